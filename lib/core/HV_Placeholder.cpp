@@ -1,0 +1,1 @@
+int HVPlaceholder() { return 1; }
