@@ -1,0 +1,28 @@
+// HVException: the one exception type that crosses layers.
+#pragma once
+
+#include "lib/core/HV_String.h"
+
+class HVException
+{
+public:
+    HVException(const HVString& aTitle, const HVString& aMessage);
+    HVException(const HVString& aTitle, const HVString& aMessage, const HVString& aFileName, int aFileLineNumber);
+    HVException(const HVException& Other) = default;
+    HVException& operator=(const HVException& Other) = default;
+    virtual ~HVException();
+
+    const HVString& GetTitle() const { return Title; }
+    // The Message, or the Title when the Message is empty.
+    const HVString& GetMessage() const { return Message.IsNull() ? Title : Message; }
+    const HVString& GetFileName() const { return FileName; }
+    int GetFileLineNumber() const { return FileLineNumber; }
+    // Message = GetMessage() + "\n\n" + Text: catch blocks add context before rethrowing.
+    void AppendMessage(const HVString& Text);
+
+private:
+    HVString Title;
+    HVString Message;
+    HVString FileName;
+    int FileLineNumber = 0;
+};

@@ -1,1 +1,0 @@
-int HVPlaceholder() { return 1; }
