@@ -1,5 +1,6 @@
 #include "lib/core/HV_Debug.h"
 
+#include "lib/core/HV_DebugLog.h"
 #include "lib/core/HV_Exception.h"
 #include "lib/core/HV_String.h"
 #include "lib/core/HV_Win32.h"
@@ -47,9 +48,18 @@ void HVSetBadAssertMode(int Mode) { BadAssertMode = Mode; }
 int HVGetBadAssertMode() { return BadAssertMode; }
 void HVSetBadAssertLogging(bool Log) { LogBadAsserts = Log; }
 
-void LogBadAssert(const char* /*Condition*/, const char* /*FileName*/, int /*Line*/)
+void LogBadAssert(const char* Condition, const char* FileName, int Line)
 {
-    // Written to the debug log once the log exists.
+    // An assertion may fail before this file's statics are set up or after they are gone.
+    HVDebugInitializer KeepLogAlive;
+    HVDebugLog << NewLine << NewLine << NewLine;
+    HVDebugLog << "In function LogBadAssert" << NewLine;
+    HVDebugLog << "    Assertion failed" << NewLine;
+    HVDebugLog << "    Condition = '" << Condition << "'" << NewLine;
+    HVDebugLog << "    FileName = '" << FileName << "'" << NewLine;
+    HVDebugLog << "    Line = '" << Line << "'" << NewLine;
+    HVDebugLog << NewLine;
+    HVDebugLog.Flush();
 }
 
 void HVHandleBadAssert(const char* Condition, const char* FileName, int Line)
@@ -92,6 +102,14 @@ void HVReportAndTerminate(const char* Text)
 {
     BadAssertMode = 0;
     MessageBoxA(nullptr, Text, "Fatal Error", MB_SYSTEMMODAL | MB_ICONERROR);
+    try
+    {
+        LogReportAndTerminate(Text);
+    }
+    catch (...)
+    {
+        // The process ends in any case; a log that cannot be written must not stop that.
+    }
     ExitProcess(1);
 }
 

@@ -1,0 +1,81 @@
+// Byte sinks: the destination behind every formatter. HVStreamSink is a one-pointer handle, copied freely and
+// passed by value, over a counted body that does the writing and is deleted when its last handle goes.
+#pragma once
+
+class HVFileName;
+class HVString;
+
+// The counted body. The base class is itself usable: it is the null sink, which discards everything.
+class HVStreamSinkReference
+{
+public:
+    HVStreamSinkReference() = default;
+    HVStreamSinkReference(const HVStreamSinkReference&) = delete;
+    HVStreamSinkReference& operator=(const HVStreamSinkReference&) = delete;
+
+    // Appends NumBytes bytes to the sink.
+    virtual void Write(const void* Data, long NumBytes);
+    // Pushes whatever the sink holds to its final destination.
+    virtual void Flush();
+    virtual ~HVStreamSinkReference();
+
+    void AddReference() { ++ReferenceCount; }
+    // Deletes the body when the last handle lets go.
+    void Release();
+    int GetReferenceCount() const { return ReferenceCount; }
+
+private:
+    int ReferenceCount = 0;
+};
+
+// A sink with a byte position. Subclasses supply Seek, GetPosition and GetSize.
+class HVSeekableStreamSinkReference : public HVStreamSinkReference
+{
+public:
+    virtual bool IsBeforeEnd();
+    // Origin 0 counts from the start, 1 from the current position, 2 from the end.
+    virtual void Seek(long Offset, int Origin);
+    virtual long GetPosition();
+    virtual long GetSize();
+};
+
+class HVStreamSink
+{
+public:
+    // A new null sink.
+    HVStreamSink();
+    HVStreamSink(const HVStreamSink& Other);
+    // Takes a share of a freshly created body (used by the factories).
+    explicit HVStreamSink(HVStreamSinkReference* Body);
+    HVStreamSink& operator=(const HVStreamSink& Other);
+    ~HVStreamSink();
+
+    // Writers call Write and Flush on the body directly.
+    HVStreamSinkReference* operator->() const { return Body; }
+    HVStreamSinkReference* GetReference() const { return Body; }
+
+protected:
+    HVStreamSinkReference* Body;
+};
+
+class HVSeekableStreamSink : public HVStreamSink
+{
+public:
+    explicit HVSeekableStreamSink(HVSeekableStreamSinkReference* Body) : HVStreamSink(Body) {}
+
+    HVSeekableStreamSinkReference* operator->() const
+    {
+        return static_cast<HVSeekableStreamSinkReference*>(Body);
+    }
+    HVSeekableStreamSinkReference* GetReference() const { return operator->(); }
+};
+
+// Options of the file sink (bits).
+constexpr int HVFileSinkWriteThrough = 1;   // every write reaches the disk before the call returns
+constexpr int HVFileSinkTemporary = 2;      // the system may keep the file in memory
+
+// Creates or truncates the file and opens it for writing, unshared. Throws HVException "Could not open file".
+HVSeekableStreamSink HVCreateFileStreamSink(const HVFileName& Name, int Options = 0);
+HVSeekableStreamSink HVCreateFileStreamSink(const HVString& Name, int Options = 0);
+// A sink that appends to Target; the string must outlive every handle to the sink.
+HVStreamSink HVCreateStringStreamSink(HVString& Target);
