@@ -1,0 +1,44 @@
+// Fixed-size blocks carved from larger chunks, for algorithms that make and drop many small records.
+#pragma once
+
+#include <cstddef>
+
+class HVMemoryPool
+{
+public:
+    // A block is at least as large as a pointer: a free block holds the link to the next free one.
+    HVMemoryPool(int aBlockSize, int aBlocksPerChunk, bool aZeroOnAllocate);
+    ~HVMemoryPool();
+    HVMemoryPool(const HVMemoryPool&) = delete;
+    HVMemoryPool& operator=(const HVMemoryPool&) = delete;
+
+    // Constant time; one heap allocation serves a whole chunk of blocks.
+    void* Allocate();
+    // Puts the block back on the free list; it must have come from this pool.
+    void Free(void* Block);
+    // Gives every chunk back to the heap. Blocks handed out before become invalid.
+    void ReleaseAll();
+
+private:
+    void AddChunk();
+
+    int BlockSize;
+    int BlocksPerChunk;
+    bool ZeroOnAllocate;
+    void* MostRecentChunk = nullptr;   // each chunk begins with the link to the previous one
+    void* FirstFreeBlock = nullptr;    // each free block begins with the link to the next free one
+};
+
+// A pool of uninitialised storage for records of type T.
+template <class T>
+class HVTypedMemoryPool : public HVMemoryPool
+{
+public:
+    HVTypedMemoryPool(int aBlocksPerChunk, bool aZeroOnAllocate)
+        : HVMemoryPool(static_cast<int>(sizeof(T)), aBlocksPerChunk, aZeroOnAllocate)
+    {
+    }
+
+    T* Allocate() { return static_cast<T*>(HVMemoryPool::Allocate()); }
+    void Free(T* Block) { HVMemoryPool::Free(Block); }
+};
