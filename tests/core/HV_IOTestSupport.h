@@ -1,0 +1,65 @@
+// Helpers of the input and output tests: files in the system's temporary folder that the tests read and write
+// without going through the library under test, and a check of the exception an action throws.
+#pragma once
+
+#include "lib/core/HV_Exception.h"
+#include "lib/core/HV_String.h"
+#include "lib/core/HV_Win32.h"
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+
+class HVTemporaryFile
+{
+public:
+    explicit HVTemporaryFile(const char* Tag)
+    {
+        char Folder[MAX_PATH];
+        GetTempPathA(MAX_PATH, Folder);
+        Path = std::string(Folder) + "hv_io_" + std::to_string(GetCurrentProcessId()) + "_" + Tag + ".tmp";
+        DeleteFileA(Path.c_str());
+    }
+    ~HVTemporaryFile() { DeleteFileA(Path.c_str()); }
+    HVTemporaryFile(const HVTemporaryFile&) = delete;
+    HVTemporaryFile& operator=(const HVTemporaryFile&) = delete;
+
+    HVString GetName() const { return HVString(Path.c_str()); }
+    const std::string& GetPath() const { return Path; }
+
+    bool Exists() const { return GetFileAttributesA(Path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+    std::string ReadAll() const
+    {
+        std::ifstream In(Path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>());
+    }
+
+    void WriteAll(const std::string& Bytes) const
+    {
+        std::ofstream Out(Path, std::ios::binary | std::ios::trunc);
+        Out.write(Bytes.data(), static_cast<std::streamsize>(Bytes.size()));
+    }
+
+private:
+    std::string Path;
+};
+
+// Expects Action to throw HVException with this title and message.
+template <class Action>
+void ExpectHVException(Action&& Run, const HVString& Title, const HVString& Message)
+{
+    try
+    {
+        Run();
+        ADD_FAILURE() << "no exception; expected " << Title.GetChars();
+    }
+    catch (const HVException& E)
+    {
+        EXPECT_EQ(E.GetTitle(), Title);
+        EXPECT_EQ(E.GetMessage(), Message);
+    }
+}
