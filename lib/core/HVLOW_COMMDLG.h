@@ -1,0 +1,24 @@
+// Wrappers of the COMDLG32 common dialogs that the system uses.
+#pragma once
+
+#include "lib/core/HV_Win32.h"
+
+#include <commdlg.h>
+
+#undef PageSetupDlg
+#undef PrintDlg
+
+namespace HVLOW_COMMDLG {
+
+// Both return the dialog's result. A zero result without an extended error means the user cancelled and is simply
+// returned; a zero result with one (for example no printer installed) is reported as a failure of the function,
+// with a message that says what went wrong and names the extended error code.
+BOOL PageSetupDlg(LPPAGESETUPDLGA lppsd);
+BOOL PrintDlg(LPPRINTDLGA lppd);
+
+// Unchecked pass-throughs: the file dialogs tell cancel from failure through CommDlgExtendedError.
+using ::CommDlgExtendedError;
+using ::GetOpenFileNameA;
+using ::GetSaveFileNameA;
+
+} // namespace HVLOW_COMMDLG
