@@ -1,4 +1,6 @@
-// The main of every test program: no message box may ever block a run, so failed assertions throw.
+// The main of every test program: no message box may ever block a run, so failed assertions throw, and the
+// program's instance handle is set as the Windows entry point would set it.
+#include "lib/core/HVLOW_WIN_Core.h"
 #include "lib/core/HV_Debug.h"
 
 #include <gtest/gtest.h>
@@ -6,6 +8,7 @@
 int main(int argc, char** argv)
 {
     HVSetBadAssertMode(3);
+    HVLOW_WIN_SetProgramInstanceHandle(GetModuleHandleA(nullptr));
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
