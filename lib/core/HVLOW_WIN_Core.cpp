@@ -59,6 +59,33 @@ HVString FailureMessage(const char* FunctionName, const char* aMessage)
     return HVString("A call to the Microsoft Windows function \"") + FunctionName + "\" failed.\n";
 }
 
+// Logged before anything is thrown, so the log keeps the failure even when a caller swallows it. The log file is
+// itself written through the wrappers: when writing it fails, that nested report must neither recurse into the
+// log nor take the place of the failure being reported, so it is dropped here.
+void WriteFailureToDebugLog(const HVString& Title, const HVString& Message, bool Flush)
+{
+    static bool WritingToLog = false;
+    if (WritingToLog)
+        return;
+    WritingToLog = true;
+    try
+    {
+        HVDebugLog << NewLine << NewLine << NewLine;
+        HVDebugLog << "In function HVLOW_WIN_ReportAPIFunctionFailure" << NewLine;
+        HVDebugLog << "    API Function Failure Error" << NewLine;
+        HVDebugLog << "    Name = '" << Title << "'" << NewLine;
+        HVDebugLog << "    Message = '" << Message << "'" << NewLine;
+        HVDebugLog << NewLine;
+        if (Flush)
+            HVDebugLog.Flush();
+    }
+    catch (const HVException&)
+    {
+        // The log could not be written; the failure is still reported to the caller below.
+    }
+    WritingToLog = false;
+}
+
 } // namespace
 
 void HVLOW_WIN_SetProgramInstanceHandle(HINSTANCE aHandle) { ProgramInstanceHandle = aHandle; }
@@ -85,15 +112,7 @@ void HVLOW_WIN_ReportAPIFunctionFailure(const char* FunctionName, const char* aM
     HVString Message = FailureMessage(FunctionName, aMessage);
     HVString Title = HVString("Function ") + FunctionName + " failed.";
 
-    // Logged before anything is thrown, so the log keeps the failure even when a caller swallows it.
-    HVDebugLog << NewLine << NewLine << NewLine;
-    HVDebugLog << "In function HVLOW_WIN_ReportAPIFunctionFailure" << NewLine;
-    HVDebugLog << "    API Function Failure Error" << NewLine;
-    HVDebugLog << "    Name = '" << Title << "'" << NewLine;
-    HVDebugLog << "    Message = '" << Message << "'" << NewLine;
-    HVDebugLog << NewLine;
-    if ((Flags & HVLOW_WIN_DontFlushDebugLog) == 0)
-        HVDebugLog.Flush();
+    WriteFailureToDebugLog(Title, Message, (Flags & HVLOW_WIN_DontFlushDebugLog) == 0);
 
     switch (FailureReportMode)
     {

@@ -59,6 +59,24 @@ TEST(HVLOW_WIN_Core, ReportWithErrorCodeCarriesTheSystemText)
     EXPECT_EQ(Log.Finish(), HVLOW_FailureLogBlock("Function CreateFile failed.", Message));
 }
 
+// The log file is written through the wrappers too; a log that cannot be written (here a device that is always
+// full) must neither recurse nor hide the failure being reported.
+TEST(HVLOW_WIN_Core, ReportSurvivesADebugLogThatCannotBeWritten)
+{
+    HVCloseDebugLogFile();
+    try
+    {
+        HVOpenDebugLogFile("Z:\\dev\\full");
+    }
+    catch (const HVException&)
+    {
+        // Opening writes the log's heading, which fails already.
+    }
+    ::SetLastError(0);
+    EXPECT_EQ(ThrownTitle([] { HVLOW_WIN_ReportAPIFunctionFailure("GetDC", nullptr, 0); }), "Function GetDC failed.");
+    HVCloseDebugLogFile();
+}
+
 TEST(HVLOW_WIN_Core, CoordinatesOutsideSixteenBitsFailTheCheck)
 {
     const std::string Prefix = "Assertion failed: -32768 <= (X) and (X) <= 32767, file HVLOW_WIN_Debug, line ";
