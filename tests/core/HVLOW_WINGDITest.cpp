@@ -17,7 +17,7 @@ const std::string CoordinateAssertion =
 std::string TitlePrefix(const std::string& Title, size_t Length) { return Title.substr(0, Length); }
 
 // A memory device context with a 64 x 64 bitmap selected: GDI without any window or display.
-class MemoryDC : public ::testing::Test
+class HVLOW_WINGDI_MemoryDC : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -68,7 +68,7 @@ void WithAssertionsIgnored(const std::function<void()>& Action)
 
 } // namespace
 
-TEST_F(MemoryDC, DrawingCallsSucceedInRange)
+TEST_F(HVLOW_WINGDI_MemoryDC, DrawingCallsSucceedInRange)
 {
     EXPECT_TRUE(HVLOW_WINGDI::PatBlt(DC, 0, 0, 64, 64, WHITENESS));
     EXPECT_TRUE(HVLOW_WINGDI::MoveToEx(DC, 1, 1, nullptr));
@@ -82,7 +82,7 @@ TEST_F(MemoryDC, DrawingCallsSucceedInRange)
     EXPECT_EQ(HVLOW_WINGDI::GetTextColor(DC), RGB(1, 2, 3));
 }
 
-TEST_F(MemoryDC, CoordinatesAreCheckedBeforeTheCall)
+TEST_F(HVLOW_WINGDI_MemoryDC, CoordinatesAreCheckedBeforeTheCall)
 {
     EXPECT_EQ(TitlePrefix(ThrownTitle([&] { HVLOW_WINGDI::PatBlt(DC, 40000, 0, 10, 10, WHITENESS); }),
                           CoordinateAssertion.size()),
@@ -102,7 +102,7 @@ TEST_F(MemoryDC, CoordinatesAreCheckedBeforeTheCall)
     WithAssertionsIgnored([&] { EXPECT_TRUE(HVLOW_WINGDI::PatBlt(DC, 40000, 0, 10, 10, WHITENESS)); });
 }
 
-TEST_F(MemoryDC, FailuresAreReportedUnderTheFunctionName)
+TEST_F(HVLOW_WINGDI_MemoryDC, FailuresAreReportedUnderTheFunctionName)
 {
     const HDC BogusDC = reinterpret_cast<HDC>(static_cast<intptr_t>(0x5ea0));
     struct Case
@@ -132,7 +132,7 @@ TEST_F(MemoryDC, FailuresAreReportedUnderTheFunctionName)
         EXPECT_EQ(ThrownTitle(C.Call), C.Title);
 }
 
-TEST_F(MemoryDC, DrawingPositionFailuresCarryAPlainMessage)
+TEST_F(HVLOW_WINGDI_MemoryDC, DrawingPositionFailuresCarryAPlainMessage)
 {
     const HDC BogusDC = reinterpret_cast<HDC>(static_cast<intptr_t>(0x5ea0));
     for (auto Call : {std::function<void()>([&] { HVLOW_WINGDI::LineTo(BogusDC, 1, 1); }),
@@ -154,7 +154,7 @@ TEST(HVLOW_WINGDI, SelectObjectRuleFailsOnNullAndOnGdiError)
     EXPECT_EQ(ThrownTitle([] { FailOnZeroOrMinusOne(HGDIOBJ(), "SelectObject"); }), "Function SelectObject failed.");
 }
 
-TEST_F(MemoryDC, ClippingStateOfAnUnclippedContextComesBackUnclipped)
+TEST_F(HVLOW_WINGDI_MemoryDC, ClippingStateOfAnUnclippedContextComesBackUnclipped)
 {
     // GetClipRgn gives 0 for a context without clipping: no failure, and the state remembers "unclipped".
     HVLOW_WINGDI_Utils_DeviceContextClippingRegionState State;
@@ -167,7 +167,7 @@ TEST_F(MemoryDC, ClippingStateOfAnUnclippedContextComesBackUnclipped)
     ::DeleteObject(Region);
 }
 
-TEST_F(MemoryDC, ClippingStateRestoresTheSavedRegion)
+TEST_F(HVLOW_WINGDI_MemoryDC, ClippingStateRestoresTheSavedRegion)
 {
     HVLOW_WINGDI::IntersectClipRect(DC, 5, 6, 40, 50);
     HVLOW_WINGDI_Utils_DeviceContextClippingRegionState State;
@@ -182,7 +182,7 @@ TEST_F(MemoryDC, ClippingStateRestoresTheSavedRegion)
     EXPECT_EQ(Box.bottom, 50);
 }
 
-TEST_F(MemoryDC, ClippingStateMustBeSavedBeforeItIsRestored)
+TEST_F(HVLOW_WINGDI_MemoryDC, ClippingStateMustBeSavedBeforeItIsRestored)
 {
     HVLOW_WINGDI_Utils_DeviceContextClippingRegionState State;
     std::string Title = ThrownTitle([&] { State.Restore(DC); });

@@ -36,7 +36,7 @@ HWND CreateTestWindow(int X, int Y, int Width, int Height)
 }
 
 // A real top-level window. Windows need a display: the suite runs under Xvfb; without one the tests are skipped.
-class TestWindow : public ::testing::Test
+class HVLOW_WINUSER_Window : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -58,7 +58,7 @@ protected:
 
 } // namespace
 
-TEST_F(TestWindow, CreatedWithDefaultPosition)
+TEST_F(HVLOW_WINUSER_Window, CreatedWithDefaultPosition)
 {
     ASSERT_NE(Window, nullptr);
     RECT Client;
@@ -68,7 +68,7 @@ TEST_F(TestWindow, CreatedWithDefaultPosition)
     EXPECT_EQ(ProcessId, ::GetCurrentProcessId());
 }
 
-TEST_F(TestWindow, CoordinatesAreCheckedBeforeTheCall)
+TEST_F(HVLOW_WINUSER_Window, CoordinatesAreCheckedBeforeTheCall)
 {
     EXPECT_EQ(ThrownTitle([] { CreateTestWindow(40000, 0, 100, 100); }).substr(0, CoordinateAssertion.size()),
               CoordinateAssertion);
@@ -83,7 +83,7 @@ TEST_F(TestWindow, CoordinatesAreCheckedBeforeTheCall)
     EXPECT_NE(ThrownTitle([&] { HVLOW_WINUSER::ClientToScreen(Window, &Far); }), "");
 }
 
-TEST_F(TestWindow, DrawingInAWindow)
+TEST_F(HVLOW_WINUSER_Window, DrawingInAWindow)
 {
     HDC DC = HVLOW_WINUSER::GetDC(Window);
     RECT Area = {0, 0, 100, 40};
@@ -96,7 +96,7 @@ TEST_F(TestWindow, DrawingInAWindow)
     EXPECT_TRUE(HVLOW_WINUSER::UpdateWindow(Window));
 }
 
-TEST_F(TestWindow, PointerInWindowData)
+TEST_F(HVLOW_WINUSER_Window, PointerInWindowData)
 {
     static int Target = 7;
     // The previous value 0 is no failure when no error code comes with it.
@@ -106,7 +106,7 @@ TEST_F(TestWindow, PointerInWindowData)
               "Function SetWindowLongPtr failed.");
 }
 
-TEST_F(TestWindow, PostedMessageArrives)
+TEST_F(HVLOW_WINUSER_Window, PostedMessageArrives)
 {
     EXPECT_TRUE(HVLOW_WINUSER::PostMessage(Window, WM_USER + 5, 11, 22));
     MSG Message;
