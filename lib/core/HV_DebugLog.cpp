@@ -58,14 +58,15 @@ void HVDebugStreamSinkReference::OpenFile(const HVString& FileName)
     try
     {
         FileSink = HVCreateFileStreamSink(LogFileName, WriteLogFileThrough ? HVFileSinkWriteThrough : 0);
+        FileSink->Write(LogHeading, sizeof LogHeading - 1);
     }
     catch (...)
     {
-        // Logging is a help, never a reason to fail: without a file the log stays closed.
+        // Logging is a help, never a reason to fail: without a usable file the log stays closed.
+        FileSink = HVStreamSink();
         return;
     }
     FileOpen = true;
-    FileSink->Write(LogHeading, sizeof LogHeading - 1);
 }
 
 void HVDebugStreamSinkReference::CloseFile()
