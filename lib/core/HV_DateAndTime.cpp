@@ -1,8 +1,14 @@
 #include "lib/core/HV_DateAndTime.h"
 
+#include "lib/core/HV_BinaryStream.h"
 #include "lib/core/HV_CRC.h"
 #include "lib/core/HV_Debug.h"
+#include "lib/core/HV_Exception.h"
+#include "lib/core/HV_TextTemplate.h"
+#include "lib/core/HVLOW_Char.h"
 #include "lib/core/HVLOW_WINBASE.h"
+
+#include <string>
 
 namespace {
 
@@ -408,6 +414,518 @@ void HVElapsedTime::AddToCRC(HVCRCHasher& Hasher) const
 {
     Hasher.Add(static_cast<long>(Days));
     Hasher.Add(static_cast<long>(Milliseconds));
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Formatting
+
+namespace {
+
+// Value in decimal, padded on the left with '0' to MinimumDigits characters.
+HVString DecimalText(long long Value, int MinimumDigits = 0)
+{
+    HVString Text(std::to_string(Value).c_str());
+    if (Text.GetLength() < MinimumDigits)
+        Text.Prepend('0', MinimumDigits - Text.GetLength());
+    return Text;
+}
+
+// A composite symbol and the format it stands for.
+struct CompositeSymbol
+{
+    const char* Name;
+    const char* Expansion;
+};
+
+const CompositeSymbol CompositeDateSymbols[] = {
+    {"DATE", "{Month} {Day} {Year}"},
+    {"MDYDATE", "{Month} {Day} {Year}"},
+    {"DMYDATE", "{Day} {Month} {Year}"},
+    {"FULLDATE", "{DayOfWeek}, {Month} {Day} {Year}"},
+};
+
+const CompositeSymbol CompositeTimeSymbols[] = {
+    {"TIME", "{12Hour}:{Minute} {AMPM}"},
+    {"12HOURTIME", "{12Hour}:{Minute} {AMPM}"},
+    {"24HOURTIME", "{24Hour}:{Minute}"},
+    {"EXACTTIME", "{24Hour}:{Minute}:{Second}.{Millisecond}"},
+};
+
+template <size_t N>
+const char* FindExpansion(const CompositeSymbol (&Table)[N], const HVString& Symbol)
+{
+    for (const CompositeSymbol& Composite : Table)
+        if (Symbol == Composite.Name)
+            return Composite.Expansion;
+    return nullptr;
+}
+
+// The day of the year in whatever calendar the date's day-month-year form uses, so that a date outside the legal
+// years formats without failing: January 1 is found by stepping back a month at a time.
+long long DayOfYear(const HVDate& Date)
+{
+    const HVDate::DMYRecord DMY = Date.GetDMY();
+    int64_t FirstOfMonth = static_cast<int64_t>(Date.GetDayNumber()) - (DMY.Day - 1);
+    for (int Month = DMY.Month; Month > 1; --Month)
+    {
+        const int64_t LastOfPreviousMonth = FirstOfMonth - 1;
+        FirstOfMonth = LastOfPreviousMonth
+                       - (DateFromJulianDayNumber(LastOfPreviousMonth + JulianDayNumberOfDayZero).Day - 1);
+    }
+    return Date.GetDayNumber() - FirstOfMonth + 1;
+}
+
+} // namespace
+
+// Replaces the date symbols for one date.
+class DateFormatSymbolReplacer : public HVAbstractStringSymbolReplacer
+{
+public:
+    explicit DateFormatSymbolReplacer(const HVDate* aDate) : Date(aDate) {}
+
+protected:
+    bool ReplaceSymbol(HVString& Symbol, const HVString& Parameters) override;
+
+private:
+    const HVDate* Date;
+};
+
+bool DateFormatSymbolReplacer::ReplaceSymbol(HVString& Symbol, const HVString& /*Parameters*/)
+{
+    if (const char* Expansion = FindExpansion(CompositeDateSymbols, Symbol))
+    {
+        Symbol = ReplaceSymbols(Expansion);
+        return true;
+    }
+    const HVDate::DMYRecord DMY = Date->GetDMY();
+    if (Symbol == "DAY")
+        Symbol = DecimalText(DMY.Day);
+    else if (Symbol == "DAY2DIGIT")
+        Symbol = DecimalText(DMY.Day, 2);
+    else if (Symbol == "MONTH")
+        Symbol = Date->GetMonthName();
+    else if (Symbol == "MONTHABBREV3CHAR")
+        Symbol = Date->GetMonthAbbreviation();
+    else if (Symbol == "MONTHINDEX")
+        Symbol = DecimalText(DMY.Month);
+    else if (Symbol == "MONTHINDEX2DIGIT")
+        Symbol = DecimalText(DMY.Month, 2);
+    else if (Symbol == "YEAR")
+        Symbol = DecimalText(DMY.Year);
+    else if (Symbol == "YEAR2DIGIT")
+        Symbol = DecimalText(FloorMod(DMY.Year, 100), 2);
+    else if (Symbol == "DAYOFWEEK")
+        Symbol = Date->GetDayOfWeekName();
+    else if (Symbol == "DAYOFYEAR")
+        Symbol = DecimalText(DayOfYear(*Date));
+    else
+        return false;
+    return true;
+}
+
+// Replaces the time symbols for one time of day.
+class TimeFormatSymbolReplacer : public HVAbstractStringSymbolReplacer
+{
+public:
+    explicit TimeFormatSymbolReplacer(const HVTime* aTime) : Time(aTime) {}
+
+protected:
+    bool ReplaceSymbol(HVString& Symbol, const HVString& Parameters) override;
+
+private:
+    const HVTime* Time;
+};
+
+bool TimeFormatSymbolReplacer::ReplaceSymbol(HVString& Symbol, const HVString& /*Parameters*/)
+{
+    if (const char* Expansion = FindExpansion(CompositeTimeSymbols, Symbol))
+    {
+        Symbol = ReplaceSymbols(Expansion);
+        return true;
+    }
+    const HVTime::HMSRecord HMS = Time->GetHMS();
+    if (Symbol == "12HOUR")
+        Symbol = DecimalText(HMS.Hours > 12 ? HMS.Hours - 12 : HMS.Hours == 0 ? 12 : HMS.Hours);
+    else if (Symbol == "HOUR" or Symbol == "24HOUR")
+        Symbol = DecimalText(HMS.Hours);
+    else if (Symbol == "24HOUR2DIGIT")
+        Symbol = DecimalText(HMS.Hours, 2);
+    else if (Symbol == "MINUTE")
+        Symbol = DecimalText(HMS.Minutes, 2);
+    else if (Symbol == "SECOND")
+        Symbol = DecimalText(HMS.Seconds, 2);
+    else if (Symbol == "MILLISECOND")
+        Symbol = DecimalText(HMS.Milliseconds, 3);
+    else if (Symbol == "AMPM")
+        Symbol = Time->IsPM() ? "PM" : "AM";
+    else
+        return false;
+    return true;
+}
+
+HVString HVDate::Format(const HVString& FormatText) const
+{
+    return DateFormatSymbolReplacer(this).ReplaceSymbols(FormatText);
+}
+
+HVString HVTime::Format(const HVString& FormatText) const
+{
+    return TimeFormatSymbolReplacer(this).ReplaceSymbols(FormatText);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Text streams
+
+namespace {
+
+struct FormatAttributeKeys
+{
+    HVAttributeIndexType Date;
+    HVAttributeIndexType Time;
+};
+
+// Registered together on first use, the date format first. The defaults are never destroyed: formatters may still
+// write while the program's statics are torn down.
+const FormatAttributeKeys& RegisteredFormatAttributes()
+{
+    static const FormatAttributeKeys Keys = {
+        HVTextStreamFormatter::RegisterAttributeOfType(new HVString("{Date}")),
+        HVTextStreamFormatter::RegisterAttributeOfType(new HVString("{Time}")),
+    };
+    return Keys;
+}
+
+} // namespace
+
+HVAttributeIndexType DateFormatx::Key()
+{
+    return RegisteredFormatAttributes().Date;
+}
+
+HVAttributeIndexType TimeFormatx::Key()
+{
+    return RegisteredFormatAttributes().Time;
+}
+
+HVTextStreamFormatter& operator<<(HVTextStreamFormatter& Formatter, const HVDate& Date)
+{
+    return Formatter << Date.Format(Formatter.Get<DateFormatx>());
+}
+
+HVTextStreamFormatter& operator<<(HVTextStreamFormatter& Formatter, const HVTime& Time)
+{
+    return Formatter << Time.Format(Formatter.Get<TimeFormatx>());
+}
+
+HVTextStreamFormatter& operator<<(HVTextStreamFormatter& Formatter, const HVPointInTime& PointInTime)
+{
+    // Assembled first, so that the width applies to the whole text.
+    const HVString Text = PointInTime.GetTime().Format(Formatter.Get<TimeFormatx>()) + "  "
+                          + PointInTime.GetDate().Format(Formatter.Get<DateFormatx>());
+    return Formatter << Text;
+}
+
+HVTextStreamFormatter& operator<<(HVTextStreamFormatter& Formatter, const HVElapsedTime& ElapsedTime)
+{
+    long Days, Milliseconds;
+    ElapsedTime.GetDaysAndMilliseconds(Days, Milliseconds);
+    // Magnitudes in 64 bits: the most negative day count has no 32-bit magnitude.
+    const long long DaysMagnitude = Days < 0 ? -static_cast<long long>(Days) : Days;
+    const long long MillisecondsMagnitude = Milliseconds < 0 ? -static_cast<long long>(Milliseconds) : Milliseconds;
+    HVString Text = Days < 0 or Milliseconds < 0 ? "- " : "";
+    Text += DecimalText(DaysMagnitude) + " days, " + DecimalText(MillisecondsMagnitude) + " ms";
+    return Formatter << Text;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Parsing
+
+namespace {
+
+// Thrown by the scanning steps when the text does not go on as they require; never leaves this file.
+class ParseFail
+{
+};
+
+// Any run of digits of at least this value is out of range for every field, so longer runs are not summed on.
+constexpr long DigitValueCeiling = 1000000000;
+
+// The steps shared by the date and time parsers, over the text's characters. A NUL inside the text is a character
+// that no step takes, so such a text never parses as a whole.
+class DateAndTimeScanner
+{
+public:
+    explicit DateAndTimeScanner(const HVString& aText) : Text(aText) {}
+
+    int GetPosition() const { return Position; }
+    void SetPosition(int aPosition) { Position = aPosition; }
+
+    void SkipBlanks()
+    {
+        while (Position < Text.GetLength() and HVLOW_IsWhitespace(Text[Position]))
+            ++Position;
+    }
+
+    // One or more digits; their decimal value, held at DigitValueCeiling when larger.
+    long ReadNumber()
+    {
+        long Value = 0;
+        for (char Digit : ReadDigits())
+            Value = Value < DigitValueCeiling ? Value * 10 + (Digit - '0') : DigitValueCeiling;
+        return Value;
+    }
+
+    // One or more digits of a fraction; the milliseconds of their first three places, exactly.
+    long ReadFractionAsMilliseconds()
+    {
+        const std::string Digits = ReadDigits();
+        long Milliseconds = 0;
+        for (int Place = 0; Place < 3; ++Place)
+            Milliseconds = Milliseconds * 10 + (Place < static_cast<int>(Digits.size()) ? Digits[Place] - '0' : 0);
+        return Milliseconds;
+    }
+
+    // One or more letters or digits.
+    HVString ReadWord()
+    {
+        const int Start = Position;
+        while (Position < Text.GetLength() and HVLOW_IsAlphanumeric(Text[Position]))
+            ++Position;
+        if (Position == Start)
+            throw ParseFail();
+        return HVString(Text.GetChars() + Start, Position - Start);
+    }
+
+    // Blanks, an optional ',', an optional '-', blanks: at least one character.
+    void ReadSeparator()
+    {
+        const int Start = Position;
+        SkipBlanks();
+        Accept(',');
+        Accept('-');
+        SkipBlanks();
+        if (Position == Start)
+            throw ParseFail();
+    }
+
+    bool Accept(char Ch)
+    {
+        if (Position < Text.GetLength() and Text[Position] == Ch)
+        {
+            ++Position;
+            return true;
+        }
+        return false;
+    }
+
+    void Require(char Ch)
+    {
+        if (not Accept(Ch))
+            throw ParseFail();
+    }
+
+    // The character at the position when it is one of Choices (and not the end of the text), consumed; else 0.
+    char AcceptOneOf(const char* Choices)
+    {
+        if (Position >= Text.GetLength())
+            return 0;
+        for (const char* Choice = Choices; *Choice != '\0'; ++Choice)
+            if (Text[Position] == *Choice)
+            {
+                ++Position;
+                return *Choice;
+            }
+        return 0;
+    }
+
+    void RequireEnd()
+    {
+        SkipBlanks();
+        if (Position != Text.GetLength())
+            throw ParseFail();
+    }
+
+private:
+    std::string ReadDigits()
+    {
+        const int Start = Position;
+        while (Position < Text.GetLength() and HVLOW_IsDigit(Text[Position]))
+            ++Position;
+        if (Position == Start)
+            throw ParseFail();
+        return std::string(Text.GetChars() + Start, Position - Start);
+    }
+
+    const HVString& Text;
+    int Position = 0;
+};
+
+// 1..12 for the first month whose name begins with the whole word (at least three letters, any case); 0 for none.
+int MonthFromName(const HVString& Word)
+{
+    if (Word.GetLength() < 3)
+        return 0;
+    const HVString UpperCaseWord = Word.GetUpperCase();
+    for (int Month = 1; Month <= 12; ++Month)
+        if (HVString(MonthNames[Month - 1]).GetUpperCase().StartsWith(UpperCaseWord))
+            return Month;
+    return 0;
+}
+
+} // namespace
+
+bool HVParseTime(const HVString& Text, HVTime& Result)
+{
+    try
+    {
+        DateAndTimeScanner Scanner(Text);
+        Scanner.SkipBlanks();
+        long Hours = Scanner.ReadNumber();
+        Scanner.Require(':');
+        const long Minutes = Scanner.ReadNumber();
+        long Seconds = 0;
+        long Milliseconds = 0;
+        if (Scanner.Accept(':'))
+        {
+            Seconds = Scanner.ReadNumber();
+            if (Scanner.Accept('.'))
+                Milliseconds = Scanner.ReadFractionAsMilliseconds();
+        }
+        Scanner.SkipBlanks();
+        const char Marker = HVLOW_ToUpperCase(Scanner.AcceptOneOf("aApP"));
+        if (Marker != 0)
+        {
+            Scanner.Accept('.');
+            if (Scanner.AcceptOneOf("mM") == 0)
+                throw ParseFail();
+            Scanner.Accept('.');
+        }
+
+        if (Hours >= HoursPerDay or Minutes >= MinutesPerHour or Seconds >= SecondsPerMinute)
+            return false;
+        if (Marker != 0)
+        {
+            if (Hours < 1 or Hours > 12)
+                return false;
+            if (Marker == 'A' and Hours == 12)
+                Hours = 0;
+            else if (Marker == 'P' and Hours < 12)
+                Hours += 12;
+        }
+        Result.SetHMS(Hours, Minutes, Seconds, Milliseconds);
+
+        Scanner.RequireEnd();
+        return true;
+    }
+    catch (const ParseFail&)
+    {
+        return false;
+    }
+}
+
+bool HVParseDate(const HVString& Text, HVDate& Result)
+{
+    try
+    {
+        DateAndTimeScanner Scanner(Text);
+        Scanner.SkipBlanks();
+        const int Start = Scanner.GetPosition();
+        HVString MonthWord;
+        long Day;
+        try
+        {
+            MonthWord = Scanner.ReadWord();
+            Scanner.Accept('.');
+            Scanner.ReadSeparator();
+            Day = Scanner.ReadNumber();
+        }
+        catch (const ParseFail&)
+        {
+            Scanner.SetPosition(Start);
+            Day = Scanner.ReadNumber();
+            Scanner.ReadSeparator();
+            MonthWord = Scanner.ReadWord();
+            Scanner.Accept('.');
+        }
+        Scanner.ReadSeparator();
+        const long Year = Scanner.ReadNumber();
+
+        const int Month = MonthFromName(MonthWord);
+        if (not HVDate::IsLegalDate(Day, Month, Year))
+            return false;
+        Result.SetDMY(Day, Month, Year);
+
+        Scanner.RequireEnd();
+        return true;
+    }
+    catch (const ParseFail&)
+    {
+        return false;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Binary forms
+
+HVBinaryStreamFormatter& operator<<(HVBinaryStreamFormatter& Formatter, const HVTime& Time)
+{
+    return Formatter << static_cast<int32_t>(Time.GetMillisecondsSinceMidnight());
+}
+
+HVBinaryStreamFormatter& operator<<(HVBinaryStreamFormatter& Formatter, const HVDate& Date)
+{
+    return Formatter << static_cast<int32_t>(Date.GetDayNumber());
+}
+
+HVBinaryStreamFormatter& operator<<(HVBinaryStreamFormatter& Formatter, const HVPointInTime& PointInTime)
+{
+    return Formatter << PointInTime.GetTime() << PointInTime.GetDate();
+}
+
+HVBinaryStreamFormatter& operator<<(HVBinaryStreamFormatter& Formatter, const HVElapsedTime& ElapsedTime)
+{
+    long Days, Milliseconds;
+    ElapsedTime.GetDaysAndMilliseconds(Days, Milliseconds);
+    return Formatter << static_cast<int32_t>(Days) << static_cast<int32_t>(Milliseconds);
+}
+
+HVBinaryStreamParser& operator>>(HVBinaryStreamParser& Parser, HVTime& Time)
+{
+    int32_t Milliseconds;
+    Parser >> Milliseconds;
+    Time.SetMillisecondsSinceMidnight(Milliseconds);
+    return Parser;
+}
+
+HVBinaryStreamParser& operator>>(HVBinaryStreamParser& Parser, HVDate& Date)
+{
+    int32_t DayNumber;
+    Parser >> DayNumber;
+    Date.SetDayNumber(DayNumber);
+    return Parser;
+}
+
+HVBinaryStreamParser& operator>>(HVBinaryStreamParser& Parser, HVPointInTime& PointInTime)
+{
+    HVTime Time;
+    HVDate Date;
+    Parser >> Time >> Date;
+    PointInTime.Set(Time, Date);
+    return Parser;
+}
+
+HVBinaryStreamParser& operator>>(HVBinaryStreamParser& Parser, HVElapsedTime& ElapsedTime)
+{
+    int32_t Days, Milliseconds;
+    Parser >> Days >> Milliseconds;
+    // Stored data is outside input: a broken duration is an error to report, not a failed assertion.
+    if (not HVElapsedTime::IsLegal(Days, Milliseconds))
+        throw HVException("Error reading data",
+                          HVString(("The data is damaged: an elapsed time of " + std::to_string(Days) + " days and "
+                                    + std::to_string(Milliseconds) + " milliseconds is not valid.")
+                                       .c_str()));
+    ElapsedTime.Set(Days, Milliseconds);
+    return Parser;
 }
 
 // ---------------------------------------------------------------------------------------------------------------

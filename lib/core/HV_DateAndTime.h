@@ -1,11 +1,16 @@
 // Times of day, calendar dates, local points in time and signed durations, and two tick-count tools: a stopwatch
-// that accumulates elapsed seconds and a check whether an interval has passed.
+// that accumulates elapsed seconds and a check whether an interval has passed. Also their text forms (templates
+// of symbols in braces, the text streams' current date and time formats, forgiving parsers of typed dates and
+// times) and their binary forms.
 #pragma once
 
 #include "lib/core/HV_String.h"
+#include "lib/core/HV_TextStreamFormatter.h"
 
 #include <cstdint>
 
+class HVBinaryStreamFormatter;
+class HVBinaryStreamParser;
 class HVCRCHasher;
 class HVElapsedTime;
 
@@ -52,6 +57,9 @@ public:
 
     // A time of day is PM from noon on.
     bool IsPM() const { return MillisecondsSinceMidnight >= MillisecondsPerDay / 2; }
+
+    // FormatText with every time symbol replaced for this time (see the text forms below).
+    HVString Format(const HVString& FormatText) const;
 
     void AddToCRC(HVCRCHasher& Hasher) const;
 
@@ -128,6 +136,9 @@ public:
     static HVDate GetEarliestLegalDate();
     static HVDate GetLatestLegalDate();
 
+    // FormatText with every date symbol replaced for this date (see the text forms below).
+    HVString Format(const HVString& FormatText) const;
+
     void AddToCRC(HVCRCHasher& Hasher) const;
 
 private:
@@ -192,6 +203,80 @@ private:
     int32_t Days = 0;
     int32_t Milliseconds = 0;
 };
+
+// ---------------------------------------------------------------------------------------------------------------
+// Text forms
+//
+// Formats are templates of symbols in braces, matched in any letter case; a symbol that is not known stays in the
+// text as written. Numbers are decimal; "2Digit" symbols are padded to two digits with '0'.
+//   dates: {Date} and {MDYDate} = "{Month} {Day} {Year}", {DMYDate} = "{Day} {Month} {Year}",
+//          {FullDate} = "{DayOfWeek}, {Month} {Day} {Year}", {Day}, {Day2Digit}, {Month} (January),
+//          {MonthAbbrev3Char} (Jan), {MonthIndex}, {MonthIndex2Digit}, {Year}, {Year2Digit}, {DayOfWeek} (Tuesday),
+//          {DayOfYear}
+//   times: {Time} and {12HourTime} = "{12Hour}:{Minute} {AMPM}", {24HourTime} = "{24Hour}:{Minute}",
+//          {ExactTime} = "{24Hour}:{Minute}:{Second}.{Millisecond}", {12Hour} (1..12), {Hour} and {24Hour} (0..23),
+//          {24Hour2Digit}, {Minute} and {Second} (two digits), {Millisecond} (three digits), {AMPM}
+
+// The text formatter's current date and time formats, "{Date}" and "{Time}" unless set; pushed and popped with the
+// other attributes.
+struct DateFormatx
+{
+    using ValueType = HVString;
+    static HVAttributeIndexType Key();
+};
+struct TimeFormatx
+{
+    using ValueType = HVString;
+    static HVAttributeIndexType Key();
+};
+
+// Manipulators: F << SetDateFormat("{DMYDate}") makes F write dates as "5 January 1999".
+class SetDateFormat : public HVSetAttributeManipulator<DateFormatx>
+{
+public:
+    using HVSetAttributeManipulator::HVSetAttributeManipulator;
+};
+class SetTimeFormat : public HVSetAttributeManipulator<TimeFormatx>
+{
+public:
+    using HVSetAttributeManipulator::HVSetAttributeManipulator;
+};
+
+// Each written as one padded text: a date or time in the formatter's current format; a point in time as the time,
+// two blanks and the date; an elapsed time as "- " when negative, then "<days> days, <milliseconds> ms" with both
+// magnitudes in plain decimal.
+HVTextStreamFormatter& operator<<(HVTextStreamFormatter& Formatter, const HVDate& Date);
+HVTextStreamFormatter& operator<<(HVTextStreamFormatter& Formatter, const HVTime& Time);
+HVTextStreamFormatter& operator<<(HVTextStreamFormatter& Formatter, const HVPointInTime& PointInTime);
+HVTextStreamFormatter& operator<<(HVTextStreamFormatter& Formatter, const HVElapsedTime& ElapsedTime);
+
+// Reads a date typed by a user: a month name (at least its first three letters, an optional '.'), the day and the
+// year, or the day, the month name and the year. Fields are separated by blanks, a ',' or a '-'; blanks may
+// surround the text. Numeric months and two-digit years are refused rather than guessed. Answers false for any
+// text that is not a whole legal date; Result is set once the date itself has been read, so a text with anything
+// after the date answers false with Result already changed.
+bool HVParseDate(const HVString& Text, HVDate& Result);
+// Reads a time of day: hours 0..23 and minutes, optionally seconds with a fraction (kept to milliseconds, the
+// rest dropped), and an optional "am"/"pm" marker ("a.m.", "PM", ...) that takes hours 1..12. Answers false for
+// any other text; Result is set as HVParseDate sets it.
+bool HVParseTime(const HVString& Text, HVTime& Result);
+
+// ---------------------------------------------------------------------------------------------------------------
+// Binary forms: int32 values, little-endian. A time is its milliseconds since midnight and a date its day number,
+// both read as stored without a range test; a point in time is its time, then its date; an elapsed time is its
+// days, then its milliseconds, and reading one whose parts break the invariant throws "Error reading data".
+
+HVBinaryStreamFormatter& operator<<(HVBinaryStreamFormatter& Formatter, const HVTime& Time);
+HVBinaryStreamFormatter& operator<<(HVBinaryStreamFormatter& Formatter, const HVDate& Date);
+HVBinaryStreamFormatter& operator<<(HVBinaryStreamFormatter& Formatter, const HVPointInTime& PointInTime);
+HVBinaryStreamFormatter& operator<<(HVBinaryStreamFormatter& Formatter, const HVElapsedTime& ElapsedTime);
+HVBinaryStreamParser& operator>>(HVBinaryStreamParser& Parser, HVTime& Time);
+HVBinaryStreamParser& operator>>(HVBinaryStreamParser& Parser, HVDate& Date);
+HVBinaryStreamParser& operator>>(HVBinaryStreamParser& Parser, HVPointInTime& PointInTime);
+HVBinaryStreamParser& operator>>(HVBinaryStreamParser& Parser, HVElapsedTime& ElapsedTime);
+
+// ---------------------------------------------------------------------------------------------------------------
+// Tick counts
 
 // The system's millisecond tick count; it wraps around after about 49.7 days.
 uint32_t HVGetCurrentTickCount();

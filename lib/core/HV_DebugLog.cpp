@@ -1,7 +1,10 @@
 #include "lib/core/HV_DebugLog.h"
 
+#include "lib/core/HV_DateAndTime.h"
+#include "lib/core/HV_FormatSpecification.h"
 #include "lib/core/HVLOW_WINUSER.h"
 
+#include <algorithm>
 #include <new>
 
 namespace {
@@ -147,4 +150,59 @@ void HVMainTestFunction(HVTextStreamFormatter& Formatter)
 {
     Formatter << NewLine << NewLine << NewLine << "Entering HVMainTestFunction" << NewLine;
     Formatter << NewLine << NewLine << NewLine << NewLine << "Leaving HVMainTestFunction" << NewLine << NewLine;
+}
+
+namespace {
+
+// Seconds that N calls of Function take, or N rounds of an empty loop when Function is not set.
+double TimeCalls(const Functor0& Function, long long N)
+{
+    HVStopwatch Stopwatch;
+    Stopwatch.Start();
+    if (Function)
+        for (long long i = 0; i < N; ++i)
+            Function();
+    else
+        for (volatile long long i = 0; i < N; i = i + 1)   // volatile, so the compiler keeps the empty rounds
+            ;
+    return Stopwatch.Stop();
+}
+
+// Calibration stops doubling here even if the clock shows no time passing.
+constexpr long long MaxCalibrationCalls = 1LL << 40;
+
+} // namespace
+
+void HVTimingTest(HVTextStreamFormatter& Formatter, Functor0 Function)
+{
+    Formatter.PopAllStates();
+    Formatter << SetWidth(10) << SetExponentSymbol(" x 10^");
+
+    // Double the calls until they take a second, then run as many as should take five seconds.
+    long long N = 1;
+    double TotalTime = TimeCalls(Function, N);
+    while (TotalTime < 1.0 and N < MaxCalibrationCalls)
+    {
+        N *= 2;
+        TotalTime = TimeCalls(Function, N);
+    }
+    if (N > 1 and TotalTime > 0)
+    {
+        N = std::max(1LL, static_cast<long long>(N * 5.0 / TotalTime));
+        TotalTime = TimeCalls(Function, N);
+    }
+    const double OverheadTime = TimeCalls(Functor0(), N) * 0.001;
+    const double WorkTime = TotalTime - OverheadTime;
+
+    Formatter << NewLine << NewLine << "               Timing Test Statistics" << NewLine << NewLine;
+    Formatter << SetWidth(0) << SetGroupSize(3);
+    Formatter << "Total number of iterations : " << N << NewLine << NewLine;
+    Formatter << SetGroupSize(0) << HVSetNumDigitsPastDecimalPoint(3) << SetWidth(6);
+    Formatter << "Total test time : " << TotalTime << " sec." << NewLine;
+    Formatter << "Overhead time   : " << OverheadTime << " sec." << NewLine;
+    Formatter << "Work time       : " << WorkTime << " sec." << NewLine << NewLine;
+    Formatter << SetShowExponent(HVShowExponentAsNeeded) << SetPrecision(4);
+    Formatter << "Time per iteration : " << WorkTime / static_cast<double>(N) << " sec." << NewLine << NewLine;
+    Formatter << SetWidth(0) << HVSetFormat("#3,");
+    Formatter << "Frequency : " << static_cast<double>(N) / WorkTime << " Hz." << NewLine << NewLine;
 }

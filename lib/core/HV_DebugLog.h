@@ -3,6 +3,7 @@
 // write their blocks here.
 #pragma once
 
+#include "lib/core/HV_Functor.h"
 #include "lib/core/HV_StreamSink.h"
 #include "lib/core/HV_String.h"
 #include "lib/core/HV_TextStreamFormatter.h"
@@ -63,3 +64,8 @@ void HVBeep();
 
 // A developer test hook: writes an entry and a leave line to Formatter.
 void HVMainTestFunction(HVTextStreamFormatter& Formatter);
+
+// A developer test hook: measures how long Function takes (an empty loop when it is not set), running it for about
+// five seconds, and writes the statistics to Formatter. Pops all of Formatter's states first and leaves its
+// attributes changed.
+void HVTimingTest(HVTextStreamFormatter& Formatter, Functor0 Function);
