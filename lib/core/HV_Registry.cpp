@@ -1,0 +1,300 @@
+#include "lib/core/HV_Registry.h"
+
+#include "lib/core/HV_CRC.h"
+#include "lib/core/HV_Debug.h"
+#include "lib/core/HV_Exception.h"
+#include "lib/core/HV_RegistryItems.h"
+
+#include <string>
+
+// ---- Item classes --------------------------------------------------------------------------------------------------
+
+HVRegistryItem::~HVRegistryItem() = default;
+
+namespace {
+
+using ClassIDToCreationFunctionMap = HVMap<long, HVRegistryItemCreationFunction>;
+
+void AddCreationFunction(ClassIDToCreationFunctionMap& Map, long ClassId,
+                         HVRegistryItemCreationFunction CreateFunction)
+{
+    const bool AlreadyExisted = Map.ContainsKey(ClassId);
+    HVAssert(not AlreadyExisted);
+    if (not AlreadyExisted)
+        Map.Insert(ClassId, CreateFunction);
+}
+
+// Built on first use, whichever static initialiser comes first; the class library's own classes go in before
+// anything else is registered or looked up.
+ClassIDToCreationFunctionMap& ClassIDToCreationFunctionMapping()
+{
+    static ClassIDToCreationFunctionMap Map(37);
+    static const bool ClassLibraryTypesRegistered = [] {
+        for (int i = 0; i < HVNumClassLibraryRegistryItemTypes; ++i)
+            AddCreationFunction(Map, HVClassLibraryRegistryItemTypes[i].ClassId,
+                                HVClassLibraryRegistryItemTypes[i].CreateFunction);
+        return true;
+    }();
+    (void)ClassLibraryTypesRegistered;
+    return Map;
+}
+
+} // namespace
+
+void HVRegisterRegistryItemType(long ClassId, HVRegistryItemCreationFunction CreateFunction)
+{
+    AddCreationFunction(ClassIDToCreationFunctionMapping(), ClassId, CreateFunction);
+}
+
+HVRegistryItem* HVCreateRegistryItem(long ClassId)
+{
+    HVRegistryItemCreationFunction CreateFunction = nullptr;
+    if (not ClassIDToCreationFunctionMapping().Lookup(ClassId, CreateFunction))
+        return nullptr;
+    return CreateFunction();
+}
+
+void HVThrowRegistryReadError(const HVString& Message)
+{
+    throw HVException("Error reading binary stream", Message, "HV_Registry", __LINE__);
+}
+
+// ---- Folder structure ----------------------------------------------------------------------------------------------
+
+HVRegistryFolder::~HVRegistryFolder()
+{
+    Clear();
+}
+
+bool HVRegistryFolder::DoesExist(const HVString& Key) const
+{
+    return Items and Items->ContainsKey(Key);
+}
+
+HVRegistryItem* HVRegistryFolder::GetItem(const HVString& Key) const
+{
+    if (not DoesExist(Key))
+        return nullptr;
+    return (*Items)[Key].Get();
+}
+
+bool HVRegistryFolder::IsSubFolder(const HVString& Key) const
+{
+    const HVRegistryItem* Item = GetItem(Key);
+    return Item and typeid(*Item) == typeid(HVRegistryFolder);
+}
+
+void HVRegistryFolder::Insert(const HVString& Key, HVRegistryItem* Item)
+{
+    HVAutoPtr<HVRegistryItem> Owned(Item);
+    if (not Items)
+        Items = new HVRegistryItemMapType(NumBuckets);
+    Items->Insert(Key, std::move(Owned));
+}
+
+void HVRegistryFolder::Remove(const HVString& Key)
+{
+    const bool Exists = DoesExist(Key);
+    HVAssertText(Exists, "DoesExist (Key)");
+    if (Exists)
+        Items->Remove(Key);
+}
+
+void HVRegistryFolder::Clear()
+{
+    delete Items;
+    Items = nullptr;
+}
+
+HVRegistryFolder* HVRegistryFolder::CreateSubFolder(const HVString& Key)
+{
+    auto* Folder = new HVRegistryFolder;
+    Insert(Key, Folder);
+    return Folder;
+}
+
+HVRegistryFolder* HVRegistryFolder::GetOrCreateSubFolder(const HVString& Key)
+{
+    if (HVRegistryItem* Item = GetItem(Key))
+    {
+        if (typeid(*Item) == typeid(HVRegistryFolder))
+            return static_cast<HVRegistryFolder*>(Item);
+        Remove(Key);
+    }
+    return CreateSubFolder(Key);
+}
+
+HVRegistryFolder* HVRegistryFolder::GetExistingSubFolder(const HVString& Key) const
+{
+    HVAssertText(DoesExist(Key), "DoesExist (Key)");
+    HVRegistryItem* Item = GetItem(Key);
+    auto* RF = Item and typeid(*Item) == typeid(HVRegistryFolder) ? static_cast<HVRegistryFolder*>(Item) : nullptr;
+    HVAssert(RF);
+    return RF;
+}
+
+// ---- Typed access --------------------------------------------------------------------------------------------------
+
+void HVRegistryFolder::SetInt32(const HVString& Key, long Value) { SetValue<HVRegInt32>(Key, Value); }
+long HVRegistryFolder::GetInt32(const HVString& Key, long Default) const { return GetValue<HVRegInt32>(Key, Default); }
+
+void HVRegistryFolder::SetUInt32(const HVString& Key, unsigned long Value) { SetValue<HVRegUInt32>(Key, Value); }
+unsigned long HVRegistryFolder::GetUInt32(const HVString& Key, unsigned long Default) const
+{
+    return GetValue<HVRegUInt32>(Key, Default);
+}
+
+void HVRegistryFolder::SetBool(const HVString& Key, bool Value) { SetValue<HVRegBool>(Key, Value); }
+bool HVRegistryFolder::GetBool(const HVString& Key, bool Default) const { return GetValue<HVRegBool>(Key, Default); }
+
+void HVRegistryFolder::SetDouble(const HVString& Key, double Value) { SetValue<HVRegDouble>(Key, Value); }
+double HVRegistryFolder::GetDouble(const HVString& Key, double Default) const
+{
+    return GetValue<HVRegDouble>(Key, Default);
+}
+
+void HVRegistryFolder::SetString(const HVString& Key, const HVString& Value) { SetValue<HVRegString>(Key, Value); }
+HVString HVRegistryFolder::GetString(const HVString& Key, const HVString& Default) const
+{
+    return GetValue<HVRegString>(Key, Default);
+}
+
+void HVRegistryFolder::SetHashInt(const HVString& Key, HVHashInt Value) { SetValue<HVRegHVHashInt>(Key, Value); }
+HVHashInt HVRegistryFolder::GetHashInt(const HVString& Key, HVHashInt Default) const
+{
+    return GetValue<HVRegHVHashInt>(Key, Default);
+}
+
+void HVRegistryFolder::SetPointInTime(const HVString& Key, const HVPointInTime& Value)
+{
+    SetValue<HVRegPointInTime>(Key, Value);
+}
+
+// ---- Binary data ---------------------------------------------------------------------------------------------------
+
+namespace {
+
+// The binary-data item under Key; any item of another class there is replaced by an empty one.
+HVBinaryDataRegistryItem& BinaryDataItem(HVRegistryFolder& Folder, const HVString& Key)
+{
+    if (HVRegistryItem* Item = Folder.GetItem(Key))
+    {
+        if (typeid(*Item) == typeid(HVBinaryDataRegistryItem))
+            return *static_cast<HVBinaryDataRegistryItem*>(Item);
+        Folder.Remove(Key);
+    }
+    auto* Item = new HVBinaryDataRegistryItem;
+    Folder.Insert(Key, Item);
+    return *Item;
+}
+
+} // namespace
+
+HVBinaryStreamFormatter HVRegistryFolder::GetBinaryDataFormatter(const HVString& Key)
+{
+    return BinaryDataItem(*this, Key).GetFormatter();
+}
+
+HVBinaryStreamParser HVRegistryFolder::GetBinaryDataParser(const HVString& Key)
+{
+    return BinaryDataItem(*this, Key).GetParser();
+}
+
+// ---- Stored form ---------------------------------------------------------------------------------------------------
+
+void HVRegistryFolder::WriteBinary(HVBinaryStreamFormatter& Formatter) const
+{
+    Formatter << ClassId;
+    if (not Items)
+    {
+        Formatter << 0L;
+        return;
+    }
+    Formatter << static_cast<long>(Items->CountElements());
+    for (auto Entry = Items->GetReadOnlyIterator(); Entry.IsValid(); Entry.Advance())
+    {
+        Formatter << Entry->Key;
+        Entry->Value->WriteBinary(Formatter);
+    }
+}
+
+void HVRegistryFolder::ReadBinary(HVBinaryStreamParser& Parser)
+{
+    ReadEntries(Parser, 0);
+}
+
+namespace {
+
+HVString Quoted(const HVString& Key)
+{
+    return "'" + Key + "'";
+}
+
+} // namespace
+
+void HVRegistryFolder::ReadEntries(HVBinaryStreamParser& Parser, int Depth)
+{
+    Clear();
+    if (Depth > MaxReadNestingDepth)
+        HVThrowRegistryReadError("The stored registry folders are nested more than " +
+                                 HVString(std::to_string(MaxReadNestingDepth).c_str()) + " levels deep.");
+    long Count;
+    Parser >> Count;
+    // Every entry takes bytes of the stream, so a damaged count ends with the data, never with a huge loop or
+    // allocation.
+    for (long i = 0; i < Count; ++i)
+    {
+        HVString Key;
+        long ItemClassId;
+        Parser >> Key >> ItemClassId;
+        if (DoesExist(Key))
+            HVThrowRegistryReadError("The stored registry folder holds the key " + Quoted(Key) + " twice.");
+        HVAutoPtr<HVRegistryItem> Item(HVCreateRegistryItem(ItemClassId));
+        if (Item.IsNull())
+            HVThrowRegistryReadError("The stored registry entry " + Quoted(Key) + " has the unknown item class " +
+                                     HVString(std::to_string(ItemClassId).c_str()) + ".");
+        if (typeid(*Item) == typeid(HVRegistryFolder))
+            static_cast<HVRegistryFolder&>(*Item).ReadEntries(Parser, Depth + 1);
+        else
+        {
+            try
+            {
+                Item->ReadBinary(Parser);
+            }
+            catch (HVException& E)
+            {
+                E.AppendMessage("This error occurred while reading the registry entry " + Quoted(Key) + ".");
+                throw;
+            }
+        }
+        Insert(Key, Item.Release());
+    }
+}
+
+void HVRegistryFolder::AddToCRC(HVCRCHasher& Hasher) const
+{
+    Hasher.Add(ClassId);
+    if (not Items)
+        return;
+    for (auto Entry = Items->GetReadOnlyIterator(); Entry.IsValid(); Entry.Advance())
+    {
+        Hasher.Add(Entry->Key);
+        Entry->Value->AddToCRC(Hasher);
+    }
+}
+
+HVBinaryStreamFormatter& operator<<(HVBinaryStreamFormatter& Formatter, const HVRegistryItem& Item)
+{
+    Item.WriteBinary(Formatter);
+    return Formatter;
+}
+
+HVBinaryStreamParser& operator>>(HVBinaryStreamParser& Parser, HVRegistryFolder& Folder)
+{
+    long StoredClassId;
+    Parser >> StoredClassId;
+    if (StoredClassId != HVRegistryFolder::ClassId)
+        HVThrowRegistryReadError("An error occured while reading a registry folder from a binary stream.");
+    Folder.ReadBinary(Parser);
+    return Parser;
+}
