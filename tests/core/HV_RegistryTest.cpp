@@ -6,9 +6,15 @@
 #include "lib/core/HV_RegistryItems.h"
 #include "tests/core/FailedAssertion.h"
 #include "tests/core/HV_IOTestSupport.h"
+#include "tests/core/HV_RegistryTestSupport.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -269,4 +275,296 @@ TEST(HVApplicationConfigurationRegistry, TheRootLivesFromStageZeroToStageTwelve)
 
     HVApplicationConfigurationRegistryStage(12);
     EXPECT_EQ(FailedAssertion([] { HVGetApplicationConfigurationRegistry(); }), "ApplicationConfigurationRegistry");
+}
+
+// ---- Stored form ----------------------------------------------------------------------------------------------
+
+TEST(HVRegistryStoredForm, FoldersAreWrittenByteForByteAndReadBack)
+{
+    struct Case
+    {
+        const char* Name;
+        std::function<void(HVRegistryFolder&)> Fill;
+        const char* Bytes;
+    };
+    const Case Cases[] = {
+        {"empty folder", [](HVRegistryFolder&) {}, "37 D4 8F 12 00 00 00 00"},
+        {"one int32", [](HVRegistryFolder& F) { F.SetInt32("A", 5); },
+         "37 D4 8F 12, 01 00 00 00, 01 00 00 00, 41, 03 00 00 00, 05 00 00 00"},
+        {"nested folders", [](HVRegistryFolder& F) { F.CreateSubFolder("S")->SetBool("B", true); },
+         "37 D4 8F 12, 01 00 00 00, 01 00 00 00, 53, 37 D4 8F 12, 01 00 00 00, 01 00 00 00, 42, 04 00 00 00, 01"},
+        // A folder whose entries were all removed has a map but no entries.
+        {"emptied folder", [](HVRegistryFolder& F) { F.SetInt32("A", 5); F.Remove("A"); },
+         "37 D4 8F 12 00 00 00 00"},
+    };
+    for (const Case& C : Cases)
+    {
+        HVRegistryFolder Folder;
+        C.Fill(Folder);
+        EXPECT_EQ(AsHex(StoredBytes(Folder)), AsHex(HexBytes(C.Bytes))) << C.Name;
+
+        HVRegistryFolder Read;
+        Read.SetString("Old", "discarded by the read");
+        ReadStoredFolder(Read, HexBytes(C.Bytes));
+        EXPECT_FALSE(Read.DoesExist("Old")) << C.Name;
+        EXPECT_EQ(AsHex(StoredBytes(Read)), AsHex(HexBytes(C.Bytes))) << C.Name;
+    }
+}
+
+TEST(HVRegistryStoredForm, EntriesGoInBucketOrderNewestFirstAndAReadReversesABucket)
+{
+    // Two keys that share one of the 37 buckets, and one in another bucket.
+    auto Bucket = [](const std::string& Key) { return HVString(Key.c_str()).GetHashValue(false) % 37u; };
+    std::string First = "K0", Second, Other;
+    for (int i = 1; Second.empty() or Other.empty(); ++i)
+    {
+        const std::string Key = "K" + std::to_string(i);
+        if (Bucket(Key) == Bucket(First) and Second.empty())
+            Second = Key;
+        else if (Bucket(Key) != Bucket(First) and Other.empty())
+            Other = Key;
+    }
+    auto EntryBytes = [](const std::string& Key, long Value) {
+        HVRegistryFolder One;
+        One.SetInt32(Key.c_str(), Value);
+        return StoredBytes(One).substr(8);   // without the class id and count
+    };
+
+    HVRegistryFolder Folder;
+    Folder.SetInt32(First.c_str(), 1);
+    Folder.SetInt32(Other.c_str(), 3);
+    Folder.SetInt32(Second.c_str(), 2);
+    const std::string SharedBucket = EntryBytes(Second, 2) + EntryBytes(First, 1);
+    const std::string Head = HexBytes("37 D4 8F 12 03 00 00 00");
+    const std::string Expected = Bucket(Other) < Bucket(First) ? Head + EntryBytes(Other, 3) + SharedBucket
+                                                               : Head + SharedBucket + EntryBytes(Other, 3);
+    EXPECT_EQ(AsHex(StoredBytes(Folder)), AsHex(Expected));
+
+    HVRegistryFolder Read;
+    ReadStoredFolder(Read, Expected);
+    const std::string Reversed = EntryBytes(First, 1) + EntryBytes(Second, 2);
+    EXPECT_EQ(AsHex(StoredBytes(Read)), AsHex(Bucket(Other) < Bucket(First) ? Head + EntryBytes(Other, 3) + Reversed
+                                                                            : Head + Reversed + EntryBytes(Other, 3)));
+}
+
+TEST(HVRegistryStoredForm, TheFolderCRCFeedsKeysAndEntriesButNoCount)
+{
+    HVRegistryFolder Folder;
+    Folder.SetInt32("A", 5);
+    Folder.CreateSubFolder("S")->SetBool("B", true);
+    HVCRCHasher Expected;
+    const std::string Fed = HexBytes("37 D4 8F 12");
+    Expected.AddBytes(Fed.data(), 4);
+    // Entries in stored order: both keys are one character, so their buckets are their codes modulo 37.
+    const std::string EntryA = HexBytes("41 03 00 00 00 05 00 00 00");
+    const std::string EntryS = HexBytes("53 37 D4 8F 12 42 04 00 00 00 01");
+    const std::string Entries = ('A' ^ 32) % 37 < ('S' ^ 32) % 37 ? EntryA + EntryS : EntryS + EntryA;
+    Expected.AddBytes(Entries.data(), static_cast<int>(Entries.size()));
+
+    HVCRCHasher Actual;
+    Folder.AddToCRC(Actual);
+    EXPECT_EQ(Actual.GetCRC(), Expected.GetCRC());
+}
+
+// ---- Damaged stored folders -----------------------------------------------------------------------------------
+
+namespace {
+
+// A stored tree with nesting, strings, binary data and fixed-width values: every kind of field to cut through.
+std::string SampleStoredTree()
+{
+    HVRegistryFolder Folder;
+    Folder.SetInt32("Execution Count", 12);
+    Folder.SetString("Title", "Plant model");
+    Folder.SetDouble("Splitter", 0.3);
+    HVRegistryFolder* Dialogs = Folder.CreateSubFolder("Dialog Box Configuration");
+    Dialogs->CreateSubFolder("Options")->SetBool("Maximized", true);
+    Dialogs->SetPointInTime("Seen", HVPointInTime(HVTime(1, 2, 3, 4), HVDate(1, 2, 2003)));
+    Folder.GetBinaryDataFormatter("List State") << 3L << HVString("abc");
+    Folder.Insert("Elapsed", new HVRegElapsedTime(HVElapsedTime(-1, -5)));
+    return StoredBytes(Folder);
+}
+
+// The HVException that reading Bytes throws, or an empty title when the read succeeds.
+HVException ReadError(HVRegistryFolder& Folder, const std::string& Bytes)
+{
+    try
+    {
+        ReadStoredFolder(Folder, Bytes);
+    }
+    catch (const HVException& E)
+    {
+        return E;
+    }
+    return HVException("", "");
+}
+
+HVException ReadError(const std::string& Bytes)
+{
+    HVRegistryFolder Folder;
+    return ReadError(Folder, Bytes);
+}
+
+std::string Int32Bytes(long Value)
+{
+    std::string Bytes;
+    for (int i = 0; i < 4; ++i)
+        Bytes += static_cast<char>((static_cast<unsigned long>(Value) >> (8 * i)) & 0xFF);
+    return Bytes;
+}
+
+} // namespace
+
+TEST(HVRegistryDamagedInput, AWrongFolderIdLeavesTheFolderUntouched)
+{
+    HVRegistryFolder Folder;
+    Folder.SetInt32("Kept", 1);
+    for (const char* Bytes : {"38 D4 8F 12 00 00 00 00", "03 00 00 00 05 00 00 00"})
+    {
+        const HVException E = ReadError(Folder, HexBytes(Bytes));
+        EXPECT_EQ(E.GetTitle(), "Error reading binary stream");
+        EXPECT_EQ(E.GetMessage(), "An error occured while reading a registry folder from a binary stream.");
+        EXPECT_EQ(Folder.GetInt32("Kept", 0), 1);
+    }
+}
+
+TEST(HVRegistryDamagedInput, EveryTruncationFailsWithAnError)
+{
+    const std::string Whole = SampleStoredTree();
+    HVRegistryFolder Complete;
+    ReadStoredFolder(Complete, Whole);
+    EXPECT_EQ(Complete.GetString("Title", ""), "Plant model");
+
+    for (size_t Length = 0; Length < Whole.size(); ++Length)
+    {
+        HVRegistryFolder Folder;
+        const HVException E = ReadError(Folder, Whole.substr(0, Length));
+        EXPECT_FALSE(E.GetTitle().IsNull()) << "cut after " << Length << " bytes";
+    }
+}
+
+TEST(HVRegistryDamagedInput, ATruncatedConfigurationFileFailsWithTheFilesReadError)
+{
+    const std::string Whole = SampleStoredTree();
+    HVTemporaryFile File("truncated.cfg");
+    File.WriteAll(Whole.substr(0, Whole.size() / 2));
+    HVRegistryFolder Folder;
+    try
+    {
+        HVBinaryStreamParser Parser(HVCreateFileStreamSource(File.GetName()));
+        Parser >> Folder;
+        ADD_FAILURE() << "a truncated file was read";
+    }
+    catch (const HVException& E)
+    {
+        EXPECT_EQ(E.GetTitle(), "Error reading file");
+    }
+}
+
+TEST(HVRegistryDamagedInput, DamagedFieldsGiveClearErrors)
+{
+    const std::string Head = HexBytes("37 D4 8F 12");
+    const std::string EntryA = Int32Bytes(1) + "A" + Int32Bytes(3) + Int32Bytes(5);   // 'A' = int32 5
+    struct Case
+    {
+        const char* Damage;
+        std::string Bytes;
+        const char* Title;
+        const char* MessageStart;
+    };
+    const Case Cases[] = {
+        {"unknown class id", Head + Int32Bytes(2) + EntryA + Int32Bytes(1) + "B" + Int32Bytes(99) + Int32Bytes(0),
+         "Error reading binary stream", "The stored registry entry 'B' has the unknown item class 99."},
+        {"negative class id", Head + Int32Bytes(1) + Int32Bytes(1) + "B" + Int32Bytes(-311415863),
+         "Error reading binary stream", "The stored registry entry 'B' has the unknown item class -311415863."},
+        {"duplicate key", Head + Int32Bytes(2) + EntryA + EntryA, "Error reading binary stream",
+         "The stored registry folder holds the key 'A' twice."},
+        {"huge key length", Head + Int32Bytes(1) + Int32Bytes(0x7FFFFFFF) + "A", "Error reading text", ""},
+        {"negative key length", Head + Int32Bytes(1) + Int32Bytes(-1) + "A", "Error reading data",
+         "The data is damaged: a stored text has the length -1."},
+        {"huge string value", Head + Int32Bytes(1) + Int32Bytes(1) + "T" + Int32Bytes(7) + Int32Bytes(0x7FFFFFF0),
+         "Error reading text", ""},
+        {"negative string value", Head + Int32Bytes(1) + Int32Bytes(1) + "T" + Int32Bytes(7) + Int32Bytes(-8),
+         "Error reading data", "The data is damaged: a stored text has the length -8."},
+        {"huge binary data", Head + Int32Bytes(1) + Int32Bytes(1) + "D" + Int32Bytes(2) + Int32Bytes(0x40000000),
+         "Error reading text", ""},
+        {"huge entry count", Head + Int32Bytes(0x7FFFFFFF) + EntryA, "Error reading text", ""},
+        {"broken duration", Head + Int32Bytes(1) + Int32Bytes(1) + "E" + Int32Bytes(12) + Int32Bytes(1) +
+                                Int32Bytes(-1),
+         "Error reading data", "The data is damaged: an elapsed time of 1 days and -1 milliseconds"},
+    };
+    for (const Case& C : Cases)
+    {
+        HVRegistryFolder Folder;
+        const HVException E = ReadError(Folder, C.Bytes);
+        EXPECT_EQ(E.GetTitle(), C.Title) << C.Damage;
+        EXPECT_TRUE(E.GetMessage().StartsWith(C.MessageStart)) << C.Damage << ": " << E.GetMessage().GetChars();
+    }
+
+    // The entries read before the damage stay; a value that failed names its entry.
+    HVRegistryFolder Folder;
+    ReadError(Folder, Cases[0].Bytes);
+    EXPECT_EQ(Folder.GetInt32("A", 0), 5);
+    EXPECT_FALSE(Folder.DoesExist("B"));
+    const HVException Duration = ReadError(Cases[9].Bytes);
+    EXPECT_TRUE(Duration.GetMessage().Contains("This error occurred while reading the registry entry 'E'."));
+}
+
+TEST(HVRegistryDamagedInput, ANegativeEntryCountReadsAsAnEmptyFolder)
+{
+    HVRegistryFolder Folder;
+    Folder.SetInt32("Old", 1);
+    ReadStoredFolder(Folder, HexBytes("37 D4 8F 12 FF FF FF FF"));
+    EXPECT_FALSE(Folder.DoesExist("Old"));
+    EXPECT_EQ(AsHex(StoredBytes(Folder)), "37 D4 8F 12 00 00 00 00");
+}
+
+TEST(HVRegistryDamagedInput, NestingIsReadUpToItsLimitAndRefusedBeyond)
+{
+    auto Nested = [](int Levels) {
+        std::string Bytes = HexBytes("37 D4 8F 12");
+        const std::string SubFolderEntry = Int32Bytes(1) + Int32Bytes(1) + "N" + HexBytes("37 D4 8F 12");
+        for (int i = 0; i < Levels; ++i)
+            Bytes += SubFolderEntry;
+        return Bytes + Int32Bytes(0);
+    };
+    const int Limit = HVRegistryFolder::MaxReadNestingDepth;
+    {
+        HVRegistryFolder Folder;
+        ReadStoredFolder(Folder, Nested(Limit));
+        HVRegistryFolder* Deepest = &Folder;
+        for (int i = 0; i < Limit; ++i)
+            Deepest = Deepest->GetExistingSubFolder("N");
+        EXPECT_FALSE(Deepest->DoesExist("N"));
+        EXPECT_EQ(StoredBytes(Folder), Nested(Limit));
+    }
+    for (int Levels : {Limit + 1, 200000})
+    {
+        const HVException E = ReadError(Nested(Levels));
+        EXPECT_EQ(E.GetTitle(), "Error reading binary stream") << Levels;
+        EXPECT_EQ(E.GetMessage(), "The stored registry folders are nested more than 1000 levels deep.") << Levels;
+    }
+}
+
+TEST(HVRegistryDamagedInput, RandomDamageEndsInAReadOrAnError)
+{
+    const std::string Whole = SampleStoredTree();
+    std::mt19937 Random(20261214);
+    for (int Round = 0; Round < 3000; ++Round)
+    {
+        std::string Damaged = Whole;
+        const int Changes = 1 + static_cast<int>(Random() % 4);
+        for (int i = 0; i < Changes; ++i)
+            Damaged[Random() % Damaged.size()] = static_cast<char>(Random() % 256);
+        if (Random() % 4 == 0)
+            Damaged.resize(Random() % Damaged.size());
+        HVRegistryFolder Folder;
+        try
+        {
+            ReadStoredFolder(Folder, Damaged);
+        }
+        catch (const HVException&)
+        {
+        }
+    }
 }
