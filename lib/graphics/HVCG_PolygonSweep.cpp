@@ -73,6 +73,7 @@ struct EdgeType
     double XBot;   // X at the bottom of the current beam (at creation: of the lower vertex)
     double XTop;   // X at the top of the current beam
     double YTop;
+    double XOfTopVertex;   // exact, so that the two bounds of a maximum end at one X
     double DXDY;
     int32_t Info;
     int32_t PolygonIndex;
@@ -308,6 +309,7 @@ private:
         EdgeType* E = Pools.Edges.Allocate();   // zero-filled
         E->XBot = Lower->X;
         E->YTop = Upper->Y;
+        E->XOfTopVertex = Upper->X;
         E->DXDY = CheckFinite((Upper->X - Lower->X) / (Upper->Y - Lower->Y));
         E->Info = Info;
         E->PolygonIndex = PolygonIndex;
@@ -527,8 +529,9 @@ private:
         const double DY = std::fabs(D) < Eps ? 0.0 : (Edge1->XBot - Edge2->XBot) / D;
         const double X = CheckFinite(Edge1->XBot + Edge1->DXDY * DY);
         const double Y = CheckFinite(YBot + DY);
-        // Two edges that meet at a local maximum end there together.
-        if (Near(YTopOfBeam, Y) && Edge1->YTop == YTopOfBeam && !Edge1->NextInBound)
+        // Two edges that meet at a local maximum end there together. Only the two bounds of one maximum are
+        // meant: an edge of another bound that passes close to the maximum still crosses them.
+        if (Near(YTopOfBeam, Y) && EndsAtLocalMaximum(Edge1, YTopOfBeam) && EndsAtLocalMaximum(Edge2, YTopOfBeam))
             return;
         Pools.Intersections.push_back({X, Y, Edge1, Edge2, static_cast<int>(Pools.Intersections.size())});
     }
@@ -543,7 +546,7 @@ private:
         SortedTail.PrevSorted = &SortedHead;
         for (EdgeType* E = HeadSentinel.Next; E != &TailSentinel; E = E->Next)
         {
-            E->XTop = CheckFinite(E->XBot + E->DXDY * DY);
+            E->XTop = E->YTop == YTopOfBeam ? E->XOfTopVertex : CheckFinite(E->XBot + E->DXDY * DY);
             // Every listed edge that ends right of E crossed it within the beam.
             EdgeType* S = SortedTail.PrevSorted;
             while (S->XTop > E->XTop)

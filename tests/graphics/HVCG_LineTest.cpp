@@ -1,5 +1,7 @@
 #include "lib/graphics/HVCG_Polygon.h"
 
+#include "GeometryTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -19,23 +21,6 @@ HVCGLine MakeLine(const std::vector<std::vector<HVPoint2DDouble>>& Segments, int
         Line.EndSegment();
     }
     return Line;
-}
-
-std::vector<std::vector<HVPoint2DDouble>> PointsOf(const HVCGLine& Line)
-{
-    std::vector<std::vector<HVPoint2DDouble>> Segments;
-    HVCGLineIterator Iter(Line);
-    while (Iter.IsAnotherSegment())
-    {
-        Segments.emplace_back();
-        while (Iter.IsAnotherPoint())
-        {
-            Segments.back().push_back(Iter.GetPoint());
-            Iter.NextPoint();
-        }
-        Iter.NextSegment();
-    }
-    return Segments;
 }
 
 void ExpectBounds(const HVRectangleDouble& R, double X, double Y, double W, double H)
