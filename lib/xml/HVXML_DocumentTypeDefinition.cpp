@@ -1,0 +1,261 @@
+#include "lib/xml/HVXML_DocumentTypeDefinition.h"
+
+#include "lib/core/HV_Debug.h"
+#include "lib/core/HV_Map.h"
+
+#include <utility>
+
+// ---- Body --------------------------------------------------------------------------------------------------
+
+namespace {
+
+constexpr int TableBucketCount = 251;
+
+template <class Declaration>
+using DeclarationTable = HVMap<HVString, Declaration*>;
+
+// Gives every declaration of Table one more holder.
+template <class Declaration>
+void AddReferences(const DeclarationTable<Declaration>& Table)
+{
+    for (auto Each = Table.GetReadOnlyIterator(); Each.IsValid(); Each.Advance())
+        Each->Value->AddReference();
+}
+
+template <class Declaration>
+void ReleaseAll(const DeclarationTable<Declaration>& Table)
+{
+    for (auto Each = Table.GetReadOnlyIterator(); Each.IsValid(); Each.Advance())
+        Each->Value->Release();
+}
+
+template <class Declaration>
+Declaration* Find(const DeclarationTable<Declaration>& Table, const HVString& Name)
+{
+    Declaration* Found = nullptr;
+    Table.Lookup(Name, Found);
+    return Found;
+}
+
+// Replaces a declaration that other holders share by a copy of this holder's own.
+void MakeDeclarationUnique(HVXML_DTDElementDeclaration*& Held)
+{
+    if (Held->GetReferenceCount() == 1)
+        return;
+    HVXML_DTDElementDeclaration* Copy = Held->Clone();
+    Held->Release();
+    Held = Copy;
+}
+
+} // namespace
+
+class HVXML_DTDImp
+{
+public:
+    // The shared declaration is held without const only to have one slot for it and for this body's own copy:
+    // it is never changed, since the program's own count makes every change copy it first.
+    HVXML_DTDImp()
+        : NonvalidatedElementDeclaration(const_cast<HVXML_DTDElementDeclaration*>(HVXML_GetNonvalidatedElementDeclaration()))
+    {
+        NonvalidatedElementDeclaration->AddReference();
+    }
+
+    // A body with the same declarations, each held once more.
+    HVXML_DTDImp(const HVXML_DTDImp& Other)
+        : DeclarationsMade(Other.DeclarationsMade), ElementDeclarations(Other.ElementDeclarations),
+          GeneralEntities(Other.GeneralEntities), ParameterEntities(Other.ParameterEntities),
+          NonvalidatedElementDeclaration(Other.NonvalidatedElementDeclaration)
+    {
+        AddReferences(ElementDeclarations);
+        AddReferences(GeneralEntities);
+        AddReferences(ParameterEntities);
+        NonvalidatedElementDeclaration->AddReference();
+    }
+
+    HVXML_DTDImp& operator=(const HVXML_DTDImp&) = delete;
+
+    ~HVXML_DTDImp()
+    {
+        ReleaseAll(ElementDeclarations);
+        ReleaseAll(GeneralEntities);
+        ReleaseAll(ParameterEntities);
+        NonvalidatedElementDeclaration->Release();
+    }
+
+    long ReferenceCount = 1;
+    bool DeclarationsMade = false;
+    DeclarationTable<HVXML_DTDElementDeclaration> ElementDeclarations{TableBucketCount};
+    DeclarationTable<HVXML_DTDParsedEntityDeclaration> GeneralEntities{TableBucketCount};
+    DeclarationTable<HVXML_DTDParsedEntityDeclaration> ParameterEntities{TableBucketCount};
+    // What every name finds while nothing is declared: the shared permissive declaration, or this body's own
+    // copy of it once attribute declarations were added to it.
+    HVXML_DTDElementDeclaration* NonvalidatedElementDeclaration;
+};
+
+namespace {
+
+// The declaration stored under Name, made by Make when there is none yet.
+template <class Declaration, class MakeFunction>
+Declaration* FindOrDeclare(DeclarationTable<Declaration>& Table, const HVString& Name, MakeFunction Make)
+{
+    Declaration* Found = nullptr;
+    if (Table.Lookup(Name, Found))
+        return Found;
+    Declaration* Made = Make();
+    Table.Insert(Name, Made);
+    return Made;
+}
+
+HVXML_DTDImp* NewBodyWithPredefinedEntities()
+{
+    auto* Body = new HVXML_DTDImp;
+    static const char* const Predefined[][2] = {
+        {"lt", "&#60;"}, {"gt", "&#62;"}, {"amp", "&#38;"}, {"apos", "&#39;"}, {"quot", "&#34;"}};
+    for (const auto& Entity : Predefined)
+        Body->GeneralEntities.Insert(Entity[0],
+                                     new HVXML_DTDInternalParsedEntityDeclaration(ekInternal, Entity[0], Entity[1]));
+    return Body;
+}
+
+} // namespace
+
+// ---- Handle ------------------------------------------------------------------------------------------------
+
+HVXML_DocumentTypeDefinition::HVXML_DocumentTypeDefinition() : Imp(NewBodyWithPredefinedEntities()) {}
+
+HVXML_DocumentTypeDefinition::HVXML_DocumentTypeDefinition(const HVXML_DocumentTypeDefinition& Other) : Imp(Other.Imp)
+{
+    ++Imp->ReferenceCount;
+}
+
+HVXML_DocumentTypeDefinition& HVXML_DocumentTypeDefinition::operator=(const HVXML_DocumentTypeDefinition& Other)
+{
+    ++Other.Imp->ReferenceCount;   // first, so that assigning a DTD to itself keeps its body
+    Release();
+    Imp = Other.Imp;
+    return *this;
+}
+
+HVXML_DocumentTypeDefinition::~HVXML_DocumentTypeDefinition()
+{
+    Release();
+}
+
+void HVXML_DocumentTypeDefinition::Release()
+{
+    if (--Imp->ReferenceCount == 0)
+        delete Imp;
+}
+
+long HVXML_DocumentTypeDefinition::GetReferenceCount() const
+{
+    return Imp->ReferenceCount;
+}
+
+void HVXML_DocumentTypeDefinition::MakeUnique()
+{
+    if (Imp->ReferenceCount == 1)
+        return;
+    HVAssert(Imp->ReferenceCount > 1);
+    auto* Copy = new HVXML_DTDImp(*Imp);
+    Release();
+    Imp = Copy;
+    HVAssert(Imp->ReferenceCount == 1);
+}
+
+void HVXML_DocumentTypeDefinition::PrepareToDeclare()
+{
+    MakeUnique();
+    Imp->DeclarationsMade = true;
+}
+
+template <class Declaration, class... Arguments>
+const HVXML_DTDElementDeclaration* HVXML_DocumentTypeDefinition::DeclareElement(const HVString& Name,
+                                                                                  Arguments&&... Args)
+{
+    PrepareToDeclare();
+    return FindOrDeclare(Imp->ElementDeclarations, Name, [&]() -> HVXML_DTDElementDeclaration* {
+        return new Declaration(Name, std::forward<Arguments>(Args)...);
+    });
+}
+
+const HVXML_DTDElementDeclaration* HVXML_DocumentTypeDefinition::DeclareElementEmpty(const HVString& Name)
+{
+    return DeclareElement<HVXML_DTDImp_ElementDeclaration_Empty>(Name);
+}
+
+const HVXML_DTDElementDeclaration* HVXML_DocumentTypeDefinition::DeclareElementAny(const HVString& Name)
+{
+    return DeclareElement<HVXML_DTDImp_ElementDeclaration_Any>(Name);
+}
+
+const HVXML_DTDElementDeclaration* HVXML_DocumentTypeDefinition::DeclareElementMixed(
+    const HVString& Name, HVReadOnlyIterator<HVString> ChildNames)
+{
+    return DeclareElement<HVXML_DTDImp_ElementDeclaration_Mixed>(Name, ChildNames);
+}
+
+const HVXML_DTDElementDeclaration* HVXML_DocumentTypeDefinition::DeclareElementContent(
+    const HVString& Name, const HVXML_ElementContentModel& Model)
+{
+    return DeclareElement<HVXML_DTDImp_ElementDeclaration_ElementContent>(Name, Model);
+}
+
+HVXML_DTDParsedEntityDeclaration* HVXML_DocumentTypeDefinition::DeclareInternalEntity(const HVString& Name,
+                                                                                       const HVString& ReplacementText)
+{
+    PrepareToDeclare();
+    return FindOrDeclare(Imp->GeneralEntities, Name, [&]() -> HVXML_DTDParsedEntityDeclaration* {
+        return new HVXML_DTDInternalParsedEntityDeclaration(ekInternal, Name, ReplacementText);
+    });
+}
+
+HVXML_DTDParsedEntityDeclaration* HVXML_DocumentTypeDefinition::DeclareInternalParameterEntity(
+    const HVString& Name, const HVString& ReplacementText)
+{
+    PrepareToDeclare();
+    return FindOrDeclare(Imp->ParameterEntities, Name, [&]() -> HVXML_DTDParsedEntityDeclaration* {
+        return new HVXML_DTDInternalParsedEntityDeclaration(ekInternalParameter, Name, ReplacementText);
+    });
+}
+
+const HVXML_DTDElementDeclaration* HVXML_DocumentTypeDefinition::AddAttributeDeclaration(
+    const HVString& ElementName, const HVXML_DTDAttributeDeclaration& Declaration)
+{
+    if (not LookupElementDeclaration(ElementName))
+        return nullptr;
+    MakeUnique();
+    HVXML_DTDElementDeclaration*& Held =
+        Imp->DeclarationsMade ? Imp->ElementDeclarations[ElementName] : Imp->NonvalidatedElementDeclaration;
+    MakeDeclarationUnique(Held);
+    Held->AddAttributeDeclaration(Declaration);
+    return Held;
+}
+
+const HVXML_DTDElementDeclaration* HVXML_DocumentTypeDefinition::LookupElementDeclaration(const HVString& Name) const
+{
+    if (not Imp->DeclarationsMade)
+        return Imp->NonvalidatedElementDeclaration;
+    return Find(Imp->ElementDeclarations, Name);
+}
+
+HVXML_DTDParsedEntityDeclaration* HVXML_DocumentTypeDefinition::FindGeneralEntity(const HVString& Name) const
+{
+    return Find(Imp->GeneralEntities, Name);
+}
+
+HVXML_DTDParsedEntityDeclaration* HVXML_DocumentTypeDefinition::FindParameterEntity(const HVString& Name) const
+{
+    return Find(Imp->ParameterEntities, Name);
+}
+
+bool HVXML_DocumentTypeDefinition::HasDeclarations() const
+{
+    return Imp->DeclarationsMade;
+}
+
+HVReadOnlyIterator<HVXML_DTDElementDeclaration*> HVXML_DocumentTypeDefinition::GetElementDeclarationIterator() const
+{
+    return HVReadOnlyIterator<HVXML_DTDElementDeclaration*>(
+        new HVMapValueIteratorReference<HVString, HVXML_DTDElementDeclaration*>(Imp->ElementDeclarations));
+}
