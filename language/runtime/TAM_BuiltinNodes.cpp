@@ -1,0 +1,374 @@
+#include "language/runtime/TAM_BuiltinNodes.h"
+
+#include "language/runtime/TAM_CompilerErrorException.h"
+#include "language/runtime/TAM_CoreServices.h"
+#include "language/runtime/TAM_ObjectID.h"
+#include "language/runtime/TAM_StackValues.h"
+#include "language/runtime/TAM_VirtualMachine.h"
+#include "lib/core/HV_Debug.h"
+#include "lib/core/HV_Numeric.h"
+#include "lib/core/HV_QuickRandom.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+// ---- Float functions ---------------------------------------------------------------------------------------
+
+struct TAMSinFunction
+{
+    static constexpr const char* Text = "Sin";
+    static double Apply(double X) { return std::sin(X); }
+};
+struct TAMCosFunction
+{
+    static constexpr const char* Text = "Cos";
+    static double Apply(double X) { return std::cos(X); }
+};
+struct TAMTanFunction
+{
+    static constexpr const char* Text = "Tan";
+    static double Apply(double X) { return std::tan(X); }
+};
+struct TAMArcSinFunction
+{
+    static constexpr const char* Text = "ArcSin";
+    static double Apply(double X)
+    {
+        if (X < -1.0 or X > 1.0)
+            TAMRaiseMathErrorText("Invalid ArcSin argument");
+        return std::asin(X);
+    }
+};
+struct TAMArcCosFunction
+{
+    static constexpr const char* Text = "ArcCos";
+    static double Apply(double X)
+    {
+        if (X < -1.0 or X > 1.0)
+            TAMRaiseMathErrorText("Invalid ArcCos argument");
+        return std::acos(X);
+    }
+};
+struct TAMArcTanFunction
+{
+    static constexpr const char* Text = "ArcTan";
+    static double Apply(double X) { return std::atan(X); }
+};
+struct TAMExpFunction
+{
+    static constexpr const char* Text = "Exp";
+    static double Apply(double X)
+    {
+        if (X > 88.0)
+            TAMRaiseMathErrorText("Overflow: Argument to Exp too large");
+        return std::exp(X);
+    }
+};
+struct TAMLnFunction
+{
+    static constexpr const char* Text = "Ln";
+    static double Apply(double X)
+    {
+        if (!(X > 0))
+            TAMRaiseMathErrorText("Invalid Ln argument");
+        return std::log(X);
+    }
+};
+struct TAMLog10Function
+{
+    static constexpr const char* Text = "Log10";
+    static double Apply(double X)
+    {
+        if (!(X > 0))
+            TAMRaiseMathErrorText("Invalid Log10 argument");
+        return std::log10(X);
+    }
+};
+struct TAMFloatNegateFunction
+{
+    static constexpr const char* Text = "Float Negate";
+    static double Apply(double X) { return -X; }
+};
+struct TAMFloatAbsFunction
+{
+    static constexpr const char* Text = "Float Abs";
+    static double Apply(double X) { return std::fabs(X); }
+};
+struct TAMFloatSqrFunction
+{
+    static constexpr const char* Text = "Float Sqr";
+    static double Apply(double X)
+    {
+        const long double Square = static_cast<long double>(X) * X;
+        if (Square > HVLOW_GetMaxFloat())
+            TAMRaiseMathErrorText("Overflow: Sqr");
+        return static_cast<double>(Square);
+    }
+};
+struct TAMFloatSqrtFunction
+{
+    static constexpr const char* Text = "Float Sqrt";
+    static double Apply(double X)
+    {
+        if (X < 0)
+            TAMRaiseMathErrorText("Sqrt of negative number");
+        return std::sqrt(X);
+    }
+};
+struct TAMFloatCubeRootFunction
+{
+    static constexpr const char* Text = "Float Cube Root";
+    static double Apply(double X)
+    {
+        const double OneThird = 1.0 / 3.0;
+        return X < 0 ? -std::pow(-X, OneThird) : std::pow(X, OneThird);
+    }
+};
+
+template <class Kind>
+HVTextStreamFormatter& TAMFloatFunctionEXENode<Kind>::Dump(HVTextStreamFormatter& F)
+{
+    return F << Kind::Text;
+}
+
+template <class Kind>
+void TAMFloatFunctionEXENode<Kind>::Execute()
+{
+    Child->Execute();
+    TAMReplaceTop(static_cast<float>(Kind::Apply(TAMPeekTop<float>())));
+}
+
+template class TAMFloatFunctionEXENode<TAMSinFunction>;
+template class TAMFloatFunctionEXENode<TAMCosFunction>;
+template class TAMFloatFunctionEXENode<TAMTanFunction>;
+template class TAMFloatFunctionEXENode<TAMArcSinFunction>;
+template class TAMFloatFunctionEXENode<TAMArcCosFunction>;
+template class TAMFloatFunctionEXENode<TAMArcTanFunction>;
+template class TAMFloatFunctionEXENode<TAMExpFunction>;
+template class TAMFloatFunctionEXENode<TAMLnFunction>;
+template class TAMFloatFunctionEXENode<TAMLog10Function>;
+template class TAMFloatFunctionEXENode<TAMFloatNegateFunction>;
+template class TAMFloatFunctionEXENode<TAMFloatAbsFunction>;
+template class TAMFloatFunctionEXENode<TAMFloatSqrFunction>;
+template class TAMFloatFunctionEXENode<TAMFloatSqrtFunction>;
+template class TAMFloatFunctionEXENode<TAMFloatCubeRootFunction>;
+
+// ---- Rounding ------------------------------------------------------------------------------------------------
+
+struct TAMRoundFunction
+{
+    static constexpr const char* Text = "Round";
+    static double Apply(double X) { return Round(X); }
+};
+struct TAMTruncFunction
+{
+    static constexpr const char* Text = "Trunc";
+    static double Apply(double X) { return Truncate(X); }
+};
+struct TAMCeilingFunction
+{
+    static constexpr const char* Text = "Ceiling";
+    static double Apply(double X) { return Ceiling(X); }
+};
+struct TAMFloorFunction
+{
+    static constexpr const char* Text = "Floor";
+    static double Apply(double X) { return Floor(X); }
+};
+
+template <class Kind>
+HVTextStreamFormatter& TAMRoundingEXENode<Kind>::Dump(HVTextStreamFormatter& F)
+{
+    return F << Kind::Text;
+}
+
+template <class Kind>
+void TAMRoundingEXENode<Kind>::Execute()
+{
+    Child->Execute();
+    const double Result = Kind::Apply(TAMPop<float>());
+    if (!(Result >= TAMMinInteger and Result <= TAMMaxInteger))
+        TAMRaiseMathErrorText(HVString("Overflow: ") + Kind::Text);
+    TAMPush(static_cast<int32_t>(Result));
+}
+
+template class TAMRoundingEXENode<TAMRoundFunction>;
+template class TAMRoundingEXENode<TAMTruncFunction>;
+template class TAMRoundingEXENode<TAMCeilingFunction>;
+template class TAMRoundingEXENode<TAMFloorFunction>;
+
+// ---- Boolean and Integer operators -----------------------------------------------------------------------------
+
+HVTextStreamFormatter& NotEXENode::Dump(HVTextStreamFormatter& F) { return F << "Not"; }
+void NotEXENode::Execute()
+{
+    Child->Execute();
+    TAMReplaceTop<TAMByte>(TAMPeekTop<TAMByte>() == 0 ? 1 : 0);
+}
+
+HVTextStreamFormatter& IntegerNegateEXENode::Dump(HVTextStreamFormatter& F) { return F << "Integer Negate"; }
+void IntegerNegateEXENode::Execute()
+{
+    Child->Execute();
+    TAMReplaceTop(static_cast<int32_t>(0u - static_cast<uint32_t>(TAMPeekTop<int32_t>())));
+}
+
+HVTextStreamFormatter& IntegerAbsEXENode::Dump(HVTextStreamFormatter& F) { return F << "Integer Abs"; }
+void IntegerAbsEXENode::Execute()
+{
+    Child->Execute();
+    const int32_t Value = TAMPeekTop<int32_t>();
+    if (Value < 0)
+        TAMReplaceTop(static_cast<int32_t>(0u - static_cast<uint32_t>(Value)));
+}
+
+HVTextStreamFormatter& IntegerToFloatEXENode::Dump(HVTextStreamFormatter& F) { return F << "Convert Integer->Float"; }
+void IntegerToFloatEXENode::Execute()
+{
+    Child->Execute();
+    TAMReplaceTop(static_cast<float>(TAMPeekTop<int32_t>()));
+}
+
+HVTextStreamFormatter& IntegerPredEXENode::Dump(HVTextStreamFormatter& F) { return F << "Integer Pred"; }
+void IntegerPredEXENode::Execute()
+{
+    Child->Execute();
+    const int32_t Value = TAMPeekTop<int32_t>();
+    TAMReplaceTop(static_cast<int32_t>(static_cast<uint32_t>(Value) - 1u));
+    if (Value <= LowerBound)
+        TAMRaiseCompilerError(95, TAMNoLine, TAMNoColumn, "pred", "predecessor");
+}
+
+HVTextStreamFormatter& IntegerSuccEXENode::Dump(HVTextStreamFormatter& F) { return F << "Integer Succ"; }
+void IntegerSuccEXENode::Execute()
+{
+    Child->Execute();
+    const int32_t Value = TAMPeekTop<int32_t>();
+    TAMReplaceTop(static_cast<int32_t>(static_cast<uint32_t>(Value) + 1u));
+    if (Value >= UpperBound)
+        TAMRaiseCompilerError(95, TAMNoLine, TAMNoColumn, "succ", "successor");
+}
+
+// ---- Random numbers ------------------------------------------------------------------------------------------
+
+HVTextStreamFormatter& RandomEXENode::Dump(HVTextStreamFormatter& F) { return F << "Random"; }
+void RandomEXENode::Execute()
+{
+    Child->Execute();
+    TAMReplaceTop(static_cast<int32_t>(TAMGetRandomGenerator().GetNextInteger(TAMPeekTop<int32_t>())));
+}
+
+HVTextStreamFormatter& RandomSeedEXENode::Dump(HVTextStreamFormatter& F) { return F << "RandomSeed"; }
+void RandomSeedEXENode::Execute()
+{
+    Child->Execute();
+    TAMGetRandomGenerator().SetSeed(static_cast<uint32_t>(TAMPop<int32_t>()));
+}
+
+HVTextStreamFormatter& RandomizeEXENode::Dump(HVTextStreamFormatter& F) { return F << "Randomize"; }
+void RandomizeEXENode::Execute()
+{
+    TAMGetRandomGenerator().SeedFromTickCount();
+}
+
+// ---- String members ------------------------------------------------------------------------------------------
+
+namespace
+{
+HVString& PopText()
+{
+    return TAMStringValue::GetText(TAMPop<BackingTAMObjectClass*>());
+}
+
+// A 1-based position cut to the places of a text of Length characters: 0 .. Length.
+int ClampedStart(int32_t Position, int Length)
+{
+    return static_cast<int>(std::clamp<int64_t>(static_cast<int64_t>(Position) - 1, 0, Length));
+}
+}
+
+HVTextStreamFormatter& StringLengthEXENode::Dump(HVTextStreamFormatter& F) { return F << "HVString Length"; }
+void StringLengthEXENode::Execute()
+{
+    Child->Execute();
+    TAMPush(static_cast<int32_t>(PopText().GetLength()));
+}
+
+HVTextStreamFormatter& StringToUpperCaseEXENode::Dump(HVTextStreamFormatter& F)
+{
+    return F << "HVString ToUpperCase";
+}
+void StringToUpperCaseEXENode::Execute()
+{
+    Child->Execute();
+    PopText().ConvertToUpperCase();
+}
+
+HVTextStreamFormatter& StringToLowerCaseEXENode::Dump(HVTextStreamFormatter& F)
+{
+    return F << "HVString ToLowerCase";
+}
+void StringToLowerCaseEXENode::Execute()
+{
+    Child->Execute();
+    PopText().ConvertToLowerCase();
+}
+
+HVTextStreamFormatter& StringDeleteEXENode::Dump(HVTextStreamFormatter& F) { return F << "HVString Delete"; }
+void StringDeleteEXENode::Execute()
+{
+    ThreeChildEXENode::Execute();
+    HVString& Target = PopText();
+    const int32_t Count = TAMPop<int32_t>();
+    const int Start = ClampedStart(TAMPop<int32_t>(), Target.GetLength());
+    const int Length = static_cast<int>(std::clamp<int64_t>(Count, 0, Target.GetLength() - Start));
+    Target.Replace(Start, Length, "", 0);
+}
+
+HVTextStreamFormatter& StringInsertEXENode::Dump(HVTextStreamFormatter& F) { return F << "HVString Insert"; }
+void StringInsertEXENode::Execute()
+{
+    ThreeChildEXENode::Execute();
+    HVString& Target = PopText();
+    const HVString Text = PopText();   // a copy: the text may be the target itself
+    const int Start = ClampedStart(TAMPop<int32_t>(), Target.GetLength());
+    Target.Replace(Start, 0, Text.GetChars(), Text.GetLength());
+}
+
+// ---- Dates and times -----------------------------------------------------------------------------------------
+
+HVTextStreamFormatter& DateIntegerAccessFunctionEXENode::Dump(HVTextStreamFormatter& F)
+{
+    return F << "Date Day of Week";
+}
+
+void DateIntegerAccessFunctionEXENode::Execute()
+{
+    Child->Execute();
+    const HVDate Date = TAMPop<HVDate>();
+    int32_t Result = 0;
+    switch (Part)
+    {
+    case 0: Result = Date.GetDayOfWeek(); break;
+    case 1: Result = Date.GetDMY().Day; break;
+    case 2: Result = Date.GetDMY().Month; break;
+    case 3: Result = Date.GetDMY().Year; break;
+    default: HVAssert(false); break;
+    }
+    TAMPush(Result);
+}
+
+HVTextStreamFormatter& StringToTimeEXENode::Dump(HVTextStreamFormatter& F) { return F << "Convert HVString->Time"; }
+void StringToTimeEXENode::Execute()
+{
+    Child->Execute();
+    TAMPush(TAMParseTimeText(PopText(), Line, Column));
+}
+
+HVTextStreamFormatter& StringToDateEXENode::Dump(HVTextStreamFormatter& F) { return F << "Convert HVString->Date"; }
+void StringToDateEXENode::Execute()
+{
+    Child->Execute();
+    TAMPush(TAMParseDateText(PopText(), Line, Column));
+}

@@ -1,0 +1,367 @@
+// The leaf and data-moving code nodes: constants, loads of variables and of their addresses, assignment, the
+// write statement's output, fused float operations of unit conversions, and nodes that reshape the top of the
+// value stack. The type classes choose among them; a variable's address category chooses the Absolute,
+// Relative or Nested form.
+#pragma once
+
+#include "language/runtime/TAM_CoreServices.h"
+#include "language/runtime/TAM_EXENode.h"
+#include "language/runtime/TAM_StackValues.h"
+#include "language/runtime/TAM_VirtualMachine.h"
+#include "lib/core/HV_FormatSpecification.h"
+
+// ---- Constants ---------------------------------------------------------------------------------------------------
+
+template <class V>
+class TAMConstantEXENode : public EXENode
+{
+public:
+    explicit TAMConstantEXENode(const typename V::Type& aValue) : Value(aValue) {}
+    HVTextStreamFormatter& Dump(HVTextStreamFormatter& F) override
+    {
+        F << V::TypeWord << " Constant ";
+        V::Write(F, Value);
+        return F;
+    }
+    void Execute() override { TAMPush(Value); }
+    const typename V::Type& GetValue() const { return Value; }
+
+private:
+    typename V::Type Value;
+};
+
+using IntegerConstantEXENode = TAMConstantEXENode<TAMIntegerValue>;
+using FloatConstantEXENode = TAMConstantEXENode<TAMFloatValue>;
+using BooleanConstantEXENode = TAMConstantEXENode<TAMBooleanValue>;
+using TimeConstantEXENode = TAMConstantEXENode<TAMTimeValue>;
+using DateConstantEXENode = TAMConstantEXENode<TAMDateValue>;
+
+// Pushes a pointer to its own string backing object; the nodes that receive it only read it.
+class StringConstantEXENode : public EXENode
+{
+public:
+    explicit StringConstantEXENode(const HVString& Text) : Backing(Text) {}
+    HVTextStreamFormatter& Dump(HVTextStreamFormatter& F) override;
+    void Execute() override { TAMPush<BackingTAMObjectClass*>(&Backing); }
+    HVString GetText() const { return Backing.Text; }
+
+private:
+    StringBackingTAMObjectClass Backing;
+};
+
+// Freezes a computed backing value: pops the pointer on top of the value stack and keeps a clone.
+class BackingConstantEXENode : public EXENode
+{
+public:
+    explicit BackingConstantEXENode(bool Deep);
+    ~BackingConstantEXENode() override;
+    HVTextStreamFormatter& Dump(HVTextStreamFormatter& F) override;
+    void Execute() override { TAMPush(Backing); }
+
+private:
+    BackingTAMObjectClass* Backing;
+};
+
+class PushCurrentTAMTimeEXENode : public EXENode
+{
+public:
+    HVTextStreamFormatter& Dump(HVTextStreamFormatter& F) override;
+    void Execute() override;
+};
+
+class PushCurrentTAMDateEXENode : public EXENode
+{
+public:
+    HVTextStreamFormatter& Dump(HVTextStreamFormatter& F) override;
+    void Execute() override;
+};
+
+// ---- Assignment: Child0 pushes the destination address, Child1 the value ------------------------------------
+
+template <class V>
+class TAMAssignEXENode : public TwoChildEXENode
+{
+public:
+    HVTextStreamFormatter& Dump(HVTextStreamFormatter& F) override { return F << V::TypeWord << " :="; }
+    void Execute() override
+    {
+        Child0->Execute();
+        Child1->Execute();
+        const auto Value = TAMPop<typename V::Type>();
+        TAMWriteAt(TAMPop<TAMByte*>(), Value);
+    }
+};
+
+using IntegerAssignEXENode = TAMAssignEXENode<TAMIntegerValue>;
+using FloatAssignEXENode = TAMAssignEXENode<TAMFloatValue>;
+using BooleanAssignEXENode = TAMAssignEXENode<TAMBooleanValue>;
+using TimeAssignEXENode = TAMAssignEXENode<TAMTimeValue>;
+using DateAssignEXENode = TAMAssignEXENode<TAMDateValue>;
+
+// The "address" of a backing-typed variable is its backing object, which takes the source's value.
+class BackingAssignEXENode : public TwoChildEXENode
+{
+public:
+    HVTextStreamFormatter& Dump(HVTextStreamFormatter& F) override;
+    void Execute() override;
+};
+
+// ---- Address loads -------------------------------------------------------------------------------------------
+
+class LoadAbsoluteAddressEXENode : public EXENode
+{
+public:
+    explicit LoadAbsoluteAddressEXENode(void* anAddress) : Address(static_cast<TAMByte*>(anAddress)) {}
+    HVTextStreamFormatter& Dump(HVTextStreamFormatter& F) override;
+    void Execute() override { TAMPush(Address); }
+
+private:
+    TAMByte* Address;
+};
+
+class LoadRelativeAddressEXENode : public EXENode
+{
+public:
+    explicit LoadRelativeAddressEXENode(long anOffset) : Offset(anOffset) {}
+    HVTextStreamFormatter& Dump(HVTextStreamFormatter& F) override;
+    void Execute() override { TAMPush(BP + Offset); }
+
+private:
+    long Offset;
+};
+
+class LoadNestedAddressEXENode : public EXENode
+{
+public:
+    LoadNestedAddressEXENode(long aLevels, long anOffset) : Levels(aLevels), Offset(anOffset) {}
+    HVTextStreamFormatter& Dump(HVTextStreamFormatter& F) override;
+    void Execute() override { TAMPush(TAMGetNestBP(Levels) + Offset); }
+
+private:
+    long Levels;
+    long Offset;
+};
+
+// ---- Value loads: the value of the kind's size at the address the form gives --------------------------------
+
+template <class V>
+class TAMLoadAbsoluteEXENode : public EXENode
+{
+public:
+    explicit TAMLoadAbsoluteEXENode(void* anAddress) : Address(anAddress) {}
+    HVTextStreamFormatter& Dump(HVTextStreamFormatter& F) override
+    {
+        return F << "Load " << V::TypeWord << " Absolute";
+    }
+    void Execute() override { TAMPush(TAMReadAt<typename V::Type>(Address)); }
+
+private:
+    void* Address;
+};
+
+template <class V>
+class TAMLoadRelativeEXENode : public EXENode
+{
+public:
+    explicit TAMLoadRelativeEXENode(long anOffset) : Offset(anOffset) {}
+    HVTextStreamFormatter& Dump(HVTextStreamFormatter& F) override
+    {
+        return F << "Load " << V::TypeWord << " Relative, BP+" << Offset;
+    }
+    void Execute() override { TAMPush(TAMReadAt<typename V::Type>(BP + Offset)); }
+
+private:
+    long Offset;
+};
+
+template <class V>
+class TAMLoadNestedEXENode : public EXENode
+{
+public:
+    TAMLoadNestedEXENode(long aLevels, long anOffset) : Levels(aLevels), Offset(anOffset) {}
+    HVTextStreamFormatter& Dump(HVTextStreamFormatter& F) override
+    {
+        return F << "Load " << V::TypeWord << " Nested, BP[-" << Levels << "]+" << Offset;
+    }
+    void Execute() override { TAMPush(TAMReadAt<typename V::Type>(TAMGetNestBP(Levels) + Offset)); }
+
+private:
+    long Levels;
+    long Offset;
+};
+
+using IntegerLoadAbsoluteEXENode = TAMLoadAbsoluteEXENode<TAMIntegerValue>;
+using IntegerLoadRelativeEXENode = TAMLoadRelativeEXENode<TAMIntegerValue>;
+using IntegerLoadNestedEXENode = TAMLoadNestedEXENode<TAMIntegerValue>;
+using FloatLoadAbsoluteEXENode = TAMLoadAbsoluteEXENode<TAMFloatValue>;
+using FloatLoadRelativeEXENode = TAMLoadRelativeEXENode<TAMFloatValue>;
+using FloatLoadNestedEXENode = TAMLoadNestedEXENode<TAMFloatValue>;
+using BooleanLoadAbsoluteEXENode = TAMLoadAbsoluteEXENode<TAMBooleanValue>;
+using BooleanLoadRelativeEXENode = TAMLoadRelativeEXENode<TAMBooleanValue>;
+using BooleanLoadNestedEXENode = TAMLoadNestedEXENode<TAMBooleanValue>;
+using TimeLoadAbsoluteEXENode = TAMLoadAbsoluteEXENode<TAMTimeValue>;
+using TimeLoadRelativeEXENode = TAMLoadRelativeEXENode<TAMTimeValue>;
+using TimeLoadNestedEXENode = TAMLoadNestedEXENode<TAMTimeValue>;
+using DateLoadAbsoluteEXENode = TAMLoadAbsoluteEXENode<TAMDateValue>;
+using DateLoadRelativeEXENode = TAMLoadRelativeEXENode<TAMDateValue>;
+using DateLoadNestedEXENode = TAMLoadNestedEXENode<TAMDateValue>;
+// A backing load pushes the pointer the variable holds; the backing object is not copied.
+using BackingLoadAbsoluteEXENode = TAMLoadAbsoluteEXENode<TAMBackingValue>;
+using BackingLoadRelativeEXENode = TAMLoadRelativeEXENode<TAMBackingValue>;
+using BackingLoadNestedEXENode = TAMLoadNestedEXENode<TAMBackingValue>;
+
+// ---- Writes to the language's output formatter: each pops one value -----------------------------------------
+
+template <class V>
+class TAMWriteEXENode : public EXENode
+{
+public:
+    // Only the Integer and Float writes are given a format; the others write as the formatter stands.
+    explicit TAMWriteEXENode(const HVString& aFormat = HVString()) : Format(aFormat) {}
+    HVTextStreamFormatter& Dump(HVTextStreamFormatter& F) override { return F << "Write " << V::TypeWord; }
+    void Execute() override;
+
+private:
+    HVString Format;
+};
+
+template <class V>
+void TAMWriteEXENode<V>::Execute()
+{
+    const auto Value = TAMPop<typename V::Type>();
+    HVTextStreamFormatter& F = TAMGetOutputFormatter();
+    if (Format.IsNull())
+    {
+        V::Write(F, Value);
+        return;
+    }
+    F.PushState();
+    try
+    {
+        F << HVSetFormat(Format);
+        V::Write(F, Value);
+    }
+    catch (...)
+    {
+        F.PopState();
+        throw;
+    }
+    F.PopState();
+}
+
+using IntegerWriteEXENode = TAMWriteEXENode<TAMIntegerValue>;
+using FloatWriteEXENode = TAMWriteEXENode<TAMFloatValue>;
+using BooleanWriteEXENode = TAMWriteEXENode<TAMBooleanValue>;
+using StringWriteEXENode = TAMWriteEXENode<TAMStringValue>;
+using TimeWriteEXENode = TAMWriteEXENode<TAMTimeValue>;
+using DateWriteEXENode = TAMWriteEXENode<TAMDateValue>;
+
+class NewlineWriteEXENode : public EXENode
+{
+public:
+    HVTextStreamFormatter& Dump(HVTextStreamFormatter& F) override;
+    void Execute() override;
+};
+
+// ---- Fused float operations of unit conversions (the child leaves a Float) ----------------------------------
+
+// Top x K, computed in double; a result beyond the single-precision range (or NaN) raises error 127
+// "Overflow: X*Y".
+class MultiplyByFloatConstantEXENode : public OneChildEXENode
+{
+public:
+    explicit MultiplyByFloatConstantEXENode(float aFactor) : Factor(aFactor) {}
+    HVTextStreamFormatter& Dump(HVTextStreamFormatter& F) override;
+    void Execute() override;
+
+private:
+    float Factor;
+};
+
+// Top + K, without a range test.
+class AddFloatConstantEXENode : public OneChildEXENode
+{
+public:
+    explicit AddFloatConstantEXENode(float anAddend) : Addend(anAddend) {}
+    HVTextStreamFormatter& Dump(HVTextStreamFormatter& F) override;
+    void Execute() override;
+
+private:
+    float Addend;
+};
+
+// Top x K + C, computed in double, with the range test of "Overflow: X*Y+Z".
+class MultThenAddFloatConstantsEXENode : public OneChildEXENode
+{
+public:
+    MultThenAddFloatConstantsEXENode(float aFactor, float anAddend) : Factor(aFactor), Addend(anAddend) {}
+    HVTextStreamFormatter& Dump(HVTextStreamFormatter& F) override;
+    void Execute() override;
+
+private:
+    float Factor;
+    float Addend;
+};
+
+// ---- Stack shaping ---------------------------------------------------------------------------------------------
+
+// Reserves N bytes for the result of the call it wraps, then runs it.
+class IncSPEXENode : public OneChildEXENode
+{
+public:
+    explicit IncSPEXENode(int aNumBytes) : NumBytes(aNumBytes) {}
+    HVTextStreamFormatter& Dump(HVTextStreamFormatter& F) override;
+    void Execute() override;
+
+private:
+    int NumBytes;
+};
+
+// Pushes the pointer stored at BP + Offset (a temporary backing object of the frame), then runs the child.
+class PushPointerCopyRelativeToBPEXENode : public OneChildEXENode
+{
+public:
+    explicit PushPointerCopyRelativeToBPEXENode(long anOffset) : Offset(anOffset) {}
+    HVTextStreamFormatter& Dump(HVTextStreamFormatter& F) override;
+    void Execute() override;
+
+private:
+    long Offset;
+};
+
+// Runs the child; the temporary whose pointer is at BP + Offset takes the value, and its pointer replaces the
+// child's on the stack.
+class ConvertBackingToTemporaryEXENode : public OneChildEXENode
+{
+public:
+    explicit ConvertBackingToTemporaryEXENode(long anOffset) : Offset(anOffset) {}
+    HVTextStreamFormatter& Dump(HVTextStreamFormatter& F) override;
+    void Execute() override;
+
+private:
+    long Offset;
+};
+
+// Copies the top N bytes onto the stack.
+class DuplicateTopOfStackEXENode : public EXENode
+{
+public:
+    explicit DuplicateTopOfStackEXENode(int aNumBytes) : NumBytes(aNumBytes) {}
+    HVTextStreamFormatter& Dump(HVTextStreamFormatter& F) override;
+    void Execute() override;
+
+private:
+    int NumBytes;
+};
+
+// Pops a Boolean and an N-byte item B; when the Boolean is true, B replaces the N-byte item below it.
+class BooleanSelectStackItemEXENode : public EXENode
+{
+public:
+    explicit BooleanSelectStackItemEXENode(int aNumBytes) : NumBytes(aNumBytes) {}
+    HVTextStreamFormatter& Dump(HVTextStreamFormatter& F) override;
+    void Execute() override;
+
+private:
+    int NumBytes;
+};

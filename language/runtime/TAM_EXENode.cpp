@@ -1,0 +1,241 @@
+#include "language/runtime/TAM_EXENode.h"
+
+#include "language/runtime/TAM_CompilerErrorException.h"
+#include "lib/core/HV_Debug.h"
+#include "lib/core/HV_QuickRandom.h"
+#include "lib/core/HV_TextStreamFormatter.h"
+
+#include <utility>
+
+HVTextStreamFormatter& EXENode::Dump(HVTextStreamFormatter& F)
+{
+    HVAssert(false);
+    return F;
+}
+
+int EXENode::GetNumChildren()
+{
+    return 0;
+}
+
+EXENode* EXENode::GetChild(int)
+{
+    HVAssert(false);
+    return nullptr;
+}
+
+void EXENode::Execute()
+{
+    HVAssert(false);
+}
+
+HVTextStreamFormatter& NoOpEXENode::Dump(HVTextStreamFormatter& F)
+{
+    return F << "NoOp";
+}
+
+OneChildEXENode::OneChildEXENode() : Child(EXENodeStack.Pop()) {}
+
+OneChildEXENode::~OneChildEXENode()
+{
+    delete Child;
+}
+
+EXENode* OneChildEXENode::GetChild(int Index)
+{
+    if (Index == 0)
+        return Child;
+    HVAssert(false);
+    return nullptr;
+}
+
+TwoChildEXENode::TwoChildEXENode()
+{
+    Child1 = EXENodeStack.Pop();
+    Child0 = EXENodeStack.Pop();
+}
+
+TwoChildEXENode::~TwoChildEXENode()
+{
+    delete Child0;
+    delete Child1;
+}
+
+EXENode* TwoChildEXENode::GetChild(int Index)
+{
+    if (Index == 0)
+        return Child0;
+    if (Index == 1)
+        return Child1;
+    HVAssert(false);
+    return nullptr;
+}
+
+ThreeChildEXENode::ThreeChildEXENode()
+{
+    Child2 = EXENodeStack.Pop();
+    Child1 = EXENodeStack.Pop();
+    Child0 = EXENodeStack.Pop();
+}
+
+ThreeChildEXENode::~ThreeChildEXENode()
+{
+    delete Child0;
+    delete Child1;
+    delete Child2;
+}
+
+EXENode* ThreeChildEXENode::GetChild(int Index)
+{
+    switch (Index)
+    {
+    case 0: return Child0;
+    case 1: return Child1;
+    case 2: return Child2;
+    default: HVAssert(false); return nullptr;
+    }
+}
+
+MultichildEXENode::MultichildEXENode(int N) : NumChildren(N), Children(new EXENode*[N > 0 ? N : 1]())
+{
+    try
+    {
+        for (int Index = N - 1; Index >= 0; --Index)
+            Children[Index] = EXENodeStack.Pop();
+    }
+    catch (...)
+    {
+        for (int Index = 0; Index < N; ++Index)
+            delete Children[Index];
+        delete[] Children;
+        throw;
+    }
+}
+
+MultichildEXENode::~MultichildEXENode()
+{
+    for (int Index = 0; Index < NumChildren; ++Index)
+        delete Children[Index];
+    delete[] Children;
+}
+
+EXENode* MultichildEXENode::GetChild(int Index)
+{
+    HVAssert(Index < GetNumChildren());
+    HVAssertText(Index >= 0 and Index < NumChildren, "Index >= 0 and Index < N");
+    return Index >= 0 and Index < NumChildren ? Children[Index] : nullptr;
+}
+
+void MultichildEXENode::Execute()
+{
+    for (int Index = 0; Index < NumChildren; ++Index)
+        Children[Index]->Execute();
+}
+
+// ---- The node stack ------------------------------------------------------------------------------------------
+
+EXENodeStackType::EXENodeStackType() : Entries(new EXENode*[CapacityIncrement]), Capacity(CapacityIncrement) {}
+
+EXENodeStackType::~EXENodeStackType()
+{
+    DeleteAll();
+    delete[] Entries;
+}
+
+EXENode* EXENodeStackType::Push(EXENode* Node)
+{
+    if (NumEntries == Capacity)
+    {
+        EXENode** Grown = new EXENode*[Capacity + CapacityIncrement];
+        for (long Index = 0; Index < NumEntries; ++Index)
+            Grown[Index] = Entries[Index];
+        delete[] Entries;
+        Entries = Grown;
+        Capacity += CapacityIncrement;
+    }
+    Entries[NumEntries++] = Node;
+    return Node;
+}
+
+EXENode* EXENodeStackType::Pop()
+{
+    if (NumEntries <= 0)
+        TAMRaiseCompilerError(45, TAMNoLine, TAMNoColumn);
+    return Entries[--NumEntries];
+}
+
+void EXENodeStackType::SwapTopTwo()
+{
+    HVAssert(NumEntries > 1);
+    if (NumEntries > 1)
+        std::swap(Entries[NumEntries - 1], Entries[NumEntries - 2]);
+}
+
+long EXENodeStackType::GetNumAboveMark(long Mark) const
+{
+    HVAssert(NumEntries >= Mark);
+    return NumEntries - Mark;
+}
+
+long EXENodeStackType::DeleteToMark(long TargetMark)
+{
+    HVAssert(TargetMark <= GetMark());
+    while (NumEntries > TargetMark and NumEntries > 0)
+        delete Entries[--NumEntries];
+    return NumEntries;
+}
+
+void EXENodeStackType::DeleteAll()
+{
+    DeleteToMark(0);
+}
+
+EXENode*& EXENodeStackType::GetFromTop(long IndexFromTop)
+{
+    HVAssert(IndexFromTop < NumEntries);
+    return Entries[NumEntries - 1 - IndexFromTop];
+}
+
+EXENode*& EXENodeStackType::GetChildOfTopGroup(long NumChildren, long ChildIndex)
+{
+    HVAssert(ChildIndex < NumChildren);
+    HVAssert(NumChildren <= NumEntries);
+    return Entries[NumEntries - NumChildren + ChildIndex];
+}
+
+void EXENodeStackType::MoveChildToTop(long NumChildren, long ChildIndex)
+{
+    EXENode*& Place = GetChildOfTopGroup(NumChildren, ChildIndex);
+    EXENode* Child = Place;
+    Place = nullptr;
+    Push(Child);
+}
+
+void EXENodeStackType::PopIntoChild(long NumChildren, long ChildIndex)
+{
+    EXENode* Node = Pop();
+    GetChildOfTopGroup(NumChildren, ChildIndex) = Node;
+}
+
+EXENodeStackType& TAMGetEXENodeStack()
+{
+    static EXENodeStackType Stack;
+    return Stack;
+}
+
+HVQuickUniformDistributionRandomGenerator& TAMGetRandomGenerator()
+{
+    static HVQuickUniformDistributionRandomGenerator Generator(1);
+    return Generator;
+}
+
+void TAMSortPairsByKey(double* Keys, double* Values, int Count)
+{
+    for (int Pass = 0; Pass < Count; ++Pass)
+        for (int j = 1; j < Count; ++j)
+            if (Keys[j - 1] > Keys[j])
+            {
+                std::swap(Keys[j - 1], Keys[j]);
+                std::swap(Values[j - 1], Values[j]);
+            }
+}

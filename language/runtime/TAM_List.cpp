@@ -1,0 +1,245 @@
+#include "language/runtime/TAM_List.h"
+
+#include "language/compiler/TAM_CurleyBracketStreamParser.h"
+#include "language/runtime/TAM_BackingObject.h"
+#include "language/runtime/TAM_CompilerErrorException.h"
+#include "language/runtime/TAM_EXENode.h"
+#include "language/runtime/TAM_VirtualMachine.h"
+#include "lib/core/HV_Debug.h"
+#include "lib/core/HV_StreamSource.h"
+
+#include <new>
+
+namespace
+{
+// A value of a type in storage of its own, destroyed on every way out of the scope.
+class TemporaryValue
+{
+public:
+    explicit TemporaryValue(const TAMType& aType) : Type(aType), Storage(aType.ConstructValue(nullptr)) {}
+    ~TemporaryValue() { Type.DestroyValue(Storage, true); }
+    TemporaryValue(const TemporaryValue&) = delete;
+    TemporaryValue& operator=(const TemporaryValue&) = delete;
+    void* Get() const { return Storage; }
+
+private:
+    TAMType Type;
+    void* Storage;
+};
+
+void DestroyLink(const TAMType& ElementType, TAMListLink* Link)
+{
+    ElementType.DestroyValue(Link->GetValue(), false);
+    ::operator delete(Link);
+}
+}
+
+// ---- The body ----------------------------------------------------------------------------------------------
+
+TAMListReference::~TAMListReference()
+{
+    Clear();
+}
+
+void TAMListReference::AddReference()
+{
+    ++ReferenceCount;
+    HVAssert(ReferenceCount > 0);
+}
+
+void TAMListReference::Clear()
+{
+    TAMListLink* Link = Head;
+    while (Link)
+    {
+        TAMListLink* Next = Link->Next;
+        DestroyLink(ElementType, Link);
+        Link = Next;
+    }
+    Head = Tail = nullptr;
+    NumElements = 0;
+}
+
+void TAMListReference::AppendFromStack()
+{
+    auto* Link = static_cast<TAMListLink*>(::operator new(TAMListLink::ValueOffset + ElementType.GetSize()));
+    Link->Next = nullptr;
+    ElementType.ConstructValue(Link->GetValue());
+    ElementType.PopValue(Link->GetValue());
+    if (Tail)
+        Tail->Next = Link;
+    else
+        Head = Link;
+    Tail = Link;
+    ++NumElements;
+}
+
+void TAMListReference::DeleteFromStack()
+{
+    TemporaryValue Wanted(ElementType);
+    ElementType.PopValue(Wanted.Get());
+    TAMListLink* Previous = nullptr;
+    for (TAMListLink* Link = Head; Link; Previous = Link, Link = Link->Next)
+    {
+        ElementType.PushValue(Wanted.Get());
+        ElementType.PushValue(Link->GetValue());
+        if (!ElementType.EvaluateEQ())
+            continue;
+        (Previous ? Previous->Next : Head) = Link->Next;
+        if (Tail == Link)
+            Tail = Previous;
+        DestroyLink(ElementType, Link);
+        --NumElements;
+        return;
+    }
+    TAMRaiseCompilerError(92, TAMNoLine, TAMNoColumn, "list");
+}
+
+// ---- The handle ----------------------------------------------------------------------------------------------
+
+TAMList::TAMList(const TAMType& ElementType) : Ref(new TAMListReference(ElementType)) {}
+
+TAMList::TAMList(const TAMList& Other) : TAMContainer(), Ref(Other.Ref)
+{
+    Ref->AddReference();
+}
+
+TAMList& TAMList::operator=(const TAMList& Other)
+{
+    Other.Ref->AddReference();
+    if (--Ref->ReferenceCount == 0)
+        delete Ref;
+    Ref = Other.Ref;
+    return *this;
+}
+
+TAMList::~TAMList()
+{
+    if (--Ref->ReferenceCount == 0)
+        delete Ref;
+}
+
+void TAMList::MakeUnique()
+{
+    HVAssert(Ref->ReferenceCount >= 2);
+    TAMListReference* Old = Ref;
+    Ref = new TAMListReference(Old->ElementType);
+    --Old->ReferenceCount;
+    for (TAMListLink* Link = Old->Head; Link; Link = Link->Next)
+    {
+        Ref->ElementType.PushValue(Link->GetValue());
+        Ref->AppendFromStack();
+    }
+}
+
+void TAMList::Add()
+{
+    if (Ref->ReferenceCount > 1)
+        MakeUnique();
+    Ref->AppendFromStack();
+}
+
+void TAMList::Delete()
+{
+    if (Ref->ReferenceCount > 1)
+        MakeUnique();
+    Ref->DeleteFromStack();
+}
+
+void TAMList::ForEach(void* LoopVariable, EXENode* Condition, EXENode* Body) const
+{
+    const TAMList Walked(*this);   // keeps the body as it is now for the whole walk
+    const TAMType& ElementType = Walked.Ref->ElementType;
+    for (TAMListLink* Link = Walked.Ref->Head; Link; Link = Link->Next)
+    {
+        ElementType.PushValue(Link->GetValue());
+        ElementType.PopValue(LoopVariable);
+        if (Condition)
+        {
+            Condition->Execute();
+            if (TAMPop<TAMByte>() == 0)
+                continue;
+        }
+        Body->Execute();
+    }
+}
+
+TAMClassContainerIterator* TAMList::GetClassIterator() const
+{
+    HVAssert(Ref->ElementType.IsClassType());
+    return new TAMClassListIterator(Ref);
+}
+
+TAMContainerIterator* TAMList::GetContainerIterator() const
+{
+    return new TAMContainerListIterator(Ref);
+}
+
+HVString TAMList::ToText(const HVString& Format) const
+{
+    HVString Text;
+    for (TAMListLink* Link = Ref->Head; Link; Link = Link->Next)
+        Text += "{" + Ref->ElementType.FormatValue(Link->GetValue(), Format) + "}";
+    return Text;
+}
+
+void TAMList::FromText(const HVString& Text)
+{
+    if (Ref->ReferenceCount > 1)
+        MakeUnique();
+    Ref->Clear();
+    TemporaryValue Element(Ref->ElementType);
+    TAMCurleyBracketStreamParser Parser(HVCreateStringStreamSource(Text));
+    while (Parser.BeginCommand())
+    {
+        Ref->ElementType.ParseValue(Parser.ReadRestOfBlock(), Element.Get());
+        Ref->ElementType.PushValue(Element.Get());
+        Ref->AppendFromStack();
+    }
+}
+
+// ---- Iterators ---------------------------------------------------------------------------------------------
+
+TAMListIteratorBase::TAMListIteratorBase(TAMListReference* aBody) : Body(aBody), Current(aBody->Head)
+{
+    Body->AddReference();
+}
+
+TAMListIteratorBase::~TAMListIteratorBase()
+{
+    if (--Body->ReferenceCount == 0)
+        delete Body;
+}
+
+void* TAMListIteratorBase::Step()
+{
+    HVAssert(Current);
+    void* Value = Current->GetValue();
+    Current = Current->Next;
+    return Value;
+}
+
+void TAMListIteratorBase::AddToBody()
+{
+    Body->AppendFromStack();
+    Current = Body->Tail;
+}
+
+void TAMListIteratorBase::DeleteFromBody()
+{
+    Body->DeleteFromStack();
+    Current = Body->Head;
+}
+
+void TAMContainerListIterator::GetNext(void* Buffer)
+{
+    const TAMType& ElementType = Body->ElementType;
+    ElementType.PushValue(Step());
+    ElementType.PopValue(Buffer);
+}
+
+InstanceVMT* TAMClassListIterator::GetNext()
+{
+    auto* Backing = TAMReadAt<TAMObjectBackingTAMObjectClass*>(Step());
+    return Backing->Object.GetInstanceVMT();
+}

@@ -1,0 +1,164 @@
+// Conditionals, the Boolean operators and the comparisons. The plain And and Or always run both operands (no
+// short-circuit); inside an evaluate-if-possible expression the three-valued forms give a defined result
+// wherever one operand decides it, even when the other is undefined.
+#pragma once
+
+#include "language/runtime/TAM_CompilerErrorException.h"
+#include "language/runtime/TAM_EXENode.h"
+#include "language/runtime/TAM_StackValues.h"
+#include "language/runtime/TAM_VirtualMachine.h"
+
+class IfEXENode : public TwoChildEXENode
+{
+public:
+    HVTextStreamFormatter& Dump(HVTextStreamFormatter& F) override;
+    void Execute() override
+    {
+        Child0->Execute();
+        if (TAMPop<TAMByte>() != 0)
+            Child1->Execute();
+    }
+};
+
+class IfElseEXENode : public ThreeChildEXENode
+{
+public:
+    HVTextStreamFormatter& Dump(HVTextStreamFormatter& F) override;
+    void Execute() override
+    {
+        Child0->Execute();
+        if (TAMPop<TAMByte>() != 0)
+            Child1->Execute();
+        else
+            Child2->Execute();
+    }
+};
+
+class AndEXENode : public TwoChildEXENode
+{
+public:
+    HVTextStreamFormatter& Dump(HVTextStreamFormatter& F) override;
+    void Execute() override
+    {
+        Child0->Execute();
+        Child1->Execute();
+        const bool Right = TAMPop<TAMByte>() != 0;
+        TAMReplaceTop<TAMByte>(TAMPeekTop<TAMByte>() != 0 and Right);
+    }
+};
+
+class OrEXENode : public TwoChildEXENode
+{
+public:
+    HVTextStreamFormatter& Dump(HVTextStreamFormatter& F) override;
+    void Execute() override
+    {
+        Child0->Execute();
+        Child1->Execute();
+        const bool Right = TAMPop<TAMByte>() != 0;
+        TAMReplaceTop<TAMByte>(TAMPeekTop<TAMByte>() != 0 or Right);
+    }
+};
+
+// Three-valued logic: each operand is false, true or undefined (it raised the undefined value). The result comes
+// from the subclass's table; an undefined result throws the undefined value again, as the operand raised it.
+class EvaluateIfPossibleEXENode : public TwoChildEXENode
+{
+public:
+    void Execute() override;
+
+protected:
+    // Results by left state x 3 + right state (0 false, 1 true, 2 undefined): 0 false, 1 true, 2 undefined.
+    virtual const int* GetTruthTable() const = 0;
+};
+
+class EvaluateIfPossibleAndEXENode : public EvaluateIfPossibleEXENode
+{
+public:
+    HVTextStreamFormatter& Dump(HVTextStreamFormatter& F) override;
+
+protected:
+    const int* GetTruthTable() const override;
+};
+
+class EvaluateIfPossibleOrEXENode : public EvaluateIfPossibleEXENode
+{
+public:
+    HVTextStreamFormatter& Dump(HVTextStreamFormatter& F) override;
+
+protected:
+    const int* GetTruthTable() const override;
+};
+
+// ---- Comparisons: pop the right value, then the left, push one Boolean ---------------------------------------
+
+struct TAMEqualOperator
+{
+    static constexpr const char* Text = "=";
+    template <class K> static bool Apply(const K& A, const K& B) { return A == B; }
+};
+struct TAMNotEqualOperator
+{
+    static constexpr const char* Text = "<>";
+    template <class K> static bool Apply(const K& A, const K& B) { return A != B; }
+};
+struct TAMLessOperator
+{
+    static constexpr const char* Text = "<";
+    template <class K> static bool Apply(const K& A, const K& B) { return A < B; }
+};
+struct TAMGreaterOperator
+{
+    static constexpr const char* Text = ">";
+    template <class K> static bool Apply(const K& A, const K& B) { return A > B; }
+};
+struct TAMLessOrEqualOperator
+{
+    static constexpr const char* Text = "<=";
+    template <class K> static bool Apply(const K& A, const K& B) { return A <= B; }
+};
+struct TAMGreaterOrEqualOperator
+{
+    static constexpr const char* Text = ">=";
+    template <class K> static bool Apply(const K& A, const K& B) { return A >= B; }
+};
+
+template <class V, class Operator>
+class TAMComparisonEXENode : public TwoChildEXENode
+{
+public:
+    HVTextStreamFormatter& Dump(HVTextStreamFormatter& F) override
+    {
+        return F << V::TypeWord << " " << Operator::Text;
+    }
+    void Execute() override
+    {
+        Child0->Execute();
+        Child1->Execute();
+        const auto Right = TAMPop<typename V::Type>();
+        const auto Left = TAMPop<typename V::Type>();
+        TAMPush<TAMByte>(Operator::Apply(V::Key(Left), V::Key(Right)) ? 1 : 0);
+    }
+};
+
+// The six comparisons of one kind of value, in the order EQ, NE, LT, GT, LE, GE.
+#define TAM_DECLARE_COMPARISONS(Prefix, Value)                                               \
+    using Prefix##EQEXENode = TAMComparisonEXENode<Value, TAMEqualOperator>;                 \
+    using Prefix##NEEXENode = TAMComparisonEXENode<Value, TAMNotEqualOperator>;              \
+    using Prefix##LTEXENode = TAMComparisonEXENode<Value, TAMLessOperator>;                  \
+    using Prefix##GTEXENode = TAMComparisonEXENode<Value, TAMGreaterOperator>;               \
+    using Prefix##LEEXENode = TAMComparisonEXENode<Value, TAMLessOrEqualOperator>;           \
+    using Prefix##GEEXENode = TAMComparisonEXENode<Value, TAMGreaterOrEqualOperator>;
+TAM_DECLARE_COMPARISONS(Integer, TAMIntegerValue)
+TAM_DECLARE_COMPARISONS(Float, TAMFloatValue)
+TAM_DECLARE_COMPARISONS(Boolean, TAMBooleanValue)
+TAM_DECLARE_COMPARISONS(Time, TAMTimeValue)
+TAM_DECLARE_COMPARISONS(Date, TAMDateValue)
+TAM_DECLARE_COMPARISONS(String, TAMStringValue)
+#undef TAM_DECLARE_COMPARISONS
+
+// Lists are equal only when they share one body; there is no list <> (the compiler negates =) and no ordering.
+using TAMListEQEXENode = TAMComparisonEXENode<TAMListValue, TAMEqualOperator>;
+// Objects are equal when they are the same instance; they have no ordering.
+using TAMObjectEQEXENode = TAMComparisonEXENode<TAMObjectValue, TAMEqualOperator>;
+using TAMObjectNEEXENode = TAMComparisonEXENode<TAMObjectValue, TAMNotEqualOperator>;

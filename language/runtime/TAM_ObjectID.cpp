@@ -1,0 +1,160 @@
+#include "language/runtime/TAM_ObjectID.h"
+
+#include "language/runtime/TAM_CompilerErrorException.h"
+#include "lib/core/HV_BinaryStream.h"
+#include "lib/core/HV_CRC.h"
+#include "lib/core/HV_Debug.h"
+#include "lib/core/HV_QuickRandom.h"
+#include "lib/core/HV_TextStreamFormatter.h"
+
+#include <cstdio>
+#include <cstring>
+#include <initializer_list>
+
+namespace
+{
+struct IDGenerationState
+{
+    uint32_t Words[4] = {0, 0, 0, 0};
+    bool Initialized = false;
+};
+
+IDGenerationState& GetGenerationState()
+{
+    static IDGenerationState State;
+    return State;
+}
+
+uint32_t FoldAddress(const void* Address)
+{
+    const auto Bits = reinterpret_cast<uintptr_t>(Address);
+    if constexpr (sizeof(Bits) > sizeof(uint32_t))
+        return static_cast<uint32_t>(Bits ^ (Bits >> 16 >> 16));
+    else
+        return static_cast<uint32_t>(Bits);
+}
+
+// The words that tell this run apart from every other: the start date and time to the millisecond, bits of the
+// process's addresses, and a random start for the counting word.
+void InitializeGeneration(IDGenerationState& State)
+{
+    HVPointInTime Now;
+    Now.SetToNowUTC();
+    State.Words[1] = static_cast<uint32_t>(Now.GetDate().GetDayNumber());
+    State.Words[2] = static_cast<uint32_t>(Now.GetTime().GetMillisecondsSinceMidnight());
+
+    uint32_t* Block = new uint32_t;   // its first bytes are whatever the allocator hands over
+    uint32_t FirstBytes;
+    std::memcpy(&FirstBytes, Block, sizeof(FirstBytes));
+    State.Words[3] = FoldAddress(Block) ^ FoldAddress(&Block) ^ FirstBytes;
+    delete Block;
+
+    HVQuickUniformDistributionRandomGenerator Generator(0);
+    Generator.SeedFromTickCount();
+    for (int Draw = 0; Draw < 7; ++Draw)
+        Generator.GetNextInteger(2);
+    State.Words[0] = Generator.GetSeed();
+    State.Initialized = true;
+}
+}
+
+TAMObjectID::TAMObjectID()
+{
+    IDGenerationState& State = GetGenerationState();
+    if (!State.Initialized)
+        InitializeGeneration(State);
+    ++State.Words[0];
+    W0 = State.Words[0];
+    W1 = State.Words[1];
+    W2 = State.Words[2];
+    W3 = State.Words[3];
+}
+
+TAMObjectID TAMObjectID::MakeZero()
+{
+    return TAMObjectID(0, 0, 0, 0);
+}
+
+uint32_t TAMObjectID::GetWord(int Index) const
+{
+    const uint32_t Words[4] = {W0, W1, W2, W3};
+    HVAssert(Index >= 0 and Index < 4);
+    return Words[Index & 3];
+}
+
+HVString TAMObjectID::GetText() const
+{
+    char Text[48];
+    std::snprintf(Text, sizeof(Text), "<:%08x:%08x:%08x:%08x:>", static_cast<unsigned>(W1),
+                  static_cast<unsigned>(W2), static_cast<unsigned>(W3), static_cast<unsigned>(W0));
+    return Text;
+}
+
+TAMObjectID TAMObjectID::ParseText(const HVString& Text, bool& Failed)
+{
+    unsigned Words[4] = {0, 0, 0, 0};
+    const int NumRead = std::sscanf(Text.GetChars(), "<:%8x:%8x:%8x:%8x:>", &Words[1], &Words[2], &Words[3],
+                                    &Words[0]);
+    Failed = NumRead != 4;
+    return TAMObjectID(Words[0], Words[1], Words[2], Words[3]);
+}
+
+void TAMObjectID::AddToCRC(HVCRCHasher& Hasher) const
+{
+    for (uint32_t Word : {W0, W1, W2, W3})
+        Hasher.Add(static_cast<unsigned int>(Word));
+}
+
+HVTextStreamFormatter& operator<<(HVTextStreamFormatter& F, const TAMObjectID& ID)
+{
+    return F << ID.GetText();
+}
+
+HVBinaryStreamFormatter& operator<<(HVBinaryStreamFormatter& F, const TAMObjectID& ID)
+{
+    for (uint32_t Word : {ID.W0, ID.W1, ID.W2, ID.W3})
+        F << static_cast<unsigned int>(Word);
+    return F;
+}
+
+HVBinaryStreamParser& operator>>(HVBinaryStreamParser& P, TAMObjectID& ID)
+{
+    unsigned int Words[4];
+    for (unsigned int& Word : Words)
+        P >> Word;
+    ID = TAMObjectID(Words[0], Words[1], Words[2], Words[3]);
+    return P;
+}
+
+// ---- Time and date text ----------------------------------------------------------------------------------------
+//
+// The foundation does not read or write date and time texts yet. Until it does, every text is refused as a time
+// or a date, and values are written as their stored numbers (milliseconds since midnight, day numbers), so that
+// nothing is lost and nothing crashes. These four functions are the only places that change when it does.
+
+HVTime TAMParseTimeText(const HVString& Text, long Line, long Column)
+{
+    (void)Text;
+    TAMRaiseCompilerError(63, Line, Column);
+}
+
+HVDate TAMParseDateText(const HVString& Text, long Line, long Column)
+{
+    (void)Text;
+    TAMRaiseCompilerError(64, Line, Column);
+}
+
+void TAMWriteTime(HVTextStreamFormatter& F, const HVTime& Time)
+{
+    F << Time.GetMillisecondsSinceMidnight();
+}
+
+void TAMWriteDate(HVTextStreamFormatter& F, const HVDate& Date)
+{
+    F << Date.GetDayNumber();
+}
+
+float TAMElapsedSeconds(const HVTime& From, const HVTime& To)
+{
+    return static_cast<float>((To.GetMillisecondsSinceMidnight() - From.GetMillisecondsSinceMidnight()) * 0.001);
+}

@@ -1,0 +1,72 @@
+// Object identifiers: 16 bytes that tell every object instance apart across runs, with their text, binary and
+// CRC forms; and the conversions of the language's Time and Date values that share the module.
+#pragma once
+
+#include "lib/core/HV_DateAndTime.h"
+#include "lib/core/HV_String.h"
+
+#include <cstdint>
+
+class HVBinaryStreamFormatter;
+class HVBinaryStreamParser;
+class HVCRCHasher;
+class HVTextStreamFormatter;
+
+// Four 32-bit words. The ids of one run share W1 (the day), W2 (the time of day) and W3 (process-specific
+// address bits), and count up in W0 from a random start.
+class TAMObjectID
+{
+public:
+    // A new, unique id.
+    TAMObjectID();
+    // All four words 0: the id of the undefined instance.
+    static TAMObjectID MakeZero();
+    TAMObjectID(uint32_t aW0, uint32_t aW1, uint32_t aW2, uint32_t aW3) : W0(aW0), W1(aW1), W2(aW2), W3(aW3) {}
+
+    bool operator==(const TAMObjectID& Other) const
+    {
+        return W0 == Other.W0 and W1 == Other.W1 and W2 == Other.W2 and W3 == Other.W3;
+    }
+    bool operator!=(const TAMObjectID& Other) const { return !(*this == Other); }
+
+    // "<:" W1 ":" W2 ":" W3 ":" W0 ":>", each word as eight lower-case hexadecimal digits.
+    HVString GetText() const;
+    // Reads four hexadecimal numbers of up to eight digits (either case, blanks allowed before each) in the text
+    // form, W1 first and W0 last; what follows the fourth is ignored. Failed unless all four were read.
+    static TAMObjectID ParseText(const HVString& Text, bool& Failed);
+
+    // W0, W1, W2, W3 in that order, 4 bytes each.
+    void AddToCRC(HVCRCHasher& Hasher) const;
+    unsigned long GetHashValue() const { return W0; }
+
+    uint32_t GetWord(int Index) const;
+
+private:
+    uint32_t W0 = 0;
+    uint32_t W1 = 0;
+    uint32_t W2 = 0;
+    uint32_t W3 = 0;
+
+    friend HVBinaryStreamFormatter& operator<<(HVBinaryStreamFormatter& F, const TAMObjectID& ID);
+    friend HVBinaryStreamParser& operator>>(HVBinaryStreamParser& P, TAMObjectID& ID);
+};
+
+HVTextStreamFormatter& operator<<(HVTextStreamFormatter& F, const TAMObjectID& ID);
+// W0, W1, W2, W3 as 4-byte unsigned little-endian values.
+HVBinaryStreamFormatter& operator<<(HVBinaryStreamFormatter& F, const TAMObjectID& ID);
+HVBinaryStreamParser& operator>>(HVBinaryStreamParser& P, TAMObjectID& ID);
+
+inline uint32_t HVHash(const TAMObjectID& ID) { return static_cast<uint32_t>(ID.GetHashValue()); }
+
+// ---- Time and date text ----------------------------------------------------------------------------------------
+
+// The text read as a time of day or a date; a text that is none raises error 63 "Illegal time format." or 64
+// "Illegal date format." at (Line, Column).
+HVTime TAMParseTimeText(const HVString& Text, long Line, long Column);
+HVDate TAMParseDateText(const HVString& Text, long Line, long Column);
+// Writes a time or date in the formatter's current time or date format.
+void TAMWriteTime(HVTextStreamFormatter& F, const HVTime& Time);
+void TAMWriteDate(HVTextStreamFormatter& F, const HVDate& Date);
+
+// (To - From) in seconds, negative when To is earlier.
+float TAMElapsedSeconds(const HVTime& From, const HVTime& To);

@@ -1,0 +1,280 @@
+#include "language/runtime/TAM_SimpleTypes.h"
+
+#include "language/runtime/TAM_BuiltinNodes.h"
+#include "language/runtime/TAM_CompilerErrorException.h"
+#include "language/runtime/TAM_CoreServices.h"
+#include "language/runtime/TAM_DataNodes.h"
+#include "language/runtime/TAM_LogicNodes.h"
+#include "language/runtime/TAM_VirtualMachine.h"
+#include "lib/core/HVLOW_RunTime.h"
+
+#include <cstdlib>
+
+namespace
+{
+HVString StripBlanks(const HVString& Text)
+{
+    return Text.Strip(3, ' ');
+}
+
+// Reads a decimal number from the start of Text as strtod does; Rest receives what follows it.
+double ReadNumber(const HVString& Text, const char*& Rest)
+{
+    char* End = nullptr;
+    const double Number = HVLOW_StringToDouble(Text.GetChars(), &End);
+    Rest = End;
+    return Number;
+}
+}
+
+bool AnyTAMTypeClass::GenerateConversion(const TAMType&, int) const
+{
+    return true;
+}
+
+// ---- Shared by every value kind on the stack -------------------------------------------------------------------
+
+template <class V>
+void TAMStackValueTypeClass<V>::GenerateWrite(const HVString& Format) const
+{
+    EXENodeStack.Push(new TAMWriteEXENode<V>(V::TakesFormat ? Format : HVString()));
+}
+
+template <class V> void TAMStackValueTypeClass<V>::GenerateEQ() const
+{
+    EXENodeStack.Push(new TAMComparisonEXENode<V, TAMEqualOperator>);
+}
+template <class V> void TAMStackValueTypeClass<V>::GenerateNE() const
+{
+    EXENodeStack.Push(new TAMComparisonEXENode<V, TAMNotEqualOperator>);
+}
+template <class V> void TAMStackValueTypeClass<V>::GenerateLT() const
+{
+    EXENodeStack.Push(new TAMComparisonEXENode<V, TAMLessOperator>);
+}
+template <class V> void TAMStackValueTypeClass<V>::GenerateGT() const
+{
+    EXENodeStack.Push(new TAMComparisonEXENode<V, TAMGreaterOperator>);
+}
+template <class V> void TAMStackValueTypeClass<V>::GenerateLE() const
+{
+    EXENodeStack.Push(new TAMComparisonEXENode<V, TAMLessOrEqualOperator>);
+}
+template <class V> void TAMStackValueTypeClass<V>::GenerateGE() const
+{
+    EXENodeStack.Push(new TAMComparisonEXENode<V, TAMGreaterOrEqualOperator>);
+}
+
+template <class V>
+void TAMStackValueTypeClass<V>::GenerateLoad(const TAMGenericPointer& Pointer) const
+{
+    switch (Pointer.GetCategory())
+    {
+    case pcAbsolute: EXENodeStack.Push(new TAMLoadAbsoluteEXENode<V>(Pointer.GetAbsoluteAddress())); break;
+    case pcRelative: EXENodeStack.Push(new TAMLoadRelativeEXENode<V>(Pointer.GetOffset())); break;
+    case pcNested:
+        EXENodeStack.Push(new TAMLoadNestedEXENode<V>(Pointer.GetNestLevel(), Pointer.GetOffset()));
+        break;
+    default: HVAssert(false); break;
+    }
+}
+
+template <class V> void TAMStackValueTypeClass<V>::GenerateAssign() const
+{
+    EXENodeStack.Push(new TAMAssignEXENode<V>);
+}
+
+template <class V> void TAMStackValueTypeClass<V>::GenerateConstant(bool) const
+{
+    EXENodeStack.Push(new TAMConstantEXENode<V>(TAMPop<typename V::Type>()));
+}
+
+template <class V> void TAMStackValueTypeClass<V>::PushValue(const void* Value) const
+{
+    TAMPushBytes(Value, sizeof(typename V::Type));
+}
+
+template <class V> void TAMStackValueTypeClass<V>::PopValue(void* Value) const
+{
+    SP -= sizeof(typename V::Type);
+    HVLOW_CopyMemory(Value, SP, sizeof(typename V::Type));
+}
+
+template class TAMStackValueTypeClass<TAMIntegerValue>;
+template class TAMStackValueTypeClass<TAMFloatValue>;
+template class TAMStackValueTypeClass<TAMBooleanValue>;
+template class TAMStackValueTypeClass<TAMTimeValue>;
+template class TAMStackValueTypeClass<TAMDateValue>;
+
+// ---- Integer -------------------------------------------------------------------------------------------------
+
+int IntegerTAMTypeClass::GetLowestValue() const { return TAMMinInteger; }
+int IntegerTAMTypeClass::GetHighestValue() const { return TAMMaxInteger; }
+
+void IntegerTAMTypeClass::GeneratePred() const
+{
+    EXENodeStack.Push(new IntegerPredEXENode(GetLowestValue()));
+}
+
+void IntegerTAMTypeClass::GenerateSucc() const
+{
+    EXENodeStack.Push(new IntegerSuccEXENode(GetHighestValue()));
+}
+
+bool IntegerTAMTypeClass::GenerateConversion(const TAMType& Target, int Explicit) const
+{
+    if (Target == IntegerTAMType or Target == AnyTAMType)
+        return true;
+    if (Target == FloatTAMType or (Target.IsFloatWithUnitsType() and Explicit))
+    {
+        EXENodeStack.Push(new IntegerToFloatEXENode);
+        return true;
+    }
+    return false;
+}
+
+HVString IntegerTAMTypeClass::FormatValue(const void* Value, const HVString& Format) const
+{
+    const long Number = TAMReadAt<int32_t>(Value);
+    return TAMFormatValueText(Format, [Number](HVTextStreamFormatter& F) { F << Number; });
+}
+
+void IntegerTAMTypeClass::ParseValue(const HVString& Text, void* Value) const
+{
+    const HVString Stripped = StripBlanks(Text);
+    const char* Rest = nullptr;
+    const double Number = ReadNumber(Stripped, Rest);
+    if (Stripped.IsNull() or *Rest != 0 or Stripped.FindIndexOfFirstOccurence('.') != HV_NoMatch)
+        TAMRaiseCompilerError(105, TAMNoLine, TAMNoColumn);
+    if (!(Number - 0.001 <= TAMMaxInteger and Number + 0.001 >= TAMMinInteger))
+        TAMRaiseCompilerError(1, TAMNoLine, TAMNoColumn);
+    TAMWriteAt(Value, static_cast<int32_t>(Number));
+}
+
+// ---- One Of --------------------------------------------------------------------------------------------------
+
+void OneOfTAMTypeClass::AddValue(const HVString& Name)
+{
+    Names.Append(Name.GetLowerCase());
+    ++NumValues;
+}
+
+HVString OneOfTAMTypeClass::GetValueName(int Index) const
+{
+    return Index >= 0 and Index < NumValues ? Names.GetElement(Index) : HVString("?");
+}
+
+int OneOfTAMTypeClass::FindValue(const HVString& Name) const
+{
+    const HVString Key = Name.GetLowerCase();
+    return Names.FindLink(Key) ? Names.GetIndexOf(Key) : -1;
+}
+
+HVString OneOfTAMTypeClass::FormatValue(const void* Value, const HVString& Format) const
+{
+    const HVString Name = GetValueName(TAMReadAt<int32_t>(Value));
+    return TAMFormatValueText(Format, [&Name](HVTextStreamFormatter& F) { F << Name; });
+}
+
+void OneOfTAMTypeClass::ParseValue(const HVString& Text, void* Value) const
+{
+    const int Index = FindValue(StripBlanks(Text));
+    if (Index < 0)
+        TAMRaiseCompilerError(111, TAMNoLine, TAMNoColumn);
+    TAMWriteAt(Value, static_cast<int32_t>(Index));
+}
+
+// ---- Float ---------------------------------------------------------------------------------------------------
+
+bool FloatTAMTypeClass::GenerateConversion(const TAMType& Target, int Explicit) const
+{
+    if (Target == IntegerTAMType)
+    {
+        EXENodeStack.Push(new TruncEXENode);
+        return true;
+    }
+    return Target == FloatTAMType or Target == AnyTAMType or (Target.IsFloatWithUnitsType() and Explicit);
+}
+
+HVString FloatTAMTypeClass::FormatValue(const void* Value, const HVString& Format) const
+{
+    const double Number = TAMReadAt<float>(Value);
+    return TAMFormatValueText(Format, [Number](HVTextStreamFormatter& F) { F << Number; });
+}
+
+void FloatTAMTypeClass::ParseValue(const HVString& Text, void* Value) const
+{
+    const HVString Stripped = StripBlanks(Text);
+    const char* Rest = nullptr;
+    const double Number = ReadNumber(Stripped, Rest);
+    if (Stripped.IsNull() or *Rest != 0)
+        TAMRaiseCompilerError(106, TAMNoLine, TAMNoColumn);
+    TAMWriteAt(Value, static_cast<float>(Number));
+}
+
+// ---- Boolean -------------------------------------------------------------------------------------------------
+
+HVString BooleanTAMTypeClass::FormatValue(const void* Value, const HVString& Format) const
+{
+    const bool Truth = TAMReadAt<uint8_t>(Value) != 0;
+    return TAMFormatValueText(Format, [Truth](HVTextStreamFormatter& F) { F << Truth; });
+}
+
+void BooleanTAMTypeClass::ParseValue(const HVString& Text, void* Value) const
+{
+    const HVString Word = StripBlanks(Text).GetLowerCase();
+    if (Word == "t" or Word == "true")
+        TAMWriteAt<uint8_t>(Value, 1);
+    else if (Word == "f" or Word == "false")
+        TAMWriteAt<uint8_t>(Value, 0);
+    else
+        TAMRaiseCompilerError(108, TAMNoLine, TAMNoColumn);
+}
+
+// ---- Time and Date ---------------------------------------------------------------------------------------------
+
+HVString TimeTAMTypeClass::FormatValue(const void* Value, const HVString& Format) const
+{
+    const HVTime Time = TAMReadAt<HVTime>(Value);
+    return TAMFormatValueText(Format, [&Time](HVTextStreamFormatter& F) { TAMWriteTime(F, Time); });
+}
+
+void TimeTAMTypeClass::ParseValue(const HVString& Text, void* Value) const
+{
+    HVTime Time;
+    try
+    {
+        Time = TAMParseTimeText(Text, TAMNoLine, TAMNoColumn);
+    }
+    catch (const TAMCompilerErrorException&)
+    {
+        TAMRaiseCompilerError(109, TAMNoLine, TAMNoColumn);
+    }
+    TAMWriteAt(Value, Time);
+}
+
+TypeMemberSymbolTable* DateTAMTypeClass::GetMemberSymbolTable() const
+{
+    static TypeMemberSymbolTable DateMembers;
+    return &DateMembers;
+}
+
+HVString DateTAMTypeClass::FormatValue(const void* Value, const HVString& Format) const
+{
+    const HVDate Date = TAMReadAt<HVDate>(Value);
+    return TAMFormatValueText(Format, [&Date](HVTextStreamFormatter& F) { TAMWriteDate(F, Date); });
+}
+
+void DateTAMTypeClass::ParseValue(const HVString& Text, void* Value) const
+{
+    HVDate Date;
+    try
+    {
+        Date = TAMParseDateText(Text, TAMNoLine, TAMNoColumn);
+    }
+    catch (const TAMCompilerErrorException&)
+    {
+        TAMRaiseCompilerError(110, TAMNoLine, TAMNoColumn);
+    }
+    TAMWriteAt(Value, Date);
+}
