@@ -161,6 +161,13 @@ bool HVXML_DTDImp_ElementDeclaration_Mixed::ValidateEndOfElement(long&) const
 
 // ---- Element content ---------------------------------------------------------------------------------------
 
+HVXML_DTDImp_ElementDeclaration_ElementContent::HVXML_DTDImp_ElementDeclaration_ElementContent(
+    const HVString& aName, const HVXML_ElementContentModel& aModel)
+    : HVXML_DTDElementDeclaration(aName), ContentModel(aModel)
+{
+    HVAssertText(ContentModel.GetInitialState() >= 0, "the content model is finished");
+}
+
 HVXML_DTDElementDeclaration* HVXML_DTDImp_ElementDeclaration_ElementContent::Clone() const
 {
     auto* Copy = new HVXML_DTDImp_ElementDeclaration_ElementContent(GetName(), ContentModel);

@@ -95,10 +95,8 @@ private:
 class HVXML_DTDImp_ElementDeclaration_ElementContent : public HVXML_DTDElementDeclaration
 {
 public:
-    HVXML_DTDImp_ElementDeclaration_ElementContent(const HVString& aName, const HVXML_ElementContentModel& aModel)
-        : HVXML_DTDElementDeclaration(aName), ContentModel(aModel)
-    {
-    }
+    // aModel must be finished.
+    HVXML_DTDImp_ElementDeclaration_ElementContent(const HVString& aName, const HVXML_ElementContentModel& aModel);
     HVXML_DTDElementDeclaration* Clone() const override;
     bool IsElementContent() const override { return true; }
     long GetInitialValidationState() const override { return ContentModel.GetInitialState(); }

@@ -3,6 +3,7 @@
 #include "lib/core/HV_List.h"
 #include "lib/xml/HVXML_DocumentTypeDefinition.h"
 #include "lib/xml/HVXML_DTDElementDeclaration.h"
+#include "tests/core/FailedAssertion.h"
 
 #include <gtest/gtest.h>
 
@@ -104,6 +105,14 @@ TEST_F(ElementValidation, ElementContentFollowsTheModelAndTakesOnlyWhiteSpaceAsT
               "newline, carriage return, and tab characters). @2");
     EXPECT_EQ(Validate(Declaration("loose"), {"<a>", "<a>", "/"}), "ok");
     EXPECT_EQ(Validate(Declaration("loose"), {"<b>"}), "The XML element \"b\" cannot appear at this location.");
+}
+
+TEST_F(ElementValidation, ElementContentNeedsAFinishedModel)
+{
+    HVXML_ElementContentModel Unfinished;
+    Unfinished.AddElementName("a");
+    EXPECT_EQ(FailedAssertion([&] { HVXML_DTDImp_ElementDeclaration_ElementContent("e", Unfinished); }),
+              "the content model is finished");
 }
 
 TEST_F(ElementValidation, TheFirstAttributeDeclarationOfANameStays)
