@@ -1,0 +1,87 @@
+#include "lib/core/HV_TextOutputFile.h"
+
+#include "lib/core/HV_Exception.h"
+#include "lib/core/HV_FileName.h"
+#include "lib/core/HV_StreamSink.h"
+#include "lib/core/HV_String.h"
+#include "lib/core/HV_Win32.h"
+
+HVTextOutputFileStream::HVTextOutputFileStream(const HVFileName& Name, int Options)
+    : HVTextStreamFormatter(HVCreateFileStreamSink(Name, Options))
+{
+}
+
+HVTextOutputFileStream::HVTextOutputFileStream(const HVString& NameText, int Options)
+    : HVTextOutputFileStream(HVFileName(NameText), Options)
+{
+}
+
+HVTextOutputFileStream::HVTextOutputFileStream(const char* NameText, int Options)
+    : HVTextOutputFileStream(HVFileName(NameText), Options)
+{
+}
+
+namespace {
+
+// The messages of the file sink, naming the file the caller asked for rather than the new file beside it.
+[[noreturn]] void ThrowCouldNotOpen(const HVFileName& Name)
+{
+    throw HVException("Could not open file", "The file " + Name.GetName() + " could not be opened for output.");
+}
+
+[[noreturn]] void ThrowWriteError(const HVFileName& Name)
+{
+    throw HVException("Error writing to file",
+                      "An error occured while writing to the file " + Name.GetName() + ".");
+}
+
+} // namespace
+
+void HVWriteFileContents(const HVString& Text, const HVFileName& Name)
+{
+    // The new file is made in the target's folder, so that replacing the old one is a rename on the same volume.
+    const HVString Folder = Name.GetDirectory().IsNull() ? HVString(".") : Name.GetDirectory();
+    char NewPath[MAX_PATH];
+    if (GetTempFileNameA(Folder.GetChars(), "hv", 0, NewPath) == 0)
+        ThrowCouldNotOpen(Name);
+
+    HVStreamSink Sink;
+    try
+    {
+        Sink = HVCreateFileStreamSink(HVFileName(NewPath), 0);
+    }
+    catch (const HVException&)
+    {
+        DeleteFileA(NewPath);
+        ThrowCouldNotOpen(Name);
+    }
+    try
+    {
+        Sink->Write(Text.GetChars(), Text.GetLength());
+        Sink->Flush();
+        Sink = HVStreamSink();   // closes the new file
+    }
+    catch (const HVException&)
+    {
+        Sink = HVStreamSink();
+        DeleteFileA(NewPath);
+        ThrowWriteError(Name);
+    }
+
+    if (not MoveFileExA(NewPath, Name.GetName().GetChars(),
+                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED | MOVEFILE_WRITE_THROUGH))
+    {
+        DeleteFileA(NewPath);
+        ThrowCouldNotOpen(Name);
+    }
+}
+
+void HVWriteFileContents(const HVString& Text, const HVString& NameText)
+{
+    HVWriteFileContents(Text, HVFileName(NameText));
+}
+
+void HVWriteFileContents(const HVString& Text, const char* NameText)
+{
+    HVWriteFileContents(Text, HVFileName(NameText));
+}

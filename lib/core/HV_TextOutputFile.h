@@ -1,0 +1,24 @@
+// Text written to files: a text formatter over a newly created file, and writing a whole text to a file at once.
+#pragma once
+
+#include "lib/core/HV_TextStreamFormatter.h"
+
+class HVFileName;
+class HVString;
+
+// A text formatter whose sink is a file sink: the file is created, or truncated when it exists, at construction
+// (Options as for the file sink). The file is closed when the formatter and every copy of its sink are gone.
+class HVTextOutputFileStream : public HVTextStreamFormatter
+{
+public:
+    explicit HVTextOutputFileStream(const HVFileName& Name, int Options = 0);
+    explicit HVTextOutputFileStream(const HVString& NameText, int Options = 0);
+    explicit HVTextOutputFileStream(const char* NameText, int Options = 0);
+};
+
+// Writes the bytes of Text, unchanged, as the whole contents of the file. The text goes to a new file beside the
+// old one, which is replaced only once the new one is complete, so a failed write never costs the old contents.
+// Throws HVException "Could not open file" or "Error writing to file", naming the file as the caller gave it.
+void HVWriteFileContents(const HVString& Text, const HVFileName& Name);
+void HVWriteFileContents(const HVString& Text, const HVString& NameText);
+void HVWriteFileContents(const HVString& Text, const char* NameText);

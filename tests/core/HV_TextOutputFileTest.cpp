@@ -1,0 +1,127 @@
+#include "lib/core/HV_FileName.h"
+#include "lib/core/HV_TextOutputFile.h"
+#include "tests/core/HV_IOTestSupport.h"
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// A folder of its own, so a test can see every file left in it.
+class TemporaryFolder
+{
+public:
+    explicit TemporaryFolder(const char* Tag)
+    {
+        char Temp[MAX_PATH];
+        GetTempPathA(MAX_PATH, Temp);
+        Path = std::string(Temp) + "hv_out_" + std::to_string(GetCurrentProcessId()) + "_" + Tag + "\\";
+        CreateDirectoryA(Path.c_str(), nullptr);
+    }
+    ~TemporaryFolder()
+    {
+        for (const std::string& Name : GetFileNames())
+            DeleteFileA((Path + Name).c_str());
+        RemoveDirectoryA(Path.c_str());
+    }
+
+    std::string operator/(const char* Name) const { return Path + Name; }
+
+    std::vector<std::string> GetFileNames() const
+    {
+        std::vector<std::string> Names;
+        WIN32_FIND_DATAA Found;
+        HANDLE Search = FindFirstFileA((Path + "*").c_str(), &Found);
+        if (Search == INVALID_HANDLE_VALUE)
+            return Names;
+        do
+        {
+            if (not(Found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+                Names.push_back(Found.cFileName);
+        } while (FindNextFileA(Search, &Found));
+        FindClose(Search);
+        return Names;
+    }
+
+private:
+    std::string Path;
+};
+
+std::string Contents(const std::string& Path)
+{
+    std::ifstream In(Path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>());
+}
+
+// The size of a file, read from its directory entry.
+unsigned long SizeOf(const std::string& Path)
+{
+    WIN32_FILE_ATTRIBUTE_DATA Data;
+    if (not GetFileAttributesExA(Path.c_str(), GetFileExInfoStandard, &Data))
+        return ~0UL;
+    return Data.nFileSizeLow;
+}
+
+} // namespace
+
+TEST(HVTextOutputFileStream, CreatesOrTruncatesTheFileAtOnce)
+{
+    HVTemporaryFile File("text_output");
+    File.WriteAll("old contents");
+    {
+        HVTextOutputFileStream Out(File.GetName());
+        EXPECT_EQ(SizeOf(File.GetPath()), 0u);   // the file is not shared, so only its size can be seen
+    }
+    EXPECT_EQ(File.ReadAll(), "");
+
+    {
+        HVTextOutputFileStream Out(HVFileName(File.GetName()), 0);
+        Out << "line " << 1 << NewLine << SetWidth(3) << 7 << NewLine;
+    }
+    EXPECT_EQ(File.ReadAll(), "line 1\n  7\n");
+}
+
+TEST(HVTextOutputFileStream, AFileThatCannotBeCreatedIsReported)
+{
+    const HVString Name("no_such_folder_hv\\out.txt");
+    ExpectHVException([&] { HVTextOutputFileStream Out(Name); }, "Could not open file",
+                      "The file " + Name + " could not be opened for output.");
+}
+
+TEST(HVWriteFileContents, ReplacesTheWholeFileAndLeavesNothingBeside)
+{
+    TemporaryFolder Folder("write_contents");
+    const std::string Path = Folder / "data.bin";
+    const std::string Binary("a\r\nb\0c", 6);
+
+    HVWriteFileContents(HVString(Binary.data(), static_cast<int>(Binary.size())), Path.c_str());
+    EXPECT_EQ(Contents(Path), Binary);
+    HVWriteFileContents("xy", HVString(Path.c_str()));
+    EXPECT_EQ(Contents(Path), "xy");
+    HVWriteFileContents("", HVFileName(Path.c_str()));
+    EXPECT_EQ(Contents(Path), "");
+    EXPECT_EQ(Folder.GetFileNames(), std::vector<std::string>{"data.bin"});
+}
+
+TEST(HVWriteFileContents, AFailedSaveKeepsTheOldContents)
+{
+    TemporaryFolder Folder("write_fails");
+    const std::string Path = Folder / "kept.txt";
+    HVWriteFileContents("old", Path.c_str());
+
+    // Another program holds the file open without sharing it.
+    HANDLE Holder = CreateFileA(Path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(Holder, INVALID_HANDLE_VALUE);
+    ExpectHVException([&] { HVWriteFileContents("new", Path.c_str()); }, "Could not open file",
+                      HVString(("The file " + Path + " could not be opened for output.").c_str()));
+    CloseHandle(Holder);
+    EXPECT_EQ(Contents(Path), "old");
+    EXPECT_EQ(Folder.GetFileNames(), std::vector<std::string>{"kept.txt"});
+
+    const std::string Missing = Folder / "missing\\x.txt";
+    ExpectHVException([&] { HVWriteFileContents("new", Missing.c_str()); }, "Could not open file",
+                      HVString(("The file " + Missing + " could not be opened for output.").c_str()));
+}
