@@ -94,6 +94,12 @@ struct LocalMinimum
     EdgeType* DescendingBottom;
 };
 
+struct OutputPoint
+{
+    double X, Y;
+    int32_t Info;
+};
+
 struct Intersection
 {
     double X, Y;
@@ -102,16 +108,19 @@ struct Intersection
     int Sequence;      // of two intersections at exactly one Y only the first found is kept
 };
 
-// Records come from pools that grow in chunks of 64 and are released wholesale after every attempt.
+// Records come from pools that are released wholesale after every attempt. Their chunks are large: a sweep
+// of large polygons makes hundreds of thousands of records, and every chunk costs a heap allocation.
+const int RecordsPerChunk = 1024;
 struct SweepPools
 {
-    HVTypedMemoryPool<EdgeType> Edges{64, true};
-    HVTypedMemoryPool<PolygonCurveNodeType> Vertices{64, false};
-    HVTypedMemoryPool<PolygonCurveObj> Contours{64, false};
+    HVTypedMemoryPool<EdgeType> Edges{RecordsPerChunk, true};
+    HVTypedMemoryPool<PolygonCurveNodeType> Vertices{RecordsPerChunk, false};
+    HVTypedMemoryPool<PolygonCurveObj> Contours{RecordsPerChunk, false};
     // Tables kept between attempts so their storage is reused.
     std::vector<LocalMinimum> LocalMinima;
     std::vector<double> ScanBeams;   // a min-heap
     std::vector<Intersection> Intersections;
+    std::vector<OutputPoint> OutputPoints;
 
     void ReleaseAll()
     {
@@ -121,6 +130,7 @@ struct SweepPools
         LocalMinima.clear();
         ScanBeams.clear();
         Intersections.clear();
+        OutputPoints.clear();
     }
 };
 
@@ -476,7 +486,7 @@ private:
             }
             const double YTopOfBeam = Pools.ScanBeams.empty() ? DistanceTypeMax : Pools.ScanBeams.front();
             BuildIntersectionTable(YBot, YTopOfBeam);
-            ProcessIntersections(YTopOfBeam);
+            ProcessIntersections();
             UpdateAtTopOfBeam(YTopOfBeam);
         }
     }
@@ -570,7 +580,7 @@ private:
         }
     }
 
-    void ProcessIntersections(double YTopOfBeam)
+    void ProcessIntersections()
     {
         for (const Intersection& I : Pools.Intersections)
         {
@@ -624,7 +634,6 @@ private:
             SwapNeighbours(Edge1, Edge2);
             std::swap(Edge1->Contour, Edge2->Contour);
         }
-        CheckOrderAtTop(YTopOfBeam);
     }
 
     static bool EndsAtLocalMaximum(const EdgeType* E, double YTopOfBeam)
@@ -632,29 +641,22 @@ private:
         return E->YTop == YTopOfBeam && !E->NextInBound;
     }
 
-    // Every crossing has been processed, so the edges that go on stand in order of their X at the top.
-    void CheckOrderAtTop(double YTopOfBeam)
-    {
-        if (std::fabs(YTopOfBeam) > 0.1 * DistanceTypeMax)
-            return;
-        double PreviousX = DistanceTypeMin;
-        for (EdgeType* E = HeadSentinel.Next; E != &TailSentinel; E = E->Next)
-        {
-            if (EndsAtLocalMaximum(E, YTopOfBeam))
-                continue;
-            if (E->XTop < PreviousX)
-                Fail(psfActiveEdgesOutOfOrder);
-            PreviousX = E->XTop;
-        }
-    }
-
     // ---- Top of the beam ----
 
+    // Every crossing of the beam has been processed, so the edges that go on stand in order of their X at the
+    // top; the walk checks that as it goes.
     void UpdateAtTopOfBeam(double YTopOfBeam)
     {
+        double PreviousX = DistanceTypeMin;
         EdgeType* E = HeadSentinel.Next;
         while (E != &TailSentinel)
         {
+            if (E->YTop != YTopOfBeam || E->NextInBound)
+            {
+                if (E->XTop < PreviousX)
+                    Fail(psfActiveEdgesOutOfOrder);
+                PreviousX = E->XTop;
+            }
             if (E->YTop != YTopOfBeam)
             {
                 E->XBot = E->XTop;
@@ -780,17 +782,19 @@ private:
 
     // ---- Output ----
 
-    void WriteResult(HVCGPolygon& Result)
+    // Rotates the contours back and drops points closer than the jitter could have moved them apart, into the
+    // pools' scratch table; the result is then written once at its exact size, without regrowing.
+    void CollectOutputPoints()
     {
         const double Cos = Perturbation.RotationCos, Sin = Perturbation.RotationSin;
         const double J = Perturbation.Jitter;
+        std::vector<OutputPoint>& Points = Pools.OutputPoints;
         for (PolygonCurveObj* C = Output; C; C = C->Next)
         {
             if (!C->Head)
                 continue;
-            Result.BeginSegment();
-            if (WithInfo && !Result.HasInfo())
-                Result.CreateInfo();
+            const size_t First = Points.size();
+            Points.push_back({0, 0, 0});   // stands for the segment: its Info field will hold the point count
             double LastX = 0, LastY = 0;
             int32_t LastInfo = 0;
             for (PolygonCurveNodeType* V = C->Head; V; V = V->Next)
@@ -799,20 +803,52 @@ private:
                 const double Y = -Sin * V->X + Cos * V->Y;
                 if (V != C->Head)
                 {
-                    // Points closer than the jitter could have moved them are one point.
                     const double M = std::max(std::fabs(X), std::fabs(Y));
                     const double Tolerance = M < 2 * Eps ? 10 * J : 10 * J * M;
                     const bool Close = std::hypot(X - LastX, Y - LastY) < Tolerance;
                     if (Close && (!WithInfo || V->Info == LastInfo))
                         continue;
                 }
-                if (WithInfo)
-                    Result.AddPoint(X, Y, V->Info);
-                else
-                    Result.AddPoint(X, Y);
+                Points.push_back({X, Y, V->Info});
                 LastX = X;
                 LastY = Y;
                 LastInfo = V->Info;
+            }
+            Points[First].Info = static_cast<int32_t>(Points.size() - First - 1);
+        }
+    }
+
+    void WriteResult(HVCGPolygon& Result)
+    {
+        CollectOutputPoints();
+        const std::vector<OutputPoint>& Points = Pools.OutputPoints;
+        if (Points.empty())
+        {
+            Result.Compact();
+            return;
+        }
+        // Exactly the room needed: the points, and a closing point for each segment that lacks one.
+        int NumClosingPoints = 0;
+        for (size_t i = 0; i < Points.size(); i += Points[i].Info + 1)
+        {
+            const OutputPoint& First = Points[i + 1];
+            const OutputPoint& Last = Points[i + Points[i].Info];
+            if (First.X != Last.X || First.Y != Last.Y)
+                ++NumClosingPoints;
+        }
+        Result.SetCapacity(Result.GetSize() + static_cast<int>(Points.size()) + NumClosingPoints);
+        if (WithInfo && !Result.HasInfo())
+            Result.CreateInfo();
+        for (size_t i = 0; i < Points.size(); i += Points[i].Info + 1)
+        {
+            Result.BeginSegment();
+            const size_t End = i + Points[i].Info + 1;
+            for (size_t k = i + 1; k < End; ++k)
+            {
+                if (WithInfo)
+                    Result.AddPoint(Points[k].X, Points[k].Y, Points[k].Info);
+                else
+                    Result.AddPoint(Points[k].X, Points[k].Y);
             }
             Result.CloseSegment();
             Result.EndSegment();
