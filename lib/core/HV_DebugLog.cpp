@@ -3,6 +3,7 @@
 #include "lib/core/HV_DateAndTime.h"
 #include "lib/core/HV_FormatSpecification.h"
 #include "lib/core/HVLOW_WINUSER.h"
+#include "lib/core/HV_TerminalWindow.h"
 
 #include <algorithm>
 #include <new>
@@ -11,6 +12,7 @@ namespace {
 
 // Settings of the debug log, fixed for the program.
 constexpr bool OpenLogFileAtStartUp = false;
+constexpr bool OpenTerminalAtStartUp = false;
 constexpr bool WriteLogFileThrough = false;
 
 const char LogHeading[] = "\nDebugging log\n\n\n";
@@ -36,14 +38,31 @@ HVTextStreamFormatter& HVDebugLog = Storage.Formatter;
 
 // ---- The sink ----------------------------------------------------------------------------------------------
 
-HVDebugStreamSinkReference::HVDebugStreamSinkReference() : LogFileName("debug.log") {}
+HVDebugStreamSinkReference::HVDebugStreamSinkReference() : LogFileName("debug.log"), TerminalTitle("Debug Log") {}
 
-HVDebugStreamSinkReference::~HVDebugStreamSinkReference() = default;
+HVDebugStreamSinkReference::~HVDebugStreamSinkReference()
+{
+    delete Terminal;
+}
 
 void HVDebugStreamSinkReference::Write(const void* Data, long NumBytes)
 {
     if (FileOpen)
         FileSink->Write(Data, NumBytes);
+    // The terminal is a view of the log: what goes wrong while drawing it is logged to the file (the report of
+    // that failure comes back here and is not drawn again) and never reaches the writer.
+    if (TerminalOpen and not WritingToTerminal)
+    {
+        WritingToTerminal = true;
+        try
+        {
+            Terminal->Write(static_cast<const char*>(Data), static_cast<int>(NumBytes));
+        }
+        catch (...)
+        {
+        }
+        WritingToTerminal = false;
+    }
 }
 
 void HVDebugStreamSinkReference::Flush()
@@ -88,6 +107,37 @@ void HVDebugStreamSinkReference::CloseFile()
     FileSink = HVStreamSink();
 }
 
+void HVDebugStreamSinkReference::OpenTerminal(HWND__* Parent, const HVString& Title)
+{
+    if (TerminalOpen)
+        return;
+    if (Title.IsNotNull())
+        TerminalTitle = Title;
+    auto* Window = new HVTerminalWindow(Parent, SW_SHOWNORMAL);
+    try
+    {
+        Window->SetQuitOnDestroy(false);
+        Window->SetTitle(TerminalTitle);
+        Window->SetBackgroundColor(255, 252, 200);
+    }
+    catch (...)
+    {
+        delete Window;
+        throw;
+    }
+    Terminal = Window;
+    TerminalOpen = true;
+}
+
+void HVDebugStreamSinkReference::CloseTerminal()
+{
+    if (not TerminalOpen)
+        return;
+    TerminalOpen = false;
+    delete Terminal;
+    Terminal = nullptr;
+}
+
 // ---- Life of the log -----------------------------------------------------------------------------------------
 
 HVDebugInitializer::HVDebugInitializer()
@@ -98,6 +148,8 @@ HVDebugInitializer::HVDebugInitializer()
         new (&Storage.Formatter) HVTextStreamFormatter(HVStreamSink(DebugSink));
         if (OpenLogFileAtStartUp)
             DebugSink->OpenFile(HVString());
+        if (OpenTerminalAtStartUp)
+            DebugSink->OpenTerminal(nullptr, HVString());
     }
 }
 
@@ -106,6 +158,7 @@ HVDebugInitializer::~HVDebugInitializer()
     if (--NumInitializers == 0)
     {
         DebugSink->CloseFile();
+        DebugSink->CloseTerminal();
         DebugSink = nullptr;
         Storage.Formatter.~HVTextStreamFormatter();
     }
@@ -121,6 +174,24 @@ void HVCloseDebugLogFile()
 {
     HVDebugInitializer KeepLogAlive;
     DebugSink->CloseFile();
+}
+
+void HVOpenDebugLogTerminal(HWND__* Parent, const HVString& Title)
+{
+    HVDebugInitializer KeepLogAlive;
+    DebugSink->OpenTerminal(Parent, Title);
+}
+
+void HVCloseDebugLogTerminal()
+{
+    HVDebugInitializer KeepLogAlive;
+    DebugSink->CloseTerminal();
+}
+
+const HVTerminalWindow* HVGetDebugLogTerminal()
+{
+    HVDebugInitializer KeepLogAlive;
+    return DebugSink->GetTerminal();
 }
 
 void LogReportAndTerminate(const char* Text)

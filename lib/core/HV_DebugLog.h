@@ -1,12 +1,15 @@
-// The debug log: the program-wide text formatter HVDebugLog, whose sink writes to the log file while it is open
-// and drops everything otherwise. Assertion failures, error reports, fatal reports and API failure reports all
-// write their blocks here.
+// The debug log: the program-wide text formatter HVDebugLog, whose sink writes to the log file and to a terminal
+// window while they are open, and drops everything otherwise. Assertion failures, error reports, fatal reports
+// and API failure reports all write their blocks here.
 #pragma once
 
 #include "lib/core/HV_Functor.h"
 #include "lib/core/HV_StreamSink.h"
 #include "lib/core/HV_String.h"
 #include "lib/core/HV_TextStreamFormatter.h"
+
+class HVTerminalWindow;
+struct HWND__;   // HWND, without the Win32 headers in every file that logs
 
 // The sink behind HVDebugLog.
 class HVDebugStreamSinkReference : public HVStreamSinkReference
@@ -15,7 +18,7 @@ public:
     HVDebugStreamSinkReference();
     ~HVDebugStreamSinkReference() override;
 
-    // To the log file while it is open; otherwise the bytes are dropped.
+    // To the log file and to the terminal window while they are open; otherwise the bytes are dropped.
     void Write(const void* Data, long NumBytes) override;
     void Flush() override;
 
@@ -27,10 +30,27 @@ public:
     bool IsFileOpen() const { return FileOpen; }
     const HVString& GetLogFileName() const { return LogFileName; }
 
+    // Does nothing when the terminal is open. A non-empty Title replaces the stored title ("Debug Log" at first).
+    // Opens a terminal window owned by Parent (may be null) with that title on a light yellow background. Closing
+    // that window does not end the program. When the window cannot be made, the exception passes to the caller
+    // and the terminal stays closed.
+    void OpenTerminal(HWND__* Parent, const HVString& Title);
+    // Destroys the terminal window, when it is open.
+    void CloseTerminal();
+    bool IsTerminalOpen() const { return TerminalOpen; }
+    const HVString& GetTerminalTitle() const { return TerminalTitle; }
+    // The open terminal window, or null.
+    const HVTerminalWindow* GetTerminal() const { return Terminal; }
+
 private:
     HVString LogFileName;
     bool FileOpen = false;
     HVStreamSink FileSink;
+
+    HVString TerminalTitle;
+    bool TerminalOpen = false;
+    HVTerminalWindow* Terminal = nullptr;   // owned while TerminalOpen
+    bool WritingToTerminal = false;         // a failure of the terminal itself is logged without it
 };
 
 // Makes sure the debug log exists before any static initialiser of a file that includes this header runs, and
@@ -52,6 +72,13 @@ extern HVTextStreamFormatter& HVDebugLog;
 // with the extension "log", an empty name keeps "debug.log".
 void HVOpenDebugLogFile(const HVString& FileName);
 void HVCloseDebugLogFile();
+
+// Mirrors the log into a terminal window (see HVDebugStreamSinkReference::OpenTerminal); an empty title keeps
+// "Debug Log".
+void HVOpenDebugLogTerminal(HWND__* Parent, const HVString& Title);
+void HVCloseDebugLogTerminal();
+// The debug log's terminal window while it is open, else null.
+const HVTerminalWindow* HVGetDebugLogTerminal();
 
 // Writes the fatal report's block to HVDebugLog and flushes it; HVReportAndTerminate calls it before it ends the
 // process.
