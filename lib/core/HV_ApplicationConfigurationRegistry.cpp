@@ -20,7 +20,8 @@ HVRegistryFolder* HVGetApplicationConfigurationRegistry()
 
 HVRegistryFolder* HVGetNamedTopicsRegistryFolder(const HVString& TopicName)
 {
-    return HVGetApplicationConfigurationRegistry()->GetOrCreateSubFolder("Named Topics")->GetOrCreateSubFolder(TopicName);
+    HVRegistryFolder* NamedTopics = HVGetApplicationConfigurationRegistry()->GetOrCreateSubFolder("Named Topics");
+    return NamedTopics->GetOrCreateSubFolder(TopicName);
 }
 
 void HVApplicationConfigurationRegistryStage(unsigned Stage)

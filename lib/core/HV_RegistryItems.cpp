@@ -62,11 +62,25 @@ constexpr HVRegistryItemType TypeOf()
 
 // Constant data: ready before any static initialiser asks for the registry's class map.
 const HVRegistryItemType HVClassLibraryRegistryItemTypes[] = {
-    TypeOf<HVRegInt32>(),         TypeOf<HVRegInt16>(),       TypeOf<HVRegUInt32>(),
-    TypeOf<HVRegUInt16>(),        TypeOf<HVRegBool>(),        TypeOf<HVRegFloat>(),
-    TypeOf<HVRegDouble>(),        TypeOf<HVRegString>(),      TypeOf<HVRegElapsedTime>(),
-    TypeOf<HVRegDate>(),          TypeOf<HVRegTime>(),        TypeOf<HVRegPointInTime>(),
-    TypeOf<HVRegHVHashInt>(),     TypeOf<HVRegistryFolder>(), TypeOf<HVBinaryDataRegistryItem>(),
+    TypeOf<HVRegInt32>(),
+    TypeOf<HVRegInt16>(),
+    TypeOf<HVRegUInt32>(),
+    TypeOf<HVRegUInt16>(),
+    TypeOf<HVRegBool>(),
+    TypeOf<HVRegFloat>(),
+    TypeOf<HVRegDouble>(),
+    TypeOf<HVRegString>(),
+    TypeOf<HVRegElapsedTime>(),
+    TypeOf<HVRegDate>(),
+    TypeOf<HVRegTime>(),
+    TypeOf<HVRegPointInTime>(),
+    TypeOf<HVRegHVHashInt>(),
+    TypeOf<HVRegHVPoint2DDouble>(),
+    TypeOf<HVRegHVRectangleDouble>(),
+    TypeOf<HVRegHVPoint2DInt32>(),
+    TypeOf<HVRegHVRectangleInt32>(),
+    TypeOf<HVRegistryFolder>(),
+    TypeOf<HVBinaryDataRegistryItem>(),
     TypeOf<HVRegHVFileName>(),
 };
 const int HVNumClassLibraryRegistryItemTypes =

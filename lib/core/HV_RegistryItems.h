@@ -30,6 +30,7 @@
 #include "lib/core/HV_CRC.h"
 #include "lib/core/HV_DateAndTime.h"
 #include "lib/core/HV_FileName.h"
+#include "lib/core/HV_PointsAndRectangles.h"
 #include "lib/core/HV_Registry.h"
 #include "lib/core/HV_String.h"
 
@@ -39,7 +40,8 @@
 // How a value type is stored and fed to a CRC: through the binary stream operators of the type, and through the
 // type's own AddToCRC when it has one, else the CRC hasher's Add. Times, dates, points in time and durations are
 // written as int32 values (a time of day first, then the date) and read as stored without a range test; a stored
-// duration whose parts break its invariant fails the read.
+// duration whose parts break its invariant fails the read. Points and rectangles are their fields in storage
+// order (X, Y; then the extent's width and height), int32 or double each.
 template <class T, class = void>
 struct HVHasAddToCRC : std::false_type
 {
@@ -120,6 +122,10 @@ using HVRegUInt16 = HVRegValueItem<unsigned short, 16>;
 using HVRegUInt32 = HVRegValueItem<unsigned long, 17>;
 using HVRegHVFileName = HVRegValueItem<HVFileName, 19>;
 using HVRegHVHashInt = HVRegValueItem<HVHashInt, 38>;
+using HVRegHVPoint2DDouble = HVRegValueItem<HVPoint2DDouble, 39>;
+using HVRegHVRectangleDouble = HVRegValueItem<HVRectangleDouble, 40>;
+using HVRegHVPoint2DInt32 = HVRegValueItem<HVPoint2DInt32, 41>;
+using HVRegHVRectangleInt32 = HVRegValueItem<HVRectangleInt32, 42>;
 
 // Opaque bytes filled and read through binary streams. Derives from HVRegistryItem directly: it is no typed
 // value for the folder's accessors.
