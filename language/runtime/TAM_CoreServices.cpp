@@ -1,9 +1,11 @@
 #include "language/runtime/TAM_CoreServices.h"
 
 #include "language/runtime/TAM_SystemHooks.h"
+#include "lib/core/HV_ApplicationConfigurationRegistry.h"
 #include "lib/core/HV_Debug.h"
 #include "lib/core/HV_Exception.h"
 #include "lib/core/HV_FileName.h"
+#include "lib/core/HV_Initialization.h"
 #include "lib/core/HV_StreamSource.h"
 
 const HVString TAMProgramListExtension(".GAM");
@@ -48,6 +50,36 @@ void TAMRegisterUserOptionHooks()
     TAMRegisterSystemHook(TAMUserLevelHookKey, &TAMUserLevelHook);
     TAMRegisterSystemHook(TAMReportLevelHookKey, &TAMReportLevelHook);
     TAMRegisterSystemHook(TAMWarningLevelHookKey, &TAMWarningLevelHook);
+}
+
+namespace
+{
+struct UserOption
+{
+    const char* Key;
+    long* Value;
+};
+
+const UserOption UserOptions[] = {{"SlotDisplayOrder", &TAMSlotDisplayOrder},
+                                  {"UserLevel", &TAMUserLevel},
+                                  {"ReportLevel", &TAMReportLevel},
+                                  {"WarningLevel", &TAMWarningLevel}};
+
+const int UserOptionsCallbackIndex = HVRegisterInitializationCallback(&TAMUserOptionsStageCallback);
+}
+
+void TAMUserOptionsStageCallback(unsigned Stage)
+{
+    if (Stage != 2 and Stage != 10)
+        return;
+    HVRegistryFolder* Folder = HVGetNamedTopicsRegistryFolder("User Options");
+    for (const UserOption& Option : UserOptions)
+    {
+        if (Stage == 2)
+            *Option.Value = Folder->GetInt32(Option.Key, 0);
+        else
+            Folder->SetInt32(Option.Key, *Option.Value);
+    }
 }
 
 HVString TAMGetDecCategoryName(int Category)

@@ -56,6 +56,9 @@ long TAMReportLevelHook(long Value);
 long TAMWarningLevelHook(long Value);
 // Registers the three hooks above with the system-hook table; the host calls it once at start-up.
 void TAMRegisterUserOptionHooks();
+// Registered at static initialisation: stage 2 reads the four options from the configuration's topic folder
+// "User Options" (a missing key or an item of another type reads as 0); stage 10 writes them back.
+void TAMUserOptionsStageCallback(unsigned Stage);
 
 // ---- Declaration categories -----------------------------------------------------------------------------------
 

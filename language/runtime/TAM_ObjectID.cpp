@@ -127,31 +127,21 @@ HVBinaryStreamParser& operator>>(HVBinaryStreamParser& P, TAMObjectID& ID)
 }
 
 // ---- Time and date text ----------------------------------------------------------------------------------------
-//
-// The foundation does not read or write date and time texts yet. Until it does, every text is refused as a time
-// or a date, and values are written as their stored numbers (milliseconds since midnight, day numbers), so that
-// nothing is lost and nothing crashes. These four functions are the only places that change when it does.
 
 HVTime TAMParseTimeText(const HVString& Text, long Line, long Column)
 {
-    (void)Text;
-    TAMRaiseCompilerError(63, Line, Column);
+    HVTime Time;
+    if (!HVParseTime(Text, Time))
+        TAMRaiseCompilerError(63, Line, Column);
+    return Time;
 }
 
 HVDate TAMParseDateText(const HVString& Text, long Line, long Column)
 {
-    (void)Text;
-    TAMRaiseCompilerError(64, Line, Column);
-}
-
-void TAMWriteTime(HVTextStreamFormatter& F, const HVTime& Time)
-{
-    F << Time.GetMillisecondsSinceMidnight();
-}
-
-void TAMWriteDate(HVTextStreamFormatter& F, const HVDate& Date)
-{
-    F << Date.GetDayNumber();
+    HVDate Date;
+    if (!HVParseDate(Text, Date))
+        TAMRaiseCompilerError(64, Line, Column);
+    return Date;
 }
 
 float TAMElapsedSeconds(const HVTime& From, const HVTime& To)

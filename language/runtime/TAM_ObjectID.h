@@ -64,9 +64,6 @@ inline uint32_t HVHash(const TAMObjectID& ID) { return static_cast<uint32_t>(ID.
 // "Illegal date format." at (Line, Column).
 HVTime TAMParseTimeText(const HVString& Text, long Line, long Column);
 HVDate TAMParseDateText(const HVString& Text, long Line, long Column);
-// Writes a time or date in the formatter's current time or date format.
-void TAMWriteTime(HVTextStreamFormatter& F, const HVTime& Time);
-void TAMWriteDate(HVTextStreamFormatter& F, const HVDate& Date);
 
 // (To - From) in seconds, negative when To is earlier.
 float TAMElapsedSeconds(const HVTime& From, const HVTime& To);

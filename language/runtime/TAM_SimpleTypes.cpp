@@ -236,7 +236,7 @@ void BooleanTAMTypeClass::ParseValue(const HVString& Text, void* Value) const
 HVString TimeTAMTypeClass::FormatValue(const void* Value, const HVString& Format) const
 {
     const HVTime Time = TAMReadAt<HVTime>(Value);
-    return TAMFormatValueText(Format, [&Time](HVTextStreamFormatter& F) { TAMWriteTime(F, Time); });
+    return TAMFormatValueText(Format, [&Time](HVTextStreamFormatter& F) { F << Time; });
 }
 
 void TimeTAMTypeClass::ParseValue(const HVString& Text, void* Value) const
@@ -262,7 +262,7 @@ TypeMemberSymbolTable* DateTAMTypeClass::GetMemberSymbolTable() const
 HVString DateTAMTypeClass::FormatValue(const void* Value, const HVString& Format) const
 {
     const HVDate Date = TAMReadAt<HVDate>(Value);
-    return TAMFormatValueText(Format, [&Date](HVTextStreamFormatter& F) { TAMWriteDate(F, Date); });
+    return TAMFormatValueText(Format, [&Date](HVTextStreamFormatter& F) { F << Date; });
 }
 
 void DateTAMTypeClass::ParseValue(const HVString& Text, void* Value) const

@@ -45,7 +45,7 @@ struct TAMTimeValue
     using Type = HVTime;
     static constexpr const char* TypeWord = "Time";
     static constexpr bool TakesFormat = false;
-    static void Write(HVTextStreamFormatter& F, const Type& Value) { TAMWriteTime(F, Value); }
+    static void Write(HVTextStreamFormatter& F, const Type& Value) { F << Value; }
     static Type Key(const Type& Value) { return Value; }
 };
 
@@ -54,7 +54,7 @@ struct TAMDateValue
     using Type = HVDate;
     static constexpr const char* TypeWord = "Date";
     static constexpr bool TakesFormat = false;
-    static void Write(HVTextStreamFormatter& F, const Type& Value) { TAMWriteDate(F, Value); }
+    static void Write(HVTextStreamFormatter& F, const Type& Value) { F << Value; }
     static Type Key(const Type& Value) { return Value; }
 };
 

@@ -6,6 +6,7 @@
 #include "language/runtime/TAM_Type.h"
 #include "language/runtime/TAM_VirtualMachine.h"
 #include "lib/core/HV_Debug.h"
+#include "lib/core/HV_StringStream.h"
 
 #include <memory>
 #include <new>
@@ -30,14 +31,11 @@ IdentifierInfo* TypeMemberSymbolTable::LookupMember(const HVString& Name) const
 
 HVString TAMFormatValueText(const HVString& Format, const std::function<void(HVTextStreamFormatter&)>& Write)
 {
-    HVString Text;
-    {
-        HVTextStreamFormatter F(HVCreateStringStreamSink(Text));
-        if (Format.IsNotNull())
-            F << HVSetFormat(Format);
-        Write(F);
-    }
-    return Text;
+    HVStringStream Stream;
+    if (Format.IsNotNull())
+        Stream << HVSetFormat(Format);
+    Write(Stream);
+    return Stream;
 }
 
 // ---- Defaults of the type classes --------------------------------------------------------------------------
