@@ -475,8 +475,6 @@ long long DayOfYear(const HVDate& Date)
     return Date.GetDayNumber() - FirstOfMonth + 1;
 }
 
-} // namespace
-
 // Replaces the date symbols for one date.
 class DateFormatSymbolReplacer : public HVAbstractStringSymbolReplacer
 {
@@ -562,6 +560,8 @@ bool TimeFormatSymbolReplacer::ReplaceSymbol(HVString& Symbol, const HVString& /
         return false;
     return true;
 }
+
+} // namespace
 
 HVString HVDate::Format(const HVString& FormatText) const
 {

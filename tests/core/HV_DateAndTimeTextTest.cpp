@@ -326,6 +326,7 @@ TEST(HVDateAndTimeText, EveryWrittenDateFormatReadsBack)
                 return false;
             }
         }
+        EXPECT_EQ(Date.Format("{DayOfYear}"), std::to_string(Date.GetDayOfYear()).c_str()) << DMYText(Date);
         return true;
     };
     const int Years[] = {1583, 1600, 1900, 1999, 2000, 2100, 2999};
