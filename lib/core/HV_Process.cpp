@@ -235,7 +235,8 @@ bool IsDocumentPath(const HVString& Path)
     return HasDocumentExtension(Name);
 }
 
-// The scheme of a URI text: the letters before the first ':' when there are at least two (one letter is a drive).
+// The scheme of a URI text: the letters, digits, '+', '-' and '.' before the first ':' when there are at least two
+// of them (one letter is a drive), else empty.
 HVString SchemeOf(const HVString& Text)
 {
     const int Colon = Text.FindIndexOfFirstOccurence(':');

@@ -84,11 +84,12 @@ SchemeMapType& GetSchemeMap()
     static HV_URI_SchemeImp_File FileScheme;
     static HV_URI_SchemeImp_IntRes IntResScheme;
     static SchemeMapType Map(37);
-    if (Map.IsEmpty())
-    {
+    static const bool Registered = [] {
         Map.Insert(HVCaseInsensitiveString(FileScheme.GetName()), &FileScheme);
         Map.Insert(HVCaseInsensitiveString(IntResScheme.GetName()), &IntResScheme);
-    }
+        return true;
+    }();
+    (void)Registered;
     return Map;
 }
 
