@@ -142,9 +142,10 @@ private:
 // Writes the item's class id and value; for a folder, the whole tree below it.
 HVBinaryStreamFormatter& operator<<(HVBinaryStreamFormatter& Formatter, const HVRegistryItem& Item);
 // Reads a stored folder into Folder, replacing its contents. A stream that does not start with the folder's class
-// id throws "Error reading binary stream" and leaves Folder untouched; so do an unknown item class, a key stored
-// twice and nesting beyond MaxReadNestingDepth (those after the entries read so far have been kept). A stream that
-// ends early fails with its source's error.
+// id throws "Error reading binary stream" and leaves Folder untouched. An unknown item class, a key stored twice and
+// nesting beyond MaxReadNestingDepth throw the same error, and a stream that ends early or holds a damaged value
+// throws its source's or the value's error; Folder then keeps the entries read before the failure. Callers that
+// must not work with a partial tree clear it.
 HVBinaryStreamParser& operator>>(HVBinaryStreamParser& Parser, HVRegistryFolder& Folder);
 
 template <class ItemClass>
