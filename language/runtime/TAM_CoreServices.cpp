@@ -17,10 +17,30 @@ HVString TAMApplicationLongName;
 HVString TAMApplicationVersion;
 HVString TAMApplicationBuild;
 
+namespace
+{
+// The language's output formatter, whose sink the host replaces.
+class TAMOutputFormatterClass : public HVTextStreamFormatter
+{
+public:
+    void SetSink(const HVStreamSink& aSink) { Sink = aSink; }
+};
+
+TAMOutputFormatterClass& GetOutputFormatter()
+{
+    static TAMOutputFormatterClass Formatter;
+    return Formatter;
+}
+}
+
 HVTextStreamFormatter& TAMGetOutputFormatter()
 {
-    static HVTextStreamFormatter Formatter;
-    return Formatter;
+    return GetOutputFormatter();
+}
+
+void TAMSetOutputSink(const HVStreamSink& Sink)
+{
+    GetOutputFormatter().SetSink(Sink);
 }
 
 long TAMGUIMode = 0;

@@ -27,8 +27,10 @@ extern HVString TAMApplicationLongName;
 extern HVString TAMApplicationVersion;
 extern HVString TAMApplicationBuild;
 
-// Where write statements print; the host assigns its sink.
+// Where write statements print; it starts without a sink (output is dropped).
 HVTextStreamFormatter& TAMGetOutputFormatter();
+// The host attaches its sink here, and report capture swaps it for a while.
+void TAMSetOutputSink(const HVStreamSink& Sink);
 
 // InGUIMode yields true exactly when this is 1; nothing in the system sets it.
 extern long TAMGUIMode;
