@@ -12,16 +12,6 @@ HVTextStreamFormatter& IfElseEXENode::Dump(HVTextStreamFormatter& F)
     return F << "IfElse";
 }
 
-HVTextStreamFormatter& AndEXENode::Dump(HVTextStreamFormatter& F)
-{
-    return F << "And";
-}
-
-HVTextStreamFormatter& OrEXENode::Dump(HVTextStreamFormatter& F)
-{
-    return F << "Or";
-}
-
 namespace
 {
 constexpr int StateFalse = 0;

@@ -34,31 +34,34 @@ public:
     }
 };
 
-class AndEXENode : public TwoChildEXENode
+// Both operands always run: side effects and errors of the right one happen even when the left one decides.
+template <class Operation>
+class TAMPlainBooleanEXENode : public TwoChildEXENode
 {
 public:
-    HVTextStreamFormatter& Dump(HVTextStreamFormatter& F) override;
+    HVTextStreamFormatter& Dump(HVTextStreamFormatter& F) override { return F << Operation::Text; }
     void Execute() override
     {
         Child0->Execute();
         Child1->Execute();
         const bool Right = TAMPop<TAMByte>() != 0;
-        TAMReplaceTop<TAMByte>(TAMPeekTop<TAMByte>() != 0 and Right);
+        TAMReplaceTop<TAMByte>(Operation::Apply(TAMPeekTop<TAMByte>() != 0, Right) ? 1 : 0);
     }
 };
 
-class OrEXENode : public TwoChildEXENode
+struct TAMAndOperation
 {
-public:
-    HVTextStreamFormatter& Dump(HVTextStreamFormatter& F) override;
-    void Execute() override
-    {
-        Child0->Execute();
-        Child1->Execute();
-        const bool Right = TAMPop<TAMByte>() != 0;
-        TAMReplaceTop<TAMByte>(TAMPeekTop<TAMByte>() != 0 or Right);
-    }
+    static constexpr const char* Text = "And";
+    static bool Apply(bool Left, bool Right) { return Left and Right; }
 };
+struct TAMOrOperation
+{
+    static constexpr const char* Text = "Or";
+    static bool Apply(bool Left, bool Right) { return Left or Right; }
+};
+
+using AndEXENode = TAMPlainBooleanEXENode<TAMAndOperation>;
+using OrEXENode = TAMPlainBooleanEXENode<TAMOrOperation>;
 
 // Three-valued logic: each operand is false, true or undefined (it raised the undefined value). The result comes
 // from the subclass's table; an undefined result throws the undefined value again, as the operand raised it.

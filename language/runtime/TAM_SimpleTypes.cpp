@@ -100,6 +100,13 @@ template <class V> void TAMStackValueTypeClass<V>::PopValue(void* Value) const
     HVLOW_CopyMemory(Value, SP, sizeof(typename V::Type));
 }
 
+template <class V>
+HVString TAMStackValueTypeClass<V>::FormatValue(const void* Value, const HVString& Format) const
+{
+    const auto Stored = TAMReadAt<typename V::Type>(Value);
+    return TAMFormatValueText(Format, [&Stored](HVTextStreamFormatter& F) { V::Write(F, Stored); });
+}
+
 template class TAMStackValueTypeClass<TAMIntegerValue>;
 template class TAMStackValueTypeClass<TAMFloatValue>;
 template class TAMStackValueTypeClass<TAMBooleanValue>;
@@ -131,12 +138,6 @@ bool IntegerTAMTypeClass::GenerateConversion(const TAMType& Target, int Explicit
         return true;
     }
     return false;
-}
-
-HVString IntegerTAMTypeClass::FormatValue(const void* Value, const HVString& Format) const
-{
-    const long Number = TAMReadAt<int32_t>(Value);
-    return TAMFormatValueText(Format, [Number](HVTextStreamFormatter& F) { F << Number; });
 }
 
 void IntegerTAMTypeClass::ParseValue(const HVString& Text, void* Value) const
@@ -196,12 +197,6 @@ bool FloatTAMTypeClass::GenerateConversion(const TAMType& Target, int Explicit) 
     return Target == FloatTAMType or Target == AnyTAMType or (Target.IsFloatWithUnitsType() and Explicit);
 }
 
-HVString FloatTAMTypeClass::FormatValue(const void* Value, const HVString& Format) const
-{
-    const double Number = TAMReadAt<float>(Value);
-    return TAMFormatValueText(Format, [Number](HVTextStreamFormatter& F) { F << Number; });
-}
-
 void FloatTAMTypeClass::ParseValue(const HVString& Text, void* Value) const
 {
     const HVString Stripped = StripBlanks(Text);
@@ -213,12 +208,6 @@ void FloatTAMTypeClass::ParseValue(const HVString& Text, void* Value) const
 }
 
 // ---- Boolean -------------------------------------------------------------------------------------------------
-
-HVString BooleanTAMTypeClass::FormatValue(const void* Value, const HVString& Format) const
-{
-    const bool Truth = TAMReadAt<uint8_t>(Value) != 0;
-    return TAMFormatValueText(Format, [Truth](HVTextStreamFormatter& F) { F << Truth; });
-}
 
 void BooleanTAMTypeClass::ParseValue(const HVString& Text, void* Value) const
 {
@@ -233,24 +222,30 @@ void BooleanTAMTypeClass::ParseValue(const HVString& Text, void* Value) const
 
 // ---- Time and Date ---------------------------------------------------------------------------------------------
 
-HVString TimeTAMTypeClass::FormatValue(const void* Value, const HVString& Format) const
+namespace
 {
-    const HVTime Time = TAMReadAt<HVTime>(Value);
-    return TAMFormatValueText(Format, [&Time](HVTextStreamFormatter& F) { F << Time; });
+// Stores the value Parse reads from Text; a refused text raises ValueExpectedCode in place of the conversion's
+// own error, which names a format rather than the kind of value wanted.
+template <class T>
+void ParseCalendarText(T (*Parse)(const HVString&, long, long), const HVString& Text, void* Value,
+                       long ValueExpectedCode)
+{
+    T Parsed;
+    try
+    {
+        Parsed = Parse(Text, TAMNoLine, TAMNoColumn);
+    }
+    catch (const TAMCompilerErrorException&)
+    {
+        TAMRaiseCompilerError(ValueExpectedCode, TAMNoLine, TAMNoColumn);
+    }
+    TAMWriteAt(Value, Parsed);
+}
 }
 
 void TimeTAMTypeClass::ParseValue(const HVString& Text, void* Value) const
 {
-    HVTime Time;
-    try
-    {
-        Time = TAMParseTimeText(Text, TAMNoLine, TAMNoColumn);
-    }
-    catch (const TAMCompilerErrorException&)
-    {
-        TAMRaiseCompilerError(109, TAMNoLine, TAMNoColumn);
-    }
-    TAMWriteAt(Value, Time);
+    ParseCalendarText(&TAMParseTimeText, Text, Value, 109);
 }
 
 TypeMemberSymbolTable* DateTAMTypeClass::GetMemberSymbolTable() const
@@ -259,22 +254,7 @@ TypeMemberSymbolTable* DateTAMTypeClass::GetMemberSymbolTable() const
     return &DateMembers;
 }
 
-HVString DateTAMTypeClass::FormatValue(const void* Value, const HVString& Format) const
-{
-    const HVDate Date = TAMReadAt<HVDate>(Value);
-    return TAMFormatValueText(Format, [&Date](HVTextStreamFormatter& F) { F << Date; });
-}
-
 void DateTAMTypeClass::ParseValue(const HVString& Text, void* Value) const
 {
-    HVDate Date;
-    try
-    {
-        Date = TAMParseDateText(Text, TAMNoLine, TAMNoColumn);
-    }
-    catch (const TAMCompilerErrorException&)
-    {
-        TAMRaiseCompilerError(110, TAMNoLine, TAMNoColumn);
-    }
-    TAMWriteAt(Value, Date);
+    ParseCalendarText(&TAMParseDateText, Text, Value, 110);
 }

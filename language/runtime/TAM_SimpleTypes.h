@@ -57,6 +57,8 @@ public:
     void GenerateConstant(bool Deep) const override;
     void PushValue(const void* Value) const override;
     void PopValue(void* Value) const override;
+    // The value as the formatter writes its kind, after the format specification.
+    HVString FormatValue(const void* Value, const HVString& Format) const override;
 };
 
 class IntegerTAMTypeClass : public TAMStackValueTypeClass<TAMIntegerValue>
@@ -69,7 +71,6 @@ public:
     void GeneratePred() const override;
     void GenerateSucc() const override;
     bool GenerateConversion(const TAMType& Target, int Explicit) const override;
-    HVString FormatValue(const void* Value, const HVString& Format) const override;
     // Errors 105 "Integer expected." and 1 "Integer constant out of range".
     void ParseValue(const HVString& Text, void* Value) const override;
 
@@ -114,7 +115,6 @@ public:
     bool IsNumericType() const override { return true; }
     bool IsFloatType() const override { return true; }
     bool GenerateConversion(const TAMType& Target, int Explicit) const override;
-    HVString FormatValue(const void* Value, const HVString& Format) const override;
     // Error 106 "Floating point number expected.".
     void ParseValue(const HVString& Text, void* Value) const override;
 };
@@ -123,8 +123,6 @@ class BooleanTAMTypeClass : public TAMStackValueTypeClass<TAMBooleanValue>
 {
 public:
     HVString GetName() const override { return "Boolean"; }
-    // The formatter's true and false symbols.
-    HVString FormatValue(const void* Value, const HVString& Format) const override;
     // "t", "true", "f" or "false" in any case; error 108 "Boolean value expected." otherwise.
     void ParseValue(const HVString& Text, void* Value) const override;
 };
@@ -133,7 +131,6 @@ class TimeTAMTypeClass : public TAMStackValueTypeClass<TAMTimeValue>
 {
 public:
     HVString GetName() const override { return "Time"; }
-    HVString FormatValue(const void* Value, const HVString& Format) const override;
     // Error 109 "Time value expected." for a text that is no time.
     void ParseValue(const HVString& Text, void* Value) const override;
 };
@@ -144,7 +141,6 @@ public:
     HVString GetName() const override { return "Date"; }
     // DayOfWeek, Day, Month and Year.
     TypeMemberSymbolTable* GetMemberSymbolTable() const override;
-    HVString FormatValue(const void* Value, const HVString& Format) const override;
     // Error 110 "Date value expected." for a text that is no date.
     void ParseValue(const HVString& Text, void* Value) const override;
 };
