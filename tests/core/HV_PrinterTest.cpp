@@ -8,6 +8,8 @@
 
 #include <winspool.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <optional>
@@ -556,4 +558,96 @@ TEST(HVPrinterSystem, NoPrinterIsAClearError)
         ASSERT_TRUE(E);
         EXPECT_EQ(E->GetTitle(), "No printer");
     }
+}
+
+namespace {
+
+// The whole of a file, read under wine from its Unix path.
+std::string ReadUnixFile(const std::string& Path)
+{
+    std::string WinePath = "Z:" + Path;
+    for (char& Ch : WinePath)
+        if (Ch == '/')
+            Ch = '\\';
+    std::string Text;
+    if (FILE* File = std::fopen(WinePath.c_str(), "rb"))
+    {
+        char Buffer[4096];
+        size_t N;
+        while ((N = std::fread(Buffer, 1, sizeof Buffer, File)) > 0)
+            Text.append(Buffer, N);
+        std::fclose(File);
+    }
+    return Text;
+}
+
+int CountLinesStartingWith(const std::string& Text, const std::string& Start)
+{
+    int Count = 0;
+    for (size_t At = 0; At < Text.size(); At = Text.find('\n', At) + 1)
+    {
+        if (Text.compare(At, Start.size(), Start) == 0)
+            ++Count;
+        if (Text.find('\n', At) == std::string::npos)
+            break;
+    }
+    return Count;
+}
+
+} // namespace
+
+// Needs the test print server (scripts/print-server.sh), whose default queue writes each job to a file.
+TEST(HVPrinterSystem, PrintsTwoPagesOnTheTestPrinter)
+{
+    const char* Output = std::getenv("WORKBENCH_TEST_PRINT_OUTPUT");
+    if (Output == nullptr)
+        GTEST_SKIP() << "no test print server: scripts/print-server.sh starts one";
+    DWORD NumBytesNeeded = 0;
+    DWORD NumPrinters = 0;
+    ::EnumPrintersA(PRINTER_ENUM_LOCAL | PRINTER_ENUM_CONNECTIONS, nullptr, 4, nullptr, 0, &NumBytesNeeded,
+                    &NumPrinters);
+    if (NumBytesNeeded == 0)
+        GTEST_SKIP() << "the test print server is not reachable (is CUPS_SERVER set?)";
+    std::string WinePath = std::string("Z:") + Output;
+    for (char& Ch : WinePath)
+        if (Ch == '/')
+            Ch = '\\';
+    ::DeleteFileA(WinePath.c_str());
+
+    HVFreeStoredPrinterSettings();
+    const HVCurrentPrinterInfoType Info = HVGetCurrentPrinterInfo();
+    EXPECT_GT(Info.PageSize.X, 100);
+    EXPECT_GT(Info.PageSize.Y, Info.PageSize.X);
+    {
+        HVPrinterPrintOptions Options;
+        HVPrinterDocument Job = HVBeginPrintJob("Two test pages", Options, pcCurrentPrinter);
+        for (int Page = 1; Page <= 2; ++Page)
+        {
+            Job.StartPage();
+            const HVRectangleInt32 Area = Job.GetPageRectangle();
+            EXPECT_EQ(Area, Info.OddPageAreaInDeviceUnits);
+            const std::string Text = "Page " + std::to_string(Page);
+            ::TextOutA(Job.GetHDC(), Area.Origin.X + 100, Area.Origin.Y + 100, Text.c_str(),
+                       static_cast<int>(Text.size()));
+            ::Rectangle(Job.GetHDC(), Area.Origin.X, Area.Origin.Y, Area.Origin.X + Area.Extent.X,
+                        Area.Origin.Y + Area.Extent.Y);
+            Job.EndPage();
+        }
+    }
+    HVFreeStoredPrinterSettings();
+
+    // The print server hands the job on by itself: wait (boundedly) until the whole document is there.
+    std::string Printed;
+    for (int Attempt = 0; Attempt < 300; ++Attempt)
+    {
+        Printed = ReadUnixFile(Output);
+        if (Printed.find("%%EOF") != std::string::npos)
+            break;
+        ::Sleep(100);
+    }
+    ASSERT_NE(Printed.find("%%EOF"), std::string::npos) << "no complete print job arrived in " << Output;
+    EXPECT_EQ(Printed.compare(0, 4, "%!PS"), 0);
+    EXPECT_NE(Printed.find("%%Title: Two test pages"), std::string::npos);
+    EXPECT_EQ(CountLinesStartingWith(Printed, "%%Page: "), 2);
+    EXPECT_NE(Printed.find("%%Pages: 2"), std::string::npos);
 }
