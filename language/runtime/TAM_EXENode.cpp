@@ -49,10 +49,33 @@ EXENode* OneChildEXENode::GetChild(int Index)
     return nullptr;
 }
 
+namespace
+{
+// Pops the children of a node being built, the last first; on an underflow the ones already popped are deleted.
+void PopChildren(EXENode** Children, int NumChildren)
+{
+    for (int Index = NumChildren - 1; Index >= 0; --Index)
+    {
+        try
+        {
+            Children[Index] = EXENodeStack.Pop();
+        }
+        catch (...)
+        {
+            for (int Popped = Index + 1; Popped < NumChildren; ++Popped)
+                delete Children[Popped];
+            throw;
+        }
+    }
+}
+}
+
 TwoChildEXENode::TwoChildEXENode()
 {
-    Child1 = EXENodeStack.Pop();
-    Child0 = EXENodeStack.Pop();
+    EXENode* Children[2];
+    PopChildren(Children, 2);
+    Child0 = Children[0];
+    Child1 = Children[1];
 }
 
 TwoChildEXENode::~TwoChildEXENode()
@@ -73,9 +96,11 @@ EXENode* TwoChildEXENode::GetChild(int Index)
 
 ThreeChildEXENode::ThreeChildEXENode()
 {
-    Child2 = EXENodeStack.Pop();
-    Child1 = EXENodeStack.Pop();
-    Child0 = EXENodeStack.Pop();
+    EXENode* Children[3];
+    PopChildren(Children, 3);
+    Child0 = Children[0];
+    Child1 = Children[1];
+    Child2 = Children[2];
 }
 
 ThreeChildEXENode::~ThreeChildEXENode()
@@ -100,13 +125,10 @@ MultichildEXENode::MultichildEXENode(int N) : NumChildren(N), Children(new EXENo
 {
     try
     {
-        for (int Index = N - 1; Index >= 0; --Index)
-            Children[Index] = EXENodeStack.Pop();
+        PopChildren(Children, N);
     }
     catch (...)
     {
-        for (int Index = 0; Index < N; ++Index)
-            delete Children[Index];
         delete[] Children;
         throw;
     }
@@ -166,14 +188,14 @@ EXENode* EXENodeStackType::Pop()
 
 void EXENodeStackType::SwapTopTwo()
 {
-    HVAssert(NumEntries > 1);
+    HVAssertText(NumEntries > 1, "n > 1");
     if (NumEntries > 1)
         std::swap(Entries[NumEntries - 1], Entries[NumEntries - 2]);
 }
 
 long EXENodeStackType::GetNumAboveMark(long Mark) const
 {
-    HVAssert(NumEntries >= Mark);
+    HVAssertText(NumEntries >= Mark, "n >= Mark");
     return NumEntries - Mark;
 }
 
@@ -192,14 +214,14 @@ void EXENodeStackType::DeleteAll()
 
 EXENode*& EXENodeStackType::GetFromTop(long IndexFromTop)
 {
-    HVAssert(IndexFromTop < NumEntries);
+    HVAssertText(IndexFromTop < NumEntries, "IndexFromTop < n");
     return Entries[NumEntries - 1 - IndexFromTop];
 }
 
 EXENode*& EXENodeStackType::GetChildOfTopGroup(long NumChildren, long ChildIndex)
 {
     HVAssert(ChildIndex < NumChildren);
-    HVAssert(NumChildren <= NumEntries);
+    HVAssertText(NumChildren <= NumEntries, "NumChildren <= n");
     return Entries[NumEntries - NumChildren + ChildIndex];
 }
 

@@ -121,7 +121,7 @@ TAMList::~TAMList()
 
 void TAMList::MakeUnique()
 {
-    HVAssert(Ref->ReferenceCount >= 2);
+    HVAssertText(Ref->ReferenceCount >= 2, "ReferenceCount >= 2");
     TAMListReference* Old = Ref;
     Ref = new TAMListReference(Old->ElementType);
     --Old->ReferenceCount;

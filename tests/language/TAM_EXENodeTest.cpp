@@ -64,6 +64,15 @@ TEST_F(EXENodeStackTest, PopOfAnEmptyStackIsError45)
     EXPECT_EQ(Title, "Compile-Time Error 45: EXE node stack underflow.");
 }
 
+TEST_F(EXENodeStackTest, ANodeShortOfChildrenRaisesError45AndLeaksNone)
+{
+    EXENodeStack.Push(new ProbeEXENode('A'));
+    EXENodeStack.Push(new ProbeEXENode('B'));
+    EXPECT_EQ(ErrorCodeOf([] { Make<ThreeProbes>(); }), 45);
+    EXPECT_EQ(LiveProbes, 0);
+    EXPECT_EQ(EXENodeStack.GetMark(), 0);
+}
+
 TEST_F(EXENodeStackTest, ChildrenArePoppedLastFirstAndRunInSourceOrder)
 {
     for (char Name : {'A', 'B', 'C'})

@@ -1,3 +1,4 @@
+#include "language/compiler/TAM_IdentifierInfo.h"
 #include "language/runtime/TAM_BuiltinNodes.h"
 #include "language/runtime/TAM_ComplexType.h"
 #include "language/runtime/TAM_LogicNodes.h"
@@ -309,4 +310,38 @@ TEST_F(TAMTypeTest, GeneratedNodesCompareLoadAndReserve)
     BooleanTAMType.GenerateConstant(false);
     EXPECT_EQ(TAMPop<int32_t>(), 9);
     EXPECT_EQ(RunFor<TAMByte>(), 1);
+}
+
+namespace
+{
+class MemberInfo : public IdentifierInfo
+{
+};
+}
+
+TEST_F(TAMTypeTest, BuiltinMembersAreFoundWithoutRegardToCase)
+{
+    MemberInfo Year;
+    DateTAMType.AddMember("ProbeYear", &Year, 0, 0);
+    EXPECT_EQ(DateTAMType.LookupMember("PROBEYEAR"), &Year);
+    EXPECT_EQ(DateTAMType.LookupMember("Other"), nullptr);
+    EXPECT_EQ(IntegerTAMType.LookupMember("ProbeYear"), nullptr);   // Integer has no member table
+    long Line = 0;
+    try
+    {
+        DateTAMType.AddMember("probeyear", &Year, 7, 9);
+        ADD_FAILURE();
+    }
+    catch (const TAMCompilerErrorException& E)
+    {
+        EXPECT_EQ(E.GetErrorCode(), 37);
+        EXPECT_EQ(E.GetTitle(), "Compile-Time Error 37: Identifier probeyear declared more than once.");
+        Line = E.GetLine();
+    }
+    EXPECT_EQ(Line, 7);
+    EXPECT_THROW(IntegerTAMType.AddMember("x", &Year, 0, 0), HVException);
+    // All List types share one member table.
+    MemberInfo Add;
+    ListOfVoidTAMType.AddMember("ProbeAdd", &Add, 0, 0);
+    EXPECT_EQ(ListTAMType(IntegerTAMType).LookupMember("probeadd"), &Add);
 }
