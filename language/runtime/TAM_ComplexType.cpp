@@ -4,6 +4,7 @@
 #include "language/runtime/TAM_BuiltinNodes.h"
 #include "language/runtime/TAM_DataNodes.h"
 #include "language/runtime/TAM_LogicNodes.h"
+#include "language/runtime/TAM_PrefixNodes.h"
 #include "language/runtime/TAM_VirtualMachine.h"
 
 #include <memory>
@@ -27,6 +28,12 @@ void* StoreBacking(void* Storage, BackingTAMObjectClass* Backing)
 }
 
 // ---- Backing types ---------------------------------------------------------------------------------------------
+
+PrefixEXENode* BackingTAMTypeClass::CreateTemporaryNode(int) const
+{
+    HVAssert(false);
+    return nullptr;
+}
 
 void BackingTAMTypeClass::GenerateReserveStackSpace(int Offset) const
 {
@@ -94,6 +101,11 @@ void* StringTAMTypeClass::ConstructValue(void* Storage) const
     return StoreBacking(Storage, new StringBackingTAMObjectClass);
 }
 
+PrefixEXENode* StringTAMTypeClass::CreateTemporaryNode(int Offset) const
+{
+    return new StringTemporaryEXENode(Offset);
+}
+
 void StringTAMTypeClass::GenerateWrite(const HVString&) const
 {
     EXENodeStack.Push(new StringWriteEXENode);
@@ -150,6 +162,11 @@ TypeMemberSymbolTable* ListTAMTypeClass::GetMemberSymbolTable() const
 void* ListTAMTypeClass::ConstructValue(void* Storage) const
 {
     return StoreBacking(Storage, new TAMListBackingTAMObjectClass(TAMList(Parameter)));
+}
+
+PrefixEXENode* ListTAMTypeClass::CreateTemporaryNode(int Offset) const
+{
+    return new TAMListTemporaryEXENode(Parameter, Offset);
 }
 
 void ListTAMTypeClass::GenerateEQ() const

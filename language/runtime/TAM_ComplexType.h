@@ -11,6 +11,8 @@ public:
     HVString GetName() const override { return "Backing Object"; }
     int GetSize() const override { return TAMPointerCellSize; }
     bool IsBackingType() const override { return true; }
+    // Each kind of backing value supplies its own temporary.
+    PrefixEXENode* CreateTemporaryNode(int Offset) const override;
     void GenerateReserveStackSpace(int Offset) const override;
     void GenerateConvertToTemporary(int Offset) const override;
     void GenerateLoad(const TAMGenericPointer& Pointer) const override;
@@ -35,6 +37,7 @@ public:
     bool CanBeOrdered() const override { return true; }
     TypeMemberSymbolTable* GetMemberSymbolTable() const override;
     void* ConstructValue(void* Storage) const override;
+    PrefixEXENode* CreateTemporaryNode(int Offset) const override;
     void GenerateWrite(const HVString& Format) const override;
     void GenerateEQ() const override;
     void GenerateNE() const override;
@@ -80,6 +83,7 @@ public:
     bool CanBeEquated() const override { return true; }
     TypeMemberSymbolTable* GetMemberSymbolTable() const override;
     void* ConstructValue(void* Storage) const override;
+    PrefixEXENode* CreateTemporaryNode(int Offset) const override;
     // Shares the list body; a list's <> is its = negated.
     void GenerateEQ() const override;
     void GenerateNE() const override;

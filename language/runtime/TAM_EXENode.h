@@ -41,6 +41,9 @@ public:
     void Execute() override { Child->Execute(); }
 
 protected:
+    // Takes the given child, which may be null, instead of popping one.
+    explicit OneChildEXENode(EXENode* aChild) : Child(aChild) {}
+
     EXENode* Child;
 };
 
@@ -100,9 +103,14 @@ protected:
     EXENode** Children;
 };
 
-// The prologue of a scope (frame, temporaries) with the rest of the scope as its child.
+// The prologue of a scope (frame, temporaries) with the rest of the scope as its child. Built without a child:
+// the scope links its prefix nodes into a chain when it closes.
 class PrefixEXENode : public OneChildEXENode
 {
+public:
+    PrefixEXENode() : OneChildEXENode(nullptr) {}
+    // Takes ownership of the scope's code, or of the prefix added before this one.
+    void SetChild(EXENode* aChild) { Child = aChild; }
 };
 
 // The global node stack on which code is built.

@@ -1,4 +1,5 @@
 #include "language/runtime/TAM_ControlNodes.h"
+#include "language/runtime/TAM_ComplexType.h"
 #include "language/runtime/TAM_DataNodes.h"
 #include "language/runtime/TAM_CoreServices.h"
 #include "lib/core/HV_StringStream.h"
@@ -189,4 +190,39 @@ TEST_F(DataNodesTest, StackShaping)
     Make<ConvertBackingToTemporaryEXENode>(TAMPointerCellSize);
     EXPECT_EQ(RunFor<BackingTAMObjectClass*>(), &Temporary);
     EXPECT_EQ(Temporary.Text, "argument");
+}
+
+namespace
+{
+// Records the text of the temporary it finds at BP + Offset, then fails as a statement may.
+class ThrowingStatement : public EXENode
+{
+public:
+    explicit ThrowingStatement(long anOffset) : Offset(anOffset) {}
+    HVTextStreamFormatter& Dump(HVTextStreamFormatter& F) override { return F << "Throw"; }
+    void Execute() override
+    {
+        Seen = TAMReadAt<BackingTAMObjectClass*>(BP + Offset);
+        TAMStringValue::GetText(Seen) = "used";
+        TAMRaiseMathErrorText("stop");
+    }
+    long Offset;
+    static BackingTAMObjectClass* Seen;
+};
+BackingTAMObjectClass* ThrowingStatement::Seen = nullptr;
+}
+
+TEST_F(DataNodesTest, TemporariesLiveWhileTheirScopeRuns)
+{
+    const long Offset = TAMPointerCellSize;
+    TAMSetSP(BP + 2 * TAMPointerCellSize);
+    std::unique_ptr<PrefixEXENode> Scope(StringTAMType.CreateTemporaryNode(Offset));
+    Scope->SetChild(new ThrowingStatement(Offset));
+    EXPECT_EQ(ErrorCodeOf([&] { Scope->Execute(); }), 127);   // the exception continues
+    EXPECT_NE(ThrowingStatement::Seen, nullptr);
+
+    std::unique_ptr<PrefixEXENode> ListScope(ListTAMType(IntegerTAMType).CreateTemporaryNode(Offset));
+    ListScope->SetChild(new NoOpEXENode);
+    ListScope->Execute();
+    EXPECT_EQ(IntegerTAMType.CreateTemporaryNode(Offset), nullptr);
 }

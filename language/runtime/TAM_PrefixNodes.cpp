@@ -1,0 +1,48 @@
+#include "language/runtime/TAM_PrefixNodes.h"
+
+#include "language/runtime/TAM_BackingObject.h"
+#include "language/runtime/TAM_VirtualMachine.h"
+#include "lib/core/HV_TextStreamFormatter.h"
+
+namespace
+{
+// Runs Child with the temporary's pointer in the frame cell at BP + Offset.
+void RunWithTemporary(BackingTAMObjectClass& Temporary, long Offset, EXENode* Child)
+{
+    TAMWriteAt<BackingTAMObjectClass*>(BP + Offset, &Temporary);
+    Child->Execute();
+}
+}
+
+HVTextStreamFormatter& StringTemporaryEXENode::Dump(HVTextStreamFormatter& F)
+{
+    return F << "HVString Temporary at BP+" << Offset;
+}
+
+void StringTemporaryEXENode::Execute()
+{
+    StringBackingTAMObjectClass Temporary;
+    RunWithTemporary(Temporary, Offset, Child);
+}
+
+HVTextStreamFormatter& TAMListTemporaryEXENode::Dump(HVTextStreamFormatter& F)
+{
+    return F << "TAM List Temporary at BP+" << Offset;
+}
+
+void TAMListTemporaryEXENode::Execute()
+{
+    TAMListBackingTAMObjectClass Temporary{TAMList(ElementType)};
+    RunWithTemporary(Temporary, Offset, Child);
+}
+
+HVTextStreamFormatter& TAMObjectTemporaryEXENode::Dump(HVTextStreamFormatter& F)
+{
+    return F << "Object Temporary at BP+" << Offset;
+}
+
+void TAMObjectTemporaryEXENode::Execute()
+{
+    TAMObjectBackingTAMObjectClass Temporary;
+    RunWithTemporary(Temporary, Offset, Child);
+}
