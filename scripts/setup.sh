@@ -9,6 +9,7 @@ packages=(
   libz-mingw-w64-dev libstb-dev googletest
   wine wine64 xvfb xauth xdotool
   fonts-wine fonts-liberation fonts-dejavu-core
+  cups printer-driver-cups-pdf
 )
 
 missing=()
