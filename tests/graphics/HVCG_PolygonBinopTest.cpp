@@ -376,3 +376,55 @@ TEST(HVCG_PolygonBinop, CoordinatesThatAreNoNumbersFailEveryAttempt)
     EXPECT_TRUE(R.IsEmpty());
     EXPECT_FALSE(R.IsInverted());
 }
+
+namespace
+{
+
+double DistanceToSegment(const HVPoint2DDouble& P, const HVPoint2DDouble& A, const HVPoint2DDouble& B)
+{
+    const double DX = B.X - A.X, DY = B.Y - A.Y;
+    const double L2 = DX * DX + DY * DY;
+    double t = L2 > 0 ? ((P.X - A.X) * DX + (P.Y - A.Y) * DY) / L2 : 0;
+    t = std::max(0.0, std::min(1.0, t));
+    return P.DistanceTo(HVPoint2DDouble(A.X + t * DX, A.Y + t * DY));
+}
+
+bool IsNearAnOutline(const HVPoint2DDouble& P, const HVCGPolygon& Polygon, double Distance)
+{
+    for (const PointList& Outline : PointsOf(Polygon))
+        for (size_t k = 1; k < Outline.size(); ++k)
+            if (DistanceToSegment(P, Outline[k - 1], Outline[k]) < Distance)
+                return true;
+    return false;
+}
+
+} // namespace
+
+TEST(HVCG_PolygonBinop, RandomPairsWithInvertedFlagsContainWhatTheOperationSays)
+{
+    std::mt19937 Random(77);
+    std::uniform_real_distribution<double> Coordinate(-10, 10);
+    auto RandomPolygon = [&]()
+    {
+        PointList Outline;
+        for (int i = 3 + static_cast<int>(Random() % 10); i > 0; --i)
+            Outline.push_back({Coordinate(Random), Coordinate(Random)});
+        return MakePolygon({Outline}, Random() % 2 == 0);
+    };
+    for (int Pair = 0; Pair < 200; ++Pair)
+    {
+        const HVCGPolygon A = RandomPolygon(), B = RandomPolygon();
+        for (HVCGPolygonBinOp Op : {boIntersection, boUnion, boDifference})
+        {
+            const HVCGPolygon R = HVCGPerformPolygonBinOp(A, B, Op);
+            for (int k = 0; k < 40; ++k)
+            {
+                const HVPoint2DDouble P(Coordinate(Random) * 1.2, Coordinate(Random) * 1.2);
+                if (IsNearAnOutline(P, A, 1e-6) || IsNearAnOutline(P, B, 1e-6))
+                    continue;
+                ASSERT_EQ(R.ContainsPoint(P), Expected(Op, A.ContainsPoint(P), B.ContainsPoint(P)))
+                    << "pair " << Pair << ", operation " << Op << ", point " << P.X << ", " << P.Y;
+            }
+        }
+    }
+}
