@@ -1,0 +1,135 @@
+// The declaration nodes: actions, routines and member bodies, constants, types and variables (global and local),
+// the type constructors OneOf and List, classes with their member prototypes and options, and the two
+// statements of the program list.
+#pragma once
+
+#include "language/compiler/TAM_LeafASTNodes.h"
+#include "language/runtime/TAM_CoreServices.h"
+
+// action Name; Body end action: child 0 the name, 1 the body block.
+class ActionASTNode : public TwoChildASTNode
+{
+public:
+    HVString GetNodeName() const override { return "Action"; }
+    bool IsDeclaration() const override { return true; }
+};
+
+// A procedure, function or slot declaration: 0 the name (an identifier, or a period node for a member body),
+// 1 the formal parameters or null, 2 the result type or null, 3 the body.
+class ProcedureASTNode : public FourChildASTNode
+{
+public:
+    explicit ProcedureASTNode(bool anIsSlot) : IsSlot(anIsSlot) {}
+    HVString GetNodeName() const override { return "Procedure"; }
+    bool IsDeclaration() const override { return true; }
+    // The name is Class.Member.
+    bool IsMemberDeclaration();
+
+    bool IsSlot;
+};
+
+// const Name = Value: child 0 the name, 1 the value expression.
+class ConstASTNode : public TwoChildASTNode
+{
+public:
+    HVString GetNodeName() const override { return "Const"; }
+    bool IsDeclaration() const override { return true; }
+
+    // Declared inside a routine body.
+    bool IsLocal = false;
+};
+
+// type Name = Type: child 0 the name, 1 the type expression.
+class TypeASTNode : public TwoChildASTNode
+{
+public:
+    HVString GetNodeName() const override { return "Type"; }
+    bool IsDeclaration() const override { return true; }
+
+    bool IsLocal = false;
+};
+
+// A global var declaration: child 0 the name, 1 the type expression.
+class VarASTNode : public TwoChildASTNode
+{
+public:
+    HVString GetNodeName() const override { return "Var"; }
+    bool IsDeclaration() const override { return true; }
+};
+
+// A var declaration inside a block.
+class LocalVarASTNode : public TwoChildASTNode
+{
+public:
+    HVString GetNodeName() const override { return "Local Var"; }
+    bool IsDeclaration() const override { return true; }
+};
+
+// OneOf ('A', 'B', ...): child 0 the chain of value names.
+class OneOfASTNode : public OneChildASTNode
+{
+public:
+    HVString GetNodeName() const override { return "OneOf"; }
+};
+
+// List of Type: child 0 the element type.
+class ListASTNode : public OneChildASTNode
+{
+public:
+    HVString GetNodeName() const override { return "List"; }
+};
+
+// ---- Classes ------------------------------------------------------------------------------------------------
+
+// class Name (Superclass); Members end class: 0 the name, 1 the superclass name or null, 2 the member chain.
+class ClassASTNode : public ThreeChildASTNode
+{
+public:
+    HVString GetNodeName() const override { return "Class"; }
+};
+
+// A member prototype: 0 the name, 1 the formal parameters or null, 2 the type or null.
+class ClassMemberASTNode : public ThreeChildASTNode
+{
+public:
+    // aDecCategory is decSlotMember, decFunctionMember or decProcedureMember (asserted).
+    explicit ClassMemberASTNode(int aDecCategory);
+    HVString GetNodeName() const override { return "Class Member"; }
+    int GetDecCategory() const { return DecCategory; }
+
+private:
+    int DecCategory;
+};
+
+// ClassOption <Name, Value>: child 0 the option name, 1 the value.
+class ClassOptionASTNode : public TwoChildASTNode
+{
+public:
+    HVString GetNodeName() const override { return "ClassOption"; }
+};
+
+// MemberOption <Name, Value>, a statement of a member body: child 0 the option name, 1 the value.
+class MemberOptionASTNode : public TwoChildASTNode
+{
+public:
+    HVString GetNodeName() const override { return "MemberOption"; }
+    bool IsDeclaration() const override { return true; }
+};
+
+// ---- The program list ---------------------------------------------------------------------------------------
+
+// program Name: child 0 the name. Applied to the program object, never compiled.
+class ProgramASTNode : public OneChildASTNode
+{
+public:
+    HVString GetNodeName() const override { return "Program"; }
+    void GenerateCode(TAMCompileContext&) override {}
+};
+
+// uses 'File': child 0 the file name (a string constant).
+class UsesASTNode : public OneChildASTNode
+{
+public:
+    HVString GetNodeName() const override { return "Uses"; }
+    void GenerateCode(TAMCompileContext&) override {}
+};

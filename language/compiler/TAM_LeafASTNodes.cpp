@@ -1,0 +1,47 @@
+#include "language/compiler/TAM_LeafASTNodes.h"
+
+#include "language/runtime/TAM_DataNodes.h"
+#include "language/runtime/TAM_EXENode.h"
+#include "lib/core/HV_TextStreamFormatter.h"
+
+void IdentifierASTNode::PrintName(HVTextStreamFormatter& F) const { F << Name; }
+
+IntegerConstantASTNode::IntegerConstantASTNode(int32_t aValue) : Value(aValue) { Type = IntegerTAMType; }
+
+void IntegerConstantASTNode::PrintName(HVTextStreamFormatter& F) const { F << static_cast<long>(Value); }
+
+void IntegerConstantASTNode::GenerateCode(TAMCompileContext&) { EXENodeStack.Push(new IntegerConstantEXENode(Value)); }
+
+FloatConstantASTNode::FloatConstantASTNode(float aValue) : Value(aValue) { Type = FloatTAMType; }
+
+void FloatConstantASTNode::PrintName(HVTextStreamFormatter& F) const { F << static_cast<double>(Value); }
+
+void FloatConstantASTNode::GenerateCode(TAMCompileContext&) { EXENodeStack.Push(new FloatConstantEXENode(Value)); }
+
+StringConstantASTNode::StringConstantASTNode(const HVString& aText) : Text(aText) { Type = StringTAMType; }
+
+void StringConstantASTNode::PrintName(HVTextStreamFormatter& F) const { F << Text; }
+
+void StringConstantASTNode::GenerateCode(TAMCompileContext&)
+{
+    EXENodeStack.Push(new StringConstantEXENode(Text));
+    Type = StringTAMType;
+}
+
+void KeywordASTNode::PrintName(HVTextStreamFormatter& F) const { F << KeywordName; }
+
+void PunctuationASTNode::PrintName(HVTextStreamFormatter& F) const { F << Character; }
+
+void TypeNameASTNode::PrintName(HVTextStreamFormatter& F) const { F << TypeName; }
+
+void TrueASTNode::GenerateCode(TAMCompileContext&)
+{
+    EXENodeStack.Push(new BooleanConstantEXENode(1));
+    Type = BooleanTAMType;
+}
+
+void FalseASTNode::GenerateCode(TAMCompileContext&)
+{
+    EXENodeStack.Push(new BooleanConstantEXENode(0));
+    Type = BooleanTAMType;
+}

@@ -1,0 +1,111 @@
+// The nodes of object and slot operations and of the special expression forms: new, SetSlot, ClearSlot,
+// ResetSlot, the undefined value, isdefined, copyinstance, linkinstance, typeof, cast, tofloat, tostring and
+// evaluateifpossible; and the exception statements throw and try.
+#pragma once
+
+#include "language/compiler/TAM_ASTNode.h"
+
+// new ClassName: child 0 the class name.
+class NewASTNode : public OneChildASTNode
+{
+public:
+    HVString GetNodeName() const override { return "New"; }
+};
+
+// SetSlot (SlotName, Value): child 0 the slot name, 1 the value or the undefined value.
+class SetSlotASTNode : public TwoChildASTNode
+{
+public:
+    HVString GetNodeName() const override { return "SetSlot"; }
+};
+
+// ClearSlot (SlotName): child 0 the slot name.
+class ClearSlotASTNode : public OneChildASTNode
+{
+public:
+    HVString GetNodeName() const override { return "ClearSlot"; }
+};
+
+// ResetSlot (SlotName): child 0 the slot name.
+class ResetSlotASTNode : public OneChildASTNode
+{
+public:
+    HVString GetNodeName() const override { return "ResetSlot"; }
+};
+
+// The undefined value "?", written only as a return value or a SetSlot value.
+class QuestionMarkASTNode : public ASTNode
+{
+public:
+    int GetKind() const override { return akInternal; }
+    void PrintName(HVTextStreamFormatter& F) const override;
+};
+
+class IsDefinedASTNode : public OneChildASTNode
+{
+public:
+    HVString GetNodeName() const override { return "Is Defined"; }
+};
+
+class CopyInstanceASTNode : public OneChildASTNode
+{
+public:
+    HVString GetNodeName() const override { return "Copy instance"; }
+};
+
+class LinkInstanceASTNode : public OneChildASTNode
+{
+public:
+    HVString GetNodeName() const override { return "Link instance"; }
+};
+
+// Expression typeof ClassName: child 0 the operand, 1 the class name.
+class TypeofASTNode : public TwoChildASTNode
+{
+public:
+    HVString GetNodeName() const override { return "Typeof"; }
+};
+
+// cast (ClassName, Expression): child 0 the class name, 1 the operand.
+class CastASTNode : public TwoChildASTNode
+{
+public:
+    HVString GetNodeName() const override { return "Cast"; }
+};
+
+// tofloat (Expression, "Unit"): child 0 the operand, 1 the target unit.
+class ToFloatASTNode : public TwoChildASTNode
+{
+public:
+    HVString GetNodeName() const override { return "ToFloat"; }
+};
+
+// tostring (Expression [, Format]): child 0 the argument list.
+class ToStringASTNode : public OneChildASTNode
+{
+public:
+    HVString GetNodeName() const override { return "To String"; }
+};
+
+class EvaluateIfPossibleASTNode : public OneChildASTNode
+{
+public:
+    HVString GetNodeName() const override { return "Evaluate If Possible"; }
+};
+
+// ---- Exceptions ---------------------------------------------------------------------------------------------
+
+// throw Expression: child 0 the exception instance.
+class ThrowASTNode : public OneChildASTNode
+{
+public:
+    HVString GetNodeName() const override { return "Throw"; }
+};
+
+// try Block catch (ClassName Variable) Block end try: 0 the protected block, 1 the exception class name,
+// 2 the variable name or null, 3 the handler block.
+class TryASTNode : public FourChildASTNode
+{
+public:
+    HVString GetNodeName() const override { return "Try"; }
+};
