@@ -131,6 +131,12 @@ struct SweepPools
         ScanBeams.clear();
         Intersections.clear();
         OutputPoints.clear();
+        // Storage beyond what ordinary drawing needs goes back to the heap after an exceptional operation.
+        const size_t LargeTable = 1 << 20;
+        if (Intersections.capacity() > LargeTable)
+            std::vector<Intersection>().swap(Intersections);
+        if (OutputPoints.capacity() > LargeTable)
+            std::vector<OutputPoint>().swap(OutputPoints);
     }
 };
 
