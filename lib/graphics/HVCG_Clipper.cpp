@@ -87,7 +87,7 @@ void HVCGClipper::Take(ClipperImp* NewImp)
 
 void HVCGClipper::Release()
 {
-    HVAssert(Imp->ReferenceCount > 0);
+    HVAssertText(Imp->ReferenceCount > 0, "ReferenceCount > 0");
     if (--Imp->ReferenceCount == 0)
         delete Imp;
     Imp = nullptr;

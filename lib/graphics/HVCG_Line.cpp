@@ -19,7 +19,7 @@ HVCGLineBody* HVCGLine::NewBody(int Capacity)
 
 void HVCGLine::ReleaseBody(HVCGLineBody* Body)
 {
-    HVAssert(Body->ReferenceCount > 0);
+    HVAssertText(Body->ReferenceCount > 0, "ReferenceCount > 0");
     if (--Body->ReferenceCount == 0)
     {
         delete[] Body->pInfo;

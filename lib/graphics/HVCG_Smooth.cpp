@@ -296,7 +296,7 @@ void ReadStretch(const HVCGLine& Line, std::vector<HVPoint2DDouble>& Points, std
         Iter.NextPoint();
     }
     Iter.NextSegment();
-    HVAssert(not Iter.IsAnotherSegment());
+    HVAssertText(not Iter.IsAnotherSegment(), "not PointIter.IsAnotherSegment()");
 }
 
 // Smooths the current segment of Iter by stretches of equal info test into one new segment of Result.

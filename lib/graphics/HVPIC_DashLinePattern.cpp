@@ -60,7 +60,7 @@ HVPICDashLinePattern::~HVPICDashLinePattern()
 
 void HVPICDashLinePattern::Release()
 {
-    HVAssert(Ref->ReferenceCount > 0);
+    HVAssertText(Ref->ReferenceCount > 0, "ReferenceCount > 0");
     if (--Ref->ReferenceCount == 0)
         delete Ref;
 }
@@ -70,7 +70,7 @@ void HVPICDashLinePattern::MakeUnique()
     if (Ref->ReferenceCount <= 1)
         return;
     HVAssert(Ref->GetReferenceCount() > 1);
-    HVAssert(not Ref->CurrentlyAddingSegments);
+    HVAssertText(not Ref->CurrentlyAddingSegments, "not Ref.CurrentlyAddingSegments");
     HVPICDashLinePatternReference* Copy = new HVPICDashLinePatternReference;
     Copy->Segments = Ref->Segments;
     Copy->NumSegments = Ref->NumSegments;
@@ -103,7 +103,7 @@ void HVPICDashLinePattern::SetTickMarks()
 void HVPICDashLinePattern::BeginSegments()
 {
     MakeUnique();
-    HVAssert(not Ref->CurrentlyAddingSegments);
+    HVAssertText(not Ref->CurrentlyAddingSegments, "not CurrentlyAddingSegments");
     Ref->PatternKind = 0;
     Ref->NumSegments = 0;
     Ref->CurrentlyAddingSegments = true;
@@ -111,7 +111,7 @@ void HVPICDashLinePattern::BeginSegments()
 
 void HVPICDashLinePattern::AddSegment(double Length)
 {
-    HVAssert(Ref->CurrentlyAddingSegments);
+    HVAssertText(Ref->CurrentlyAddingSegments, "CurrentlyAddingSegments");
     if (!(Length >= MinimumLength) || !std::isfinite(Length))
         return;
     if (Ref->NumSegments == Ref->Segments.GetLength())
@@ -121,9 +121,9 @@ void HVPICDashLinePattern::AddSegment(double Length)
 
 void HVPICDashLinePattern::EndSegments()
 {
-    HVAssert(Ref->CurrentlyAddingSegments);
+    HVAssertText(Ref->CurrentlyAddingSegments, "CurrentlyAddingSegments");
     Ref->CurrentlyAddingSegments = false;
-    HVAssert(Ref->NumSegments > 0);
+    HVAssertText(Ref->NumSegments > 0, "NumSegments > 0");
     bool Drawn = Ref->StartsWithDash;
     Ref->HasShortDashes = false;
     for (int i = 0; i < Ref->NumSegments; ++i, Drawn = !Drawn)
@@ -153,7 +153,7 @@ HVCGLine HVPICDashLinePattern::ApplyToLine(const HVCGLine& Line) const
 
 HVCGLine HVPICDashLinePattern::ApplyDashesToLine(const HVCGLine& Line) const
 {
-    HVAssert(Ref->NumSegments > 0);
+    HVAssertText(Ref->NumSegments > 0, "NumSegments > 0");
     if (Ref->NumSegments <= 1)
         return Ref->StartsWithDash ? Line : HVCGLine(HVCGLine::DefaultInitialCapacity);
 
