@@ -2,6 +2,7 @@
 
 #include "lib/core/HVLOW_WINBASE.h"
 #include "lib/core/HV_Debug.h"
+#include "lib/core/HV_FileHandle.h"
 #include "lib/core/HV_Exception.h"
 #include "lib/core/HV_FileName.h"
 #include "lib/core/HV_String.h"
@@ -156,25 +157,9 @@ public:
         }
     }
 
-    void Seek(long Offset, int Origin) override
-    {
-        DWORD Method = FILE_BEGIN;
-        switch (Origin)
-        {
-        case 0: Method = FILE_BEGIN; break;
-        case 1: Method = FILE_CURRENT; break;
-        case 2: Method = FILE_END; break;
-        default: HVAssert(false); break;
-        }
-        HVLOW_WINBASE::SetFilePointer(Handle, Offset, nullptr, Method);
-    }
-
-    long GetPosition() override
-    {
-        return static_cast<long>(HVLOW_WINBASE::SetFilePointer(Handle, 0, nullptr, FILE_CURRENT));
-    }
-
-    long GetSize() override { return static_cast<long>(HVLOW_WINBASE::GetFileSize(Handle, nullptr)); }
+    void Seek(long Offset, int Origin) override { HVSeekFileHandle(Handle, Offset, Origin); }
+    long GetPosition() override { return HVGetFileHandlePosition(Handle); }
+    long GetSize() override { return HVGetFileHandleSize(Handle); }
 
 private:
     [[noreturn]] void ThrowWriteError() const
