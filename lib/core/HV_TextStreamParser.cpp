@@ -3,7 +3,9 @@
 #include "lib/core/HV_Debug.h"
 #include "lib/core/HV_Exception.h"
 #include "lib/core/HV_FileName.h"
+#include "lib/core/HV_ProgressReportService.h"
 #include "lib/core/HV_StringStream.h"
+#include "lib/core/HV_StringSubroutines.h"
 #include "lib/core/HV_URI.h"
 
 namespace {
@@ -398,20 +400,25 @@ void HVAbstractTextStreamParser::UpdateProgress()
         SetProgressDone(Length(CachedSource->StartP, CurrentPosition.CharP));
 }
 
-// ---- Progress reporting: the hook points ---------------------------------------------------------------------
+// ---- Progress reporting ------------------------------------------------------------------------------------------
 
-void HVAbstractTextStreamParser::BeginProgressTask(const HVString& /*Activity*/, int /*Total*/)
+void HVAbstractTextStreamParser::BeginProgressTask(const HVString& Activity, int Total)
 {
+    ProgressTask = new HV_ProgressReportService_Task(HVCapitalize(Activity, false), Total);
 }
 
-void HVAbstractTextStreamParser::SetProgressTotal(int /*Total*/)
+void HVAbstractTextStreamParser::SetProgressTotal(int Total)
 {
+    ProgressTask->SetTotal(Total);
 }
 
-void HVAbstractTextStreamParser::SetProgressDone(int /*Done*/)
+void HVAbstractTextStreamParser::SetProgressDone(int Done)
 {
+    ProgressTask->SetDone(Done);
 }
 
 void HVAbstractTextStreamParser::EndProgressTask()
 {
+    delete ProgressTask;
+    ProgressTask = nullptr;
 }

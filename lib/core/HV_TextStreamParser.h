@@ -15,6 +15,7 @@
 
 class HVAbsoluteURI;
 class HVFileName;
+class HV_ProgressReportService_Task;
 
 // Where reading goes on after ReplaceText.
 enum HVTextStreamContinueAt
@@ -156,17 +157,17 @@ private:
     void RefreshCache();
     char CurrentCharAtEnd() const;
 
-    // ---- Progress reporting: the hook points ----
+    // ---- Progress reporting ----
     // A parse reports its progress through one task: begun with the parser (named after the activity with its
     // first letter in upper case, its total the length of the first data source), given the length of each data
     // source that reading enters as its new total, given the offset read so far by UpdateProgress, and ended
-    // when the parser goes. These four functions are the only places that speak to the progress service, which
-    // the library does not have yet; until it does they report nothing.
+    // when the parser goes. These four functions are the only places that speak to the progress service.
     void BeginProgressTask(const HVString& Activity, int Total);
     void SetProgressTotal(int Total);
     void SetProgressDone(int Done);
     void EndProgressTask();
     bool ReportsProgress = false;
+    HV_ProgressReportService_Task* ProgressTask = nullptr;
 
     MarkType CurrentPosition;
     // The current section's data, refreshed whenever the position changes section.
