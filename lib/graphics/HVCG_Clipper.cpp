@@ -2,6 +2,8 @@
 
 #include "lib/graphics/HVCG_PolygonBinop.h"
 
+#include <vector>
+
 namespace
 {
 
@@ -116,78 +118,132 @@ void HVCGPolygonClippingAreaClipperImp::SetTag(int32_t aTag)
     Polygon.SetAllInfo(Tag);
 }
 
+namespace
+{
+
+// While a segment is clipped, each of its points carries the number of the edge that starts there, so that every
+// point of the intersection tells along which edge of the segment the outline leaves it. The numbers skip the
+// clipper's tag.
+int32_t EdgeMarker(int Edge, int32_t Tag)
+{
+    return (Tag >= 0 && Edge >= Tag) ? Edge + 1 : Edge;
+}
+
+int EdgeOfMarker(int32_t Marker, int32_t Tag)
+{
+    return (Tag >= 0 && Marker > Tag) ? Marker - 1 : Marker;
+}
+
+struct ClipPoint
+{
+    HVPoint2DDouble P;
+    int32_t Info;
+};
+
+} // namespace
+
 // Each segment of the line becomes an outline that follows the segment and returns along a path marked with
-// the tag; intersected with the area, the stretches of the result whose points are not tagged are the parts of
-// the segment inside the area, each ending where the outline leaves the segment.
+// the tag. Intersected with the area, every run of untagged points of the result, with the tagged point that
+// ends it, is a part of the segment inside the area. The outline of the intersection may follow the segment
+// backwards (its orientation is its own); such runs are turned round so that every part runs as the segment
+// does, from where it enters the area to where it leaves it.
 HVCGLine HVCGPolygonClippingAreaClipperImp::ClipLine(const HVCGLine& Line)
 {
     HVCGLine Result(HVCGLine::DefaultInitialCapacity);
     const bool WithInfo = Line.HasInfo();
+    std::vector<HVPoint2DDouble> Points;
+    std::vector<int32_t> Infos;
+    std::vector<ClipPoint> Contour, Piece;
     HVCGLineIterator LineIter(Line);
     while (LineIter.IsAnotherSegment())
     {
         const int N = LineIter.GetNumPointsInCurrentSegment();
-        HVCGPolygon W(Line.GetSize() + 1);
-        W.CreateInfo();
-        if (N >= 2)
+        Points.clear();
+        Infos.clear();
+        for (int i = 1; i <= N; ++i)
         {
-            W.BeginSegment();
-            HVPoint2DDouble First;
-            for (int i = 1; i <= N; ++i)
-            {
-                HVAssert(LineIter.IsAnotherPoint());
-                const HVPoint2DDouble P = LineIter.GetPoint();
-                if (i == 1)
-                    First = P;
-                W.AddPoint(P.X, P.Y, i == N ? Tag : (WithInfo ? LineIter.GetInfo() : HVCGClipper::LineMarker));
-                LineIter.NextPoint();
-            }
-            HVAssert(not LineIter.IsAnotherPoint());
-            // A far point gives a two-point segment an area to enclose.
-            if (N == 2)
-                W.AddPoint(342.342532332354, -233.45343245768436, Tag);
-            W.AddPoint(First.X, First.Y, Tag);
-            W.CloseSegment();
-            W.EndSegment();
+            HVAssert(LineIter.IsAnotherPoint());
+            Points.push_back(LineIter.GetPoint());
+            Infos.push_back(WithInfo ? LineIter.GetInfo() : HVCGClipper::LineMarker);
+            LineIter.NextPoint();
         }
+        HVAssert(not LineIter.IsAnotherPoint());
         LineIter.NextSegment();
-        if (W.IsEmpty())
+        if (N < 2)
             continue;
 
+        HVCGPolygon W(N + 3);
+        W.CreateInfo();
+        W.BeginSegment();
+        for (int i = 0; i < N; ++i)
+            W.AddPoint(Points[i].X, Points[i].Y, i < N - 1 ? EdgeMarker(i, Tag) : Tag);
+        // A far point gives a two-point segment an area to enclose.
+        if (N == 2)
+            W.AddPoint(342.342532332354, -233.45343245768436, Tag);
+        W.AddPoint(Points[0].X, Points[0].Y, Tag);
+        W.CloseSegment();
+        W.EndSegment();
         W = HVCGIntersectPolygons(Polygon, W);
+
         HVCGPolygonIterator Iter(W);
         while (Iter.IsAnotherSegment())
         {
-            const int K = Iter.GetNumPointsInCurrentSegment();
-            bool Open = false;
-            for (int k = 1; k <= K && Iter.IsAnotherPoint(); ++k, Iter.NextPoint())
-            {
-                const int32_t Info = Iter.GetInfo();
-                if (Info != Tag && k < K)
-                {
-                    if (!Open)
-                    {
-                        if (WithInfo)
-                            Result.CreateInfo();
-                        Result.BeginSegment();
-                        Open = true;
-                    }
-                }
-                else if (!Open)
-                    continue;
-                if (WithInfo)
-                    Result.AddPoint(Iter.GetX(), Iter.GetY(), Info);
-                else
-                    Result.AddPoint(Iter.GetX(), Iter.GetY());
-                if (Info == Tag)
-                {
-                    Result.EndSegment();
-                    Open = false;
-                }
-            }
-            if (Open)
-                Result.EndSegment();
+            // The contour's points without the closing repeat, walked from just after a tagged point so that no
+            // run is cut in two where the contour happens to start.
+            Contour.clear();
+            for (; Iter.IsAnotherPoint(); Iter.NextPoint())
+                Contour.push_back({Iter.GetPoint(), Iter.GetInfo()});
             Iter.NextSegment();
+            if (Contour.size() > 1 && Contour.front().P == Contour.back().P)
+                Contour.pop_back();
+            const size_t K = Contour.size();
+            size_t Start = 0;
+            while (Start < K && Contour[Start].Info != Tag)
+                ++Start;
+            if (K < 2 || Start == K)
+                continue;
+            Piece.clear();
+            for (size_t Step = 1; Step <= K; ++Step)
+            {
+                const ClipPoint& C = Contour[(Start + Step) % K];
+                if (C.Info != Tag)
+                {
+                    Piece.push_back(C);
+                    continue;
+                }
+                if (Piece.empty())
+                    continue;
+                Piece.push_back(C);
+                // Forward when the outline leaves the run's first point the way the segment runs.
+                const int Edge = EdgeOfMarker(Piece[0].Info, Tag);
+                const bool Backward = Edge >= 0 && Edge < N - 1 &&
+                                      (Piece[1].P.X - Piece[0].P.X) * (Points[Edge + 1].X - Points[Edge].X) +
+                                              (Piece[1].P.Y - Piece[0].P.Y) * (Points[Edge + 1].Y - Points[Edge].Y) <
+                                          0;
+                // Each point carries the info of the segment's edge that leads on from it; the last one, where
+                // the part leaves the area, the tag.
+                const size_t L = Piece.size();
+                Result.BeginSegment(static_cast<int>(L));
+                if (WithInfo)
+                    Result.CreateInfo();
+                for (size_t j = 0; j < L; ++j)
+                {
+                    const ClipPoint& Q = Piece[Backward ? L - 1 - j : j];
+                    int32_t Info = Tag;
+                    if (j + 1 < L)
+                    {
+                        const int32_t Marker = Piece[Backward ? L - 2 - j : j].Info;
+                        const int E = EdgeOfMarker(Marker, Tag);
+                        Info = (E >= 0 && E < N - 1) ? Infos[E] : Tag;
+                    }
+                    if (WithInfo)
+                        Result.AddPoint(Q.P.X, Q.P.Y, Info);
+                    else
+                        Result.AddPoint(Q.P.X, Q.P.Y);
+                }
+                Result.EndSegment();
+                Piece.clear();
+            }
         }
     }
     return Result;

@@ -138,21 +138,53 @@ TEST(HVCG_Clipper, PolygonAreaClipsLinesToTheStretchesInside)
     const HVCGClipper Clipper(MakePolygon({{{0, 0}, {10, 0}, {5, 10}}}));
     EXPECT_TRUE(Clipper.IsInside(5, 5));
     EXPECT_FALSE(Clipper.IsInside(1, 8));
-    // The pieces follow the outline of the intersection, which may run either way along the line.
-    const std::vector<PointList> Across = PointsOf(Clipper.ClipLine(MakeLine({{{-5, 4}, {15, 4}}})));
-    ASSERT_EQ(Across.size(), 1u);
-    ASSERT_EQ(Across[0].size(), 2u);
-    EXPECT_NEAR(std::min(Across[0][0].X, Across[0][1].X), 2, 1e-6);
-    EXPECT_NEAR(std::max(Across[0][0].X, Across[0][1].X), 8, 1e-6);
-    EXPECT_NEAR(Across[0][0].Y, 4, 1e-6);
-    // A line that leaves and re-enters: one piece per stretch inside.
-    const std::vector<PointList> Segments = PointsOf(Clipper.ClipLine(MakeLine({{{1, 1}, {1, 8}, {9, 8}, {9, 1}}})));
-    ASSERT_EQ(Segments.size(), 3u);
-    double Length = 0;
-    for (const PointList& S : Segments)
-        for (size_t i = 1; i < S.size(); ++i)
-            Length += S[i].DistanceTo(S[i - 1]);
-    EXPECT_NEAR(Length, 1 + 2 + 1, 1e-5);   // x = 1 and x = 9 up to y = 2, and y = 8 from x = 4 to 6
+    // Each part runs as the line does, from where it enters the area to where it leaves it, whichever way the
+    // outline of the intersection runs.
+    ExpectSegmentsNear(Clipper.ClipLine(MakeLine({{{-5, 4}, {15, 4}}})), {{{2, 4}, {8, 4}}});
+    ExpectSegmentsNear(Clipper.ClipLine(MakeLine({{{15, 4}, {-5, 4}}})), {{{8, 4}, {2, 4}}});
+    // A line that leaves and re-enters: one part per stretch inside (x = 1 and x = 9 up to y = 2, and y = 8
+    // from x = 4 to 6).
+    HVCGLine Line(0);
+    Line.CreateInfo();
+    Line.BeginSegment();
+    Line.AddPoint(1, 1, 11);
+    Line.AddPoint(1, 8, 12);
+    Line.AddPoint(9, 8, 13);
+    Line.AddPoint(9, 1, 14);
+    Line.EndSegment();
+    const HVCGLine Clipped = Clipper.ClipLine(Line);
+    std::vector<PointList> Parts = PointsOf(Clipped);
+    ASSERT_EQ(Parts.size(), 3u);
+    std::sort(Parts.begin(), Parts.end(), [](const PointList& A, const PointList& B) { return A[0].X < B[0].X; });
+    const std::vector<PointList> Expected = {{{1, 1}, {1, 2}}, {{4, 8}, {6, 8}}, {{9, 2}, {9, 1}}};
+    for (size_t i = 0; i < 3; ++i)
+    {
+        ASSERT_EQ(Parts[i].size(), 2u);
+        for (size_t k = 0; k < 2; ++k)
+        {
+            EXPECT_NEAR(Parts[i][k].X, Expected[i][k].X, 1e-6);
+            EXPECT_NEAR(Parts[i][k].Y, Expected[i][k].Y, 1e-6);
+        }
+    }
+    // A tag that a caller chose does not mix with the line's own points.
+    HVCGClipper Tagged(MakePolygon({{{0, 0}, {10, 0}, {5, 10}}}));
+    Tagged.SetTag(1);
+    std::vector<PointList> TaggedParts = PointsOf(Tagged.ClipLine(Line));
+    std::sort(TaggedParts.begin(), TaggedParts.end(),
+              [](const PointList& A, const PointList& B) { return A[0].X < B[0].X; });
+    ASSERT_EQ(TaggedParts.size(), 3u);
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_NEAR(TaggedParts[i][1].Y, Parts[i][1].Y, 1e-6);
+    // The first point of each part carries the info of the line's edge it lies on.
+    ASSERT_TRUE(Clipped.HasInfo());
+    HVCGLineIterator Iter(Clipped);
+    while (Iter.IsAnotherSegment())
+    {
+        const HVPoint2DDouble P = Iter.GetPoint();
+        const int Want = P.X < 2 ? 11 : (P.X < 7 ? 12 : 13);
+        EXPECT_EQ(Iter.GetInfo(), Want) << P.X << ", " << P.Y;
+        Iter.NextSegment();
+    }
     EXPECT_NEAR(EvenOddArea(Clipper.ClipPolygon(MakePolygon({{{0, 0}, {10, 0}, {10, 5}, {0, 5}}}))), 37.5, 1e-5);
 }
 
