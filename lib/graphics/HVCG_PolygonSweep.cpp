@@ -25,12 +25,13 @@ namespace
 
 // ---- Tolerances ----------------------------------------------------------------------------------------------
 
-const double DistanceTypeMin = -1.7976931348623157e308;
-const double DistanceTypeMax = 1.7976931348623157e308;
-const int PrecisionDigits = 15;
-const double Eps = std::pow(10.0, -(PrecisionDigits - 4));
-const double EpsDown = 1 - 1.01 * Eps;
-const double EpsUp = 1 + 1.01 * Eps;
+constexpr double DistanceTypeMin = -1.7976931348623157e308;
+constexpr double DistanceTypeMax = 1.7976931348623157e308;
+// Ten to the power of minus (15 precision digits - 4), fixed at compile time so that no static initialiser of
+// another unit can see it unset.
+constexpr double Eps = 1e-11;
+constexpr double EpsDown = 1 - 1.01 * Eps;
+constexpr double EpsUp = 1 + 1.01 * Eps;
 
 // A is the reference value: relative closeness for values of some size, absolute near zero.
 inline bool Near(double A, double B)
