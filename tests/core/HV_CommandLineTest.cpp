@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -298,6 +299,28 @@ TEST_F(HVCommandLineParse, ResponseFileThatNamesItselfIsAnError)
     ExpectHVException([&] { Second.Parse("app.exe" + At(ResponseA), HVFileName()); }, Title,
                       "The response file " + ResponseA.GetName().GetUpperCase() +
                           " names itself, directly or through other response files.");
+}
+
+TEST_F(HVCommandLineParse, ResponseFilesNestOnlySoDeep)
+{
+    // A chain of distinct files, each naming the next: a guard for names that reach one file by different paths.
+    const int Depth = HVCommandLineParser::MaxResponseFileNesting + 1;
+    std::vector<std::unique_ptr<HVTemporaryFile>> Chain;
+    for (int i = 0; i < Depth; ++i)
+        Chain.push_back(std::make_unique<HVTemporaryFile>(("cl_chain_" + std::to_string(i)).c_str()));
+    for (int i = 0; i + 1 < Depth; ++i)
+        Write(*Chain[i], At(*Chain[i + 1]));
+    Write(*Chain.back(), "-r");
+    try
+    {
+        Parse("app.exe" + At(*Chain.front()));
+        ADD_FAILURE() << "no exception";
+    }
+    catch (const HVException& E)
+    {
+        EXPECT_EQ(E.GetTitle(), "Command line error - Response files nested too deeply");
+        EXPECT_TRUE(E.GetMessage().Contains(Chain.back()->GetName().GetChars()));
+    }
 }
 
 TEST_F(HVCommandLineParse, CommandLineErrorsOfTheParse)
