@@ -3,7 +3,10 @@
 // so that an error inside an entity names the entity.
 #pragma once
 
+#include "lib/core/HV_Array.h"
+#include "lib/core/HV_Iterator.h"
 #include "lib/core/HV_String.h"
+#include "lib/core/HV_URI.h"
 #include "lib/xml/HVXML_DTDSharedDeclaration.h"
 
 enum HVXML_ParsedEntityKind : long
@@ -47,5 +50,28 @@ public:
     HVString GetReplacementText() override { return ReplacementText; }
 
 private:
+    HVString ReplacementText;
+};
+
+// An entity whose text lives at a system identifier. The text is read at the first request, without its text
+// declaration, and kept; a failed read is not repeated.
+class HVXML_DTDExternalParsedEntityDeclaration : public HVXML_DTDParsedEntityDeclaration
+{
+public:
+    // A relative SystemURI is resolved against each of the Bases in turn.
+    HVXML_DTDExternalParsedEntityDeclaration(HVXML_ParsedEntityKind aKind, const HVString& aName,
+                                             const HVURI& aSystemURI, HVReadOnlyIterator<HVAbsoluteURI> Bases);
+
+    // The base description followed by " (", the system identifier as written, and ")".
+    HVString GetDescription() const override;
+    HVString GetReplacementText() override;
+
+    const HVURI& GetSystemURI() const { return SystemURI; }
+    bool IsLoaded() const { return Loaded; }
+
+private:
+    HVURI SystemURI;
+    HVArray<HVAbsoluteURI> BaseURIs;
+    bool Loaded = false;
     HVString ReplacementText;
 };

@@ -219,6 +219,24 @@ HVXML_DTDParsedEntityDeclaration* HVXML_DocumentTypeDefinition::DeclareInternalP
     });
 }
 
+HVXML_DTDParsedEntityDeclaration* HVXML_DocumentTypeDefinition::DeclareExternalEntity(
+    const HVString& Name, const HVURI& SystemURI, HVReadOnlyIterator<HVAbsoluteURI> Bases)
+{
+    PrepareToDeclare();
+    return FindOrDeclare(Imp->GeneralEntities, Name, [&]() -> HVXML_DTDParsedEntityDeclaration* {
+        return new HVXML_DTDExternalParsedEntityDeclaration(ekExternal, Name, SystemURI, Bases);
+    });
+}
+
+HVXML_DTDParsedEntityDeclaration* HVXML_DocumentTypeDefinition::DeclareExternalParameterEntity(
+    const HVString& Name, const HVURI& SystemURI, HVReadOnlyIterator<HVAbsoluteURI> Bases)
+{
+    PrepareToDeclare();
+    return FindOrDeclare(Imp->ParameterEntities, Name, [&]() -> HVXML_DTDParsedEntityDeclaration* {
+        return new HVXML_DTDExternalParsedEntityDeclaration(ekExternalParameter, Name, SystemURI, Bases);
+    });
+}
+
 const HVXML_DTDElementDeclaration* HVXML_DocumentTypeDefinition::AddAttributeDeclaration(
     const HVString& ElementName, const HVXML_DTDAttributeDeclaration& Declaration)
 {

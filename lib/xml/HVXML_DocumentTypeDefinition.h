@@ -39,6 +39,12 @@ public:
     HVXML_DTDParsedEntityDeclaration* DeclareInternalEntity(const HVString& Name, const HVString& ReplacementText);
     HVXML_DTDParsedEntityDeclaration* DeclareInternalParameterEntity(const HVString& Name,
                                                                      const HVString& ReplacementText);
+    // Entities whose text lives at SystemURI, read when first referenced; a relative SystemURI is resolved
+    // against each of the Bases in turn.
+    HVXML_DTDParsedEntityDeclaration* DeclareExternalEntity(const HVString& Name, const HVURI& SystemURI,
+                                                            HVReadOnlyIterator<HVAbsoluteURI> Bases);
+    HVXML_DTDParsedEntityDeclaration* DeclareExternalParameterEntity(const HVString& Name, const HVURI& SystemURI,
+                                                                     HVReadOnlyIterator<HVAbsoluteURI> Bases);
 
     // Adds an attribute declaration to the declaration of ElementName in this DTD, copying that declaration
     // first when other DTDs share it; the first declaration of an attribute stays. Returns the element's

@@ -1,0 +1,418 @@
+// The markup declarations of the two DTD subsets: element types with their content models, attribute lists,
+// general and parameter entities, comments, processing instructions and parameter-entity references, turned into
+// declarations of the DTD model. The first declaration of a name wins.
+#include "lib/core/HV_Exception.h"
+#include "lib/core/HV_StringSubroutines.h"
+#include "lib/xml/HVXML_ParserImp.h"
+
+namespace {
+
+HVString Quoted(const HVString& Text)
+{
+    return "\"" + Text + "\"";
+}
+
+// Names collected in the order read, handed on as an iterator.
+class NameList
+{
+public:
+    void Append(const HVString& Name) { Names[NumNames++] = Name; }
+    HVReadOnlyIterator<HVString> GetIterator() const { return Names.GetReadOnlyIterator(NumNames); }
+
+private:
+    HVAutosizeArray<HVString> Names;
+    int NumNames = 0;
+};
+
+} // namespace
+
+// ---- Subsets -----------------------------------------------------------------------------------------------
+
+void HVXML_ParserImp::ReadInternalSubset()
+{
+    for (;;)
+    {
+        SkipWhitespace();
+        if (TestLiteral("]"))
+            return;
+        if (ReadMarkupDeclaration())
+            continue;
+        if (IsAt('%'))
+        {
+            ExpandParameterEntityReference();
+            continue;
+        }
+        if (Input.IsAtEnd())
+            Input.ThrowErrorAt("The closing square bracket \"]\" marking the end of the XML DTD internal subset was not "
+                               "found.",
+                               MarkType());
+        Input.ThrowErrorAt("Unrecognized DTD markup declaration found.", MarkType());
+    }
+}
+
+void HVXML_ParserImp::ReadExternalSubset()
+{
+    ParseTextDeclaration();
+    for (;;)
+    {
+        SkipWhitespace();
+        // The marker stands after a subset spliced into a document.
+        if (Input.IsAtEnd() or TestLiteral("EndExtSubset"))
+            return;
+        if (ReadMarkupDeclaration())
+            continue;
+        if (IsAt('%'))
+        {
+            ExpandParameterEntityReference();
+            continue;
+        }
+        Input.ThrowErrorAt("Unrecognized DTD markup declaration found.", MarkType());
+    }
+}
+
+bool HVXML_ParserImp::ReadMarkupDeclaration()
+{
+    const MarkType Start = Input.GetMark();
+    if (TestLiteral("<!ELEMENT"))
+        ReadElementDeclaration();
+    else if (TestLiteral("<!ATTLIST"))
+        ReadAttributeListDeclaration();
+    else if (TestLiteral("<!ENTITY"))
+        ReadEntityDeclaration();
+    else if (TestLiteral("<!NOTATION"))
+        Input.ThrowErrorAt("XML NOTATION declarations are not supported.", Start);
+    else if (TestLiteral("<!--"))
+        ReadComment();
+    else if (TestLiteral("<?"))
+        ReadProcessingInstruction();
+    else
+        return false;
+    return true;
+}
+
+// ---- Element type declarations -----------------------------------------------------------------------------
+
+void HVXML_ParserImp::ReadElementDeclaration()
+{
+    RequireWhitespace();
+    SkipParameterEntityReferences();
+    const HVString Name = ReadName();
+    RequireWhitespace();
+    SkipParameterEntityReferences();
+    ReadContentSpecification(Name);
+    SkipWhitespace();
+    RequireLiteral(">");
+}
+
+void HVXML_ParserImp::ReadContentSpecification(const HVString& Name)
+{
+    const MarkType Start = Input.GetMark();
+    if (TestLiteral("EMPTY"))
+    {
+        DocumentTypeDefinition.DeclareElementEmpty(Name);
+        return;
+    }
+    if (TestLiteral("ANY"))
+    {
+        DocumentTypeDefinition.DeclareElementAny(Name);
+        return;
+    }
+    if (not IsAt('('))
+        Input.ThrowErrorAt("Expected an element content specification: either EMPTY, ANY, Mixed, or Element Content.",
+                           Start);
+    Input.Advance();
+    SkipWhitespace();
+    SkipParameterEntityReferences();
+    const bool IsMixed = IsAt('#');
+    Input.MoveToMark(Start);
+
+    if (IsMixed)
+    {
+        RequireLiteral("(");
+        SkipWhitespace();
+        SkipParameterEntityReferences();
+        RequireLiteral("#PCDATA");
+        SkipWhitespace();
+        NameList ChildNames;
+        while (not TestLiteral(")"))
+        {
+            SkipWhitespace();
+            SkipParameterEntityReferences();
+            RequireLiteral("|");
+            SkipWhitespace();
+            SkipParameterEntityReferences();
+            ChildNames.Append(ReadName());
+            SkipWhitespace();
+        }
+        TestLiteral("*");   // taken when present, even after names not required
+        DocumentTypeDefinition.DeclareElementMixed(Name, ChildNames.GetIterator());
+        return;
+    }
+
+    HVXML_ElementContentModel Model;
+    try
+    {
+        ReadContentParticle(Model, 0);
+        Model.Finish();
+    }
+    catch (const HVException& Failure)
+    {
+        // A model too large to check is refused in the parser's form; errors of the text already are.
+        if (Failure.GetTitle() != "XML content model too large")
+            throw;
+        Input.ThrowErrorAt(Failure.GetMessage(), Start);
+    }
+    DocumentTypeDefinition.DeclareElementContent(Name, Model);
+}
+
+void HVXML_ParserImp::ReadContentParticle(HVXML_ElementContentModel& Model, int Depth)
+{
+    SkipWhitespace();
+    SkipParameterEntityReferences();
+    if (TestLiteral("("))
+    {
+        if (Depth >= MaximumGroupNesting)
+            Input.ThrowErrorAt("The groups of this XML element content model are nested more than " +
+                                   HVToString(MaximumGroupNesting, HVString()) + " levels deep.",
+                               MarkType());
+        long Count = 0;
+        char Connector = 0;
+        for (;;)
+        {
+            SkipWhitespace();
+            SkipParameterEntityReferences();
+            ReadContentParticle(Model, Depth + 1);
+            ++Count;
+            SkipWhitespace();
+            SkipParameterEntityReferences();
+            if (TestLiteral(")"))
+                break;
+            if (Input.IsAtEnd())
+                Input.ThrowUnexpectedEndOfFile();
+            const char Ch = Input.GetCurrentChar();
+            if (Ch == ',' and Connector == '|')
+                Input.ThrowErrorAt("\"|\" expected.", MarkType());
+            if (Ch == '|' and Connector == ',')
+                Input.ThrowErrorAt("\",\" expected.", MarkType());
+            if (Ch != ',' and Ch != '|')
+                Input.ThrowErrorAt("\",\" or \"|\" expected.", MarkType());
+            Connector = Ch;
+            Input.Advance();
+        }
+        // A single particle in parentheses is that particle.
+        if (Connector == '|')
+            Model.MakeChoice(Count);
+        else if (Count > 1)
+            Model.MakeSequence(Count);
+    }
+    else
+        Model.AddElementName(ReadName());
+
+    SkipWhitespace();
+    SkipParameterEntityReferences();
+    if (TestLiteral("?"))
+        Model.MakeOptional();
+    else if (TestLiteral("*"))
+        Model.MakeZeroOrMore();
+    else if (TestLiteral("+"))
+        Model.MakeOneOrMore();
+}
+
+// ---- Attribute-list declarations ---------------------------------------------------------------------------
+
+void HVXML_ParserImp::ReadAttributeListDeclaration()
+{
+    SkipWhitespace();
+    SkipParameterEntityReferences();
+    const MarkType NameMark = Input.GetMark();
+    const HVString ElementName = ReadName();
+    // The element must be declared first, in the combined order of both subsets.
+    if (not DocumentTypeDefinition.LookupElementDeclaration(ElementName))
+        Input.ThrowErrorAt(Quoted(ElementName) + " is not a recognized XML element type.", NameMark);
+    SkipWhitespace();
+    SkipParameterEntityReferences();
+    while (not TestLiteral(">"))
+    {
+        ReadAttributeDefinition(ElementName);
+        SkipWhitespace();
+        SkipParameterEntityReferences();
+    }
+}
+
+void HVXML_ParserImp::ReadAttributeDefinition(const HVString& ElementName)
+{
+    SkipWhitespace();
+    SkipParameterEntityReferences();
+    HVXML_DTDAttributeDeclaration Declaration(ReadName());
+
+    SkipWhitespace();
+    SkipParameterEntityReferences();
+    bool IsEnumeration = false;
+    bool IsNotation = false;
+    if (TestLiteral("CDATA"))
+        Declaration.SetTypeCDATA();
+    else if (TestLiteral("("))
+        IsEnumeration = true;
+    else if (TestLiteral("NOTATION"))
+        IsNotation = true;
+    else if (TestLiteral("IDREFS"))
+        Declaration.SetTypeIDREFS();
+    else if (TestLiteral("IDREF"))
+        Declaration.SetTypeIDREF();
+    else if (TestLiteral("ID"))
+        Declaration.SetTypeID();
+    else if (TestLiteral("ENTITY"))
+        Declaration.SetTypeENTITY();
+    else if (TestLiteral("ENTITIES"))
+        Declaration.SetTypeENTITIES();
+    else if (TestLiteral("NMTOKENS"))
+        Declaration.SetTypeNMTOKENS();
+    else if (TestLiteral("NMTOKEN"))
+        Declaration.SetTypeNMTOKEN();
+    else
+        Input.ThrowErrorAt("Attribute type specification expected: either CDATA, NOTATION, ID, IDREF, IDREFS, ENTITY, "
+                           "ENTITIES, NMTOKEN, NMTOKENS, or an enumeration.",
+                           MarkType());
+
+    if (IsEnumeration or IsNotation)
+    {
+        SkipWhitespace();
+        SkipParameterEntityReferences();
+        if (IsNotation)
+        {
+            RequireLiteral("(");
+            SkipWhitespace();
+        }
+        NameList Values;
+        for (;;)
+        {
+            Values.Append(ReadName());
+            SkipWhitespace();
+            SkipParameterEntityReferences();
+            if (TestLiteral(")"))
+                break;
+            RequireLiteral("|");
+            SkipWhitespace();
+            SkipParameterEntityReferences();
+        }
+        if (IsNotation)
+            Declaration.SetTypeNotation(Values.GetIterator());
+        else
+            Declaration.SetTypeEnumeration(Values.GetIterator());
+    }
+
+    SkipWhitespace();
+    SkipParameterEntityReferences();
+    const MarkType DefaultMark = Input.GetMark();
+    if (TestLiteral("#"))
+    {
+        const bool Required = TestLiteral("REQUIRED");
+        if (Required or TestLiteral("IMPLIED"))
+        {
+            if (Required)
+                Declaration.SetDefaultRequired();
+            else
+                Declaration.SetDefaultImplied();
+            SkipWhitespace();
+            SkipParameterEntityReferences();
+            if (IsAtQuote())
+                Input.ThrowErrorAt("A default attribute value cannot be supplied for attributes that are declared to "
+                                   "be #REQUIRED or #IMPLIED.",
+                                   MarkType());
+        }
+        else if (TestLiteral("FIXED"))
+        {
+            RequireWhitespace();
+            SkipParameterEntityReferences();
+            Declaration.SetDefaultFixed(ReadAttributeValue());
+        }
+        else
+            Input.ThrowErrorAt("Expected a attribute default declaration type: either #REQUIRED, #IMPLIED, or #FIXED.",
+                               DefaultMark);
+    }
+    else if (IsAtQuote())
+        Declaration.SetDefaultValue(ReadAttributeValue());
+
+    if (Declaration.GetType() == atID and Declaration.HasDefaultValue())
+        Input.ThrowErrorAt("ID attributes must be declared as either #REQUIRED or #IMPLIED.  They cannot have a default "
+                           "value.",
+                           DefaultMark);
+    DocumentTypeDefinition.AddAttributeDeclaration(ElementName, Declaration);
+}
+
+// ---- Entity declarations -----------------------------------------------------------------------------------
+
+void HVXML_ParserImp::ReadEntityDeclaration()
+{
+    RequireWhitespace();
+    const bool IsParameterEntity = TestLiteral("%");
+    if (IsParameterEntity)
+    {
+        RequireWhitespace();
+        SkipParameterEntityReferences();
+    }
+    const HVString Name = ReadName();
+    RequireWhitespace();
+    SkipParameterEntityReferences();
+
+    HVString SystemLiteral;
+    MarkType LiteralMark;
+    if (ReadExternalIdentifier(SystemLiteral, LiteralMark))
+    {
+        const HVURI SystemURI(SystemLiteral, 0);
+        if (IsParameterEntity)
+            DocumentTypeDefinition.DeclareExternalParameterEntity(Name, SystemURI, GetBaseURIIterator());
+        else
+            DocumentTypeDefinition.DeclareExternalEntity(Name, SystemURI, GetBaseURIIterator());
+    }
+    else
+    {
+        const HVString Value = ReadEntityValue();
+        if (IsParameterEntity)
+            DocumentTypeDefinition.DeclareInternalParameterEntity(Name, Value);
+        else
+            DocumentTypeDefinition.DeclareInternalEntity(Name, Value);
+    }
+    SkipWhitespace();
+    RequireLiteral(">");
+}
+
+HVString HVXML_ParserImp::ReadEntityValue()
+{
+    if (not IsAtQuote())
+        ThrowQuoteExpected();
+    const char Quote = Input.GetCurrentChar();
+    // A quote from a parameter entity's replacement does not close the literal.
+    const auto* ValueSource = Input.GetMark().SectionP->Source;
+    Input.Advance();
+    const MarkType Start = Input.GetMark();
+    for (;;)
+    {
+        if (Input.IsAtEnd())
+            ThrowMissingClosingQuote(Quote, Start);
+        const char Ch = Input.GetCurrentChar();
+        if (Ch == Quote and Input.GetMark().SectionP->Source == ValueSource)
+            break;
+        if (Ch == '%')
+        {
+            ExpandParameterEntityReference();
+            continue;
+        }
+        if (Ch == '&')
+        {
+            // Character references are replaced now; general entities stay for when the entity is used.
+            const MarkType ReferenceMark = Input.GetMark();
+            Input.Advance();
+            if (IsAt('#'))
+            {
+                Input.MoveToMark(ReferenceMark);
+                ExpandCharacterReference();
+            }
+            continue;
+        }
+        Input.Advance();
+    }
+    HVString Value = Input.GetText(Start, Input.GetMark());
+    Input.Advance();
+    return Value;
+}

@@ -1,0 +1,635 @@
+// The document grammar: prolog, elements with their attributes and namespace declarations, character data,
+// references, CDATA sections, comments and processing instructions. Validation is interleaved with reading: a
+// start tag against its declaration and its parent's content model, each text run when it ends, the content as
+// a whole when the end tag begins.
+#include "lib/core/HV_Map.h"
+#include "lib/core/HV_StringSubroutines.h"
+#include "lib/xml/HVXML_ParserImp.h"
+
+namespace {
+
+HVString Quoted(const HVString& Text)
+{
+    return "\"" + Text + "\"";
+}
+
+// Start tags with more attributes than this find duplicates through a set rather than pairwise.
+constexpr int PairwiseAttributeLimit = 16;
+
+} // namespace
+
+// ---- Document and prolog -----------------------------------------------------------------------------------
+
+void HVXML_ParserImp::ParseDocument()
+{
+    ReadProlog();
+    if (not IsAt('<'))
+        Input.ThrowErrorAt("Missing XML document root element", MarkType());
+    Input.Advance();
+    if (DocTypeName.IsNotNull())
+    {
+        const MarkType NameMark = Input.GetMark();
+        const HVString Name = ReadName();
+        if (Name != DocTypeName)
+            Input.ThrowErrorAt("The XML document type definition name, " + Quoted(DocTypeName) +
+                                   ", does not match the element type, " + Quoted(Name) +
+                                   ", of the document root element.",
+                               NameMark);
+        Input.MoveToMark(NameMark);
+    }
+    ReadElements();
+    ReadMisc();
+    // Whatever follows is not read.
+}
+
+void HVXML_ParserImp::ReadProlog()
+{
+    if (TestLiteral("<?xml "))
+        ReadXMLDeclaration();
+    ReadMisc();
+    if (TestLiteral("<!DOCTYPE"))
+    {
+        ReadDocTypeDeclaration();
+        ReadMisc();
+    }
+    Parser.Cust_ProcessDocumentTypeDefinition(DocumentTypeDefinition);
+}
+
+void HVXML_ParserImp::ReadXMLDeclaration()
+{
+    HVXML_Parser::XMLDeclInfoStruct Info;
+    SkipWhitespace();
+    RequireLiteral("version");
+    SkipWhitespace();
+    RequireLiteral("=");
+    SkipWhitespace();
+    Info.Version = ReadQuotedString();
+    SkipWhitespace();
+    while (not TestLiteral("?>"))
+    {
+        const HVString Name = ReadName();
+        SkipWhitespace();
+        RequireLiteral("=");
+        SkipWhitespace();
+        const MarkType ValueMark = Input.GetMark();
+        const HVString Value = ReadQuotedString();
+        SkipWhitespace();
+        if (Name == "encoding")
+            Info.Encoding = Value;
+        else if (Name == "standalone")
+        {
+            if (Value != "yes" and Value != "no")
+                Input.ThrowErrorAt("Standalone must have a value of either \"yes\" or \"no\".", ValueMark);
+            Info.Standalone = Value == "yes";
+        }
+    }
+    Parser.Cust_ProcessXMLDeclaration(Info);
+}
+
+void HVXML_ParserImp::ReadMisc()
+{
+    for (;;)
+    {
+        SkipWhitespace();
+        if (TestLiteral("<!--"))
+            ReadComment();
+        else if (TestLiteral("<?"))
+            ReadProcessingInstruction();
+        else
+            return;
+    }
+}
+
+void HVXML_ParserImp::ReadComment()
+{
+    const MarkType Start = Input.GetMark();
+    HVXML_Parser::CommentInfoStruct Info;
+    for (;;)
+    {
+        if (Input.IsAtEnd())
+            Input.ThrowErrorAt("The closing \"-->\" on an XML comment was not found.", Start);
+        if (Input.GetCurrentChar() != '-')
+        {
+            Input.Advance();
+            continue;
+        }
+        const MarkType DashMark = Input.GetMark();
+        Input.Advance();
+        if (IsAt('-'))
+        {
+            Info.Text = Input.GetText(Start, DashMark);
+            Input.Advance();
+            break;
+        }
+    }
+    RequireLiteral(">");
+    Parser.Cust_ProcessComment(Info);
+}
+
+void HVXML_ParserImp::ReadProcessingInstruction()
+{
+    const MarkType Start = Input.GetMark();
+    HVXML_Parser::ProcessingInstructionInfoStruct Info;
+    Info.Target = ReadName();
+    if (Info.Target.Compare("xml", true) == 0)
+        Input.ThrowErrorAt("An XML Declaration can only appear at the start of an XML document.", Start);
+    if (IsAtWhitespace())
+    {
+        SkipWhitespace();
+        const MarkType DataMark = Input.GetMark();
+        for (;;)
+        {
+            if (Input.IsAtEnd())
+                Input.ThrowErrorAt("The closing \"?>\" on an XML processing instruction was not found.", Start);
+            if (Input.GetCurrentChar() != '?')
+            {
+                Input.Advance();
+                continue;
+            }
+            const MarkType QuestionMark = Input.GetMark();
+            Input.Advance();
+            if (IsAt('>'))
+            {
+                Info.Data = Input.GetText(DataMark, QuestionMark);
+                Input.Advance();
+                break;
+            }
+        }
+    }
+    else
+        RequireLiteral("?>");
+    Parser.Cust_ProcessProcessingInstruction(Info);
+}
+
+bool HVXML_ParserImp::ReadExternalIdentifier(HVString& SystemLiteral, MarkType& LiteralMark)
+{
+    if (TestLiteral("SYSTEM"))
+        SkipWhitespace();
+    else if (TestLiteral("PUBLIC"))
+    {
+        SkipWhitespace();
+        ReadQuotedString();   // the public identifier is not kept
+        SkipWhitespace();
+    }
+    else
+        return false;
+    LiteralMark = Input.GetMark();
+    SystemLiteral = ReadQuotedString();
+    return true;
+}
+
+void HVXML_ParserImp::ReadDocTypeDeclaration()
+{
+    RequireWhitespace();
+    DocTypeName = ReadName();
+    SkipWhitespace();
+    HVString SystemLiteral;
+    MarkType LiteralMark;
+    const bool HasExternalSubset = ReadExternalIdentifier(SystemLiteral, LiteralMark);
+    SkipWhitespace();
+    // The internal subset is read first, so that its declarations win.
+    if (TestLiteral("["))
+        ReadInternalSubset();
+    SkipWhitespace();
+    if (HasExternalSubset)
+    {
+        const HVString Subset = ReadExternalText(SystemLiteral, LiteralMark);
+        Input.ReplaceText(Input.GetMark(), Input.GetMark(), " EndExtSubset", "EndExtSubset", caStartOfNewText);
+        Input.ReplaceText(Input.GetMark(), Input.GetMark(), Subset,
+                          "loading external DTD subset " + Quoted(HVURI(SystemLiteral, 0).GetText(false)),
+                          caStartOfNewText);
+        ReadExternalSubset();
+        SkipWhitespace();
+    }
+    RequireLiteral(">");
+}
+
+// ---- Elements ----------------------------------------------------------------------------------------------
+
+void HVXML_ParserImp::ReadElements()
+{
+    // Open elements are kept here rather than on the call stack, so that nesting depth is bounded only by memory.
+    HVAutosizeArray<OpenElementStruct> OpenElements;
+    int NumOpenElements = 0;
+
+    HVXML_DTDElementValidationState DocumentState;
+    if (not ReadStartTag(DocumentState, OpenElements[0]))
+        return;
+    NumOpenElements = 1;
+
+    MarkType TextMark = Input.GetMark();
+    bool HadCarriageReturn = false;
+    for (;;)
+    {
+        if (Input.IsAtEnd())
+            Input.ThrowUnexpectedEndOfFile();
+        const char Ch = Input.GetCurrentChar();
+        if (Ch == '&')
+        {
+            // The text mark stays where it is, so that the expansion joins the run.
+            const MarkType ReferenceMark = Input.GetMark();
+            Input.Advance();
+            const bool IsCharacterReference = IsAt('#');
+            Input.MoveToMark(ReferenceMark);
+            if (IsCharacterReference)
+                ExpandCharacterReference();
+            else
+                ExpandGeneralEntityReference();
+            continue;
+        }
+        if (Ch != '<')
+        {
+            HadCarriageReturn = HadCarriageReturn or Ch == '\r';
+            Input.Advance();
+            continue;
+        }
+
+        OpenElementStruct* Current = &OpenElements[NumOpenElements - 1];
+        ReportText(TextMark, HadCarriageReturn, Current->State);
+        Input.Advance();
+        if (Input.IsAtEnd())
+            Input.ThrowUnexpectedEndOfFile();
+        const char Next = Input.GetCurrentChar();
+        if (Next == '/')
+        {
+            if (not Current->State.ValidateEndOfElement())
+            {
+                MarkType Where = Input.GetMark();
+                HVAbstractTextStreamParser::MoveForward(Where, Current->State.GetErrorOffset());
+                Input.ThrowErrorAt(Current->State.GetErrorMessage(), Where);
+            }
+            Input.Advance();
+            const MarkType EndNameMark = Input.GetMark();
+            const HVString EndName = ReadName();
+            if (EndName != Current->Name)
+                Input.ThrowErrorAt("The XML element type specified in an end tag, " + Quoted(EndName) +
+                                       ", does not match the type of the corresponding start tag, " +
+                                       Quoted(Current->Name) + ".",
+                                   EndNameMark);
+            SkipWhitespace();
+            RequireLiteral(">");
+            HVXML_Parser::ElementEndInfoStruct Info;
+            Info.Name = Current->Name;
+            Info.ExpandedName = Current->ExpandedName;
+            Parser.Cust_ProcessElementEnd(Info);
+            NamespaceCount = Current->SavedNamespaceCount;
+            DefaultNamespace = Current->SavedDefaultNamespace;
+            if (--NumOpenElements == 0)
+                return;
+        }
+        else if (IsNameStartChar(Next))
+        {
+            OpenElementStruct Child;
+            if (ReadStartTag(Current->State, Child))
+                OpenElements[NumOpenElements++] = Child;
+        }
+        else if (Next == '?')
+        {
+            Input.Advance();
+            ReadProcessingInstruction();
+        }
+        else if (Next == '!')
+        {
+            Input.Advance();
+            if (Input.IsAtEnd())
+                Input.ThrowUnexpectedEndOfFile();
+            if (IsAt('['))
+            {
+                Input.Advance();
+                RequireLiteral("CDATA[");
+                ReadCDATASection(Current->State);
+            }
+            else if (IsAt('-'))
+            {
+                Input.Advance();
+                RequireLiteral("-");
+                ReadComment();
+            }
+            else
+                Input.ThrowErrorAt("Unexpected character '" + HVString(Input.GetCurrentChar()) + "'.", MarkType());
+        }
+        else
+            Input.ThrowErrorAt("The greater-than character '<' can only be used to denote the start of XML markup."
+                               "\n\nIf you intended for a literal greater-than character to appear at this location, "
+                               "use the &lt; entity in place of the greater-than character.",
+                               MarkType());
+        TextMark = Input.GetMark();
+        HadCarriageReturn = false;
+    }
+}
+
+bool HVXML_ParserImp::ReadStartTag(HVXML_DTDElementValidationState& Parent, OpenElementStruct& Opened)
+{
+    const long SavedNamespaceCount = NamespaceCount;
+    const HVString SavedDefaultNamespace = DefaultNamespace;
+
+    if (not IsAtNameStart())
+        Input.ThrowErrorAt("The name of an XML element type was expected.", MarkType());
+    const MarkType NameMark = Input.GetMark();
+    const HVString Name = ReadName();
+    SkipWhitespace();
+
+    // Attributes need no whitespace between them.
+    int NumAttributes = 0;
+    while (IsAtNameStart())
+    {
+        AttributeNameMarks[NumAttributes] = Input.GetMark();
+        HVXML_Parser::AttributeInfoStruct& Attribute = Attributes[NumAttributes];
+        Attribute.Name = ReadName();
+        Attribute.ExpandedName = HVString();
+        SkipWhitespace();
+        RequireLiteral("=");
+        SkipWhitespace();
+        AttributeValueMarks[NumAttributes] = Input.GetMark();
+        Attribute.Value = ReadAttributeValue();
+        SkipWhitespace();
+        ++NumAttributes;
+    }
+    const int NumSpecified = NumAttributes;
+
+    HVXML_Parser::ElementBeginInfoStruct BeginInfo;
+    BeginInfo.Name = Name;
+    const HVXML_DTDElementDeclaration* Declaration;
+    if (Name.StartsWith("undefined"))
+        Declaration = DocumentTypeDefinition.DeclareElementAny(Name);   // exempt from validation
+    else
+    {
+        Declaration = DocumentTypeDefinition.LookupElementDeclaration(Name);
+        if (not Declaration)
+            Input.ThrowErrorAt(Quoted(Name) + " is not a recognized XML element type.", NameMark);
+        if (not Parent.ValidateChildElement(Name))
+        {
+            MarkType Where = NameMark;
+            HVAbstractTextStreamParser::MoveBackward(Where, 1);
+            Input.ThrowErrorAt(Parent.GetErrorMessage(), Where);
+        }
+
+        // Names of specified attributes; a set only for start tags with many.
+        HVSet<HVString>* SpecifiedNames = NumSpecified > PairwiseAttributeLimit ? new HVSet<HVString>(NumSpecified) : nullptr;
+        auto IsSpecified = [&](const HVString& AttributeName, int Before) {
+            if (SpecifiedNames)
+                return SpecifiedNames->ContainsKey(AttributeName);
+            for (int j = 0; j < Before; ++j)
+                if (Attributes[j].Name == AttributeName)
+                    return true;
+            return false;
+        };
+        try
+        {
+            for (int i = 0; i < NumSpecified; ++i)
+            {
+                HVXML_Parser::AttributeInfoStruct& Attribute = Attributes[i];
+                if (IsSpecified(Attribute.Name, i))
+                    Input.ThrowErrorAt("The attribute " + Quoted(Attribute.Name) +
+                                           " is defined more than once in the same XML element.",
+                                       AttributeNameMarks[i]);
+                if (SpecifiedNames)
+                    SpecifiedNames->InsertOrReplace(Attribute.Name);
+                const HVXML_DTDAttributeDeclaration* AttributeDeclaration =
+                    Declaration->LookupAttributeDeclaration(Attribute.Name);
+                if (not AttributeDeclaration)
+                    Input.ThrowErrorAt(Quoted(Attribute.Name) +
+                                           " is not a recognized attribute name for the XML element " + Quoted(Name) +
+                                           ".",
+                                       AttributeNameMarks[i]);
+                if (not AttributeDeclaration->ValidateValue(Attribute.Value))
+                    Input.ThrowErrorAt(AttributeDeclaration->GetValidationErrorMessage(), AttributeNameMarks[i]);
+                if (AttributeDeclaration->GetType() == atID)
+                    BeginInfo.IdValue = Attribute.Value;
+            }
+
+            for (auto Each = Declaration->GetAttributeDeclarationIterator(); Each.IsValid(); Each.Advance())
+            {
+                const HVXML_DTDAttributeDeclaration& AttributeDeclaration = *Each;
+                const bool Required = AttributeDeclaration.GetDefaultKind() == adRequired;
+                if (not Required and not AttributeDeclaration.HasDefaultValue())
+                    continue;
+                if (IsSpecified(AttributeDeclaration.GetName(), NumSpecified))
+                    continue;
+                if (Required)
+                    Input.ThrowErrorAt("Missing XML attribute.  The XML attribute " +
+                                           Quoted(AttributeDeclaration.GetName()) +
+                                           " is required, and must appear in every " + Quoted(Name) + " element.",
+                                       MarkType());
+                Attributes[NumAttributes] = HVXML_Parser::AttributeInfoStruct{
+                    AttributeDeclaration.GetName(), HVString(), AttributeDeclaration.GetDefaultValue()};
+                AttributeNameMarks[NumAttributes] = NameMark;
+                AttributeValueMarks[NumAttributes] = NameMark;
+                ++NumAttributes;
+            }
+        }
+        catch (...)
+        {
+            delete SpecifiedNames;
+            throw;
+        }
+        delete SpecifiedNames;
+    }
+
+    // Namespace declarations, specified or defaulted; they apply to the element's own names.
+    bool DeclaresDefaultNamespace = false;
+    const long FirstDeclaredNamespace = NamespaceCount;
+    for (int i = 0; i < NumAttributes; ++i)
+    {
+        const HVXML_Parser::AttributeInfoStruct& Attribute = Attributes[i];
+        AttributeIsNamespace[i] = Attribute.Name.StartsWith("xmlns");
+        if (not AttributeIsNamespace[i])
+            continue;
+        if (Attribute.Name == "xmlns")
+        {
+            DefaultNamespace = Attribute.Value;
+            DeclaresDefaultNamespace = true;
+            continue;
+        }
+        const HVString Prefix = Attribute.Name.GetRight(Attribute.Name.GetLength() - 6);
+        if (Attribute.Value.IsNull())
+            Input.ThrowErrorAt("A Universal Resource Identifier (URI) must be associated with the namespace " + Prefix +
+                                   ".",
+                               AttributeValueMarks[i]);
+        Namespaces[NamespaceCount++] = HVXML_Parser::NamespaceInfoStruct{Prefix, Attribute.Value};
+    }
+
+    BeginInfo.ExpandedName = ExpandElementName(Name, NameMark);
+    for (int i = 0; i < NumAttributes; ++i)
+        if (not AttributeIsNamespace[i])
+            Attributes[i].ExpandedName = ExpandAttributeName(Attributes[i].Name, AttributeNameMarks[i]);
+
+    Parser.Cust_ProcessElementBegin(BeginInfo);
+    for (int i = 0; i < NumAttributes; ++i)
+        if (not AttributeIsNamespace[i])
+            Parser.Cust_ProcessAttribute(Attributes[i]);
+    for (long i = FirstDeclaredNamespace; i < NamespaceCount; ++i)
+        Parser.Cust_ProcessNamespace(Namespaces[i]);
+    if (DeclaresDefaultNamespace)
+        Parser.Cust_ProcessNamespace(HVXML_Parser::NamespaceInfoStruct{HVString(), DefaultNamespace});
+
+    if (TestLiteral(">"))
+    {
+        Opened.Name = Name;
+        Opened.ExpandedName = BeginInfo.ExpandedName;
+        Opened.State = HVXML_DTDElementValidationState(Declaration);
+        Opened.SavedNamespaceCount = SavedNamespaceCount;
+        Opened.SavedDefaultNamespace = SavedDefaultNamespace;
+        return true;
+    }
+    // An empty-element tag: its content model is not consulted.
+    if (not TestLiteral("/>"))
+        Input.ThrowErrorAt("Text marking the end of an XML element tag was expected: either \">\" to mark the end of "
+                           "a start tag, or \"/>\" to mark the end of an empty element tag.",
+                           MarkType());
+    HVXML_Parser::ElementEndInfoStruct EndInfo;
+    EndInfo.Name = Name;
+    EndInfo.ExpandedName = BeginInfo.ExpandedName;
+    Parser.Cust_ProcessElementEnd(EndInfo);
+    NamespaceCount = SavedNamespaceCount;
+    DefaultNamespace = SavedDefaultNamespace;
+    return false;
+}
+
+// ---- Names and namespaces ----------------------------------------------------------------------------------
+
+HVString HVXML_ParserImp::LookupNamespaceURI(const HVString& Prefix, const MarkType& NameMark)
+{
+    for (long i = NamespaceCount - 1; i >= 0; --i)
+        if (Namespaces[i].Prefix == Prefix)
+            return Namespaces[i].URI;
+    Input.ThrowErrorAt("The XML namespace " + Quoted(Prefix) + " has not been declared.", NameMark);
+}
+
+HVString HVXML_ParserImp::ExpandElementName(const HVString& Name, const MarkType& NameMark)
+{
+    const int Colon = Name.FindIndexOfFirstOccurence(':');
+    if (Colon >= 0)
+        return LookupNamespaceURI(Name.GetLeft(Colon), NameMark) + ":" + Name.GetRight(Name.GetLength() - Colon - 1);
+    if (DefaultNamespace.IsNotNull())
+        return DefaultNamespace + ":" + Name;
+    return Name;
+}
+
+HVString HVXML_ParserImp::ExpandAttributeName(const HVString& Name, const MarkType& NameMark)
+{
+    // The default namespace does not apply to attributes.
+    if (Name.FindIndexOfFirstOccurence(':') < 0)
+        return Name;
+    return ExpandElementName(Name, NameMark);
+}
+
+// ---- Attribute values and references -----------------------------------------------------------------------
+
+HVString HVXML_ParserImp::ReadAttributeValue()
+{
+    if (not IsAtQuote())
+        Input.ThrowErrorAt("A quote-delimited attribute value was expected.  Either single quotes ' or double quotes "
+                           "\" can be used to delimit attribute values.",
+                           MarkType());
+    const char Quote = Input.GetCurrentChar();
+    // Only a quote of the text that holds the opening one closes the value, never one from a replacement.
+    const auto* ValueSource = Input.GetMark().SectionP->Source;
+    Input.Advance();
+    const MarkType Start = Input.GetMark();
+    for (;;)
+    {
+        if (Input.IsAtEnd())
+            Input.ThrowUnexpectedEndOfFile();
+        const char Ch = Input.GetCurrentChar();
+        if (Ch == Quote and Input.GetMark().SectionP->Source == ValueSource)
+            break;
+        if (Ch == '&')
+            ExpandReferenceInAttributeValue();
+        else
+            Input.Advance();
+    }
+    HVString Value = Input.GetText(Start, Input.GetMark());
+    Input.Advance();
+    return Value;
+}
+
+void HVXML_ParserImp::ExpandReferenceInAttributeValue()
+{
+    const MarkType ReferenceMark = Input.GetMark();
+    Input.Advance();
+    const bool IsCharacterReference = IsAt('#');
+    Input.MoveToMark(ReferenceMark);
+    if (IsCharacterReference)
+        ExpandCharacterReference();
+    else
+        ExpandGeneralEntityReference();
+}
+
+void HVXML_ParserImp::ExpandGeneralEntityReference()
+{
+    const MarkType ReferenceMark = Input.GetMark();
+    Input.Advance();
+    if (not IsAtNameStart())
+        Input.ThrowErrorAt("The name of an XML entity was expected.\n\nIf you intended to have the ampersand character "
+                           "'&' appear literally at this location, use the &amp; entity in place of the ampersand."
+                           "\n\nIf you intended to reference an entity, supply the entity's name immediately after "
+                           "the ampersand character.  Note that entity names must begin with a letter 'A'-'Z''a'-z', "
+                           "an underscore '_', or a colon ':'.",
+                           MarkType());
+    const MarkType NameMark = Input.GetMark();
+    const HVString Name = ReadName();
+    if (not IsAt(';'))
+        Input.ThrowErrorAt("A semicolon character ';' denoting the end of an XML entity was expected.", MarkType());
+    Input.Advance();
+    HVXML_DTDParsedEntityDeclaration* Entity = DocumentTypeDefinition.FindGeneralEntity(Name);
+    if (Entity)
+        ExpandEntity(Entity, ReferenceMark);
+    else if (DocumentTypeDefinition.HasDeclarations())
+        Input.ThrowErrorAt("The XML entity \"&" + Name + ";\" is not defined.", NameMark);
+    else
+        Input.DeleteText(ReferenceMark, Input.GetMark());
+}
+
+// ---- Text --------------------------------------------------------------------------------------------------
+
+void HVXML_ParserImp::ReportText(const MarkType& TextMark, bool HadCarriageReturn,
+                                 HVXML_DTDElementValidationState& State)
+{
+    // An empty run (markup right after markup) is neither validated nor reported.
+    if (HVAbstractTextStreamParser::IsAtMark(TextMark, Input.GetMark()))
+        return;
+    ReportTextRun(Input.GetText(TextMark, Input.GetMark()), HadCarriageReturn, State, TextMark);
+}
+
+void HVXML_ParserImp::ReportTextRun(HVString Text, bool HadCarriageReturn, HVXML_DTDElementValidationState& State,
+                                    const MarkType& ErrorBase)
+{
+    if (not State.ValidateText(Text))
+    {
+        MarkType Where = ErrorBase;
+        HVAbstractTextStreamParser::MoveForward(Where, State.GetErrorOffset());
+        Input.ThrowErrorAt(State.GetErrorMessage(), Where);
+    }
+    // White space between the children of element-only content is not reported.
+    if (State.IsElementContent())
+        return;
+    HVXML_Parser::TextInfoStruct Info;
+    Info.Text = HadCarriageReturn ? HVRemoveCarriageReturns(Text) : Text;
+    Parser.Cust_ProcessText(Info);
+}
+
+void HVXML_ParserImp::ReadCDATASection(HVXML_DTDElementValidationState& State)
+{
+    const MarkType Start = Input.GetMark();
+    for (;;)
+    {
+        if (Input.IsAtEnd())
+        {
+            MarkType Opening = Start;
+            HVAbstractTextStreamParser::MoveBackward(Opening, 9);
+            Input.ThrowErrorAt("The text \"]]>\", marking the close of an XML CDATA section, was not found.", Opening);
+        }
+        if (Input.GetCurrentChar() == ']')
+        {
+            const MarkType End = Input.GetMark();
+            if (TestLiteral("]]>"))
+            {
+                const HVString Text = Input.GetText(Start, End);
+                ReportTextRun(Text, Text.FindIndexOfFirstOccurence('\r') >= 0, State, Start);
+                return;
+            }
+        }
+        Input.Advance();
+    }
+}

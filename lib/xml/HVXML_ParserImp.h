@@ -1,0 +1,165 @@
+// The state and the reading routines behind HVXML_Parser, shared by its three source files: the input primitives,
+// reference expansion and external text (HVXML_ParserInput.cpp), the document grammar with validation
+// (HVXML_ParserDocument.cpp) and the markup declarations of DTD subsets (HVXML_ParserDeclarations.cpp).
+#pragma once
+
+#include "lib/core/HV_Array.h"
+#include "lib/core/HV_TextStreamParser.h"
+#include "lib/core/HV_URI.h"
+#include "lib/xml/HVXML_DTDElementDeclaration.h"
+#include "lib/xml/HVXML_DocumentTypeDefinition.h"
+#include "lib/xml/HVXML_ElementContentModel.h"
+#include "lib/xml/HVXML_Parser.h"
+
+class HVXML_ParserImp
+{
+public:
+    using MarkType = HVAbstractTextStreamParser::MarkType;
+
+    // Limits that keep hostile input from running away. Entity references may nest this deep.
+    static constexpr int MaximumEntityNesting = 40;
+    // Every entity expansion costs its replacement's length plus this much; a parse may spend
+    // max(MinimumExpansionBudget, ExpansionBudgetFactor x the size of its input texts).
+    static constexpr long ExpansionCost = 64;
+    static constexpr long MinimumExpansionBudget = 4L * 1024 * 1024;
+    static constexpr long ExpansionBudgetFactor = 8;
+    // Parenthesised groups of a content model may nest this deep.
+    static constexpr int MaximumGroupNesting = 200;
+
+    HVXML_ParserImp(HVXML_Parser& aParser, const HVString& Text, const HVString& Description);
+    HVXML_ParserImp(HVXML_Parser& aParser, const HVFileName& FileName, const HVString& Description);
+    HVXML_ParserImp(HVXML_Parser& aParser, const HVAbsoluteURI& Location, const HVString& Description);
+
+    // ---- Input primitives (HVXML_ParserInput.cpp) ----
+
+    static bool IsWhitespace(char Ch) { return Ch == ' ' or Ch == '\t' or Ch == '\n' or Ch == '\r'; }
+    static bool IsNameStartChar(char Ch)
+    {
+        return (Ch >= 'a' and Ch <= 'z') or (Ch >= 'A' and Ch <= 'Z') or Ch == '_' or Ch == ':';
+    }
+    static bool IsNameChar(char Ch)
+    {
+        return IsNameStartChar(Ch) or (Ch >= '0' and Ch <= '9') or Ch == '.' or Ch == '-';
+    }
+    // The current character is Ch (false at the end of the input).
+    bool IsAt(char Ch) const { return not Input.IsAtEnd() and Input.GetCurrentChar() == Ch; }
+    bool IsAtWhitespace() const { return not Input.IsAtEnd() and IsWhitespace(Input.GetCurrentChar()); }
+    bool IsAtNameStart() const { return not Input.IsAtEnd() and IsNameStartChar(Input.GetCurrentChar()); }
+    bool IsAtQuote() const { return IsAt('"') or IsAt('\''); }
+
+    void SkipWhitespace();
+    // A blank in Literal matches one whitespace character. On a match the position is after it; otherwise it
+    // is left where it was.
+    bool TestLiteral(const char* Literal);
+    void RequireLiteral(const char* Literal);
+    void RequireWhitespace();
+    HVString ReadName();
+    // A quoted string without reference expansion.
+    HVString ReadQuotedString();
+    [[noreturn]] void ThrowNameExpected();
+    [[noreturn]] void ThrowQuoteExpected();
+    [[noreturn]] void ThrowMissingClosingQuote(char Quote, const MarkType& Where);
+
+    // At "&#": replaces the reference by its byte, which then counts as read.
+    void ExpandCharacterReference();
+    // Splices Entity's replacement text in place of the reference from ReferenceMark to the position; reading
+    // goes on at its start. Refuses self-reference, too deep nesting and runaway growth. Returns the length of
+    // the replacement text.
+    long ExpandEntity(HVXML_DTDParsedEntityDeclaration* Entity, const MarkType& ReferenceMark);
+    // At '%': a parameter-entity reference, expanded or (while nothing is declared) dropped. Returns the length
+    // of the replacement text.
+    long ExpandParameterEntityReference();
+    // While at '%': expands the reference and skips whitespace.
+    void SkipParameterEntityReferences();
+
+    // The bases for relative system identifiers: the document's own location.
+    HVReadOnlyIterator<HVAbsoluteURI> GetBaseURIIterator();
+    // The text a system literal names; a failure is thrown in the parser's form at LiteralMark.
+    HVString ReadExternalText(const HVString& SystemLiteral, const MarkType& LiteralMark);
+    HVXML_Parser::TextDeclInfoStruct ParseTextDeclaration();
+
+    // ---- Document grammar (HVXML_ParserDocument.cpp) ----
+
+    void ParseDocument();
+    void ReadProlog();
+    void ReadXMLDeclaration();
+    void ReadMisc();
+    // After "<!--" and "<?".
+    void ReadComment();
+    void ReadProcessingInstruction();
+    void ReadDocTypeDeclaration();
+    // Reads "SYSTEM" literal or "PUBLIC" literal literal when present; false when neither follows.
+    bool ReadExternalIdentifier(HVString& SystemLiteral, MarkType& LiteralMark);
+    // One element whose start tag has been read and whose end tag has not.
+    struct OpenElementStruct
+    {
+        HVString Name;
+        HVString ExpandedName;
+        HVXML_DTDElementValidationState State;
+        long SavedNamespaceCount = 0;
+        HVString SavedDefaultNamespace;
+    };
+    void ReadElements();
+    // At the name of a start tag. Delivers the begin events; for an empty-element tag also the end event.
+    // Returns true, with Opened filled in, when the element has content to read.
+    bool ReadStartTag(HVXML_DTDElementValidationState& Parent, OpenElementStruct& Opened);
+    // At the opening quote: reads an attribute value, references expanded.
+    HVString ReadAttributeValue();
+    void ExpandReferenceInAttributeValue();
+    // At '&' not followed by '#' in content or an attribute value.
+    void ExpandGeneralEntityReference();
+    HVString ExpandElementName(const HVString& Name, const MarkType& NameMark);
+    HVString ExpandAttributeName(const HVString& Name, const MarkType& NameMark);
+    HVString LookupNamespaceURI(const HVString& Prefix, const MarkType& NameMark);
+    void ReportText(const MarkType& TextMark, bool HadCarriageReturn, HVXML_DTDElementValidationState& State);
+    void ReadCDATASection(HVXML_DTDElementValidationState& State);
+    void ReportTextRun(HVString Text, bool HadCarriageReturn, HVXML_DTDElementValidationState& State,
+                       const MarkType& ErrorBase);
+
+    // ---- Markup declarations (HVXML_ParserDeclarations.cpp) ----
+
+    void ReadInternalSubset();
+    void ReadExternalSubset();
+    // One of the choices shared by both subsets; false when none applies at the position.
+    bool ReadMarkupDeclaration();
+    void ReadElementDeclaration();
+    void ReadContentSpecification(const HVString& Name);
+    void ReadContentParticle(HVXML_ElementContentModel& Model, int Depth);
+    void ReadAttributeListDeclaration();
+    void ReadAttributeDefinition(const HVString& ElementName);
+    void ReadEntityDeclaration();
+    HVString ReadEntityValue();
+
+    // ---- State ----
+
+    HVXML_Parser& Parser;
+    HVAbstractTextStreamParser Input;
+    HVAutosizeArray<HVAbsoluteURI> BaseURIs;
+    HVXML_DocumentTypeDefinition DocumentTypeDefinition;
+    HVString DocTypeName;
+    HVAbsoluteURI DocumentBaseURI;
+    long NamespaceCount = 0;
+    HVAutosizeArray<HVXML_Parser::NamespaceInfoStruct> Namespaces;
+    HVString DefaultNamespace;
+
+    // Scratch of the start tag being read, reused from tag to tag.
+    HVAutosizeArray<HVXML_Parser::AttributeInfoStruct> Attributes;
+    HVAutosizeArray<bool> AttributeIsNamespace;
+    HVAutosizeArray<MarkType> AttributeNameMarks;
+    HVAutosizeArray<MarkType> AttributeValueMarks;
+
+private:
+    void StartInput();
+
+    // The entity expansions that enclose the position, innermost last, each with the data source that holds
+    // its replacement text: what makes self-reference and nesting depth visible.
+    struct OpenExpansionStruct
+    {
+        const HVAbstractTextStreamParser::DataSourceType* Source;
+        const HVXML_DTDParsedEntityDeclaration* Entity;
+    };
+    HVAutosizeArray<OpenExpansionStruct> OpenExpansions;
+    int NumOpenExpansions = 0;
+    long ExpansionBudget = 0;
+    long ExpansionSpent = 0;
+};

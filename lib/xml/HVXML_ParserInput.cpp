@@ -1,0 +1,351 @@
+// The parser's input: the primitives every rule reads with, the splicing of character, entity and
+// parameter-entity references into the input, external text, and the text declaration.
+#include "lib/core/HV_Exception.h"
+#include "lib/core/HV_StringSubroutines.h"
+#include "lib/core/HV_StreamSource.h"
+#include "lib/xml/HVXML_ParserImp.h"
+
+#include <algorithm>
+
+namespace {
+
+const char DefaultTextDescription[] = "parsing internal XML data";
+
+const char NameStartDescription[] = "a letter 'A'-'Z''a'-z', an underscore '_', or a colon ':'";
+
+HVString Quoted(const HVString& Text)
+{
+    return "\"" + Text + "\"";
+}
+
+bool IsDecimalDigit(char Ch)
+{
+    return Ch >= '0' and Ch <= '9';
+}
+
+int HexadecimalDigitValue(char Ch)
+{
+    if (IsDecimalDigit(Ch))
+        return Ch - '0';
+    if (Ch >= 'a' and Ch <= 'f')
+        return Ch - 'a' + 10;
+    if (Ch >= 'A' and Ch <= 'F')
+        return Ch - 'A' + 10;
+    return -1;
+}
+
+// A character reference stands for one byte: the bytes XML admits as characters are tab, line feed, carriage
+// return and 32 to 255.
+bool IsAcceptedCharacterValue(long Value)
+{
+    return Value == 9 or Value == 10 or Value == 13 or (Value >= 32 and Value <= 255);
+}
+
+const HVAbstractTextStreamParser::DataSourceType* SourceAt(HVAbstractTextStreamParser::MarkType Mark)
+{
+    Mark.Normalize();
+    return Mark.SectionP->Source;
+}
+
+long SourceLength(const HVAbstractTextStreamParser::DataSourceType* Source)
+{
+    return static_cast<long>(Source->EndP - Source->StartP);
+}
+
+} // namespace
+
+// ---- Construction ------------------------------------------------------------------------------------------
+
+HVXML_ParserImp::HVXML_ParserImp(HVXML_Parser& aParser, const HVString& Text, const HVString& Description)
+    : Parser(aParser), Input(Text, Description.IsNull() ? HVString(DefaultTextDescription) : Description,
+                              HVAbstractTextStreamParser::NoProgressTask)
+{
+    StartInput();
+}
+
+HVXML_ParserImp::HVXML_ParserImp(HVXML_Parser& aParser, const HVFileName& FileName, const HVString& Description)
+    : Parser(aParser), Input(FileName, Description, HVAbstractTextStreamParser::NoProgressTask),
+      DocumentBaseURI(FileName)
+{
+    StartInput();
+}
+
+HVXML_ParserImp::HVXML_ParserImp(HVXML_Parser& aParser, const HVAbsoluteURI& Location, const HVString& Description)
+    : Parser(aParser), Input(Location, Description, HVAbstractTextStreamParser::NoProgressTask),
+      DocumentBaseURI(Location)
+{
+    StartInput();
+}
+
+void HVXML_ParserImp::StartInput()
+{
+    ExpansionBudget = std::max(MinimumExpansionBudget, ExpansionBudgetFactor * SourceLength(SourceAt(Input.GetMark())));
+}
+
+// ---- Primitives --------------------------------------------------------------------------------------------
+
+void HVXML_ParserImp::SkipWhitespace()
+{
+    while (IsAtWhitespace())
+        Input.Advance();
+}
+
+bool HVXML_ParserImp::TestLiteral(const char* Literal)
+{
+    const MarkType Start = Input.GetMark();
+    for (const char* Expected = Literal; *Expected; ++Expected)
+    {
+        const bool Matches = *Expected == ' ' ? IsAtWhitespace() : IsAt(*Expected);
+        if (not Matches)
+        {
+            Input.MoveToMark(Start);
+            return false;
+        }
+        Input.Advance();
+    }
+    return true;
+}
+
+void HVXML_ParserImp::RequireLiteral(const char* Literal)
+{
+    if (not TestLiteral(Literal))
+        Input.ThrowErrorAt("The literal text \"" + HVString(Literal) + "\" was expected.", MarkType());
+}
+
+void HVXML_ParserImp::RequireWhitespace()
+{
+    if (not IsAtWhitespace())
+        Input.ThrowErrorAt("A sequence of one or more whitespace characters (i.e., space, newline, return, and tab "
+                           "characters) was expected.",
+                           MarkType());
+    SkipWhitespace();
+}
+
+void HVXML_ParserImp::ThrowNameExpected()
+{
+    Input.ThrowErrorAt("An XML name was expected.  The first character in an XML name must be " +
+                           HVString(NameStartDescription) +
+                           ".  Each subsequent character must be a letter 'A'-'Z''a'-z', a digit '0'-'9', an "
+                           "underscore '_', a colon ':', a period '.', or a dash '-'.",
+                       MarkType());
+}
+
+HVString HVXML_ParserImp::ReadName()
+{
+    if (not IsAtNameStart())
+        ThrowNameExpected();
+    const MarkType Start = Input.GetMark();
+    do
+        Input.Advance();
+    while (not Input.IsAtEnd() and IsNameChar(Input.GetCurrentChar()));
+    if (Input.IsAtEnd())
+        ThrowNameExpected();
+    return Input.GetText(Start, Input.GetMark());
+}
+
+void HVXML_ParserImp::ThrowQuoteExpected()
+{
+    Input.ThrowErrorAt("A quote-delimited string was expected.  Either single quotes ' or double quotes \" can be "
+                       "used to delimit strings.",
+                       MarkType());
+}
+
+void HVXML_ParserImp::ThrowMissingClosingQuote(char Quote, const MarkType& Where)
+{
+    const HVString QuoteName = Quote == '"' ? "double-quote (\")" : "single-quote (')";
+    Input.ThrowErrorAt("The closing " + QuoteName + " " + QuoteName + "-delimited string was missing.", Where);
+}
+
+HVString HVXML_ParserImp::ReadQuotedString()
+{
+    if (not IsAtQuote())
+        ThrowQuoteExpected();
+    const char Quote = Input.GetCurrentChar();
+    Input.Advance();
+    const MarkType Start = Input.GetMark();
+    for (;;)
+    {
+        if (Input.IsAtEnd())
+            ThrowMissingClosingQuote(Quote, Start);
+        if (Input.GetCurrentChar() == Quote)
+            break;
+        Input.Advance();
+    }
+    HVString Text = Input.GetText(Start, Input.GetMark());
+    Input.Advance();
+    return Text;
+}
+
+// ---- References --------------------------------------------------------------------------------------------
+
+void HVXML_ParserImp::ExpandCharacterReference()
+{
+    const MarkType ReferenceMark = Input.GetMark();
+    RequireLiteral("&#");
+    const bool Hexadecimal = IsAt('x');
+    if (Hexadecimal)
+        Input.Advance();
+    const MarkType DigitsMark = Input.GetMark();
+    // Values beyond any character are clamped, so that long digit strings cannot overflow.
+    constexpr long Beyond = 0x110000;
+    long Value = 0;
+    do
+    {
+        if (Input.IsAtEnd())
+            Input.ThrowUnexpectedEndOfFile();
+        const char Ch = Input.GetCurrentChar();
+        const int Digit = Hexadecimal ? HexadecimalDigitValue(Ch) : (IsDecimalDigit(Ch) ? Ch - '0' : -1);
+        if (Digit < 0)
+            Input.ThrowErrorAt(Hexadecimal ? "A hexidecimal digit character was expected.  Hexidecimal digits consist "
+                                             "of the characters '0'...'9', 'a'...'f', and 'A'...'F'."
+                                           : "A digit character '0'...'9' was expected.",
+                               MarkType());
+        Value = std::min(Beyond, Value * (Hexadecimal ? 16 : 10) + Digit);
+        Input.Advance();
+        if (Input.IsAtEnd())
+            Input.ThrowUnexpectedEndOfFile();
+    } while (Input.GetCurrentChar() != ';');
+
+    const HVString Digits = (Hexadecimal ? "x" : "") + Input.GetText(DigitsMark, Input.GetMark());
+    if (not IsAcceptedCharacterValue(Value))
+        Input.ThrowErrorAt("The XML character reference \"&#" + Digits +
+                               ";\" does not refer to a character that can appear in an XML document.  A character "
+                               "reference must refer to a tab (9), a line feed (10), a carriage return (13), or a "
+                               "character from 32 to 255.",
+                           ReferenceMark);
+    Input.Advance();
+    Input.ReplaceText(ReferenceMark, Input.GetMark(), HVString(static_cast<char>(Value)),
+                      "parsing XML character reference " + Digits, caAfterNewText);
+}
+
+long HVXML_ParserImp::ExpandEntity(HVXML_DTDParsedEntityDeclaration* Entity, const MarkType& ReferenceMark)
+{
+    const bool IsParameterEntity = Entity->GetKind() == ekInternalParameter or Entity->GetKind() == ekExternalParameter;
+    const HVString Reference = Quoted((IsParameterEntity ? "%" : "&") + Entity->GetName() + ";");
+    const HVString EntityWords = IsParameterEntity ? "The XML parameter entity " : "The XML entity ";
+
+    // The expansions still open are those whose replacement text encloses the reference.
+    const auto* EnclosingSource = SourceAt(ReferenceMark);
+    while (NumOpenExpansions > 0 and OpenExpansions[NumOpenExpansions - 1].Source != EnclosingSource)
+        --NumOpenExpansions;
+    for (int i = 0; i < NumOpenExpansions; ++i)
+        if (OpenExpansions[i].Entity == Entity)
+            Input.ThrowErrorAt(EntityWords + Reference + " refers to itself, directly or through other entities.",
+                               ReferenceMark);
+    if (NumOpenExpansions >= MaximumEntityNesting)
+        Input.ThrowErrorAt(EntityWords + Reference + " cannot be expanded: entity references are nested more than " +
+                               HVToString(MaximumEntityNesting, HVString()) + " levels deep.",
+                           ReferenceMark);
+
+    const auto* External = dynamic_cast<const HVXML_DTDExternalParsedEntityDeclaration*>(Entity);
+    const bool FirstLoad = External and not External->IsLoaded();
+    HVString Text;
+    try
+    {
+        Text = Entity->GetReplacementText();
+    }
+    catch (const HVException& Failure)
+    {
+        Input.ThrowErrorAt(Failure.GetMessage(), ReferenceMark);
+    }
+    if (FirstLoad)   // an external text is input, not growth
+        ExpansionBudget += ExpansionBudgetFactor * Text.GetLength();
+    ExpansionSpent += Text.GetLength() + ExpansionCost;
+    if (ExpansionSpent > ExpansionBudget)
+        Input.ThrowErrorAt(EntityWords + Reference +
+                               " cannot be expanded: the entity references of this document expand to more text "
+                               "than the document can reasonably hold.",
+                           ReferenceMark);
+
+    Input.ReplaceText(ReferenceMark, Input.GetMark(), Text, "parsing " + Entity->GetDescription(), caStartOfNewText);
+    if (Text.IsNotNull())
+        OpenExpansions[NumOpenExpansions++] = OpenExpansionStruct{SourceAt(Input.GetMark()), Entity};
+    return Text.GetLength();
+}
+
+long HVXML_ParserImp::ExpandParameterEntityReference()
+{
+    const MarkType ReferenceMark = Input.GetMark();
+    RequireLiteral("%");
+    const MarkType NameMark = Input.GetMark();
+    const HVString Name = ReadName();
+    RequireLiteral(";");
+    HVXML_DTDParsedEntityDeclaration* Entity = DocumentTypeDefinition.FindParameterEntity(Name);
+    if (Entity)
+        return ExpandEntity(Entity, ReferenceMark);
+    if (DocumentTypeDefinition.HasDeclarations())
+        Input.ThrowErrorAt("The XML parameter entity \"%" + Name + ";\" is not defined.", NameMark);
+    Input.DeleteText(ReferenceMark, Input.GetMark());
+    return 0;
+}
+
+void HVXML_ParserImp::SkipParameterEntityReferences()
+{
+    while (IsAt('%'))
+    {
+        ExpandParameterEntityReference();
+        SkipWhitespace();
+    }
+}
+
+// ---- External text -----------------------------------------------------------------------------------------
+
+HVReadOnlyIterator<HVAbsoluteURI> HVXML_ParserImp::GetBaseURIIterator()
+{
+    BaseURIs[0] = DocumentBaseURI;
+    return BaseURIs.GetReadOnlyIterator(1);
+}
+
+HVString HVXML_ParserImp::ReadExternalText(const HVString& SystemLiteral, const MarkType& LiteralMark)
+{
+    try
+    {
+        return HVReadStreamContents(HVOpenURIOnSearchPath(SystemLiteral, GetBaseURIIterator()));
+    }
+    catch (const HVException& Failure)
+    {
+        Input.ThrowErrorAt(Failure.GetMessage(), LiteralMark);
+    }
+}
+
+HVXML_Parser::TextDeclInfoStruct HVXML_ParserImp::ParseTextDeclaration()
+{
+    HVXML_Parser::TextDeclInfoStruct Info;
+    const MarkType Start = Input.GetMark();
+    // The blank keeps a processing instruction such as "<?xml-stylesheet" from being taken for a declaration.
+    if (not TestLiteral("<?xml "))
+    {
+        Info.Encoding = "UTF-8";
+        return Info;
+    }
+    SkipWhitespace();
+    if (TestLiteral("version"))
+    {
+        SkipWhitespace();
+        RequireLiteral("=");
+        SkipWhitespace();
+        ReadQuotedString();
+        SkipWhitespace();
+    }
+    bool HasEncoding = false;
+    while (not TestLiteral("?>"))
+    {
+        const HVString Name = ReadName();
+        SkipWhitespace();
+        RequireLiteral("=");
+        SkipWhitespace();
+        const HVString Value = ReadQuotedString();
+        SkipWhitespace();
+        if (Name == "encoding")
+        {
+            Info.Encoding = Value;
+            HasEncoding = true;
+        }
+    }
+    Info.Length = HVAbstractTextStreamParser::CountCharactersSince(Input.GetMark(), Start);
+    if (not HasEncoding)
+        Input.ThrowErrorAt("An XML Text Declaration must specify the character encoding.  Example of a valid text "
+                           "declaration:  <?xml encoding=\"UTF-8\"?>",
+                           MarkType());
+    return Info;
+}

@@ -1,0 +1,180 @@
+#include "lib/xml/HVXTR_RuleContext.h"
+
+#include "lib/xml/HVXML_EscapeText.h"
+#include "lib/xml/HVXTR_Stylesheet.h"
+
+namespace {
+
+// What GetAttributeValue gives for an absent attribute: a text no real value is expected to hold.
+const HVString& AbsentAttributeSentinel()
+{
+    static const HVString Sentinel = "#~|^7qZ!x3Kw@%8vR{}?pL2 - HVXTR Unlikely Value";
+    return Sentinel;
+}
+
+constexpr long AllFiveCharacters = 255;
+
+} // namespace
+
+long HVXTR_NewRuleMode()
+{
+    static long LastMode = 1000;
+    return ++LastMode;
+}
+
+// ---- Rules -------------------------------------------------------------------------------------------------
+
+bool HVXTR_Rule::Matches(const HVXTR_RuleContext&) const
+{
+    return false;
+}
+
+void HVXTR_Rule::Apply(HVXTR_RuleContext&)
+{
+}
+
+bool HVXTR_RuleComesBefore(const HVXTR_Rule& A, const HVXTR_Rule& B)
+{
+    const bool AAnyMode = A.GetMode() == HVXTR_AnyMode;
+    const bool BAnyMode = B.GetMode() == HVXTR_AnyMode;
+    if (AAnyMode != BAnyMode)
+        return BAnyMode;
+    if (A.GetPriority() != B.GetPriority())
+        return A.GetPriority() > B.GetPriority();
+    return A.GetInsertionNumber() > B.GetInsertionNumber();
+}
+
+// ---- Context -----------------------------------------------------------------------------------------------
+
+HVXTR_RuleContext::HVXTR_RuleContext(const HVXML_Tree& aTree, const HVXTR_StylesheetImp& aStylesheet)
+    : Tree(aTree), Stylesheet(aStylesheet)
+{
+    RuleModeStack.Push(HVXTR_AnyMode);
+}
+
+HVXTR_RuleContext::~HVXTR_RuleContext()
+{
+    while (NumPushedAdditionalInfo > 0)
+        PopAdditionalInfo();
+    for (long i = 0; i < NumFixups; ++i)
+        delete Fixups[i];
+}
+
+void HVXTR_RuleContext::SetCurrentNode(const HVXML_Node* Node)
+{
+    CurrentNode = Node;
+    CurrentElementName = Node->GetKind() == nkElement ? Node->GetName() : HVString();
+}
+
+bool HVXTR_RuleContext::IsParentElementNamed(const HVString& Name) const
+{
+    const HVXML_Node* Parent = CurrentNode->GetParent();
+    return Parent and Parent->GetKind() == nkElement and Parent->GetName() == Name;
+}
+
+void HVXTR_RuleContext::Output(const HVString& Text)
+{
+    OutputStream += Text;
+}
+
+void HVXTR_RuleContext::OutputEscapedNodeText()
+{
+    OutputStream += HVXML_EscapeText(CurrentNode->GetValue(), AllFiveCharacters);
+}
+
+void HVXTR_RuleContext::OutputAttribute(const HVString& Name)
+{
+    const HVString& Sentinel = AbsentAttributeSentinel();
+    const HVString Value = CurrentNode->GetAttributeValue(Name, Sentinel);
+    if (Value == Sentinel)
+        return;
+    OutputStream += " " + Name + "='" + HVXML_EscapeText(Value, AllFiveCharacters) + "'";
+}
+
+void HVXTR_RuleContext::ApplyRulesToCurrentNode()
+{
+    for (long i = 0; i < Stylesheet.NumMainRules; ++i)
+    {
+        HVXTR_Rule* Rule = Stylesheet.MainRules[i];
+        if (not Rule->Matches(*this))
+            continue;
+        if (Rule->GetMode() != HVXTR_AnyMode and Rule->GetMode() != RuleModeStack.Top())
+            continue;
+        Rule->Apply(*this);
+        return;
+    }
+}
+
+void HVXTR_RuleContext::ApplyRulesToChildrenWhere(const HVFunctor<bool(const HVXML_Node*)>* Predicate)
+{
+    const HVXML_Node* Remembered = CurrentNode;
+    // Selected once, before the first rule runs.
+    const HVXML_NodeSequence Children = Remembered->SelectChildren(HVXML_ContentNodeKinds, "*");
+    for (long i = 0; i < Children.GetNumNodes(); ++i)
+    {
+        if (Predicate and not (*Predicate)(Children[i]))
+            continue;
+        SetCurrentNode(Children[i]);
+        ApplyRulesToCurrentNode();
+    }
+    SetCurrentNode(Remembered);
+}
+
+void HVXTR_RuleContext::ApplyRulesToChildren()
+{
+    ApplyRulesToChildrenWhere(nullptr);
+}
+
+void HVXTR_RuleContext::ApplyRulesToChildrenIf(const HVFunctor<bool(const HVXML_Node*)>& Predicate)
+{
+    ApplyRulesToChildrenWhere(&Predicate);
+}
+
+long HVXTR_RuleContext::PopRuleMode()
+{
+    HVAssertText(not RuleModeStack.IsEmpty(), "not RuleModeStack.IsEmpty()");
+    return RuleModeStack.Pop();
+}
+
+void HVXTR_RuleContext::PushAdditionalInfo(HVXTR_RuleContextAdditionalInfo* Info)
+{
+    AdditionalInfo[NumPushedAdditionalInfo] = Info;
+    ++NumPushedAdditionalInfo;
+}
+
+void HVXTR_RuleContext::PopAdditionalInfo()
+{
+    HVAssert(NumPushedAdditionalInfo);
+    if (NumPushedAdditionalInfo == 0)
+        return;
+    --NumPushedAdditionalInfo;
+    delete AdditionalInfo[NumPushedAdditionalInfo];
+    AdditionalInfo[NumPushedAdditionalInfo] = nullptr;
+}
+
+void HVXTR_RuleContext::AddFixup(HVXTR_RuleContext_Fixup* Fixup)
+{
+    Fixup->Position = OutputStream.GetLength();
+    Fixups[NumFixups] = Fixup;
+    ++NumFixups;
+}
+
+HVString HVXTR_RuleContext::ResolveFixupsAndTakeOutput()
+{
+    if (NumFixups == 0)
+        return OutputStream;
+    const HVString Written = OutputStream;
+    OutputStream = "";
+    long Position = 0;
+    for (long i = 0; i < NumFixups; ++i)
+    {
+        const long FixupPosition = Fixups[i]->Position;
+        if (FixupPosition > Position)
+            OutputStream += HVString(Written.GetChars() + Position, FixupPosition - Position);
+        Fixups[i]->Resolve(OutputStream, *this);
+        Position = FixupPosition;
+    }
+    if (Written.GetLength() > Position)
+        OutputStream += HVString(Written.GetChars() + Position, Written.GetLength() - Position);
+    return OutputStream;
+}

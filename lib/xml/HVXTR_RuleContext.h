@@ -1,0 +1,152 @@
+// Transformation rules and the context of one transformation. A rule says whether it applies to the node being
+// visited (Matches) and writes output for it (Apply), usually recursing into the node's children; the context
+// holds the current node, the output, the rule modes, information objects pushed by rules, and fix-ups resolved
+// when the whole output is known. Its operations are the whole interface rules use.
+#pragma once
+
+#include "lib/core/HV_Array.h"
+#include "lib/core/HV_Debug.h"
+#include "lib/core/HV_Functor.h"
+#include "lib/core/HV_NameGenerators.h"
+#include "lib/core/HV_Stack.h"
+#include "lib/core/HV_StringStream.h"
+#include "lib/xml/HVXML_Node.h"
+#include "lib/xml/HVXML_XMLTree.h"
+
+class HVXTR_RuleContext;
+class HVXTR_StylesheetImp;
+
+// Rule modes: 0 applies whatever mode is active; 1 is a start rule, applied once at the start of every
+// transformation and never during the walk; any other applies only while it is on top of the mode stack.
+constexpr long HVXTR_AnyMode = 0;
+constexpr long HVXTR_StartMode = 1;
+
+// The next free mode for a rule set of its own: 1001, 1002, ... in this program.
+long HVXTR_NewRuleMode();
+
+class HVXTR_Rule
+{
+public:
+    HVXTR_Rule(double aPriority, long aMode) : Priority(aPriority), Mode(aMode) {}
+    HVXTR_Rule(const HVXTR_Rule& Other) = default;
+    HVXTR_Rule& operator=(const HVXTR_Rule&) = delete;
+    virtual ~HVXTR_Rule() = default;
+
+    // A copy with all fields; every rule class overrides it to copy itself.
+    virtual HVXTR_Rule* Clone() const { return new HVXTR_Rule(*this); }
+    virtual bool Matches(const HVXTR_RuleContext& Context) const;
+    virtual void Apply(HVXTR_RuleContext& Context);
+
+    double GetPriority() const { return Priority; }
+    long GetMode() const { return Mode; }
+    long GetInsertionNumber() const { return InsertionNumber; }
+
+private:
+    friend class HVXTR_Stylesheet;
+
+    double Priority;
+    long InsertionNumber = 0;   // stamped by the stylesheet; later rules get higher numbers
+    long Mode;
+};
+
+// Whether A is tried before B: a rule of a particular mode before one of mode 0, then the higher priority, then
+// the rule added later.
+bool HVXTR_RuleComesBefore(const HVXTR_Rule& A, const HVXTR_Rule& B);
+
+// Information that rules push on the context and find again by their class.
+class HVXTR_RuleContextAdditionalInfo
+{
+public:
+    virtual ~HVXTR_RuleContextAdditionalInfo() = default;
+};
+
+// A placeholder for text that can only be written when the whole output is known; resolved after the walk,
+// exactly where the output stood when it was added.
+class HVXTR_RuleContext_Fixup
+{
+public:
+    virtual ~HVXTR_RuleContext_Fixup() = default;
+    virtual void Resolve(HVTextStreamFormatter& Stream, HVXTR_RuleContext& Context) = 0;
+
+    long GetPosition() const { return Position; }
+
+private:
+    friend class HVXTR_RuleContext;
+    long Position = 0;
+};
+
+class HVXTR_RuleContext
+{
+public:
+    HVXTR_RuleContext(const HVXML_Tree& aTree, const HVXTR_StylesheetImp& aStylesheet);
+    HVXTR_RuleContext(const HVXTR_RuleContext&) = delete;
+    HVXTR_RuleContext& operator=(const HVXTR_RuleContext&) = delete;
+    // Deletes the information objects still pushed and every fix-up.
+    ~HVXTR_RuleContext();
+
+    const HVXML_Tree& GetTree() const { return Tree; }
+    const HVXML_Node* GetCurrentNode() const { return CurrentNode; }
+    void SetCurrentNode(const HVXML_Node* Node);
+    // True for Name "" on a node that is not an element.
+    bool IsCurrentElementNamed(const HVString& Name) const { return CurrentElementName == Name; }
+    bool IsParentElementNamed(const HVString& Name) const;
+
+    // ---- Output ----
+
+    void Output(const HVString& Text);
+    // The current node's value with all five markup characters escaped.
+    void OutputEscapedNodeText();
+    // A blank, Name, "='", the escaped value and "'" when the current node has the attribute; nothing otherwise.
+    void OutputAttribute(const HVString& Name);
+    long GetOutputLength() const { return OutputStream.GetLength(); }
+
+    // ---- Walking ----
+
+    // Applies the first qualifying rule to each content child of the current node in turn.
+    void ApplyRulesToChildren();
+    void ApplyRulesToChildrenIf(const HVFunctor<bool(const HVXML_Node*)>& Predicate);
+    // The first rule in rule order that matches and whose mode is 0 or the active one; none may apply.
+    void ApplyRulesToCurrentNode();
+
+    // ---- State pushed by rules (a rule pops what it pushed before it returns) ----
+
+    void PushRuleMode(long Mode) { RuleModeStack.Push(Mode); }
+    long PopRuleMode();
+    long GetRuleMode() const { return RuleModeStack.Top(); }
+    // The context takes ownership.
+    void PushAdditionalInfo(HVXTR_RuleContextAdditionalInfo* Info);
+    void PopAdditionalInfo();
+    // The innermost pushed object of class T; finding none is a programming error.
+    template <class T>
+    T* FindAdditionalInfo() const
+    {
+        for (long i = NumPushedAdditionalInfo - 1; i >= 0; --i)
+            if (T* Found = dynamic_cast<T*>(AdditionalInfo[i]))
+                return Found;
+        HVAssertText(false, "an information object of the requested class was pushed");
+        return nullptr;
+    }
+
+    // The context takes ownership; the fix-up stands at the current end of the output.
+    void AddFixup(HVXTR_RuleContext_Fixup* Fixup);
+    // "hvxtr" followed by 1, 2, ... within this transformation.
+    HVString GenerateUniqueName() { return NameGenerator.GetNextName(); }
+
+    // Writes every fix-up's text into the output at its position; then returns the whole output.
+    HVString ResolveFixupsAndTakeOutput();
+
+private:
+    void ApplyRulesToChildrenWhere(const HVFunctor<bool(const HVXML_Node*)>* Predicate);
+
+    const HVXML_Tree& Tree;
+    const HVXTR_StylesheetImp& Stylesheet;
+    const HVXML_Node* CurrentNode = nullptr;
+    HVStringStream OutputStream;
+    HVString CurrentElementName;
+    HVStack<long, 20> RuleModeStack;
+    long NumPushedAdditionalInfo = 0;
+    HVAutosizeArray<HVXTR_RuleContextAdditionalInfo*> AdditionalInfo;
+    long NumFixups = 0;
+    HVAutosizeArray<HVXTR_RuleContext_Fixup*> Fixups;
+    HVUniqueNameGenerator NameGenerator{"hvxtr"};
+};

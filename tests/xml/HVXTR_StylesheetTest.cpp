@@ -1,0 +1,267 @@
+#include "lib/core/HV_Exception.h"
+#include "lib/xml/HVXML_Reader.h"
+#include "lib/xml/HVXTR_Stylesheet.h"
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+HVXML_Tree ReadTree(const char* Text)
+{
+    HVXML_Reader Reader(Text, HVString());
+    return Reader.Read();
+}
+
+// Matches elements of one name (any element for ""); writes a label and goes on with the children.
+class LabelRule : public HVXTR_Rule
+{
+public:
+    LabelRule(const char* aElementName, const char* aLabel, double Priority = 0, long Mode = HVXTR_AnyMode)
+        : HVXTR_Rule(Priority, Mode), ElementName(aElementName), Label(aLabel)
+    {
+    }
+    HVXTR_Rule* Clone() const override { return new LabelRule(*this); }
+    bool Matches(const HVXTR_RuleContext& Context) const override
+    {
+        return Context.GetCurrentNode()->GetKind() == nkElement and
+               (ElementName.IsNull() or Context.IsCurrentElementNamed(ElementName));
+    }
+    void Apply(HVXTR_RuleContext& Context) override
+    {
+        Context.Output(Label);
+        Context.ApplyRulesToChildren();
+    }
+
+private:
+    HVString ElementName;
+    HVString Label;
+};
+
+// Writes the element as a start tag with its attribute a, its children under Mode, and an end tag.
+class CopyRule : public HVXTR_Rule
+{
+public:
+    explicit CopyRule(long aChildMode = 0) : HVXTR_Rule(0, HVXTR_AnyMode), ChildMode(aChildMode) {}
+    HVXTR_Rule* Clone() const override { return new CopyRule(*this); }
+    bool Matches(const HVXTR_RuleContext& Context) const override
+    {
+        return Context.GetCurrentNode()->GetKind() == nkElement;
+    }
+    void Apply(HVXTR_RuleContext& Context) override
+    {
+        const HVString Name = Context.GetCurrentNode()->GetName();
+        Context.Output("<" + Name);
+        Context.OutputAttribute("a");
+        Context.Output(">");
+        if (ChildMode)
+            Context.PushRuleMode(ChildMode);
+        Context.ApplyRulesToChildren();
+        if (ChildMode)
+            Context.PopRuleMode();
+        Context.Output("</" + Name + ">");
+    }
+
+private:
+    long ChildMode;
+};
+
+// Information a start rule pushes; a text of it is written by the element rule and by fix-ups.
+struct NoteInfo : HVXTR_RuleContextAdditionalInfo
+{
+    explicit NoteInfo(const char* aText) : Text(aText) {}
+    HVString Text;
+    int Count = 0;
+};
+
+class StartRule : public HVXTR_Rule
+{
+public:
+    StartRule() : HVXTR_Rule(0, HVXTR_StartMode) {}
+    HVXTR_Rule* Clone() const override { return new StartRule(*this); }
+    bool Matches(const HVXTR_RuleContext&) const override { return true; }
+    void Apply(HVXTR_RuleContext& Context) override { Context.PushAdditionalInfo(new NoteInfo("note")); }
+};
+
+// Writes, where it was added, how many elements the whole walk met.
+class CountFixup : public HVXTR_RuleContext_Fixup
+{
+public:
+    explicit CountFixup(const char* aTag) : Tag(aTag) {}
+    void Resolve(HVTextStreamFormatter& Stream, HVXTR_RuleContext& Context) override
+    {
+        Stream << Tag << Context.FindAdditionalInfo<NoteInfo>()->Count;
+    }
+
+private:
+    const char* Tag;
+};
+
+class CountingElementRule : public HVXTR_Rule
+{
+public:
+    CountingElementRule() : HVXTR_Rule(0, HVXTR_AnyMode) {}
+    HVXTR_Rule* Clone() const override { return new CountingElementRule(*this); }
+    bool Matches(const HVXTR_RuleContext& Context) const override
+    {
+        return Context.GetCurrentNode()->GetKind() == nkElement;
+    }
+    void Apply(HVXTR_RuleContext& Context) override
+    {
+        NoteInfo* Note = Context.FindAdditionalInfo<NoteInfo>();
+        ++Note->Count;
+        if (Context.IsCurrentElementNamed("doc"))
+        {
+            Context.AddFixup(new CountFixup("[A"));
+            Context.AddFixup(new CountFixup("|B"));
+            const HVString First = Context.GenerateUniqueName();
+            const HVString Second = Context.GenerateUniqueName();
+            Context.Output("]" + Note->Text + First + Second);
+        }
+        Context.ApplyRulesToChildren();
+    }
+};
+
+const char* const SmallDocument = "<doc><a>x &amp; y</a><!--c--><b>z</b></doc>";
+
+} // namespace
+
+TEST(HVXTR_Stylesheet, DefaultRulesWriteTheDeclarationAndEscapedText)
+{
+    HVXTR_Stylesheet Sheet;
+    EXPECT_EQ(HVString("<?xml version='1.0'?>\n\nx &amp; yz"), Sheet.Transform(ReadTree(SmallDocument)));
+}
+
+TEST(HVXTR_Stylesheet, RulesAreChosenByModeThenPriorityThenInsertion)
+{
+    const HVXML_Tree Tree = ReadTree("<doc><a/></doc>");
+    struct Case
+    {
+        const char* Name;
+        std::vector<LabelRule*> Rules;
+        const char* Expected;
+    };
+    const long Mode = HVXTR_NewRuleMode();
+    Case Cases[] = {
+        // Priority 0 and mode 0 comes before every default rule.
+        {"over defaults", {new LabelRule("", "E")}, "EE"},
+        // Equal priority and mode: the later rule applies.
+        {"later wins", {new LabelRule("a", "1"), new LabelRule("a", "2")}, "2"},
+        // A higher priority beats a later rule.
+        {"priority", {new LabelRule("a", "high", 5), new LabelRule("a", "low", 1)}, "high"},
+        // A rule of a mode that is not active is passed over; the next matching rule applies.
+        {"inactive mode", {new LabelRule("a", "plain"), new LabelRule("a", "moded", 0, Mode)}, "plain"},
+    };
+    for (Case& Each : Cases)
+    {
+        HVXTR_Stylesheet Sheet;
+        for (LabelRule* Rule : Each.Rules)
+            Sheet.AddRule(Rule);
+        EXPECT_EQ("<?xml version='1.0'?>\n\n" + HVString(Each.Expected), Sheet.Transform(Tree)) << Each.Name;
+    }
+}
+
+TEST(HVXTR_Stylesheet, AStartRuleAppliesOnceBeforeTheWalkAndNeverDuringIt)
+{
+    HVXTR_Stylesheet Sheet;
+    Sheet.AddRule(new LabelRule("doc", "start", 9, HVXTR_StartMode));
+    Sheet.AddRule(new LabelRule("a", "A"));
+    // At the start the current node is the root, whose children the start rule walks once.
+    EXPECT_EQ(HVString("startA<?xml version='1.0'?>\n\nA"), Sheet.Transform(ReadTree("<doc><a/></doc>")));
+}
+
+TEST(HVXTR_Stylesheet, AModedRuleComesFirstWhileItsModeIsActive)
+{
+    const long Mode = HVXTR_NewRuleMode();
+    EXPECT_GT(Mode, 1000);
+    HVXTR_Stylesheet Sheet;
+    Sheet.AddRule(new CopyRule(Mode));
+    // Lower priority than the copy rule, but a nonzero mode comes before every rule of mode 0.
+    Sheet.AddRule(new LabelRule("a", "(a in mode)", -5, Mode));
+    EXPECT_EQ(HVString("<?xml version='1.0'?>\n\n<doc>(a in mode)</doc>"), Sheet.Transform(ReadTree("<doc><a/></doc>")));
+}
+
+TEST(HVXTR_Stylesheet, OutputAttributeWritesPresentValuesOnly)
+{
+    HVXML_Tree Tree;
+    HVXML_Node* Doc = Tree.AddElement(Tree.GetRootNode(), "doc", "");
+    Tree.AddAttribute(Tree.AddElement(Doc, "e", ""), "a", "");
+    Tree.AddAttribute(Tree.AddElement(Doc, "f", ""), "a", "<'&'>");
+    Tree.AddElement(Doc, "g", "");
+    HVXTR_Stylesheet Sheet;
+    Sheet.AddRule(new CopyRule);
+    EXPECT_EQ(HVString("<?xml version='1.0'?>\n\n<doc><e a=''></e><f a='&lt;&apos;&amp;&apos;&gt;'></f><g></g></doc>"),
+              Sheet.Transform(Tree));
+}
+
+TEST(HVXTR_Stylesheet, StartRulesFixupsAndUniqueNames)
+{
+    HVXTR_Stylesheet Sheet;
+    Sheet.AddRule(new StartRule);
+    Sheet.AddRule(new CountingElementRule);
+    const HVXML_Tree Tree = ReadTree(SmallDocument);
+    // Both fix-ups stand where the output was when they were added, in the order added, and see the final count.
+    const HVString Expected = "<?xml version='1.0'?>\n\n[A3|B3]notehvxtr1hvxtr2x &amp; yz";
+    EXPECT_EQ(Expected, Sheet.Transform(Tree));
+    // Every transformation counts names from 1 again.
+    EXPECT_EQ(Expected, Sheet.Transform(Tree));
+}
+
+TEST(HVXTR_Stylesheet, CopiesShareRulesUntilOneAddsARule)
+{
+    HVXTR_Stylesheet Original;
+    Original.AddRule(new LabelRule("a", "1"));
+    HVXTR_Stylesheet Copy(Original);
+    EXPECT_EQ(2, Original.GetReferenceCount());
+    Copy.AddRule(new LabelRule("a", "2"));
+    EXPECT_EQ(1, Original.GetReferenceCount());
+    Original.AddRule(new LabelRule("a", "3"));
+
+    const HVXML_Tree Tree = ReadTree("<doc><a/></doc>");
+    EXPECT_EQ(HVString("<?xml version='1.0'?>\n\n2"), Copy.Transform(Tree));
+    EXPECT_EQ(HVString("<?xml version='1.0'?>\n\n3"), Original.Transform(Tree));
+}
+
+TEST(HVXTR_Stylesheet, ChildrenCanBeFiltered)
+{
+    struct OnlyB
+    {
+        bool Accept(const HVXML_Node* Node) { return Node->GetName() == "b"; }
+    } Filter;
+    class FilteringRule : public HVXTR_Rule
+    {
+    public:
+        explicit FilteringRule(OnlyB* aFilter) : HVXTR_Rule(0, HVXTR_AnyMode), Filter(aFilter) {}
+        HVXTR_Rule* Clone() const override { return new FilteringRule(*this); }
+        bool Matches(const HVXTR_RuleContext& Context) const override { return Context.IsCurrentElementNamed("doc"); }
+        void Apply(HVXTR_RuleContext& Context) override
+        {
+            Context.ApplyRulesToChildrenIf(HVFunctor<bool(const HVXML_Node*)>(Filter, &OnlyB::Accept));
+        }
+
+    private:
+        OnlyB* Filter;
+    };
+    HVXTR_Stylesheet Sheet;
+    Sheet.AddRule(new FilteringRule(&Filter));
+    EXPECT_EQ(HVString("<?xml version='1.0'?>\n\nz"), Sheet.Transform(ReadTree(SmallDocument)));
+}
+
+TEST(HVXTR_Stylesheet, ExceptionsOfRulesPassThrough)
+{
+    class FailingRule : public HVXTR_Rule
+    {
+    public:
+        FailingRule() : HVXTR_Rule(0, HVXTR_AnyMode) {}
+        HVXTR_Rule* Clone() const override { return new FailingRule(*this); }
+        bool Matches(const HVXTR_RuleContext&) const override { return true; }
+        void Apply(HVXTR_RuleContext& Context) override
+        {
+            Context.PushAdditionalInfo(new NoteInfo("left"));   // deleted by the context on the way out
+            throw HVException("Rule failed", "");
+        }
+    };
+    HVXTR_Stylesheet Sheet;
+    Sheet.AddRule(new FailingRule);
+    EXPECT_THROW(Sheet.Transform(ReadTree("<doc/>")), HVException);
+}

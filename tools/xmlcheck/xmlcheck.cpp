@@ -1,0 +1,66 @@
+// xmlcheck FILE: parses an XML file and validates it when its DTD declares anything. Prints one line: "valid",
+// "well-formed", or the error with its line and column; exits with 0 for a document without errors, 1 otherwise.
+#include "lib/core/HV_Debug.h"
+#include "lib/core/HV_ErrorReport.h"
+#include "lib/core/HV_Exception.h"
+#include "lib/core/HV_FileName.h"
+#include "lib/xml/HVXML_Parser.h"
+
+#include <cstdio>
+
+namespace {
+
+// A parser that only remembers whether the document had declarations to validate against.
+class CheckingParser : public HVXML_Parser
+{
+public:
+    using HVXML_Parser::HVXML_Parser;
+    void Cust_ProcessDocumentTypeDefinition(const HVXML_DocumentTypeDefinition& DTD) override
+    {
+        Validated = DTD.HasDeclarations();
+    }
+    bool Validated = false;
+};
+
+// The message on one line: every run of line breaks becomes one blank.
+HVString OneLine(const HVString& Text)
+{
+    HVString Line;
+    for (int i = 0; i < Text.GetLength(); ++i)
+    {
+        const char Ch = Text[i];
+        if (Ch == '\n' or Ch == '\r')
+        {
+            if (Line.IsNotNull() and Line.GetLastChar() != ' ')
+                Line += ' ';
+            continue;
+        }
+        Line += Ch;
+    }
+    return Line;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    HVSetBadAssertMode(3);
+    HVSetReportErrorFunction(HVLogReport);
+    if (argc != 2)
+    {
+        std::fputs("usage: xmlcheck FILE\n", stderr);
+        return 1;
+    }
+    try
+    {
+        CheckingParser Parser{HVFileName(argv[1]), HVString()};
+        Parser.Parse();
+        std::puts(Parser.Validated ? "valid" : "well-formed");
+        return 0;
+    }
+    catch (const HVException& Error)
+    {
+        std::printf("error: %s\n", OneLine(Error.GetMessage()).GetChars());
+        return 1;
+    }
+}
