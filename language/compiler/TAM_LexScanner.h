@@ -1,0 +1,124 @@
+// The scanner of TAM source text: it turns the text into tokens for the parser, each with a fresh syntax-tree
+// node stamped with the token's line and column, and the token's character span. One scanner serves every kind
+// of input of the language: declarations and code fragments, the program list, the units database and unit
+// texts.
+//
+// Start conditions: Normal code; block comments "(*" ... "*)" (not nested); line comments "//"; string
+// constants in apostrophes; and unit operators between double quotes, where blanks, "*", "-" and "per" multiply,
+// "/" divides, "^" raises to an integer power, and "sq", "square", "cu" and "cubic" square or cube the factor
+// that follows. The longest lexeme wins; between lexemes of equal length the rule listed first wins.
+//
+// The scanner reads its text through a work buffer refilled 1000 characters at a time; a lexeme that has grown
+// to 1000 characters when a refill falls inside it is refused (error 126), so no token, blank run or comment
+// line is longer than that. Characters with codes 128 to 255 are accepted inside string constants and comments
+// and refused (error 7) elsewhere.
+#pragma once
+
+#include "lib/core/HV_String.h"
+
+#include <cstdint>
+
+class ASTNode;
+
+// A token's node and where the token stands in the text (character offsets, the end exclusive). The parser's
+// value stack holds the same entries for the symbols it has recognised.
+struct TAMParserValue
+{
+    ASTNode* Node = nullptr;
+    int SourceStart = 0;
+    int SourceEnd = 0;
+};
+
+class LexScanner
+{
+public:
+    // The range of integer constants, and of the powers in unit operators (a base unit's power is one signed
+    // byte).
+    static constexpr double MinInt = -2147483648.0;
+    static constexpr double MaxInt = 2147483647.0;
+    static constexpr double MinPower = -128.0;
+    static constexpr double MaxPower = 127.0;
+
+    // Source must already be free of carriage returns. Each token's node and span are written into TokenValue.
+    LexScanner(const HVString& aSource, TAMParserValue& aTokenValue);
+    LexScanner(const LexScanner&) = delete;
+    LexScanner& operator=(const LexScanner&) = delete;
+
+    // The next token's code; 0 at the end of the text, then 0 on every further call. The node in the token value
+    // is the caller's. Raises TAMCompilerErrorException for the scanner's errors: 1 (integer out of range),
+    // 2 (string constant across a line end), 3 (comment not closed), 7 (unknown symbol), 31 (unit operator
+    // across a line end) and 126 (lexeme of 1000 characters or more).
+    int GetNextToken();
+
+    // Where the last lexeme began: the position the parser reports syntax errors at. At the end of the text, the
+    // position after its last character.
+    void GetCurrentPosition(int& aLine, int& aColumn) const
+    {
+        aLine = Line;
+        aColumn = Column - LastLexemeLength;
+    }
+
+private:
+    enum StartCondition
+    {
+        scNormal,
+        scBlockComment,
+        scLineComment,
+        scStringLiteral,
+        scUnitOperator
+    };
+
+    // The character at Offset, or -1 past the end of the text. Reading beyond the buffered characters refills
+    // the work buffer first, which refuses a pending lexeme of 1000 characters or more.
+    int CharAt(int Offset)
+    {
+        if (Offset < ReadPosition or Refill())
+            return Offset < Length ? static_cast<unsigned char>(Text[Offset]) : -1;
+        return -1;
+    }
+    bool Refill();
+
+    // Consumes a lexeme of Length characters starting at LexemeStart: advances the column and the consumed
+    // count and records the lexeme's span.
+    void Consume(int LexemeLength);
+    void NewLine();
+    // Stamps the node with the position of the lexeme just consumed and hands it over with the token.
+    int Return(int Token, ASTNode* Node);
+    [[noreturn]] void RaiseAtLexeme(long Code);
+
+    // One rule's action per call: returns a token, or 0 after a lexeme that makes none (blanks, comments, line
+    // ends, the opening quote of a string constant).
+    int ScanNormal();
+    int ScanBlockComment();
+    int ScanLineComment();
+    int ScanStringLiteral();
+    int ScanUnitOperator();
+
+    int ScanNumber();
+    int ScanSignedFloat();
+    int ScanIdentifierOrKeyword();
+    int CountBlanks(int Offset);
+    int CountNameCharacters(int Offset);
+    // The length of an exponent ("E" or "e", an optional sign, digits) at Offset; 0 when none stands there.
+    int CountExponent(int Offset);
+    int ReturnFloat(int LexemeLength);
+
+    HVString Source;
+    const char* Text;
+    int Length;
+    TAMParserValue& TokenValue;
+
+    int Line = 1;
+    int Column = 1;              // of the next character
+    int Consumed = 0;            // characters consumed so far: the offset of the next lexeme
+    int LexemeStart = 0;
+    int LastLexemeLength = 0;
+    StartCondition Condition = scNormal;
+    bool InComment = false;
+    bool AtEnd = false;          // the end of the text has been reported
+    HVString StringBuffer;       // the text of the string constant being read
+
+    // The work buffer's accounting: what has been read from the text, and how much of it the buffer holds.
+    int ReadPosition = 0;
+    int BufferedCount = 0;
+};

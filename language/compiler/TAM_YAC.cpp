@@ -1,0 +1,326 @@
+#include "language/compiler/TAM_YAC.h"
+
+#include "language/compiler/TAM_ExpressionASTNodes.h"
+#include "language/compiler/TAM_StatementASTNodes.h"
+#include "language/compiler/TAM_YACTokens.h"
+#include "language/runtime/TAM_CompilerErrorException.h"
+#include "lib/core/HV_Debug.h"
+#include "lib/core/HV_StringSubroutines.h"
+
+#include <cstdio>
+#include <vector>
+
+namespace
+{
+// The symbol number of the error token in the tables.
+constexpr int ErrorSymbol = 1;
+// The symbol number the tables give a token they do not know.
+constexpr int UndefinedSymbol = 2;
+
+const int GoalMarkers[] = {tokGoalLanguageUnit, tokGoalDeclaration,  tokGoalProgramList, tokGoalUnitsDatabase,
+                           tokGoalUnitExpression, tokGoalExpression, tokGoalStatement,   tokGoalUnitTest};
+
+int TranslateToken(const TAMParserTables& T, int Token)
+{
+    return Token >= 0 and Token <= T.MaxUserToken ? T.Translate[Token] : UndefinedSymbol;
+}
+}
+
+YaccParser::YaccParser(const HVString& aSource)
+    : Source(HVRemoveCarriageReturns(aSource)), Scanner(Source, TokenValue)
+{
+}
+
+YaccParser::~YaccParser() { DeleteStackNodes(); }
+
+int YaccParser::GetDefaultReduction(int State)
+{
+    static const std::vector<int16_t> Defaults = [] {
+        const TAMParserTables& T = TAMGetParserTables();
+        std::vector<int16_t> Result(T.NumStates);
+        std::vector<int> Counts(T.NumRules + 2);
+        for (int S = 0; S < T.NumStates; ++S)
+        {
+            Result[S] = T.DefAct[S];
+            if (Result[S] != 0 or T.Pact[S] == T.PactNinf)
+                continue;
+            // Bison gives no default reduction to a state that can shift the error token; yacc does, and the
+            // language's syntax errors are reported where yacc reports them.
+            std::fill(Counts.begin(), Counts.end(), 0);
+            for (int Symbol = 0; Symbol < T.NumTokens; ++Symbol)
+            {
+                const int N = T.Pact[S] + Symbol;
+                if (N < 0 or N > T.Last or T.Check[N] != Symbol)
+                    continue;
+                const int Action = T.Table[N];
+                if (Action < 0 and Action != T.TableNinf)
+                    ++Counts[-Action];
+            }
+            int Best = 0;
+            for (int Rule = 1; Rule < static_cast<int>(Counts.size()); ++Rule)
+                if (Counts[Rule] > Counts[Best])
+                    Best = Rule;
+            Result[S] = static_cast<int16_t>(Best);
+        }
+        return Result;
+    }();
+    return Defaults[State];
+}
+
+void YaccParser::PushState(int State, const TAMParserValue& Value)
+{
+    if (Depth >= MaxStackDepth)
+    {
+        int Line, Column;
+        Scanner.GetCurrentPosition(Line, Column);
+        TAMRaiseCompilerError(4, Line, Column);
+    }
+    States[Depth] = static_cast<int16_t>(State);
+    Values[Depth] = Value;
+    ++Depth;
+}
+
+void YaccParser::DeleteStackNodes()
+{
+    while (Depth > 0)
+    {
+        --Depth;
+        DeleteNode(Values[Depth].Node);
+        Values[Depth].Node = nullptr;
+    }
+}
+
+ASTNode* YaccParser::Parse(int Goal)
+{
+    HVAssert(Goal >= pgLanguageUnit and Goal <= pgUnitTest);
+    const TAMParserTables& T = TAMGetParserTables();
+    // The grammar's first rule (rule 1 is the generator's own accepting rule) belongs to the start symbol.
+    const int StartSymbol = T.R1[2];
+
+    int State = 0;
+    TAMParserValue Shifted;        // the entry pushed with the next state
+    TAMParserValue Lookahead;      // the lookahead's node and span
+    int LookaheadToken = GoalMarkers[Goal];
+    bool HaveLookahead = true;
+
+    try
+    {
+        for (;;)
+        {
+            PushState(State, Shifted);
+            Shifted = TAMParserValue();
+
+            int Rule;
+            int N = T.Pact[State];
+            if (N == T.PactNinf)
+                Rule = GetDefaultReduction(State);
+            else
+            {
+                if (!HaveLookahead)
+                {
+                    LookaheadToken = Scanner.GetNextToken();
+                    if (LookaheadToken == 0)
+                        LookaheadToken = tokEndOfInput;
+                    Lookahead = TokenValue;
+                    HaveLookahead = true;
+                }
+                const int Symbol = TranslateToken(T, LookaheadToken);
+                N += Symbol;
+                if (N < 0 or N > T.Last or T.Check[N] != Symbol)
+                    Rule = GetDefaultReduction(State);
+                else if (T.Table[N] > 0)
+                {
+                    State = T.Table[N];
+                    Shifted = Lookahead;
+                    Lookahead = TAMParserValue();
+                    HaveLookahead = false;
+                    continue;
+                }
+                else
+                    Rule = T.Table[N] == T.TableNinf ? 0 : -T.Table[N];
+            }
+
+            if (Rule == 0)
+            {
+                // No action for the lookahead: pop to the innermost state that can shift the error token. The
+                // state reached by that shift reduces an error alternative, which raises its error.
+                for (;;)
+                {
+                    if (Depth == 0)
+                    {
+                        int Line, Column;
+                        Scanner.GetCurrentPosition(Line, Column);
+                        TAMRaiseCompilerError(5, Line, Column);
+                    }
+                    const int Top = States[Depth - 1];
+                    const int E = T.Pact[Top] + ErrorSymbol;
+                    if (T.Pact[Top] != T.PactNinf and E >= 0 and E <= T.Last and T.Check[E] == ErrorSymbol and
+                        T.Table[E] > 0)
+                    {
+                        State = T.Table[E];
+                        break;
+                    }
+                    --Depth;
+                    DeleteNode(Values[Depth].Node);
+                    Values[Depth].Node = nullptr;
+                }
+                continue;
+            }
+
+            const int Length = T.R2[Rule];
+            TAMParserValue* Top = &Values[Depth - 1];
+            TAMParserValue Result;
+            if (Length > 0)
+            {
+                Result = Top[1 - Length];
+                Result.SourceEnd = Top->SourceEnd;
+            }
+            else
+                Result.SourceStart = Result.SourceEnd = Top->SourceEnd;
+            RunGrammarAction(Rule, Top, Result);
+
+            if (T.R1[Rule] == StartSymbol)
+            {
+                // The goal's construct is the result; the other entries of the start rule hold no nodes.
+                Depth = 0;
+                return Result.Node;
+            }
+
+            Depth -= Length;
+            if (Result.Node != nullptr)
+                Result.Node->SetSourceSpan(Result.SourceStart, Result.SourceEnd);
+            const int Nonterminal = T.R1[Rule] - T.NumTokens;
+            const int Uncovered = States[Depth - 1];
+            const int G = T.PGoto[Nonterminal] + Uncovered;
+            State = G >= 0 and G <= T.Last and T.Check[G] == Uncovered ? T.Table[G] : T.DefGoto[Nonterminal];
+            Shifted = Result;
+        }
+    }
+    catch (...)
+    {
+        DeleteNode(Shifted.Node);
+        if (HaveLookahead)
+            DeleteNode(Lookahead.Node);
+        DeleteStackNodes();
+        throw;
+    }
+}
+
+// ---- Helpers of the grammar actions ----------------------------------------------------------------------------
+
+void YaccParser::RaiseSyntaxError(long Code, const char* Argument)
+{
+    int Line, Column;
+    Scanner.GetCurrentPosition(Line, Column);
+    if (Argument != nullptr)
+        TAMRaiseCompilerError(Code, Line, Column, Argument);
+    TAMRaiseCompilerError(Code, Line, Column);
+}
+
+ASTNode* YaccParser::Adopt(ASTNode* Parent, std::initializer_list<ASTNode*> Nodes)
+{
+    int Index = 0;
+    for (ASTNode* Node : Nodes)
+    {
+        if (Node != nullptr)
+            Parent->SetChild(Index, Node);
+        ++Index;
+    }
+    return Parent;
+}
+
+ASTNode* YaccParser::NewAt(ASTNode* Node, const ASTNode* Token)
+{
+    Node->SetLocation(Token->GetLine(), Token->GetColumn());
+    return Node;
+}
+
+void YaccParser::DeleteNode(ASTNode* Node) { delete Node; }
+
+namespace
+{
+bool NamesMatch(ASTNode* A, ASTNode* B)
+{
+    const bool AIsQualified = dynamic_cast<PeriodASTNode*>(A) != nullptr;
+    const bool BIsQualified = dynamic_cast<PeriodASTNode*>(B) != nullptr;
+    if (AIsQualified != BIsQualified)
+        return false;
+    if (AIsQualified)
+        return NamesMatch(A->GetChild(0), B->GetChild(0)) and NamesMatch(A->GetChild(1), B->GetChild(1));
+    return A->GetText().Compare(B->GetText(), true) == 0;
+}
+
+// Where a name begins: a qualified name at its class part.
+const ASTNode* FirstToken(const ASTNode* Name)
+{
+    return dynamic_cast<const PeriodASTNode*>(Name) != nullptr ? const_cast<ASTNode*>(Name)->GetChild(0) : Name;
+}
+}
+
+void YaccParser::CheckEndName(ASTNode* DeclaredName, ASTNode* EndName)
+{
+    if (EndName == nullptr or NamesMatch(DeclaredName, EndName))
+        return;
+    const ASTNode* At = FirstToken(EndName);
+    TAMRaiseCompilerError(69, At->GetLine(), At->GetColumn());
+}
+
+ASTNode* YaccParser::MakeCall(ASTNode* Name, ASTNode* Arguments)
+{
+    return Adopt(NewAt(new CallProcASTNode, Name), {Name, Arguments});
+}
+
+namespace
+{
+// A call without arguments read as a value: its name, and the call node is deleted. Anything else stays.
+ASTNode* ReplaceCallWithoutArguments(ASTNode* Node)
+{
+    auto* Call = dynamic_cast<CallProcASTNode*>(Node);
+    if (Call == nullptr or Call->GetChild(1) != nullptr)
+        return Node;
+    ASTNode* Name = Call->GetChild(0);
+    Call->SetChild(0, nullptr);
+    delete Call;
+    Name->SetAccessMode(amRValue);
+    return Name;
+}
+}
+
+ASTNode* YaccParser::MakeCallOrAssignment(ASTNode* Designator, ASTNode* Assignment)
+{
+    auto* MemberAccess = dynamic_cast<PeriodASTNode*>(Designator);
+    if (Assignment != nullptr or MemberAccess != nullptr)
+    {
+        if (MemberAccess == nullptr)
+            Designator = ReplaceCallWithoutArguments(Designator);
+        else
+        {
+            // The innermost left part of the chain A.B.C is A's call.
+            ASTNode* Parent = MemberAccess;
+            while (dynamic_cast<PeriodASTNode*>(Parent->GetChild(0)) != nullptr)
+                Parent = Parent->GetChild(0);
+            Parent->SetChild(0, ReplaceCallWithoutArguments(Parent->GetChild(0)));
+        }
+    }
+    if (Assignment != nullptr)
+    {
+        ASTNode* Target = MemberAccess != nullptr ? MemberAccess->GetChild(1) : Designator;
+        Target->SetAccessMode(amLValue);
+        Assignment->SetChild(0, Designator);
+        return Assignment;
+    }
+    ASTNode* Call = MemberAccess != nullptr ? MemberAccess->GetChild(1) : Designator;
+    static_cast<CallProcASTNode*>(Call)->IsFunctionCall = 0;
+    return Designator;
+}
+
+HVString YaccParser::GetFormatText(ASTNode* FormatCode)
+{
+    if (auto* Integer = dynamic_cast<IntegerConstantASTNode*>(FormatCode))
+    {
+        char Digits[16];
+        std::snprintf(Digits, sizeof(Digits), "%ld", static_cast<long>(Integer->GetValue()));
+        return Digits;
+    }
+    return FormatCode->GetText();
+}
