@@ -134,10 +134,13 @@ void HVXML_ParserImp::ReadContentSpecification(const HVString& Name)
         RequireLiteral("#PCDATA");
         SkipWhitespace();
         NameList ChildNames;
-        while (not TestLiteral(")"))
+        for (;;)
         {
+            // A parameter entity may stand, or expand to nothing, before the closing parenthesis.
             SkipWhitespace();
             SkipParameterEntityReferences();
+            if (TestLiteral(")"))
+                break;
             RequireLiteral("|");
             SkipWhitespace();
             SkipParameterEntityReferences();

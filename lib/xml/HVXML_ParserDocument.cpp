@@ -240,6 +240,15 @@ void HVXML_ParserImp::ReadElements()
         if (Ch != '<')
         {
             HadCarriageReturn = HadCarriageReturn or Ch == '\r';
+            if (Ch == ']')
+            {
+                const MarkType BracketMark = Input.GetMark();
+                if (TestLiteral("]]>"))
+                    Input.ThrowErrorAt("The text \"]]>\" can only mark the close of an XML CDATA section; it cannot "
+                                       "appear in character data.\n\nIf you intended for it to appear literally, use "
+                                       "the &gt; entity in place of the greater-than character.",
+                                       BracketMark);
+            }
             Input.Advance();
             continue;
         }
