@@ -1,0 +1,548 @@
+#include "lib/core/HV_Exception.h"
+#include "lib/core/HV_FileName.h"
+#include "lib/core/HV_TextOutputFile.h"
+#include "lib/core/HV_URI.h"
+#include "lib/xml/HVXML_DocumentTypeDefinitionParser.h"
+#include "lib/xml/HVXML_Parser.h"
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+// Records every event as a short line.
+class RecordingParser : public HVXML_Parser
+{
+public:
+    using HVXML_Parser::HVXML_Parser;
+
+    void Cust_ProcessXMLDeclaration(const XMLDeclInfoStruct& Info) override
+    {
+        Add("xml " + Info.Version + " " + Info.Encoding + (Info.Standalone ? " standalone" : ""));
+    }
+    void Cust_ProcessElementBegin(const ElementBeginInfoStruct& Info) override
+    {
+        Add("<" + Info.ExpandedName + (Info.IdValue.IsNull() ? HVString() : " #" + Info.IdValue));
+    }
+    void Cust_ProcessElementEnd(const ElementEndInfoStruct& Info) override { Add(">" + Info.ExpandedName); }
+    void Cust_ProcessText(const TextInfoStruct& Info) override { Add("'" + Info.Text + "'"); }
+    void Cust_ProcessAttribute(const AttributeInfoStruct& Info) override
+    {
+        Add("@" + Info.ExpandedName + "=" + Info.Value);
+    }
+    void Cust_ProcessNamespace(const NamespaceInfoStruct& Info) override { Add("ns " + Info.Prefix + "=" + Info.URI); }
+    void Cust_ProcessProcessingInstruction(const ProcessingInstructionInfoStruct& Info) override
+    {
+        Add("?" + Info.Target + " " + Info.Data);
+    }
+    void Cust_ProcessComment(const CommentInfoStruct& Info) override { Add("!" + Info.Text); }
+    void Cust_ProcessDocumentTypeDefinition(const HVXML_DocumentTypeDefinition& DTD) override
+    {
+        Add(DTD.HasDeclarations() ? "dtd" : "no dtd");
+    }
+
+    std::string Events;
+
+private:
+    void Add(const HVString& Event) { Events += (Events.empty() ? "" : "|") + std::string(Event.GetChars()); }
+};
+
+// The events of an accepted document, or "error: " and the message of the refusal.
+std::string Events(const std::string& Text)
+{
+    RecordingParser Parser(HVString(Text.c_str()), HVString());
+    try
+    {
+        Parser.Parse();
+        return Parser.Events;
+    }
+    catch (const HVException& Error)
+    {
+        return "error: " + std::string(Error.GetMessage().GetChars());
+    }
+}
+
+// The whole message of the refusal; empty when the document is accepted.
+std::string ErrorOf(const std::string& Text)
+{
+    const std::string Result = Events(Text);
+    return Result.rfind("error: ", 0) == 0 ? Result.substr(7) : std::string();
+}
+
+bool Contains(const std::string& Text, const std::string& Part)
+{
+    return Text.find(Part) != std::string::npos;
+}
+
+// A DTD that uses every kind of declaration the parser reads.
+const std::string EveryKindDTD =
+    "<!DOCTYPE doc [\n"
+    "<!ENTITY % inline 'b | i'>\n"
+    "<!ELEMENT doc (head, body?, (item | note)*, tail+)>\n"
+    "<!ELEMENT head EMPTY>\n"
+    "<!ELEMENT body ANY>\n"
+    "<!ELEMENT item (#PCDATA | %inline;)*>\n"
+    "<!ELEMENT b (#PCDATA)>\n"
+    "<!ELEMENT i (#PCDATA)>\n"
+    "<!ELEMENT note (#PCDATA)>\n"
+    "<!ELEMENT tail EMPTY>\n"
+    "<!ATTLIST head id ID #REQUIRED ref IDREF #IMPLIED refs IDREFS #IMPLIED kind (a | b) 'a'\n"
+    "               version CDATA #FIXED '1' pic ENTITY #IMPLIED pics ENTITIES #IMPLIED\n"
+    "               tok NMTOKEN #IMPLIED toks NMTOKENS #IMPLIED fmt NOTATION (gif | png) #IMPLIED>\n"
+    "<!ENTITY who 'World'>\n"
+    "]>\n";
+
+std::string WithEveryKindDTD(const std::string& Content)
+{
+    return EveryKindDTD + "<doc>" + Content + "</doc>";
+}
+
+// A folder of its own under the test's working folder, for documents with external parts.
+HVFileName WriteFile(const std::string& Name, const std::string& Text)
+{
+    HVWriteFileContents(HVString(Text.c_str()), Name.c_str());
+    return HVFileName(Name.c_str());
+}
+
+} // namespace
+
+TEST(HVXML_Parser, ValidDocumentsAgainstEveryKindOfDeclaration)
+{
+    EXPECT_EQ("dtd|<doc|<head #h|@id=h|@kind=a|@version=1|>head|<tail|>tail|>doc",
+              Events(WithEveryKindDTD("<head id='h'/><tail/>")));
+    const std::string Full = Events(WithEveryKindDTD(
+        "<head id=' h ' kind='b' version='1' ref='h' refs=' h  h ' pic='p' pics='p q' tok='x-1' toks=' a  b ' "
+        "fmt='png'/>\n"
+        "<body>any <b>text</b><undefinedThing x='1'/></body><item>t<b>x</b><i>y</i>&who;</item><note/>"
+        "<tail/><tail></tail>"));
+    EXPECT_TRUE(Contains(Full, "<head #h|@id=h|@kind=b|@version=1|@ref=h|@refs=h h|@pic=p|@pics=p q|@tok=x-1|"
+                               "@toks=a b|@fmt=png|>head"))
+        << Full;
+    EXPECT_TRUE(Contains(Full, "<item|'t'|<b|'x'|>b|<i|'y'|>i|'World'|>item")) << Full;
+    // White space between the children of element content is not reported.
+    EXPECT_FALSE(Contains(Full, "'\n'")) << Full;
+}
+
+TEST(HVXML_Parser, InvalidDocumentsAreRefusedWithTheDeclarationsMessage)
+{
+    struct Case
+    {
+        const char* Content;
+        const char* Message;
+    };
+    const Case Cases[] = {
+        {"<head/><tail/>", "The XML attribute \"id\" is required, and must appear in every \"head\" element."},
+        {"<body/><head id='h'/><tail/>", "The XML element \"body\" cannot appear at this location."},
+        {"<head id='h'/>", "Additional XML elements expected before the close of element \"doc\"."},
+        {"<head id='h'/>x<tail/>", "cannot contain any text other than whitespace characters"},
+        {"<head id='h'></head><tail/>", ""},   // accepted: nothing between the tags
+        {"<head id='h'> </head><tail/>", "The XML element \"head\" cannot contain any content."},
+        {"<head id='h'/><item><note/></item><tail/>",
+         "The XML element \"note\" cannot appear in the content of the XML element \"item\"."},
+        {"<head id='h' kind='c'/><tail/>", "The value of \"kind\" must be one of the following: \"a\", \"b\"."},
+        {"<head id='h' version='2'/><tail/>", "is declared as #FIXED, and must always have the value of \"1\"."},
+        {"<head id='h' tok='a b'/><tail/>", "must be an XML Nmtoken."},
+        {"<head id='1h'/><tail/>", "must be an XML Name."},
+        {"<head id='h' id='i'/><tail/>", "The attribute \"id\" is defined more than once in the same XML element."},
+        {"<head id='h' other='1'/><tail/>", "\"other\" is not a recognized attribute name for the XML element \"head\"."},
+        {"<head id='h'/><zzz/><tail/>", "\"zzz\" is not a recognized XML element type."},
+        {"<head id='h'/><note>&nobody;</note><tail/>", "The XML entity \"&nobody;\" is not defined."},
+        {"<head id='h'/><tail/></tail>", "does not match the type of the corresponding start tag"},
+    };
+    for (const Case& Each : Cases)
+    {
+        const std::string Error = ErrorOf(WithEveryKindDTD(Each.Content));
+        if (*Each.Message == 0)
+            EXPECT_EQ("", Error) << Each.Content;
+        else
+            EXPECT_TRUE(Contains(Error, Each.Message)) << Each.Content << "\n" << Error;
+    }
+    EXPECT_TRUE(Contains(ErrorOf(EveryKindDTD + "<root/>"), "The XML document type definition name, \"doc\", does "
+                                                             "not match the element type, \"root\""));
+}
+
+TEST(HVXML_Parser, MarkupDeclarationErrors)
+{
+    struct Case
+    {
+        const char* Subset;
+        const char* Message;
+    };
+    const Case Cases[] = {
+        {"<!ELEMENT b EMPTY><!ATTLIST a x CDATA #IMPLIED><!ELEMENT a EMPTY>", "\"a\" is not a recognized XML element type."},
+        {"<!ELEMENT a (b, c | d)>", "\",\" expected."},
+        {"<!ELEMENT a (b | c, d)>", "\"|\" expected."},
+        {"<!ELEMENT a (b c)>", "\",\" or \"|\" expected."},
+        {"<!ELEMENT a EMPTIES>", "Expected an element content specification"},
+        {"<!ELEMENT a EMPTY><!ATTLIST a x STRING #IMPLIED>", "Attribute type specification expected"},
+        {"<!ELEMENT a EMPTY><!ATTLIST a x CDATA #DEFAULT>", "Expected a attribute default declaration type"},
+        {"<!ELEMENT a EMPTY><!ATTLIST a x CDATA #IMPLIED 'v'>", "A default attribute value cannot be supplied"},
+        {"<!ELEMENT a EMPTY><!ATTLIST a x ID 'v'>", "ID attributes must be declared as either #REQUIRED or #IMPLIED."},
+        {"<!ELEMENT a EMPTY><!NOTATION n SYSTEM 'n'>", "NOTATION declarations are not supported."},
+        {"<!ELEMENT a EMPTY><![INCLUDE[<!ELEMENT b EMPTY>]]>", "Unrecognized DTD markup declaration found."},
+        {"<!ELEMENT a EMPTY><!ENTITY e SYSTEM 'e.gif' NDATA gif>", "The literal text \">\" was expected."},
+        {"<!ELEMENT a EMPTY>%undeclared;", "The XML parameter entity \"%undeclared;\" is not defined."},
+        {"<!ELEMENT a EMPTY", "The literal text \">\" was expected."},
+        {"<!ELEMENT a EMPTY>", ""},
+        // Later declarations of a name change nothing; an undeclared parameter entity vanishes while nothing is
+        // declared.
+        {"%nothing;<!ELEMENT a EMPTY><!ELEMENT a ANY><!ENTITY e 'x'><!ENTITY e 'y'>", ""},
+    };
+    for (const Case& Each : Cases)
+    {
+        const std::string Error = ErrorOf("<!DOCTYPE a [" + std::string(Each.Subset) + "]><a/>");
+        if (*Each.Message == 0)
+            EXPECT_EQ("", Error) << Each.Subset;
+        else
+            EXPECT_TRUE(Contains(Error, Each.Message)) << Each.Subset << "\n" << Error;
+    }
+    EXPECT_TRUE(Contains(ErrorOf("<!DOCTYPE a [<!ELEMENT a EMPTY>"), "The closing square bracket \"]\""));
+}
+
+TEST(HVXML_Parser, EntityValuesAndParameterEntities)
+{
+    // A general reference stays in the value until the entity is used; a character reference is replaced at once
+    // and its byte is plain text, so the reference to 38 followed by "#60;" stores a reference to 60.
+    EXPECT_EQ("dtd|<a|'[x<y]'|>a",
+              Events("<!DOCTYPE a [<!ELEMENT a (#PCDATA)><!ENTITY b 'x'><!ENTITY c '[&b;&#38;#60;y]'>]><a>&c;</a>"));
+    // A parameter entity whose text holds a double quote inside a double-quoted value.
+    EXPECT_EQ("dtd|<a|'say \"hi\"'|>a",
+              Events("<!DOCTYPE a [<!ELEMENT a (#PCDATA)><!ENTITY % q '\"hi\"'><!ENTITY s \"say %q;\">]><a>&s;</a>"));
+    // Parameter entities between and inside declarations; a group (a) followed by blanks and "*".
+    EXPECT_EQ("dtd|<a|<b|>b|<b|>b|>a",
+              Events("<!DOCTYPE a [<!ENTITY % b 'b'><!ENTITY % decl '<!ELEMENT b EMPTY>'>%decl;"
+                     "<!ELEMENT a (%b;) *>]><a><b/><b/></a>"));
+    // Markup in an entity's replacement text is parsed; predefined entities stay text.
+    EXPECT_EQ("dtd|<a|<b|>b|'<b>'|>a",
+              Events("<!DOCTYPE a [<!ELEMENT a ANY><!ELEMENT b EMPTY><!ENTITY e '<b/>'>]><a>&e;&lt;b&gt;</a>"));
+}
+
+TEST(HVXML_Parser, EventsInDocumentOrder)
+{
+    EXPECT_EQ("xml 1.0 UTF-8 standalone|!c|?pi data|no dtd|<a|'x'|'y<z'|>a|?after ",
+              Events("<?xml version='1.0' encoding='UTF-8' standalone='yes'?>\n<!--c--><?pi data?>"
+                     "<a>x<![CDATA[y<z]]></a><?after?> trailing text is not read"));
+    // Namespace declarations follow the attributes; the default namespace comes last and does not apply to
+    // attributes.
+    EXPECT_EQ("dtd|<u:a|@b=1|@v:c=2|ns p=v|ns =u|<u:x|>u:x|<v:y|>v:y|>u:a",
+              Events("<!DOCTYPE a [<!ELEMENT a ANY><!ELEMENT x EMPTY><!ELEMENT p:y EMPTY>"
+                     "<!ATTLIST a b CDATA #IMPLIED xmlns CDATA #IMPLIED xmlns:p CDATA #IMPLIED p:c CDATA #IMPLIED>]>"
+                     "<a b='1' xmlns='u' xmlns:p='v' p:c='2'><x/><p:y/></a>"));
+    EXPECT_TRUE(Contains(ErrorOf("<!DOCTYPE a [<!ELEMENT a EMPTY><!ATTLIST a xml:lang CDATA #IMPLIED>]><a xml:lang='en'/>"),
+                         "The XML namespace \"xml\" has not been declared."));
+    // Carriage returns leave text; a carriage-return reference stays.
+    EXPECT_EQ("no dtd|<a|'x\nyz'|>a", Events("<a>x\r\ny\rz</a>"));
+    EXPECT_EQ("no dtd|<a|'a\rb'|>a", Events("<a>a&#13;b</a>"));
+    // In a document without declarations every attribute is refused and undeclared entities vanish.
+    EXPECT_TRUE(Contains(ErrorOf("<a b='1'/>"), "\"b\" is not a recognized attribute name"));
+    EXPECT_EQ("no dtd|<a|'xy'|>a", Events("<a>x&nothing;y</a>"));
+}
+
+TEST(HVXML_Parser, WellFormednessErrors)
+{
+    struct Case
+    {
+        const char* Text;
+        const char* Message;
+    };
+    const Case Cases[] = {
+        {"", "Missing XML document root element"},
+        {"\xEF\xBB\xBF<a/>", "Missing XML document root element"},
+        {" <?xml version='1.0'?><a/>", "An XML Declaration can only appear at the start of an XML document."},
+        {"<?xml version='1.0' standalone='maybe'?><a/>", "Standalone must have a value of either \"yes\" or \"no\"."},
+        {"<a><!-- x -- y --></a>", "The literal text \">\" was expected."},
+        {"<a><!-- x </a>", "The closing \"-->\" on an XML comment was not found."},
+        {"<a><?pi x </a>", "The closing \"?>\" on an XML processing instruction was not found."},
+        {"<a><![CDATA[x</a>", "The text \"]]>\", marking the close of an XML CDATA section, was not found."},
+        {"<a>x ]]> y</a>", "The text \"]]>\" can only mark the close of an XML CDATA section"},
+        {"<a><!DOCTYPE></a>", "Unexpected character 'D'."},
+        {"<a>< b</a>", "The greater-than character '<' can only be used to denote the start of XML markup."},
+        {"<a>x & y</a>", "The name of an XML entity was expected."},
+        {"<a>&amp</a>", "A semicolon character ';' denoting the end of an XML entity was expected."},
+        {"<a b=1/>", "A quote-delimited attribute value was expected."},
+        {"<a>text", "Unexpected end of file"},
+        {"<a/ >", "Text marking the end of an XML element tag was expected"},
+        {"<!DOCTYPE a SYSTEM 'x.dtd><a/>", "The closing single-quote (') single-quote (')-delimited string was missing."},
+    };
+    for (const Case& Each : Cases)
+        EXPECT_TRUE(Contains(ErrorOf(Each.Text), Each.Message)) << Each.Text << "\n" << ErrorOf(Each.Text);
+}
+
+TEST(HVXML_Parser, CharacterReferencesStandForOneAcceptedByte)
+{
+    struct Case
+    {
+        const char* Reference;
+        const char* Expected;   // the text, or the start of the error
+    };
+    const Case Cases[] = {
+        {"&#65;", "'A'"},
+        {"&#x41;", "'A'"},
+        {"a&#65;b", "'aAb'"},      // one run of text
+        {"&#9;&#xFF;", "'\t\xFF'"},
+        {"&#0;", "error: The XML character reference \"&#0;\" does not refer to a character"},
+        {"&#8;", "error: The XML character reference \"&#8;\""},
+        {"&#321;", "error: The XML character reference \"&#321;\""},
+        {"&#x110000;", "error: The XML character reference \"&#x110000;\""},
+        {"&#99999999999999999999999;", "error: The XML character reference"},
+        {"&#;", "error: A digit character '0'...'9' was expected."},
+        {"&#x;", "error: A hexidecimal digit character was expected."},
+        {"&#X41;", "error: A digit character '0'...'9' was expected."},
+    };
+    for (const Case& Each : Cases)
+    {
+        const std::string Result = Events("<a>" + std::string(Each.Reference) + "</a>");
+        const std::string Expected = Each.Expected;
+        if (Expected.rfind("error", 0) == 0)
+            EXPECT_EQ(0u, Result.rfind(Expected, 0)) << Each.Reference << "\n" << Result;
+        else
+            EXPECT_EQ("no dtd|<a|" + Expected + "|>a", Result) << Each.Reference;
+    }
+}
+
+TEST(HVXML_Parser, RunawayEntitiesAreRefused)
+{
+    std::string Laughs = "<!DOCTYPE a [<!ELEMENT a (#PCDATA)><!ENTITY l0 'lol'>";
+    for (int i = 1; i <= 10; ++i)
+    {
+        Laughs += "<!ENTITY l" + std::to_string(i) + " '";
+        for (int k = 0; k < 10; ++k)
+            Laughs += "&l" + std::to_string(i - 1) + ";";
+        Laughs += "'>";
+    }
+    Laughs += "]><a>&l10;</a>";
+
+    std::string Chain = "<!DOCTYPE a [<!ELEMENT a (#PCDATA)><!ENTITY e60 'end'>";
+    for (int i = 0; i < 60; ++i)
+        Chain += "<!ENTITY e" + std::to_string(i) + " '&e" + std::to_string(i + 1) + ";'>";
+    Chain += "]><a>&e0;</a>";
+
+    const std::string Big(10000, 'x');
+    std::string Wide = "<!DOCTYPE a [<!ELEMENT a (#PCDATA)><!ENTITY big '" + Big + "'>]><a>";
+    for (int i = 0; i < 1000; ++i)
+        Wide += "&big;";
+    Wide += "</a>";
+
+    struct Case
+    {
+        const char* Name;
+        std::string Text;
+        const char* Message;
+    };
+    const Case Cases[] = {
+        {"self", "<!DOCTYPE a [<!ELEMENT a (#PCDATA)><!ENTITY e 'x&e;'>]><a>&e;</a>",
+         "The XML entity \"&e;\" refers to itself, directly or through other entities."},
+        {"mutual", "<!DOCTYPE a [<!ELEMENT a (#PCDATA)><!ENTITY e '&f;'><!ENTITY f 'y&e;'>]><a>&e;</a>",
+         "The XML entity \"&e;\" refers to itself"},
+        {"attribute", "<!DOCTYPE a [<!ELEMENT a EMPTY><!ATTLIST a x CDATA #IMPLIED><!ENTITY e '&e;'>]><a x='&e;'/>",
+         "The XML entity \"&e;\" refers to itself"},
+        {"laughs", Laughs, "cannot be expanded: the entity references of this document expand to more text"},
+        {"wide", Wide, "cannot be expanded: the entity references of this document expand to more text"},
+        {"deep", Chain, "cannot be expanded: entity references are nested more than 40 levels deep."},
+    };
+    for (const Case& Each : Cases)
+        EXPECT_TRUE(Contains(ErrorOf(Each.Text), Each.Message)) << Each.Name << "\n" << ErrorOf(Each.Text);
+
+    // A reference used many times side by side is no recursion.
+    EXPECT_EQ("dtd|<a|'xxxx'|>a", Events("<!DOCTYPE a [<!ELEMENT a (#PCDATA)><!ENTITY x 'x'><!ENTITY y '&x;&x;'>]>"
+                                         "<a>&y;&y;</a>"));
+}
+
+TEST(HVXML_Parser, DeepNestingNeedsNoDeepCallStack)
+{
+    const int Depth = 100000;
+    std::string Text;
+    for (int i = 0; i < Depth; ++i)
+        Text += "<a>";
+    for (int i = 0; i < Depth; ++i)
+        Text += "</a>";
+    HVXML_Parser Parser(HVString(Text.c_str()), HVString());
+    EXPECT_NO_THROW(Parser.Parse());
+}
+
+TEST(HVXML_Parser, ErrorsNameLineColumnAndActivity)
+{
+    try
+    {
+        HVXML_Parser Parser(HVString("<a>\n  <b>"), HVString());
+        Parser.Parse();
+        FAIL();
+    }
+    catch (const HVException& Error)
+    {
+        EXPECT_EQ(HVString("Error parsing internal XML data"), Error.GetTitle());
+        EXPECT_TRUE(Contains(Error.GetMessage().GetChars(),
+                             "\n\nThis error occurred at line 2 and column 6 while parsing internal XML data."))
+            << Error.GetMessage().GetChars();
+    }
+    // An error inside replacement text is placed in that text and names the entity.
+    const std::string Error = ErrorOf("<!DOCTYPE a [<!ELEMENT a ANY><!ENTITY e 'ok\n  <1>'>]>\n<a>&e;</a>");
+    EXPECT_TRUE(Contains(Error, "at line 2 and column 4 while parsing XML internal entity e.")) << Error;
+}
+
+TEST(HVXML_Parser, TextDeclarations)
+{
+    struct Case
+    {
+        const char* Text;
+        const char* Encoding;
+        long Length;
+    };
+    const Case Cases[] = {
+        {"<?xml encoding='ISO-8859-1'?>rest", "ISO-8859-1", 29},
+        {"<?xml\tversion='1.0' encoding='UTF-8' ?>x", "UTF-8", 39},
+        {"plain text", "UTF-8", 0},
+        {"<?xml-stylesheet href='a'?>", "UTF-8", 0},
+    };
+    for (const Case& Each : Cases)
+    {
+        HVXML_Parser Parser(HVString(Each.Text), HVString());
+        const HVXML_Parser::TextDeclInfoStruct Info = Parser.ParseTextDeclaration();
+        EXPECT_EQ(HVString(Each.Encoding), Info.Encoding) << Each.Text;
+        EXPECT_EQ(Each.Length, Info.Length) << Each.Text;
+    }
+    HVXML_Parser NoEncoding(HVString("<?xml version='1.0'?>"), HVString());
+    try
+    {
+        NoEncoding.ParseTextDeclaration();
+        FAIL();
+    }
+    catch (const HVException& Error)
+    {
+        EXPECT_TRUE(Contains(Error.GetMessage().GetChars(), "An XML Text Declaration must specify the character "
+                                                            "encoding."));
+    }
+}
+
+TEST(HVXML_Parser, ExternalSubsetsAndEntitiesOpenFilesBesideTheDocument)
+{
+    WriteFile("parser-ext.dtd", "<?xml encoding='UTF-8'?>\n<!ELEMENT doc (#PCDATA)>\n<!ENTITY % more SYSTEM "
+                                "'parser-more.ent'>\n%more;\n");
+    WriteFile("parser-more.ent", "<!ENTITY chapter SYSTEM 'parser-chapter.ent'>\n<!ENTITY broken SYSTEM "
+                                 "'parser-broken.ent'>\n<!ENTITY gone SYSTEM 'parser-missing.ent'>");
+    WriteFile("parser-chapter.ent", "<?xml version='1.0' encoding='UTF-8'?>Chapter text");
+    WriteFile("parser-broken.ent", "fine\n &#0;");
+    // Parameter entities are expanded in entity values when declared, so only external text can refer back.
+    WriteFile("parser-loop.ent", "<!ELEMENT loop EMPTY> %loop;");
+    const HVFileName Document(WriteFile("parser-doc.xml", "<!DOCTYPE doc SYSTEM 'parser-ext.dtd'>\n"
+                                                          "<doc>[&chapter;]</doc>"));
+    RecordingParser Parser(Document, HVString());
+    Parser.Parse();
+    EXPECT_EQ("dtd|<doc|'[Chapter text]'|>doc", Parser.Events);
+
+    struct Case
+    {
+        const char* Content;
+        const char* Message;
+    };
+    const Case Cases[] = {
+        {"<!DOCTYPE doc [<!ENTITY % loop SYSTEM 'parser-loop.ent'>%loop;]>",
+         "The XML parameter entity \"%loop;\" refers to itself"},
+        {"&broken;", "at line 2 and column 2 while parsing XML external entity broken (parser-broken.ent)."},
+        {"&gone;", "parser-missing.ent could not be found"},
+    };
+    for (const Case& Each : Cases)
+    {
+        const std::string Content = Each.Content;
+        const HVFileName Failing(WriteFile("parser-failing.xml", Content[0] == '<'
+                                                                     ? Content + "<doc/>"
+                                                                     : "<!DOCTYPE doc SYSTEM 'parser-ext.dtd'>\n<doc>" +
+                                                                           Content + "</doc>"));
+        try
+        {
+            HVXML_Parser FailingParser(Failing, HVString());
+            FailingParser.Parse();
+            ADD_FAILURE() << Each.Content;
+        }
+        catch (const HVException& Error)
+        {
+            EXPECT_TRUE(Contains(Error.GetMessage().GetChars(), Each.Message)) << Error.GetMessage().GetChars();
+        }
+    }
+    // A missing external subset is reported at its system literal.
+    const HVFileName NoSubset(WriteFile("parser-nosubset.xml", "<!DOCTYPE doc\n  SYSTEM 'parser-none.dtd'><doc/>"));
+    try
+    {
+        HVXML_Parser MissingParser(NoSubset, HVString());
+        MissingParser.Parse();
+        FAIL();
+    }
+    catch (const HVException& Error)
+    {
+        EXPECT_TRUE(Contains(Error.GetMessage().GetChars(), "parser-none.dtd could not be found")) << Error.GetMessage().GetChars();
+        EXPECT_TRUE(Contains(Error.GetMessage().GetChars(), "at line 2 and column 10")) << Error.GetMessage().GetChars();
+    }
+}
+
+TEST(HVXML_Parser, ExternalEntityDeclarations)
+{
+    WriteFile("parser-entity.ent", "<?xml encoding='UTF-8'?>text");
+    HVAutosizeArray<HVAbsoluteURI> Bases;
+    Bases[0] = HVAbsoluteURI("file:Z:/nonexistent-folder/", 0);
+    Bases[1] = HVAbsoluteURI();   // the current folder
+    HVXML_DTDExternalParsedEntityDeclaration Entity(ekExternal, "chapter", HVURI("parser-entity.ent", 0),
+                                                    Bases.GetReadOnlyIterator(2));
+    EXPECT_EQ(HVString("XML external entity chapter (parser-entity.ent)"), Entity.GetDescription());
+    EXPECT_EQ(HVString("text"), Entity.GetReplacementText());
+
+    HVXML_DTDExternalParsedEntityDeclaration Missing(ekExternalParameter, "p", HVURI("parser-absent.ent", 0),
+                                                     Bases.GetReadOnlyIterator(1));
+    try
+    {
+        Missing.GetReplacementText();
+        FAIL();
+    }
+    catch (const HVException& Error)
+    {
+        EXPECT_TRUE(Contains(Error.GetMessage().GetChars(),
+                             "This error occurred while trying to load the XML external parameter entity p."));
+    }
+    // A failed load is not tried again.
+    EXPECT_EQ(HVString(), Missing.GetReplacementText());
+    EXPECT_EQ(HVString("XML internal entity amp"),
+              HVXML_DocumentTypeDefinition().FindGeneralEntity("amp")->GetDescription());
+}
+
+TEST(HVXML_DocumentTypeDefinitionParser, LoadsDTDsFromResources)
+{
+    HVXML_DocumentTypeDefinitionParser Loader(HVAbsoluteURI("intres:HVXMLTest_ReportDTD", 0), HVString());
+    const HVXML_DocumentTypeDefinition DTD = Loader.Parse();
+    EXPECT_TRUE(DTD.HasDeclarations());
+
+    // Documents without a DOCTYPE are validated against a DTD given to the parser, which the document can
+    // extend without changing it for later ones.
+    RecordingParser Valid(HVString("<report><title>&product;</title><para id='p1'>x<b>y</b></para></report>"),
+                          HVString());
+    Valid.SetDocumentTypeDefinition(DTD);
+    Valid.Parse();
+    EXPECT_EQ("dtd|<report|<title|'Workbench'|>title|<para #p1|@id=p1|'x'|<b|'y'|>b|>para|>report", Valid.Events);
+    RecordingParser Extending(HVString("<!DOCTYPE report [<!ELEMENT extra EMPTY>]><report><title/></report>"),
+                              HVString());
+    Extending.SetDocumentTypeDefinition(DTD);
+    Extending.Parse();
+    EXPECT_EQ(nullptr, DTD.LookupElementDeclaration("extra"));
+    RecordingParser Invalid(HVString("<report><para/></report>"), HVString());
+    Invalid.SetDocumentTypeDefinition(DTD);
+    EXPECT_THROW(Invalid.Parse(), HVException);
+
+    // Errors name the location; the end marker of an external subset stops reading.
+    try
+    {
+        HVXML_DocumentTypeDefinitionParser(HVAbsoluteURI("intres:HVXMLTest_NoEncodingDTD", 0), HVString()).Parse();
+        FAIL();
+    }
+    catch (const HVException& Error)
+    {
+        EXPECT_EQ(HVString("Error loading XML document type definition (DTD) from intres:HVXMLTest_NoEncodingDTD"),
+                  Error.GetTitle());
+        EXPECT_TRUE(Contains(Error.GetMessage().GetChars(), "An XML Text Declaration must specify"));
+    }
+    const HVXML_DocumentTypeDefinition Stopped =
+        HVXML_DocumentTypeDefinitionParser(HVAbsoluteURI("intres:HVXMLTest_EndMarkerDTD", 0), HVString()).Parse();
+    EXPECT_NE(nullptr, Stopped.LookupElementDeclaration("a"));
+    EXPECT_EQ(nullptr, Stopped.LookupElementDeclaration("b"));
+    EXPECT_THROW(HVXML_DocumentTypeDefinitionParser(HVAbsoluteURI("intres:NoSuchResource", 0), HVString()),
+                 HVException);
+}
