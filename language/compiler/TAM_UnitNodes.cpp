@@ -1,0 +1,168 @@
+#include "language/compiler/TAM_UnitNodes.h"
+
+#include "language/compiler/TAM_LeafASTNodes.h"
+#include "language/compiler/TAM_PhysicalUnits.h"
+#include "language/runtime/TAM_CompilerErrorException.h"
+#include "lib/core/HV_Debug.h"
+
+namespace
+{
+// The unit a child evaluates to, starting from a dimensionless unit.
+PhysicalUnit EvaluateChild(ASTNode* Child)
+{
+    PhysicalUnit Unit;
+    Child->EvaluateUnits(Unit);
+    return Unit;
+}
+
+// The runtime has no Float-with-units type yet, so a unit cannot yet type a value.
+[[noreturn]] void RaiseUnitTypesNotAvailable(const ASTNode& Node)
+{
+    TAMRaiseCompilerError(998, Node.GetLine(), Node.GetColumn(), "values with physical units are not supported yet");
+}
+}
+
+// ---- Unit operators and unit expressions ---------------------------------------------------------------------
+
+UnitOpASTNode::~UnitOpASTNode() = default;
+
+void UnitOpASTNode::EvaluateUnits(PhysicalUnit& Unit)
+{
+    if (GetChild(1) != nullptr)
+        GetChild(1)->EvaluateUnits(Unit);
+}
+
+TAMType UnitOpASTNode::EvaluateType(TAMCompileContext&)
+{
+    HVAssertText(dynamic_cast<FloatASTNode*>(GetChild(0)), "dynamic_cast <FloatASTNode*> (GetChild (0))");
+    PhysicalUnit Unit;
+    EvaluateUnits(Unit);
+    RaiseUnitTypesNotAvailable(*this);
+}
+
+void UnitOpASTNode::GenerateCode(TAMCompileContext&)
+{
+    PhysicalUnit Unit;
+    EvaluateUnits(Unit);
+    RaiseUnitTypesNotAvailable(*this);
+}
+
+UnitNameASTNode::UnitNameASTNode(const HVString& aName) : Name(aName) {}
+
+UnitNameASTNode::~UnitNameASTNode() = default;
+
+void UnitNameASTNode::EvaluateUnits(PhysicalUnit& Unit)
+{
+    PhysicalUnitManager::GetActive().LookupUnit(Name, Unit, GetLine(), GetColumn());
+}
+
+UnitMultASTNode::~UnitMultASTNode() = default;
+
+void UnitMultASTNode::EvaluateUnits(PhysicalUnit& Unit)
+{
+    Unit = PhysicalUnit::Multiply(EvaluateChild(GetChild(0)), EvaluateChild(GetChild(1)));
+}
+
+UnitDivASTNode::~UnitDivASTNode() = default;
+
+void UnitDivASTNode::EvaluateUnits(PhysicalUnit& Unit)
+{
+    Unit = PhysicalUnit::Divide(EvaluateChild(GetChild(0)), EvaluateChild(GetChild(1)));
+}
+
+UnitPowerASTNode::~UnitPowerASTNode() = default;
+
+void UnitPowerASTNode::EvaluateUnits(PhysicalUnit& Unit)
+{
+    // The scanner keeps a power inside the signed 8-bit range.
+    const auto Exponent = static_cast<signed char>(GetChild(1)->GetNumericValue());
+    Unit = PhysicalUnit::Power(EvaluateChild(GetChild(0)), Exponent);
+}
+
+UnitSquareASTNode::~UnitSquareASTNode() = default;
+
+void UnitSquareASTNode::EvaluateUnits(PhysicalUnit& Unit)
+{
+    Unit = PhysicalUnit::Power(EvaluateChild(GetChild(0)), 2);
+}
+
+UnitCubeASTNode::~UnitCubeASTNode() = default;
+
+void UnitCubeASTNode::EvaluateUnits(PhysicalUnit& Unit)
+{
+    Unit = PhysicalUnit::Power(EvaluateChild(GetChild(0)), 3);
+}
+
+// ---- The units database ----------------------------------------------------------------------------------------
+
+UnitDatabaseASTNode::~UnitDatabaseASTNode() = default;
+
+void UnitDatabaseASTNode::EvaluateUnits(PhysicalUnit& Unit)
+{
+    PhysicalUnitManager& Manager = PhysicalUnitManager::GetActive();
+    GetChild(0)->EvaluateUnits(Unit);
+    Manager.EnterBaseUnits();
+    Unit = PhysicalUnit();
+
+    // The prefixes and the statements become consecutive children, in source order, the statements last.
+    FlattenList(1);
+    FlattenList(GetNumChildren() - 1);
+    for (int i = 1; i < GetNumChildren(); ++i)
+        if (GetChild(i) != nullptr)
+            GetChild(i)->EvaluateUnits(Unit);
+}
+
+MeasuresASTNode::~MeasuresASTNode() = default;
+
+void MeasuresASTNode::EvaluateUnits(PhysicalUnit&)
+{
+    PhysicalUnitManager::GetActive().AppendBaseUnit(GetChild(0)->GetText(), GetChild(1)->GetText());
+}
+
+UnitPrefixPairASTNode::~UnitPrefixPairASTNode() = default;
+
+void UnitPrefixPairASTNode::EvaluateUnits(PhysicalUnit&)
+{
+    PhysicalUnitManager::GetActive().AddPrefix(GetChild(0)->GetText(), static_cast<float>(GetChild(1)->GetNumericValue()));
+}
+
+SynonymsASTNode::~SynonymsASTNode() = default;
+
+void SynonymsASTNode::EvaluateUnits(PhysicalUnit&)
+{
+    PhysicalUnitManager& Manager = PhysicalUnitManager::GetActive();
+    const HVString UnitName = GetChild(0)->GetText();
+    PhysicalUnit Unit;
+    if (!Manager.FindUnit(UnitName, Unit))
+        TAMRaiseCompilerError(33, GetLine(), GetColumn(), UnitName);
+    FlattenList(1);
+    for (int i = 1; i < GetNumChildren(); ++i)
+        Manager.AddUnit(GetChild(i)->GetText(), Unit, GetLine(), GetColumn());
+}
+
+ConversionASTNode::~ConversionASTNode() = default;
+
+void ConversionASTNode::EvaluateUnits(PhysicalUnit&)
+{
+    try
+    {
+        const double Count = static_cast<float>(GetChild(0)->GetNumericValue());
+        const double Factor = static_cast<float>(GetChild(2)->GetNumericValue());
+        const PhysicalUnit Target = EvaluateChild(GetChild(3));
+        PhysicalUnitManager::GetActive().AddUnit(GetChild(1)->GetText(), Target.GetScaled(Factor / Count), GetLine(),
+                                                 GetColumn());
+    }
+    catch (TAMCompilerErrorException& E)
+    {
+        // A scale out of range has no position of its own: it belongs to this statement.
+        if (E.HasNoLocation())
+            E.SetLocation(GetLine(), GetColumn());
+        throw;
+    }
+}
+
+BaseUnitsASTNode::~BaseUnitsASTNode() = default;
+
+UnitPrefixesASTNode::~UnitPrefixesASTNode() = default;
+
+UnitTestASTNode::~UnitTestASTNode() = default;
