@@ -220,9 +220,12 @@ void HVXML_ParserImp::ExpandCharacterReference()
 
 long HVXML_ParserImp::ExpandEntity(HVXML_DTDParsedEntityDeclaration* Entity, const MarkType& ReferenceMark)
 {
-    const bool IsParameterEntity = Entity->GetKind() == ekInternalParameter or Entity->GetKind() == ekExternalParameter;
-    const HVString Reference = Quoted((IsParameterEntity ? "%" : "&") + Entity->GetName() + ";");
-    const HVString EntityWords = IsParameterEntity ? "The XML parameter entity " : "The XML entity ";
+    // The start of every refusal below, made only when one is thrown.
+    auto Refusal = [Entity]() {
+        const bool IsParameterEntity = Entity->GetKind() == ekInternalParameter or Entity->GetKind() == ekExternalParameter;
+        return (IsParameterEntity ? "The XML parameter entity " : "The XML entity ") +
+               Quoted((IsParameterEntity ? "%" : "&") + Entity->GetName() + ";");
+    };
 
     // The expansions still open are those whose replacement text encloses the reference.
     const auto* EnclosingSource = SourceAt(ReferenceMark);
@@ -230,10 +233,10 @@ long HVXML_ParserImp::ExpandEntity(HVXML_DTDParsedEntityDeclaration* Entity, con
         --NumOpenExpansions;
     for (int i = 0; i < NumOpenExpansions; ++i)
         if (OpenExpansions[i].Entity == Entity)
-            Input.ThrowErrorAt(EntityWords + Reference + " refers to itself, directly or through other entities.",
+            Input.ThrowErrorAt(Refusal() + " refers to itself, directly or through other entities.",
                                ReferenceMark);
     if (NumOpenExpansions >= MaximumEntityNesting)
-        Input.ThrowErrorAt(EntityWords + Reference + " cannot be expanded: entity references are nested more than " +
+        Input.ThrowErrorAt(Refusal() + " cannot be expanded: entity references are nested more than " +
                                HVToString(MaximumEntityNesting, HVString()) + " levels deep.",
                            ReferenceMark);
 
@@ -252,8 +255,7 @@ long HVXML_ParserImp::ExpandEntity(HVXML_DTDParsedEntityDeclaration* Entity, con
         ExpansionBudget += ExpansionBudgetFactor * Text.GetLength();
     ExpansionSpent += Text.GetLength() + ExpansionCost;
     if (ExpansionSpent > ExpansionBudget)
-        Input.ThrowErrorAt(EntityWords + Reference +
-                               " cannot be expanded: the entity references of this document expand to more text "
+        Input.ThrowErrorAt(Refusal() + " cannot be expanded: the entity references of this document expand to more text "
                                "than the document can reasonably hold.",
                            ReferenceMark);
 
