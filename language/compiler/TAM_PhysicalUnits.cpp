@@ -1,5 +1,7 @@
 #include "language/compiler/TAM_PhysicalUnits.h"
 
+#include "language/compiler/TAM_ASTNode.h"
+#include "language/compiler/TAM_YAC.h"
 #include "language/runtime/TAM_CompilerErrorException.h"
 #include "lib/core/HV_Debug.h"
 #include "lib/core/HV_StreamSource.h"
@@ -8,6 +10,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <memory>
 
 namespace
 {
@@ -34,6 +37,17 @@ bool IsQuote(char Ch) { return Ch == '"'; }
 // ---- PhysicalUnit ------------------------------------------------------------------------------------------
 
 PhysicalUnit::PhysicalUnit() : Powers(PhysicalUnitManager::GetActive().GetNumBaseUnits()) {}
+
+PhysicalUnit::PhysicalUnit(const HVString& Text) : PhysicalUnit()
+{
+    const HVString Quoted = Text.GetLength() > 0 and IsQuote(Text.GetFirstChar()) ? Text : "\"" + Text + "\"";
+    std::unique_ptr<ASTNode> Tree(YaccParser(Quoted).ParseUnitExpression());
+    PhysicalUnit Evaluated;
+    Tree->EvaluateUnits(Evaluated);
+    Powers = Evaluated.Powers;
+    Scale = Evaluated.Scale;
+    UnitName = Quoted;
+}
 
 PhysicalUnit::PhysicalUnit(int NumPowers, float aScale, const HVString& aName)
     : Powers(NumPowers), Scale(aScale), UnitName(aName)
@@ -284,4 +298,59 @@ PhysicalUnitManager& TAMGetPhysicalUnitManager()
 {
     static PhysicalUnitManager Manager;
     return Manager;
+}
+
+void PhysicalUnitManager::LoadDatabase(const HVString& Text)
+{
+    // The statements are resolved against a manager of their own, which replaces this one only once the whole
+    // text has loaded.
+    struct ActiveWhileLoading
+    {
+        explicit ActiveWhileLoading(PhysicalUnitManager& Loading) : Previous(LoadingManager) { LoadingManager = &Loading; }
+        ~ActiveWhileLoading() { LoadingManager = Previous; }
+        PhysicalUnitManager* Previous;
+    };
+    PhysicalUnitManager Loaded;
+    {
+        ActiveWhileLoading Active(Loaded);
+        std::unique_ptr<ASTNode> Tree(YaccParser(Text).ParseUnitsDatabase());
+        PhysicalUnit Scratch;
+        Tree->EvaluateUnits(Scratch);
+    }
+    *this = Loaded;
+}
+
+// ---- Start-up and the units dialog -----------------------------------------------------------------------------
+
+void TAMLoadUnitsDatabase()
+{
+    PhysicalUnitManager& Manager = TAMGetPhysicalUnitManager();
+    if (!Manager.IsLoaded())
+        Manager.LoadDatabase(HVLoadResourceText(TAMUnitsDatabaseResourceName, HVString()));
+}
+
+double TAMGetUnitConversionFactor(const HVString& From, const HVString& To)
+{
+    // Each text is tried on its own so that the caller learns which one is wrong. The units dialog asks as the
+    // user types, so a text that is not a unit is an answer, not an error worth a log entry.
+    TAMTempErrorLoggerDisabler Quiet;
+    auto Build = [](const HVString& Text, PhysicalUnit& Unit) {
+        try
+        {
+            Unit = PhysicalUnit(Text);
+            return true;
+        }
+        catch (const HVException&)
+        {
+            return false;
+        }
+    };
+    PhysicalUnit FromUnit, ToUnit;
+    if (!Build(From, FromUnit))
+        return -2;
+    if (!Build(To, ToUnit))
+        return -3;
+    if (!FromUnit.HasSameDimension(ToUnit))
+        return -1;
+    return double(FromUnit.GetScale()) / double(ToUnit.GetScale());
 }
