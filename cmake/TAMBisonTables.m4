@@ -8,6 +8,9 @@
 
 m4_include(b4_skeletonsdir/[c.m4])
 
+# The value entries carry the spans, so "@n" needs no location type of its own.
+b4_locations_if([])
+
 m4_define([b4_lhs_value], [(yyval.Node)])
 m4_define([b4_rhs_value], [(yyvsp@{b4_subtract([$2], [$1])@}.Node)])
 m4_define([b4_lhs_location], [(yyval)])

@@ -525,7 +525,7 @@ expression
     | expression UnitQuote unit_expression closing_quote
         {
             /* The unit's text runs to the end of the closing quote. */
-            @3.SourceEnd = @4.SourceEnd;
+            $3->SetSourceSpan($3->GetSourceStart(), @4.SourceEnd);
             $$ = Adopt($2, {$1, $3});
             Discard($4);
         }
