@@ -1,0 +1,253 @@
+// The scanner: token sequences of the lexeme rules of each start condition, the positions and spans it stamps,
+// its errors with their positions, and the limits of its work buffer.
+#include "language/compiler/TAM_LexScanner.h"
+#include "language/compiler/TAM_YACTokens.h"
+#include "tests/language/compiler/TAM_YACTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+// The tokens of Text, one word each (see TreeText), up to the end of the text.
+std::vector<std::string> Tokens(const std::string& Text)
+{
+    TAMParserValue Value;
+    LexScanner Scanner(Text.c_str(), Value);
+    std::vector<std::string> Words;
+    while (Scanner.GetNextToken() != 0)
+    {
+        std::unique_ptr<ASTNode> Node(Value.Node);
+        // A token's node has no children yet: its word is its name.
+        const std::string Text = TreeText(Node.get());
+        Words.push_back(Node->GetKind() == akInternal ? Text.substr(0, Text.find('(')) : Text);
+    }
+    return Words;
+}
+
+std::vector<int> TokenCodes(const std::string& Text)
+{
+    TAMParserValue Value;
+    LexScanner Scanner(Text.c_str(), Value);
+    std::vector<int> Codes;
+    while (int Code = Scanner.GetNextToken())
+    {
+        delete Value.Node;
+        Codes.push_back(Code);
+    }
+    return Codes;
+}
+
+ParseError ErrorOfScan(const std::string& Text)
+{
+    ParseError Error;
+    try
+    {
+        Tokens(Text);
+    }
+    catch (const TAMCompilerErrorException& E)
+    {
+        Error.Code = E.GetErrorCode();
+        Error.Line = E.GetLine();
+        Error.Column = E.GetColumn();
+        Error.Message = (E.GetTitle() + " " + E.GetMessage()).GetChars();
+    }
+    return Error;
+}
+
+using Words = std::vector<std::string>;
+
+struct TokenCase
+{
+    const char* Text;
+    Words Expected;
+};
+
+const TokenCase TokenCases[] = {
+    // Keywords in any letter case; longer names that begin with one are identifiers.
+    {"begin BEGIN BeGiN beginning Begin_2", {"Begin", "Begin", "Begin", "beginning", "Begin_2"}},
+    {"EvaluateIfPossible ToFloat oneof _x x1", {"Evaluate If Possible", "ToFloat", "OneOf", "_x", "x1"}},
+    {"BaseUnits measures UnitPrefixes Synonyms Conversion",
+     {"Base Units", "Measures", "Unit Prefixes", "Synonyms", "Conversion"}},
+    // Numbers: longest match with backing up; the sign of a float written with a leading "." is its own.
+    {"1..5", {"~1", "~0.5"}},
+    {"1 .. 5", {"#1", "..", "#5"}},
+    {"x-.5", {"x", "~-0.5"}},
+    {"x - .5", {"x", "-", "~0.5"}},
+    {"2147483647", {"#2147483647"}},
+    {"1e3 1E+2 2.5e-1 1e 3.", {"~1000", "~100", "~0.25", "#1", "e", "~3"}},
+    {"007 0.0", {"#7", "~0"}},
+    // Operators and punctuation.
+    {":= : ( ) , ; . ? + - * / ^ = <> > < >= <=",
+     {"Assign", ":", "(", ")", ",", ";", ".", "Throw undefined expection", "+", "-", "*", "/", "^", "=", "<>", ">",
+      "<", ">=", "<="}},
+    {"a.b(c)", {"a", ".", "b", "(", "c", ")"}},
+    // Strings: two apostrophes stand for one; two alone are the empty string.
+    {"'it''s' '' 'a // (* b'", {"'it's'", "''", "'a // (* b'"}},
+    // Comments: not nested, and a line comment may end the text.
+    {"a (* b (* c *) d *) e", {"a", "d", "*", ")", "e"}},
+    {"a (* * ** *) b", {"a", "b"}},
+    {"a // b\nc // d", {"a", "c"}},
+    {"a/b", {"a", "/", "b"}},
+    // Unit operators.
+    {"\"kg m / s^2\"",
+     {"Unit Op", "kg", "Unit Mult", "m", "Unit Div", "s", "Unit Power", "#2", "Unit Op"}},
+    {"\" lb. \"", {"Unit Op", "lb", "Unit Op"}},
+    {"\"m per s\"", {"Unit Op", "m", "Unit Mult", "Unit Mult", "s", "Unit Op"}},
+    {"\"m PER s\"", {"Unit Op", "m", "Unit Mult", "s", "Unit Op"}},
+    {"\"Per s\"", {"Unit Op", "Unit Mult", "s", "Unit Op"}},
+    {"\"newton-meter\"", {"Unit Op", "newton", "Unit Mult", "meter", "Unit Op"}},
+    {"\"m * s\"", {"Unit Op", "m", "Unit Mult", "s", "Unit Op"}},
+    {"\"sq ft squares cu m cup cubic\"",
+     {"Unit Op", "Unit Square", "ft", "Unit Mult", "squares", "Unit Mult", "Unit Cube", "m", "Unit Mult", "cup",
+      "Unit Mult", "Unit Cube", "Unit Op"}},
+    {"\"( m ) ^ -2 $x\"", {"Unit Op", "(", "m", ")", "Unit Power", "#-2", "Unit Mult", "$x", "Unit Op"}},
+    {"\"s-1\"", {"Unit Op", "s", "#-1", "Unit Op"}},
+    {"\"\" x", {"Unit Op", "Unit Op", "x"}},
+    // An unterminated string or unit operator simply ends the tokens.
+    {"a 'bc", {"a"}},
+    {"a \"m", {"a", "Unit Op", "m"}},
+};
+
+class TokenSequences : public ::testing::TestWithParam<TokenCase>
+{
+};
+
+TEST_P(TokenSequences, FollowTheLexemeRules)
+{
+    EXPECT_EQ(Tokens(GetParam().Text), GetParam().Expected) << GetParam().Text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Rules, TokenSequences, ::testing::ValuesIn(TokenCases));
+
+TEST(LexScanner, ReturnsTheTokenCodesOfTheGrammar)
+{
+    EXPECT_EQ(TokenCodes("begin x 1 2.0 'a' ( : \"m\" .. <> 2147483648.0"),
+              (std::vector<int>{tokBegin, tokIdentifier, tokIntegerConstant, tokFloatConstant, tokStringConstant,
+                                '(', ':', tokUnitQuote, tokIdentifier, tokUnitQuote, tokDotDot, tokNotEqual,
+                                tokFloatConstant}));
+}
+
+TEST(LexScanner, StampsPositionsAndSpans)
+{
+    const char* Text = "ab\tcd\n  'x''y' := 12";
+    TAMParserValue Value;
+    LexScanner Scanner(Text, Value);
+    struct Expected
+    {
+        int Line, Column, Start, End;
+    };
+    const Expected Positions[] = {
+        {1, 1, 0, 2},    // ab
+        {1, 4, 3, 5},    // cd: a tab is one column
+        {2, 8, 13, 14},  // the string constant, at its closing quote
+        {2, 10, 15, 17}, // :=
+        {2, 13, 18, 20}, // 12
+    };
+    for (const Expected& E : Positions)
+    {
+        ASSERT_NE(Scanner.GetNextToken(), 0);
+        std::unique_ptr<ASTNode> Node(Value.Node);
+        EXPECT_EQ(Node->GetLine(), E.Line);
+        EXPECT_EQ(Node->GetColumn(), E.Column);
+        EXPECT_EQ(Value.SourceStart, E.Start);
+        EXPECT_EQ(Value.SourceEnd, E.End);
+        int Line, Column;
+        Scanner.GetCurrentPosition(Line, Column);
+        EXPECT_EQ(Line, E.Line);
+        EXPECT_EQ(Column, E.Column);
+    }
+    // The end, again and again; its position is just after the last character.
+    EXPECT_EQ(Scanner.GetNextToken(), 0);
+    EXPECT_EQ(Value.Node, nullptr);
+    EXPECT_EQ(Scanner.GetNextToken(), 0);
+    int Line, Column;
+    Scanner.GetCurrentPosition(Line, Column);
+    EXPECT_EQ(Line, 2);
+    EXPECT_EQ(Column, 15);
+}
+
+TEST(LexScanner, TypesConstantsAndKeepsNamesAsWritten)
+{
+    TAMParserValue Value;
+    LexScanner Scanner("MixedCase 42 0.1", Value);
+    Scanner.GetNextToken();
+    std::unique_ptr<ASTNode> Name(Value.Node);
+    EXPECT_EQ(Name->GetText(), HVString("MixedCase"));
+    Scanner.GetNextToken();
+    std::unique_ptr<ASTNode> Integer(Value.Node);
+    EXPECT_TRUE(Integer->GetType() == IntegerTAMType);
+    EXPECT_EQ(Integer->GetNumericValue(), 42);
+    Scanner.GetNextToken();
+    std::unique_ptr<ASTNode> Float(Value.Node);
+    EXPECT_TRUE(Float->GetType() == FloatTAMType);
+    EXPECT_EQ(Float->GetNumericValue(), static_cast<long double>(0.1f));   // stored in single precision
+}
+
+struct ScanErrorCase
+{
+    std::string Text;
+    long Code;
+    long Line;
+    long Column;
+};
+
+const ScanErrorCase ScanErrorCases[] = {
+    {"x 2147483648", 1, 1, 3},
+    {"\"m^128\"", 1, 1, 4},
+    {"\"m^-129\"", 1, 1, 4},
+    {"a\n 'abc\n'", 2, 2, 6},
+    {"a (* b\n c", 3, 2, 3},
+    {"a # b", 7, 1, 3},
+    {"{", 7, 1, 1},
+    {"x\001", 7, 1, 2},
+    {"caf\xe9", 7, 1, 4},
+    {"\"m ; s\"", 7, 1, 4},
+    {"\"m+\"", 7, 1, 3},
+    {"\"m, s\"", 7, 1, 3},
+    {"x := \"m\n\"", 31, 1, 8},
+    {"\"m/ \n\"", 31, 1, 5},
+    // A lexeme still growing when it reaches 1000 characters at a refill.
+    {"// " + std::string(2500, 'c') + "\nx", 126, 0, 0},
+    {std::string(1000, 'x'), 126, 0, 0},
+};
+
+class ScanErrors : public ::testing::TestWithParam<ScanErrorCase>
+{
+};
+
+TEST_P(ScanErrors, RaiseTheirNumberAtTheirPosition)
+{
+    const ScanErrorCase& Case = GetParam();
+    const ParseError Error = ErrorOfScan(Case.Text);
+    EXPECT_EQ(Error.Code, Case.Code) << Case.Text.substr(0, 40);
+    EXPECT_EQ(Error.Line, Case.Line) << Case.Text.substr(0, 40);
+    EXPECT_EQ(Error.Column, Case.Column) << Case.Text.substr(0, 40);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rules, ScanErrors, ::testing::ValuesIn(ScanErrorCases));
+
+TEST(LexScanner, LongTextsPassTheWorkBuffer)
+{
+    // Lexemes below 1000 characters cross refills; strings and comment text made of short lexemes have no limit.
+    const std::string Name(999, 'n');
+    EXPECT_EQ(Tokens(std::string(600, ' ') + Name + " x"), (Words{Name, "x"}));
+    const std::string LongString(5000, 's');
+    EXPECT_EQ(Tokens("'" + LongString + "'"), (Words{"'" + LongString + "'"}));
+    std::string ManyLines;
+    for (int i = 0; i < 500; ++i)
+        ManyLines += "// a comment line of some length, well below the limit\n";
+    EXPECT_EQ(Tokens(ManyLines + "(* " + std::string(900, '*') + " *) y"), (Words{"y"}));
+
+    // A comment line longer than 1000 characters fails only when a refill falls inside it.
+    EXPECT_EQ(ErrorOfScan(std::string(900, ' ') + "// " + std::string(1200, 'c')).Code, 126);
+    EXPECT_EQ(ErrorOfScan("// " + std::string(1100, 'c') + "\nx").Code, 0);
+}
+
+TEST(LexScanner, AcceptsEightBitCharactersInStringsAndComments)
+{
+    EXPECT_EQ(Tokens("'\xb5m' // \xb0\n(* \xe9 *) x"), (Words{"'\xb5m'", "x"}));
+}
+}
