@@ -1,0 +1,178 @@
+// The syntax tree base: list flattening, the tree dump, child slots, conversions of child code, operand checks,
+// and the code of constants and literals.
+#include "language/compiler/TAM_ExpressionASTNodes.h"
+#include "language/compiler/TAM_StatementASTNodes.h"
+#include "language/runtime/TAM_DataNodes.h"
+#include "language/runtime/TAM_EXETree.h"
+#include "lib/core/HV_Exception.h"
+#include "tests/language/compiler/TAM_YACTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+ASTNode* Name(const char* Text) { return new IdentifierASTNode(Text); }
+
+ASTNode* Pair(ASTNode* Separator, ASTNode* Left, ASTNode* Right)
+{
+    Separator->SetChild(0, Left);
+    Separator->SetChild(1, Right);
+    return Separator;
+}
+
+// A node of three slots that exposes the operations the node classes use on their children.
+class Holder : public ThreeChildASTNode
+{
+public:
+    HVString GetNodeName() const override { return "Holder"; }
+};
+
+TEST(ASTNode, FlattenListPutsTheElementsInSourceOrder)
+{
+    Holder H;
+    H.SetChild(0, Name("X"));
+    H.SetChild(1, Pair(new CommaASTNode, Pair(new CommaASTNode, Name("A"), Name("B")), Name("C")));
+    H.SetChild(2, Name("Y"));
+    H.FlattenList(1);
+    EXPECT_EQ(TreeText(&H), "Holder(X, A, B, C, Y)");
+
+    // A mix of separators is one chain; a separator in child 1 stays an element.
+    Holder Mixed;
+    Mixed.SetChild(0, Pair(new SemicolonASTNode, Pair(new CommaASTNode, Name("A"), Name("B")),
+                           Pair(new CommaASTNode, Name("C"), Name("D"))));
+    Mixed.FlattenList(0);
+    EXPECT_EQ(TreeText(&Mixed), "Holder(A, B, ,(C, D), null, null)");
+
+    // A single element or an empty slot is left alone.
+    Holder Single;
+    Single.SetChild(1, Name("A"));
+    Single.FlattenList(1);
+    Single.FlattenList(2);
+    EXPECT_EQ(TreeText(&Single), "Holder(null, A, null)");
+}
+
+TEST(ASTNode, DumpTreeDrawsTheBranches)
+{
+    Holder H;
+    H.SetChild(0, Pair(new AddASTNode, Name("A"), new IntegerConstantASTNode(2)));
+    H.SetChild(1, new NoOpASTNode);
+    EXPECT_EQ(H.DumpTreeToString(), HVString("Holder :Void\n"
+                                             "|-- + :Void\n"
+                                             "|   |-- A :Void\n"
+                                             "|   '-- 2 :Integer\n"
+                                             "|-- NoOp :Void\n"
+                                             "'-- null\n"));
+}
+
+TEST(ASTNode, ChildSlotsAreCheckedAndGrowOnly)
+{
+    Holder H;
+    EXPECT_THROW(H.GetChild(3), HVException);
+    EXPECT_THROW(H.SetNumChildren(2), HVException);
+    H.SetNumChildren(5);
+    EXPECT_EQ(H.GetNumChildren(), 5);
+    EXPECT_EQ(H.GetChild(4), nullptr);
+    // A node that does not define an operation fails naming itself.
+    try
+    {
+        TAMCompileContext Context(nullptr, "");
+        H.GenerateCode(Context);
+        FAIL();
+    }
+    catch (const HVException& E)
+    {
+        EXPECT_TRUE(E.GetMessage().Contains("GenerateCode")) << E.GetMessage().GetChars();
+        EXPECT_TRUE(E.GetMessage().Contains("Holder")) << E.GetMessage().GetChars();
+    }
+}
+
+class CodeTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { EXENodeStack.DeleteAll(); }
+    void TearDown() override { EXENodeStack.DeleteAll(); }
+    TAMCompileContext Context{nullptr, ""};
+};
+
+TEST_F(CodeTest, ConstantsAndLiteralsPushOneNodeEach)
+{
+    IntegerConstantASTNode Integer(7);
+    FloatConstantASTNode Float(2.5f);
+    StringConstantASTNode String("abc");
+    TrueASTNode True;
+    NoOpASTNode NoOp;
+    const long Mark = EXENodeStack.GetMark();
+    Integer.GenerateCode(Context);
+    Float.GenerateCode(Context);
+    String.GenerateCode(Context);
+    True.GenerateCode(Context);
+    NoOp.GenerateCode(Context);
+    ASSERT_EQ(EXENodeStack.GetNumAboveMark(Mark), 4);
+    EXPECT_TRUE(True.GetType() == BooleanTAMType);
+    EXPECT_TRUE(String.GetType() == StringTAMType);
+    EXPECT_TRUE(NoOp.GetType() == VoidTAMType);
+    EXPECT_EQ(dynamic_cast<IntegerConstantEXENode&>(*EXENodeStack.GetFromTop(3)).GetValue(), 7);
+    EXPECT_EQ(dynamic_cast<FloatConstantEXENode&>(*EXENodeStack.GetFromTop(2)).GetValue(), 2.5f);
+    EXPECT_EQ(dynamic_cast<BooleanConstantEXENode&>(*EXENodeStack.GetFromTop(0)).GetValue(), 1);
+}
+
+TEST_F(CodeTest, ConvertChildConvertsInPlaceOrNotAtAll)
+{
+    Holder H;
+    H.SetChild(0, new IntegerConstantASTNode(1));
+    H.SetChild(1, new FloatConstantASTNode(2.0f));
+    H.SetChild(2, new StringConstantASTNode("x"));
+    H.GenerateChildrenCode(Context);
+    EXENode* Float = EXENodeStack.GetFromTop(1);
+
+    // Equal types: nothing happens.
+    H.ConvertChild(1, FloatTAMType, false);
+    EXPECT_EQ(EXENodeStack.GetFromTop(1), Float);
+
+    // Integer to Float: a conversion node takes the child's place, its siblings stay where they were.
+    H.ConvertChild(0, FloatTAMType, false);
+    EXPECT_TRUE(H.GetChild(0)->GetType() == FloatTAMType);
+    EXPECT_EQ(EXENodeStack.GetFromTop(1), Float);
+    EXPECT_EQ(EXENodeStack.GetFromTop(2)->GetNumChildren(), 1);
+
+    // No conversion exists: error 47 naming both types.
+    try
+    {
+        H.ConvertChild(2, IntegerTAMType, false);
+        FAIL();
+    }
+    catch (const TAMCompilerErrorException& E)
+    {
+        EXPECT_EQ(E.GetErrorCode(), 47);
+    }
+}
+
+TEST_F(CodeTest, OperandChecksNameTheNodeAndTheType)
+{
+    auto Check = [](ASTNode* Operand, void (InternalASTNode::*Checker)(int)) {
+        NotASTNode Node;
+        Node.SetLocation(3, 9);
+        Node.SetChild(0, Operand);
+        try
+        {
+            (Node.*Checker)(0);
+            return ParseError();
+        }
+        catch (const TAMCompilerErrorException& E)
+        {
+            return ParseError{E.GetErrorCode(), E.GetLine(), E.GetColumn(), E.GetMessage().GetChars()};
+        }
+    };
+    EXPECT_EQ(Check(new StringConstantASTNode("a"), &InternalASTNode::CheckChildNumeric).Code, 9);
+    EXPECT_EQ(Check(new FloatConstantASTNode(1), &InternalASTNode::CheckChildInteger).Code, 12);
+    EXPECT_EQ(Check(new IntegerConstantASTNode(1), &InternalASTNode::CheckChildFloat).Code, 13);
+    EXPECT_EQ(Check(new IntegerConstantASTNode(1), &InternalASTNode::CheckChildString).Code, 62);
+    const ParseError Boolean = Check(new IntegerConstantASTNode(1), &InternalASTNode::CheckChildBoolean);
+    EXPECT_EQ(Boolean.Code, 23);
+    EXPECT_EQ(Boolean.Line, 3);
+    EXPECT_EQ(Boolean.Column, 9);
+    EXPECT_NE(Boolean.Message.find("Not"), std::string::npos) << Boolean.Message;
+    EXPECT_NE(Boolean.Message.find("Integer"), std::string::npos) << Boolean.Message;
+    EXPECT_EQ(Check(new IntegerConstantASTNode(1), &InternalASTNode::CheckChildNumeric).Code, 0);
+}
+}
