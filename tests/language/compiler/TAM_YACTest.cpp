@@ -271,7 +271,9 @@ TEST_P(SyntaxErrors, RaiseTheirNumberAtTheOffendingToken)
     EXPECT_EQ(Error.Line, Case.Line) << Case.Source;
     EXPECT_EQ(Error.Column, Case.Column) << Case.Source;
     if (Case.Argument != nullptr)
+    {
         EXPECT_NE(Error.Message.find(Case.Argument), std::string::npos) << Error.Message;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Goals, SyntaxErrors, ::testing::ValuesIn(ErrorCases));
