@@ -294,19 +294,16 @@ void PhysicalUnitManager::AddUnit(const HVString& Name, const PhysicalUnit& Unit
     Units.Insert(Name, Entry);
 }
 
-PhysicalUnitManager& TAMGetPhysicalUnitManager()
-{
-    static PhysicalUnitManager Manager;
-    return Manager;
-}
-
 void PhysicalUnitManager::LoadDatabase(const HVString& Text)
 {
     // The statements are resolved against a manager of their own, which replaces this one only once the whole
     // text has loaded.
     struct ActiveWhileLoading
     {
-        explicit ActiveWhileLoading(PhysicalUnitManager& Loading) : Previous(LoadingManager) { LoadingManager = &Loading; }
+        explicit ActiveWhileLoading(PhysicalUnitManager& Loading) : Previous(LoadingManager)
+        {
+            LoadingManager = &Loading;
+        }
         ~ActiveWhileLoading() { LoadingManager = Previous; }
         PhysicalUnitManager* Previous;
     };
@@ -318,6 +315,12 @@ void PhysicalUnitManager::LoadDatabase(const HVString& Text)
         Tree->EvaluateUnits(Scratch);
     }
     *this = Loaded;
+}
+
+PhysicalUnitManager& TAMGetPhysicalUnitManager()
+{
+    static PhysicalUnitManager Manager;
+    return Manager;
 }
 
 // ---- Start-up and the units dialog -----------------------------------------------------------------------------

@@ -28,8 +28,19 @@ UnitOpASTNode::~UnitOpASTNode() = default;
 
 void UnitOpASTNode::EvaluateUnits(PhysicalUnit& Unit)
 {
-    if (GetChild(1) != nullptr)
+    if (GetChild(1) == nullptr)
+        return;
+    try
+    {
         GetChild(1)->EvaluateUnits(Unit);
+    }
+    catch (TAMCompilerErrorException& E)
+    {
+        // A power or scale driven out of range has no position of its own: it belongs to this unit.
+        if (E.HasNoLocation())
+            E.SetLocation(GetLine(), GetColumn());
+        throw;
+    }
 }
 
 TAMType UnitOpASTNode::EvaluateType(TAMCompileContext&)
@@ -123,7 +134,8 @@ UnitPrefixPairASTNode::~UnitPrefixPairASTNode() = default;
 
 void UnitPrefixPairASTNode::EvaluateUnits(PhysicalUnit&)
 {
-    PhysicalUnitManager::GetActive().AddPrefix(GetChild(0)->GetText(), static_cast<float>(GetChild(1)->GetNumericValue()));
+    const auto Factor = static_cast<float>(GetChild(1)->GetNumericValue());
+    PhysicalUnitManager::GetActive().AddPrefix(GetChild(0)->GetText(), Factor);
 }
 
 SynonymsASTNode::~SynonymsASTNode() = default;

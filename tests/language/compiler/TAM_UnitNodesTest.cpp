@@ -173,6 +173,20 @@ TEST_F(UnitTextTest, SyntaxErrorsCarryTheirNumberAndPosition)
     }
 }
 
+// A power or scale out of range stands at the unit's opening quote.
+TEST_F(UnitTextTest, RangeErrorsStandAtTheUnit)
+{
+    for (const char* Text : {"\n   \"km^13\"", "\n   \"(m^100)^2\"", "\n   \"m^-100 / m^100\""})
+    {
+        std::unique_ptr<ASTNode> Root = Parse(Text);
+        PhysicalUnit Unit;
+        const RaisedError E = ErrorRaisedBy([&] { Root->EvaluateUnits(Unit); });
+        EXPECT_EQ(E.Code, 127) << Text;
+        EXPECT_EQ(E.Line, 2) << Text;
+        EXPECT_EQ(E.Column, 4) << Text;
+    }
+}
+
 // Typing a value or the type word float with a unit needs the runtime's Float-with-units type, which does not
 // exist yet: the unit is still checked, and then the compile stops with a clear internal error at the quote.
 TEST_F(UnitTextTest, UnitTypesAreNotAvailableYet)
