@@ -1,6 +1,8 @@
 #include "language/compiler/TAM_LeafASTNodes.h"
 
+#include "language/runtime/TAM_BuiltinNodes.h"
 #include "language/runtime/TAM_DataNodes.h"
+#include "language/runtime/TAM_ObjectID.h"
 #include "language/runtime/TAM_EXENode.h"
 #include "lib/core/HV_TextStreamFormatter.h"
 
@@ -44,4 +46,38 @@ void FalseASTNode::GenerateCode(TAMCompileContext&)
 {
     EXENodeStack.Push(new BooleanConstantEXENode(0));
     Type = BooleanTAMType;
+}
+
+namespace {
+
+// time(Text) and date(Text): a constant text is converted now, so an illegal one is reported at compile time;
+// any other text is converted when the code runs, with this node's position for the error.
+template <class ConstantNode, class ConversionNode, class ValueType>
+void GenerateCalendarLiteral(InternalASTNode& Node, TAMCompileContext& Context,
+                             ValueType (*Parse)(const HVString&, long, long))
+{
+    Node.GenerateChildCode(Context, 0);
+    Node.CheckChildString(0);
+    if (Node.GetChild(0)->GetKind() == akStringConstant)
+    {
+        delete EXENodeStack.Pop();
+        ValueType Value = Parse(Node.GetChild(0)->GetText(), Node.GetLine(), Node.GetColumn());
+        EXENodeStack.Push(new ConstantNode(Value));
+    }
+    else
+        EXENodeStack.Push(new ConversionNode(Node.GetLine(), Node.GetColumn()));
+}
+
+} // namespace
+
+void TimeASTNode::GenerateCode(TAMCompileContext& Context)
+{
+    GenerateCalendarLiteral<TimeConstantEXENode, StringToTimeEXENode>(*this, Context, &TAMParseTimeText);
+    Type = TimeTAMType;
+}
+
+void DateASTNode::GenerateCode(TAMCompileContext& Context)
+{
+    GenerateCalendarLiteral<DateConstantEXENode, StringToDateEXENode>(*this, Context, &TAMParseDateText);
+    Type = DateTAMType;
 }

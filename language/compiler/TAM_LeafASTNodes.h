@@ -255,6 +255,7 @@ class TimeASTNode : public UniOpASTNode
 public:
     HVString GetNodeName() const override { return "Time"; }
     TAMType EvaluateType(TAMCompileContext&) override { return TimeTAMType; }
+    void GenerateCode(TAMCompileContext& Context) override;
 };
 
 // date(Text): child 0 is the text. The same node stands for the type name Date.
@@ -263,4 +264,5 @@ class DateASTNode : public UniOpASTNode
 public:
     HVString GetNodeName() const override { return "Date"; }
     TAMType EvaluateType(TAMCompileContext&) override { return DateTAMType; }
+    void GenerateCode(TAMCompileContext& Context) override;
 };

@@ -2,9 +2,11 @@
 // and the code of constants and literals.
 #include "language/compiler/TAM_ExpressionASTNodes.h"
 #include "language/compiler/TAM_StatementASTNodes.h"
+#include "language/runtime/TAM_BuiltinNodes.h"
 #include "language/runtime/TAM_DataNodes.h"
 #include "language/runtime/TAM_EXETree.h"
 #include "lib/core/HV_Exception.h"
+#include "tests/language/compiler/TAM_UnitsTestSupport.h"
 #include "tests/language/compiler/TAM_YACTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -114,6 +116,59 @@ TEST_F(CodeTest, ConstantsAndLiteralsPushOneNodeEach)
     EXPECT_EQ(dynamic_cast<IntegerConstantEXENode&>(*EXENodeStack.GetFromTop(3)).GetValue(), 7);
     EXPECT_EQ(dynamic_cast<FloatConstantEXENode&>(*EXENodeStack.GetFromTop(2)).GetValue(), 2.5f);
     EXPECT_EQ(dynamic_cast<BooleanConstantEXENode&>(*EXENodeStack.GetFromTop(0)).GetValue(), 1);
+}
+
+TEST_F(CodeTest, TimeAndDateOfAConstantTextAreConvertedNow)
+{
+    TimeASTNode Time;
+    Time.SetChild(0, new StringConstantASTNode("2:30 PM"));
+    Time.SetLocation(3, 9);
+    Time.GenerateCode(Context);
+    ASSERT_EQ(EXENodeStack.GetMark(), 1);
+    EXPECT_TRUE(Time.GetType() == TimeTAMType);
+    EXPECT_EQ(dynamic_cast<TimeConstantEXENode&>(*EXENodeStack.GetFromTop(0)).GetValue().GetMillisecondsSinceMidnight(),
+              (14 * 60 + 30) * 60 * 1000);
+
+    DateASTNode Date;
+    Date.SetChild(0, new StringConstantASTNode("July 4 1999"));
+    Date.GenerateCode(Context);
+    HVDate Expected;
+    Expected.SetDMY(4, 7, 1999);
+    EXPECT_TRUE(dynamic_cast<DateConstantEXENode&>(*EXENodeStack.GetFromTop(0)).GetValue() == Expected);
+
+    // An illegal constant text is a compile-time error at the node.
+    DateASTNode Bad;
+    Bad.SetChild(0, new StringConstantASTNode("July 4 99"));
+    Bad.SetLocation(5, 2);
+    const RaisedError Raised = ErrorRaisedBy([&] { Bad.GenerateCode(Context); });
+    EXPECT_EQ(Raised.Code, 64);
+    EXPECT_EQ(Raised.Line, 5);
+    EXPECT_EQ(Raised.Column, 2);
+}
+
+TEST_F(CodeTest, TimeOfATextKnownOnlyAtRunTimeConvertsThen)
+{
+    // A String operand that is not a constant text, as a variable would be.
+    class StringValue : public LeafASTNode
+    {
+    public:
+        int GetKind() const override { return akIdentifier; }
+        void PrintName(HVTextStreamFormatter& F) const override { F << "StringValue"; }
+        void GenerateCode(TAMCompileContext&) override
+        {
+            EXENodeStack.Push(new StringConstantEXENode("10:15"));
+            Type = StringTAMType;
+        }
+    };
+    TimeASTNode Time;
+    Time.SetChild(0, new StringValue);
+    Time.GenerateCode(Context);
+    ASSERT_EQ(EXENodeStack.GetMark(), 1);
+    EXPECT_NE(dynamic_cast<StringToTimeEXENode*>(EXENodeStack.GetFromTop(0)), nullptr);
+
+    TimeASTNode NotText;
+    NotText.SetChild(0, new IntegerConstantASTNode(3));
+    EXPECT_EQ(ErrorRaisedBy([&] { NotText.GenerateCode(Context); }).Code, 62);
 }
 
 TEST_F(CodeTest, ConvertChildConvertsInPlaceOrNotAtAll)
