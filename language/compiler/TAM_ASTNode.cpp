@@ -4,6 +4,7 @@
 #include "language/runtime/TAM_EXENode.h"
 #include "language/runtime/TAM_EXETree.h"
 #include "lib/core/HV_Debug.h"
+#include "lib/core/HV_StringStencil.h"
 #include "lib/core/HV_StringStream.h"
 
 ASTNode::ASTNode(int NumChildren) : Type(VoidTAMType), Children(NumChildren) {}
@@ -248,4 +249,36 @@ void ApplyProgramListToTree(ASTNode* Node)
     Node->ApplyProgramList();
     for (int i = 0; i < Node->GetNumChildren(); ++i)
         ApplyProgramListToTree(Node->GetChild(i));
+}
+
+void KeepSourceRange(HVStringStencil& Stencil, int Start, int End)
+{
+    const HVString& Text = Stencil.GetText();
+    const int Length = Text.GetLength();
+    auto IsBlankOrTab = [&](int i) { return Text[i] == ' ' || Text[i] == '\t'; };
+    while (Start > 0 && IsBlankOrTab(Start - 1))
+        --Start;
+    while (End < Length && IsBlankOrTab(End))
+        ++End;
+    if (End < Length && Text[End] == '\r')
+        ++End;
+    if (End < Length && Text[End] == '\n')
+        ++End;
+    Stencil.KeepRange(Start, End - Start);
+}
+
+void RemoveSourceRange(HVStringStencil& Stencil, int Start, int End)
+{
+    const HVString& Text = Stencil.GetText();
+    const int Length = Text.GetLength();
+    while (End < Length && (Text[End] == ' ' || Text[End] == '\t' || Text[End] == ';'))
+        ++End;
+    if (End < Length && Text[End] == '/')
+    {
+        ++End;
+        if (End < Length && Text[End] == '/')
+            while (End < Length && Text[End] != '\n')
+                ++End;
+    }
+    Stencil.RemoveRange(Start, End - Start);
 }

@@ -198,3 +198,9 @@ public:
 
 // Calls ApplyProgramList on the node and then on every child that is present, in pre-order.
 void ApplyProgramListToTree(ASTNode* Node);
+
+// The text routines of the masking overrides, over a construct's [Start, End) in the stencil's text.
+// Keeps only the range, widened over the blanks and tabs around it and one line end after it.
+void KeepSourceRange(HVStringStencil& Stencil, int Start, int End);
+// Masks out the range with the blanks, tabs and semicolons after it and a // comment up to the line end.
+void RemoveSourceRange(HVStringStencil& Stencil, int Start, int End);

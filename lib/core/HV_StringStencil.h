@@ -11,6 +11,8 @@ public:
     explicit HVStringStencil(const HVString& aText);
 
     int GetLength() const { return Text.GetLength(); }
+    // The whole text, masked characters included.
+    const HVString& GetText() const { return Text; }
     // The kept characters in order.
     const HVString& GetMaskedText();
 

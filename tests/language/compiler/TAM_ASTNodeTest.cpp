@@ -6,6 +6,7 @@
 #include "language/runtime/TAM_DataNodes.h"
 #include "language/runtime/TAM_EXETree.h"
 #include "lib/core/HV_Exception.h"
+#include "lib/core/HV_StringStencil.h"
 #include "tests/language/compiler/TAM_UnitsTestSupport.h"
 #include "tests/language/compiler/TAM_YACTestSupport.h"
 
@@ -231,3 +232,25 @@ TEST_F(CodeTest, OperandChecksNameTheNodeAndTheType)
     EXPECT_EQ(Check(new IntegerConstantASTNode(1), &InternalASTNode::CheckChildNumeric).Code, 0);
 }
 }
+
+namespace
+{
+TEST(SourceRange, KeepWidensOverBlanksAndOneLineEnd)
+{
+    //                          0123456789
+    HVStringStencil Stencil(HVString("x;  body  \r\n\r\ny"));
+    KeepSourceRange(Stencil, 4, 8);
+    EXPECT_EQ(Stencil.GetMaskedText(), "  body  \r\n");
+}
+
+TEST(SourceRange, RemoveTakesSemicolonsBlanksAndTheLineComment)
+{
+    HVStringStencil Stencil(HVString("a\nOption = 1; // note\nb"));
+    RemoveSourceRange(Stencil, 2, 12);
+    EXPECT_EQ(Stencil.GetMaskedText(), "a\n\nb");
+
+    HVStringStencil Slash(HVString("Option=1 /x"));
+    RemoveSourceRange(Slash, 0, 8);
+    EXPECT_EQ(Slash.GetMaskedText(), "x");
+}
+} // namespace
