@@ -70,18 +70,27 @@ void HVHierarchyElement::RemoveChild(HVHierarchyElement* ExistingElement)
 
 void HVHierarchyElement::DeleteAllChildren()
 {
-    HVHierarchyElement* Child = FirstChild;
+    // The subtree is deleted without recursion, so a very deep tree (a hostile document, say) cannot exhaust the
+    // stack: each node's children join the pending chain before the node itself is deleted, and a node is
+    // detached before deletion so its destructor finds neither parent nor children.
+    HVHierarchyElement* Pending = FirstChild;
     FirstChild = nullptr;
     LastChild = nullptr;
-    while (Child)
+    while (Pending)
     {
-        HVHierarchyElement* Next = Child->NextSibling;
-        // Detached before deletion, so its destructor does not unlink it from this node once more.
-        Child->Parent = nullptr;
-        Child->NextSibling = nullptr;
-        Child->PrevSibling = nullptr;
-        delete Child;
-        Child = Next;
+        HVHierarchyElement* Node = Pending;
+        Pending = Node->NextSibling;
+        Node->Parent = nullptr;
+        Node->PrevSibling = nullptr;
+        Node->NextSibling = nullptr;
+        if (Node->FirstChild)
+        {
+            Node->LastChild->NextSibling = Pending;
+            Pending = Node->FirstChild;
+            Node->FirstChild = nullptr;
+            Node->LastChild = nullptr;
+        }
+        delete Node;
     }
     HierarchyChanged();
 }

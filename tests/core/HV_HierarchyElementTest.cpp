@@ -132,6 +132,23 @@ TEST(HVHierarchyElement, DeletingANodeDeletesItsSubtree)
     EXPECT_EQ(Node::NumAlive, AliveBefore);
 }
 
+TEST(HVHierarchyElement, DeletingAVeryDeepTreeDoesNotRecurse)
+{
+    const int AliveBefore = Node::NumAlive;
+    {
+        Node Root("r");
+        Node* Deepest = &Root;
+        for (int i = 0; i < 1000000; ++i)
+        {
+            Node* Child = new Node("n");
+            Deepest->AddLastChild(Child);
+            Deepest->AddFirstChild(new Node("leaf"));
+            Deepest = Child;
+        }
+    }
+    EXPECT_EQ(Node::NumAlive, AliveBefore);
+}
+
 TEST(HVHierarchyElement, DeletingALinkedChildUnlinksIt)
 {
     Node Root("r");
