@@ -41,8 +41,7 @@ class HVLOW_WINUSER_Window : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (std::getenv("DISPLAY") == nullptr)
-            GTEST_SKIP() << "no display: window tests run under Xvfb";
+        SKIP_WITHOUT_DISPLAY();
         RegisterTestWindowClass();
         // With CW_USEDEFAULT the other three values are no coordinates and are not checked.
         Window = CreateTestWindow(CW_USEDEFAULT, 100000, 200, 150);

@@ -6,6 +6,8 @@
 #include "tests/core/FailedAssertion.h"
 #include "tests/core/HVLOW_WIN_TestSupport.h"
 
+#include "tests/support/TestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -129,6 +131,7 @@ std::string ReportBlock(const std::string& Heading, const std::string& Title, co
 
 TEST(HVErrorReport, DefaultFunctionLogsTheBlockAndShowsOneBoxPerReport)
 {
+    SKIP_WITHOUT_DISPLAY();
     DefaultReporterInstalled Default;
     HVLOW_DebugLogCapture Log;
     MessageBoxAnswerer Answerer;
@@ -152,6 +155,7 @@ TEST(HVErrorReport, DefaultFunctionLogsTheBlockAndShowsOneBoxPerReport)
 
 TEST(HVErrorReport, ReportsGoToTheInstalledFunctionUntilTheDefaultIsPutBack)
 {
+    SKIP_WITHOUT_DISPLAY();
     {
         RecordingReporter Recorder;
         HVReportError(HVException("T1", "M1", "HV_Module", 12), rlWarning);

@@ -225,8 +225,7 @@ class HVTerminalWindowTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (std::getenv("DISPLAY") == nullptr)
-            GTEST_SKIP() << "no display: window tests run under Xvfb";
+        SKIP_WITHOUT_DISPLAY();
         TakeQuitMessage();
     }
     void TearDown() override
