@@ -12,7 +12,9 @@ class HVFileName
 public:
     HVFileName() = default;
     HVFileName(const HVString& Text);
-    HVFileName(const char* Text);
+    // Explicit, so that a literal passed where both an HVString and an HVFileName form exist takes the
+    // HVString form instead of being ambiguous.
+    explicit HVFileName(const char* Text);
     HVFileName& operator=(const HVString& Text);
     HVFileName& operator=(const char* Text);
 

@@ -16,11 +16,6 @@ HVTextOutputFileStream::HVTextOutputFileStream(const HVString& NameText, int Opt
 {
 }
 
-HVTextOutputFileStream::HVTextOutputFileStream(const char* NameText, int Options)
-    : HVTextOutputFileStream(HVFileName(NameText), Options)
-{
-}
-
 namespace {
 
 // The messages of the file sink, naming the file the caller asked for rather than the new file beside it.
@@ -81,7 +76,3 @@ void HVWriteFileContents(const HVString& Text, const HVString& NameText)
     HVWriteFileContents(Text, HVFileName(NameText));
 }
 
-void HVWriteFileContents(const HVString& Text, const char* NameText)
-{
-    HVWriteFileContents(Text, HVFileName(NameText));
-}

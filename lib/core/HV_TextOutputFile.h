@@ -13,7 +13,6 @@ class HVTextOutputFileStream : public HVTextStreamFormatter
 public:
     explicit HVTextOutputFileStream(const HVFileName& Name, int Options = 0);
     explicit HVTextOutputFileStream(const HVString& NameText, int Options = 0);
-    explicit HVTextOutputFileStream(const char* NameText, int Options = 0);
 };
 
 // Writes the bytes of Text, unchanged, as the whole contents of the file. The text goes to a new file beside the
@@ -21,4 +20,3 @@ public:
 // Throws HVException "Could not open file" or "Error writing to file", naming the file as the caller gave it.
 void HVWriteFileContents(const HVString& Text, const HVFileName& Name);
 void HVWriteFileContents(const HVString& Text, const HVString& NameText);
-void HVWriteFileContents(const HVString& Text, const char* NameText);

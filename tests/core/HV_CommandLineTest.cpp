@@ -154,7 +154,7 @@ TEST(HVCommandLineElements, TheMostRecentlyConstructedElementIsOfferedAWordFirst
 
 TEST(HVCommandLineParser, DefaultOptionsFileLiesBesideTheExecutable)
 {
-    EXPECT_EQ(HVCommandLineParser::GetDefaultOptionsFileName("C:\\Program Files\\Workbench\\tamgui.exe").GetName(),
+    EXPECT_EQ(HVCommandLineParser::GetDefaultOptionsFileName(HVFileName("C:\\Program Files\\Workbench\\tamgui.exe")).GetName(),
               "C:\\Program Files\\Workbench\\tamguiDefaultCommandLineOptions.txt");
 }
 
