@@ -70,11 +70,12 @@ const std::map<std::string, std::string> Exclusions = {
     {"valid-not-sa-001", EmptyFile}, {"valid-not-sa-003", EmptyFile}, {"valid-ext-sa-003", EmptyFile},
 };
 
-// The shared conformance suite beside the source tree, as a Windows path.
+// The conformance suite, which may not be redistributed with the sources: the build finds it beside the source
+// tree and names it in WORKBENCH_XMLTEST_DIR; as a Windows path, or empty when there is none.
 std::string SuiteFolder()
 {
-    const char* Source = std::getenv("WORKBENCH_SOURCE_DIR");
-    return std::string("Z:") + (Source ? Source : "/work/main") + "/../shared/xmlconf/xmltest/";
+    const char* Folder = std::getenv("WORKBENCH_XMLTEST_DIR");
+    return Folder && *Folder ? std::string("Z:") + Folder + "/" : std::string();
 }
 
 const char* const CatalogDTD =
@@ -115,6 +116,8 @@ CaseResult RunCase(const std::string& Path)
 TEST(HVXML_Conformance, XmltestCasesAreAcceptedAndRefusedAsTheCatalogSays)
 {
     const std::string Folder = SuiteFolder();
+    if (Folder.empty())
+        GTEST_SKIP() << "the XML conformance suite (xmlconf/xmltest) was not found beside the source tree";
     HVXML_Parser CatalogDTDParser(HVString(CatalogDTD), "reading the catalog's DTD");
     HVXML_Reader CatalogReader(HVFileName((Folder + "xmltest.xml").c_str()), HVString());
     CatalogReader.SetDocumentTypeDefinition(CatalogDTDParser.ParseDocumentTypeDefinition());
