@@ -1,9 +1,13 @@
 #include "language/compiler/TAM_UnitNodes.h"
 
 #include "language/compiler/TAM_LeafASTNodes.h"
-#include "language/compiler/TAM_PhysicalUnits.h"
+#include "language/compiler/TAM_YAC.h"
 #include "language/runtime/TAM_CompilerErrorException.h"
+#include "language/runtime/TAM_PhysicalUnits.h"
 #include "lib/core/HV_Debug.h"
+#include "lib/core/HV_StreamSource.h"
+
+#include <memory>
 
 namespace
 {
@@ -20,6 +24,37 @@ PhysicalUnit EvaluateChild(ASTNode* Child)
 {
     TAMRaiseCompilerError(998, Node.GetLine(), Node.GetColumn(), "values with physical units are not supported yet");
 }
+}
+
+// ---- Reading unit texts --------------------------------------------------------------------------------------
+
+namespace
+{
+void ReadUnitExpression(const HVString& QuotedText, PhysicalUnit& Unit)
+{
+    std::unique_ptr<ASTNode> Tree(YaccParser(QuotedText).ParseUnitExpression());
+    Tree->EvaluateUnits(Unit);
+}
+
+void ReadUnitsDatabase(const HVString& Text)
+{
+    std::unique_ptr<ASTNode> Tree(YaccParser(Text).ParseUnitsDatabase());
+    PhysicalUnit Scratch;
+    Tree->EvaluateUnits(Scratch);
+}
+}
+
+void TAMInstallUnitTextReader()
+{
+    TAMSetUnitTextReader({&ReadUnitExpression, &ReadUnitsDatabase});
+}
+
+void TAMLoadUnitsDatabase()
+{
+    TAMInstallUnitTextReader();
+    PhysicalUnitManager& Manager = TAMGetPhysicalUnitManager();
+    if (!Manager.IsLoaded())
+        Manager.LoadDatabase(HVLoadResourceText(TAMUnitsDatabaseResourceName, HVString()));
 }
 
 // ---- Unit operators and unit expressions ---------------------------------------------------------------------

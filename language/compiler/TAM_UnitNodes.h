@@ -1,9 +1,22 @@
 // Syntax-tree nodes of physical units: the unit operator in double quotes and the unit expression inside it, and
 // the statements of the units database. Each evaluates itself into a PhysicalUnit (EvaluateUnits); the database
-// nodes fill the active PhysicalUnitManager as they are evaluated, in source order.
+// nodes fill the active PhysicalUnitManager as they are evaluated, in source order. The reader of unit texts
+// that the runtime's units use is the grammar with these nodes.
 #pragma once
 
 #include "language/compiler/TAM_ASTNode.h"
+
+// ---- Reading unit texts --------------------------------------------------------------------------------------
+
+// The name of the text resource that holds the shipped units database.
+constexpr const char* TAMUnitsDatabaseResourceName = "TAMGUI_PHYSUNIT";
+
+// Makes the grammar the reader of unit texts and units database texts (TAMSetUnitTextReader).
+void TAMInstallUnitTextReader();
+
+// Start-up: installs the reader and loads the shipped database into the process manager; loads nothing once the
+// database is loaded.
+void TAMLoadUnitsDatabase();
 
 // ---- Unit operators and unit expressions ---------------------------------------------------------------------
 

@@ -1,6 +1,7 @@
 // Unit algebra and the name tables, on a small hand-filled manager: powers, scales and names of computed units,
 // roots, range limits, prefix resolution and the redefinition errors.
-#include "language/compiler/TAM_PhysicalUnits.h"
+#include "language/compiler/TAM_UnitNodes.h"
+#include "language/runtime/TAM_PhysicalUnits.h"
 #include "tests/language/compiler/TAM_UnitsTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -2,10 +2,10 @@
 // database statements evaluated into a manager of their own, with their errors and positions.
 #include "language/compiler/TAM_ASTNode.h"
 #include "language/compiler/TAM_LeafASTNodes.h"
-#include "language/compiler/TAM_PhysicalUnits.h"
 #include "language/compiler/TAM_UnitNodes.h"
 #include "language/compiler/TAM_YAC.h"
 #include "language/runtime/TAM_EXETree.h"
+#include "language/runtime/TAM_PhysicalUnits.h"
 #include "tests/language/compiler/TAM_UnitsTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -228,6 +228,7 @@ const char SmallDatabase[] =
 // The error a database text raises when loaded into a fresh manager; Loaded receives the manager.
 RaisedError LoadError(const HVString& Text, PhysicalUnitManager& Loaded)
 {
+    TAMInstallUnitTextReader();
     return ErrorRaisedBy([&] { Loaded.LoadDatabase(Text); });
 }
 

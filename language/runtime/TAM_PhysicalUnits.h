@@ -4,7 +4,8 @@
 // A unit is a vector of signed 8-bit powers, one per base unit in database order, and a single-precision scale:
 // a value in the unit times the scale gives the value in base units. Unit texts ("kg m / s^2", "square ft") are
 // parsed with the language grammar and evaluated against the manager's tables; the units database is a text
-// resource parsed the same way.
+// parsed the same way. The grammar belongs to the compiler, which installs its reader of these texts here
+// (TAMSetUnitTextReader) when it loads the units database.
 #pragma once
 
 #include "lib/core/HV_Array.h"
@@ -121,7 +122,7 @@ public:
     // Enters Unit under Name, without its name text. Error 34 at Line and Column when the name is taken.
     void AddUnit(const HVString& Name, const PhysicalUnit& Unit, int Line, int Column);
 
-    // Parses a units database text and fills this manager with it. The tables change only when the whole text
+    // Reads a units database text and fills this manager with it. The tables change only when the whole text
     // loads; any error leaves them as they were and raises TAMCompilerErrorException.
     void LoadDatabase(const HVString& Text);
 
@@ -137,11 +138,17 @@ private:
 // The process's one manager.
 PhysicalUnitManager& TAMGetPhysicalUnitManager();
 
-// The name of the text resource that holds the shipped units database.
-constexpr const char* TAMUnitsDatabaseResourceName = "TAMGUI_PHYSUNIT";
+// What reads unit texts and units database texts: the language grammar and the unit nodes of the compiler.
+struct TAMUnitTextReader
+{
+    // Evaluates one unit text in double quotes into Unit, which is dimensionless on entry.
+    void (*ReadUnitExpression)(const HVString& QuotedText, PhysicalUnit& Unit);
+    // Evaluates a units database text; its statements fill the active manager.
+    void (*ReadUnitsDatabase)(const HVString& Text);
+};
 
-// Loads the shipped database into the process manager; does nothing once it is loaded.
-void TAMLoadUnitsDatabase();
+// Installs the reader of unit texts. Reading a text before one is installed fails an assertion.
+void TAMSetUnitTextReader(const TAMUnitTextReader& Reader);
 
 // The factor that converts a value in unit From into unit To: -1 when their dimensions differ, -2 when From is
 // not a unit text, -3 when To is not. Texts without double quotes are quoted first.

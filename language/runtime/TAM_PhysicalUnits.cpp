@@ -1,16 +1,12 @@
-#include "language/compiler/TAM_PhysicalUnits.h"
+#include "language/runtime/TAM_PhysicalUnits.h"
 
-#include "language/compiler/TAM_ASTNode.h"
-#include "language/compiler/TAM_YAC.h"
 #include "language/runtime/TAM_CompilerErrorException.h"
 #include "lib/core/HV_Debug.h"
-#include "lib/core/HV_StreamSource.h"
 #include "lib/core/HV_StringSubroutines.h"
 
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
-#include <memory>
 
 namespace
 {
@@ -32,6 +28,20 @@ PhysicalUnitManager* LoadingManager = nullptr;
 }
 
 bool IsQuote(char Ch) { return Ch == '"'; }
+
+TAMUnitTextReader UnitTextReader = {nullptr, nullptr};
+
+const TAMUnitTextReader& GetUnitTextReader()
+{
+    HVAssertText(UnitTextReader.ReadUnitExpression and UnitTextReader.ReadUnitsDatabase,
+                 "a reader of unit texts is installed");
+    return UnitTextReader;
+}
+}
+
+void TAMSetUnitTextReader(const TAMUnitTextReader& Reader)
+{
+    UnitTextReader = Reader;
 }
 
 // ---- PhysicalUnit ------------------------------------------------------------------------------------------
@@ -41,9 +51,8 @@ PhysicalUnit::PhysicalUnit() : Powers(PhysicalUnitManager::GetActive().GetNumBas
 PhysicalUnit::PhysicalUnit(const HVString& Text) : PhysicalUnit()
 {
     const HVString Quoted = Text.GetLength() > 0 and IsQuote(Text.GetFirstChar()) ? Text : "\"" + Text + "\"";
-    std::unique_ptr<ASTNode> Tree(YaccParser(Quoted).ParseUnitExpression());
     PhysicalUnit Evaluated;
-    Tree->EvaluateUnits(Evaluated);
+    GetUnitTextReader().ReadUnitExpression(Quoted, Evaluated);
     Powers = Evaluated.Powers;
     Scale = Evaluated.Scale;
     UnitName = Quoted;
@@ -307,12 +316,11 @@ void PhysicalUnitManager::LoadDatabase(const HVString& Text)
         ~ActiveWhileLoading() { LoadingManager = Previous; }
         PhysicalUnitManager* Previous;
     };
+    const TAMUnitTextReader& Reader = GetUnitTextReader();
     PhysicalUnitManager Loaded;
     {
         ActiveWhileLoading Active(Loaded);
-        std::unique_ptr<ASTNode> Tree(YaccParser(Text).ParseUnitsDatabase());
-        PhysicalUnit Scratch;
-        Tree->EvaluateUnits(Scratch);
+        Reader.ReadUnitsDatabase(Text);
     }
     *this = Loaded;
 }
@@ -323,14 +331,7 @@ PhysicalUnitManager& TAMGetPhysicalUnitManager()
     return Manager;
 }
 
-// ---- Start-up and the units dialog -----------------------------------------------------------------------------
-
-void TAMLoadUnitsDatabase()
-{
-    PhysicalUnitManager& Manager = TAMGetPhysicalUnitManager();
-    if (!Manager.IsLoaded())
-        Manager.LoadDatabase(HVLoadResourceText(TAMUnitsDatabaseResourceName, HVString()));
-}
+// ---- The units dialog -------------------------------------------------------------------------------------------
 
 double TAMGetUnitConversionFactor(const HVString& From, const HVString& To)
 {
