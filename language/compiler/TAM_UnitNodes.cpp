@@ -3,6 +3,7 @@
 #include "language/compiler/TAM_LeafASTNodes.h"
 #include "language/compiler/TAM_YAC.h"
 #include "language/runtime/TAM_CompilerErrorException.h"
+#include "language/runtime/TAM_FloatWithUnitsType.h"
 #include "language/runtime/TAM_PhysicalUnits.h"
 #include "lib/core/HV_Debug.h"
 #include "lib/core/HV_StreamSource.h"
@@ -19,10 +20,14 @@ PhysicalUnit EvaluateChild(ASTNode* Child)
     return Unit;
 }
 
-// The runtime has no Float-with-units type yet, so a unit cannot yet type a value.
-[[noreturn]] void RaiseUnitTypesNotAvailable(const ASTNode& Node)
+// The unit's text as the program writes it, in double quotes. The span of a value's unit reaches over the closing
+// quote, that of a type's unit stops before it; a unit without an expression (empty quotes) has no text.
+HVString QuotedUnitText(const ASTNode* Expression, const TAMCompileContext& Context)
 {
-    TAMRaiseCompilerError(998, Node.GetLine(), Node.GetColumn(), "values with physical units are not supported yet");
+    HVString Text = Expression ? Expression->GetSourceText(Context) : HVString();
+    if (Text.GetLength() > 0 and Text.GetLastChar() == '"')
+        Text = Text.GetLeft(Text.GetLength() - 1);
+    return "\"" + Text + "\"";
 }
 }
 
@@ -78,19 +83,31 @@ void UnitOpASTNode::EvaluateUnits(PhysicalUnit& Unit)
     }
 }
 
-TAMType UnitOpASTNode::EvaluateType(TAMCompileContext&)
+PhysicalUnit UnitOpASTNode::EvaluateWrittenUnit(const TAMCompileContext& Context)
 {
-    HVAssertText(dynamic_cast<FloatASTNode*>(GetChild(0)), "dynamic_cast <FloatASTNode*> (GetChild (0))");
     PhysicalUnit Unit;
     EvaluateUnits(Unit);
-    RaiseUnitTypesNotAvailable(*this);
+    Unit.SetName(QuotedUnitText(GetChild(1), Context));
+    return Unit;
 }
 
-void UnitOpASTNode::GenerateCode(TAMCompileContext&)
+TAMType UnitOpASTNode::EvaluateType(TAMCompileContext& Context)
 {
-    PhysicalUnit Unit;
-    EvaluateUnits(Unit);
-    RaiseUnitTypesNotAvailable(*this);
+    HVAssertText(dynamic_cast<FloatASTNode*>(GetChild(0)), "dynamic_cast <FloatASTNode*> (GetChild (0))");
+    return FloatWithUnitsTAMType(EvaluateWrittenUnit(Context));
+}
+
+void UnitOpASTNode::GenerateCode(TAMCompileContext& Context)
+{
+    GenerateChildCode(Context, 0);
+    const TAMType ValueType = GetChild(0)->GetType();
+    Type = FloatWithUnitsTAMType(EvaluateWrittenUnit(Context));
+    if (ValueType == Type)
+        return;
+    // The unit operator asks for the conversion: a plain number takes the unit, and a value in another unit of
+    // the same dimension is rescaled.
+    if (!ValueType.GenerateConversion(Type, 1))
+        TAMRaiseCompilerError(47, GetLine(), GetColumn(), ValueType.GetName(), Type.GetName());
 }
 
 UnitNameASTNode::UnitNameASTNode(const HVString& aName) : Name(aName) {}

@@ -29,10 +29,16 @@ public:
     HVString GetNodeName() const override { return "Unit Op"; }
     // Evaluates the unit expression into Unit, which is left as it is for empty quotes.
     void EvaluateUnits(PhysicalUnit& Unit) override;
-    // The type float followed by a unit, and a value followed by a unit: both need the runtime's Float with
-    // units type, which is not there yet; they check the unit and then raise error 998 saying so.
+    // The type float followed by a unit (child 0 is the type word): the Float with units type of the unit, named
+    // by its text.
     TAMType EvaluateType(TAMCompileContext& Context) override;
+    // A value followed by a unit: the value's code, converted to the unit's Float with units type as an explicit
+    // conversion asks (error 47 at the opening quote when there is none).
     void GenerateCode(TAMCompileContext& Context) override;
+
+private:
+    // The unit named by its text as written, in quotes.
+    PhysicalUnit EvaluateWrittenUnit(const TAMCompileContext& Context);
 };
 
 // A unit name, with or without a prefix, resolved when evaluated (error 33 at the name).

@@ -4,6 +4,8 @@
 
 #include "language/runtime/TAM_TypeReferenceBase.h"
 
+class PhysicalUnit;
+
 class TAMType
 {
 public:
@@ -83,6 +85,17 @@ public:
     void AddOneOfValue(const HVString& Name) const;
     int GetNumOneOfValues() const;
     HVString GetOneOfValueName(int Index) const;
+
+    // Float with units types only (callers ask IsFloatWithUnitsType first): the unit of the values.
+    const PhysicalUnit& GetPhysicalUnit() const;
+    // The types of a product, quotient, power and roots of numeric values: units combine by unit arithmetic,
+    // and a plain number leaves the other operand's unit as it is (inverted when the unit is the divisor's).
+    // Both types must be numeric (asserted); the roots raise error 54 or 55 when the unit's powers do not divide.
+    TAMType GetProductType(const TAMType& aType) const;
+    TAMType GetQuotientType(const TAMType& aType) const;
+    TAMType GetPowerType(signed char Power) const;
+    TAMType GetSquareRootType() const;
+    TAMType GetCubeRootType() const;
 
 protected:
     TAMTypeReferenceBase* Ref;

@@ -1,10 +1,14 @@
-// Unit texts parsed into unit-expression trees and evaluated, with their syntax errors and positions; units
-// database statements evaluated into a manager of their own, with their errors and positions.
+// Unit texts parsed into unit-expression trees and evaluated, with their syntax errors and positions; values
+// and the type word float given a unit; units database statements evaluated into a manager of their own, with
+// their errors and positions.
 #include "language/compiler/TAM_ASTNode.h"
 #include "language/compiler/TAM_LeafASTNodes.h"
 #include "language/compiler/TAM_UnitNodes.h"
 #include "language/compiler/TAM_YAC.h"
+#include "language/runtime/TAM_BuiltinNodes.h"
+#include "language/runtime/TAM_DataNodes.h"
 #include "language/runtime/TAM_EXETree.h"
+#include "language/runtime/TAM_FloatWithUnitsType.h"
 #include "language/runtime/TAM_PhysicalUnits.h"
 #include "tests/language/compiler/TAM_UnitsTestSupport.h"
 
@@ -187,30 +191,131 @@ TEST_F(UnitTextTest, RangeErrorsStandAtTheUnit)
     }
 }
 
-// Typing a value or the type word float with a unit needs the runtime's Float-with-units type, which does not
-// exist yet: the unit is still checked, and then the compile stops with a clear internal error at the quote.
-TEST_F(UnitTextTest, UnitTypesAreNotAvailableYet)
-{
-    TAMCompileContext Context(nullptr, "");
-    auto Quoted = [](ASTNode* Applied, const char* UnitName) {
-        auto Op = std::make_unique<UnitOpASTNode>();
-        Op->SetLocation(4, 7);
-        Op->SetChild(0, Applied);
-        Op->SetChild(1, new UnitNameASTNode(UnitName));
-        Op->GetChild(1)->SetLocation(4, 8);
-        return Op;
-    };
-    const RaisedError Value = ErrorRaisedBy([&] { Quoted(nullptr, "km")->GenerateCode(Context); });
-    EXPECT_EQ(Value.Code, 998);
-    EXPECT_EQ(Value.Line, 4);
-    EXPECT_EQ(Value.Column, 7);
-    EXPECT_TRUE(Value.Title.Contains("not supported yet"));
-    EXPECT_EQ(ErrorRaisedBy([&] { Quoted(new FloatASTNode, "km")->EvaluateType(Context); }).Code, 998);
+// ---- Units typing values and the type word float ---------------------------------------------------------
 
-    const RaisedError Unknown = ErrorRaisedBy([&] { Quoted(nullptr, "furlong")->GenerateCode(Context); });
-    EXPECT_EQ(Unknown.Code, 33);
-    EXPECT_EQ(Unknown.Column, 8);
-    EXPECT_THROW(Quoted(new IntegerASTNode, "km")->EvaluateType(Context), HVException);
+class UnitOperatorTest : public UnitTextTest
+{
+protected:
+    void SetUp() override { EXENodeStack.DeleteAll(); }
+    void TearDown() override { EXENodeStack.DeleteAll(); }
+
+    // Compiles the expression Text; its code is left on the node stack, its root in Root.
+    void Compile(const char* Text)
+    {
+        YaccParser Parser(Text);
+        Root.reset(Parser.Parse(YaccParser::pgExpression));
+        TAMCompileContext Context(nullptr, Parser.GetSource());
+        Root->GenerateCode(Context);
+    }
+
+    // Runs the compiled code and returns the number it leaves.
+    float Run()
+    {
+        EXPECT_EQ(EXENodeStack.GetMark(), 1);
+        std::unique_ptr<EXENode> Code(EXENodeStack.Pop());
+        TAMResetValueStack();
+        Code->Execute();
+        return TAMPop<float>();
+    }
+
+    // The language error compiling Text raises.
+    RaisedError CompileError(const char* Text)
+    {
+        return ErrorRaisedBy([&] { Compile(Text); });
+    }
+
+    std::unique_ptr<ASTNode> Root;
+};
+
+TEST_F(UnitOperatorTest, AValueTakesTheUnitWrittenAfterIt)
+{
+    struct Case
+    {
+        const char* Source;
+        const char* TypeName;
+        const char* UnitText;
+        float Value;
+    };
+    const Case Cases[] = {
+        {"3 \"km\"", "\"meter\"", "\"km\"", 3.0f},
+        {"2.5 \"km / hr\"", "\"meter second^-1\"", "\"km / hr\"", 2.5f},
+        {"2.5 \"km\" \"m\"", "\"meter\"", "\"m\"", 2500.0f},
+        {"(36 \"km/hr\") \"m/s\"", "\"meter second^-1\"", "\"m/s\"", 10.0f},
+        {"1 \"ft\" \"ft\"", "\"meter\"", "\"ft\"", 1.0f},
+        {"100 \"cm/m\"", "\"\"", "\"cm/m\"", 100.0f},
+    };
+    for (const Case& C : Cases)
+    {
+        Compile(C.Source);
+        const TAMType& Type = Root->GetType();
+        ASSERT_TRUE(Type.IsFloatWithUnitsType()) << C.Source;
+        EXPECT_EQ(Type.GetName(), C.TypeName) << C.Source;
+        EXPECT_EQ(Type.GetPhysicalUnit().GetName(), C.UnitText) << C.Source;
+        EXPECT_NEAR(Run() / C.Value, 1.0, 1e-6) << C.Source;
+    }
+}
+
+TEST_F(UnitOperatorTest, ConversionsAreTheTypesOwn)
+{
+    // An Integer becomes a Float in the unit; a Float is taken as it is.
+    Compile("3 \"km\"");
+    EXPECT_NE(dynamic_cast<IntegerToFloatEXENode*>(EXENodeStack.GetFromTop(0)), nullptr);
+    EXENodeStack.DeleteAll();
+    Compile("3.0 \"km\"");
+    EXPECT_NE(dynamic_cast<FloatConstantEXENode*>(EXENodeStack.GetFromTop(0)), nullptr);
+    EXENodeStack.DeleteAll();
+    // Another unit of the dimension is rescaled; the same unit again adds nothing.
+    Compile("3.0 \"km\" \"m\"");
+    EXPECT_NE(dynamic_cast<MultiplyByFloatConstantEXENode*>(EXENodeStack.GetFromTop(0)), nullptr);
+    EXENodeStack.DeleteAll();
+    Compile("3.0 \"km\" \"km\"");
+    EXPECT_NE(dynamic_cast<FloatConstantEXENode*>(EXENodeStack.GetFromTop(0)), nullptr);
+}
+
+TEST_F(UnitOperatorTest, ValuesThatCannotTakeTheUnitAreRefusedAtTheQuote)
+{
+    struct Case
+    {
+        const char* Source;
+        long Code;
+        long Column;
+        const char* InTitle;
+    };
+    const Case Cases[] = {
+        {"'abc' \"m\"", 47, 7, "String"},
+        {"true \"m\"", 47, 6, "Boolean"},
+        {"1 \"m\" \"s\"", 47, 7, "type \"meter\" to type \"second\""},
+        {"1 \"m\" \"km / s\"", 47, 7, "\"meter second^-1\""},
+        {"1 \"kg / furlong\"", 33, 9, "furlong"},
+    };
+    for (const Case& C : Cases)
+    {
+        const RaisedError E = CompileError(C.Source);
+        EXPECT_EQ(E.Code, C.Code) << C.Source;
+        EXPECT_EQ(E.Line, 1) << C.Source;
+        EXPECT_EQ(E.Column, C.Column) << C.Source;
+        EXPECT_TRUE(E.Title.Contains(C.InTitle)) << E.Title.GetChars();
+        EXENodeStack.DeleteAll();
+    }
+}
+
+TEST_F(UnitOperatorTest, TheTypeWordFloatWithAUnit)
+{
+    YaccParser Parser("type Speed = float \"km / hr\";");
+    std::unique_ptr<ASTNode> Declaration(Parser.ParseDeclaration());
+    TAMCompileContext Context(nullptr, Parser.GetSource());
+    ASTNode* Unit = Declaration->GetChild(1);
+    const TAMType Type = Unit->EvaluateType(Context);
+    ASSERT_TRUE(Type.IsFloatWithUnitsType());
+    EXPECT_EQ(Type.GetName(), "\"meter second^-1\"");
+    EXPECT_EQ(Type.GetPhysicalUnit().GetName(), "\"km / hr\"");
+    EXPECT_NEAR(Type.GetPhysicalUnit().GetScale(), 1000.0 / 3600.0, 1e-6);
+
+    // Only the type word float takes a unit.
+    auto Op = std::make_unique<UnitOpASTNode>();
+    Op->SetChild(0, new IntegerASTNode);
+    Op->SetChild(1, new UnitNameASTNode("km"));
+    EXPECT_THROW(Op->EvaluateType(Context), HVException);
 }
 
 // ---- The units database ----------------------------------------------------------------------------------------
