@@ -1,5 +1,56 @@
-// One top-level declaration of the program. Declared here for the runtime core, which only passes declarations
-// around; the declaration module defines it.
+// One top-level declaration of the program: its name, where its text came from and the identifier information
+// that compiling it produced. Declared here with what the runtime core reads of it (error reports and the record
+// of stack frames name declarations, files and lines); the declaration module adds its compilation.
 #pragma once
 
-class DecNode;
+#include "language/compiler/TAM_IdentifierInfo.h"
+#include "lib/core/HV_Debug.h"
+#include "lib/core/HV_String.h"
+
+class DecNode
+{
+public:
+    DecNode() = default;
+    DecNode(const DecNode&) = delete;
+    DecNode& operator=(const DecNode&) = delete;
+    virtual ~DecNode() { delete IdInfo; }
+
+    // Lower-cased; for a member body the class name, a period and the member name.
+    const HVString& GetName() const { return Name; }
+    void SetName(const HVString& aName) { Name = aName; }
+    // The source file the text came from, or "RESOURCE:" and a resource name.
+    const HVString& GetFileName() const { return FileName; }
+    void SetFileName(const HVString& aFileName) { FileName = aFileName; }
+    // The lines of the file before the declaration's first line: a line counted from 1 within the declaration
+    // plus this is the line in the file.
+    long GetLine() const { return Line; }
+    void SetLine(long aLine) { Line = aLine; }
+
+    // Takes Info as its own, deleting the one it held.
+    void SetIdInfo(IdentifierInfo* Info)
+    {
+        if (Info != IdInfo)
+            delete IdInfo;
+        IdInfo = Info;
+    }
+    IdentifierInfo* GetIdInfo() const
+    {
+        HVAssert(IdInfo);
+        return IdInfo;
+    }
+    // A member slot, member function or member procedure.
+    bool IsClassMember() const
+    {
+        HVAssertText(IdInfo != nullptr, "IdInfo != NULL");
+        if (!IdInfo)
+            return false;
+        const DecCategory Category = IdInfo->GetDecCategory();
+        return Category == decSlotMember or Category == decFunctionMember or Category == decProcedureMember;
+    }
+
+private:
+    HVString Name;
+    HVString FileName;
+    long Line = 0;
+    IdentifierInfo* IdInfo = nullptr;
+};

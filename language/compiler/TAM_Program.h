@@ -1,19 +1,38 @@
 // The program object: the one object of the process that owns the declarations, classes and instances of the
 // compiled program. Declared here with the operations the runtime core relies on; the program module
-// implements it.
+// implements the rest.
 #pragma once
 
+#include "language/runtime/TAM_StackFrameRecord.h"
+
+class DecNode;
+class InstanceVMT;
 class TAMClassInfo;
 
 class TAMProgram
 {
 public:
-    // Empties the record of stack frames, unless stack-frame logging is deactivated. Called at every raise of a
-    // language error and before the undefined value or a user-defined exception is thrown.
-    void ClearStackFrames();
+    // The record of stack frames (see StackFrameRecord). Every raise of a language error and every throw of the
+    // undefined value or of a user-defined exception clears it; block nodes refill it as the error passes out.
+    void ClearStackFrames() { StackFrames.ClearStackFrames(); }
+    void RecordStackFrame(long Line, DecNode* Declaration, long LevelsNested)
+    {
+        StackFrames.RecordStackFrame(Line, Declaration, LevelsNested);
+    }
+    void DeactivateStackFrameLogging() { StackFrames.DeactivateStackFrameLogging(); }
+    void ReactivateStackFrameLogging() { StackFrames.ReactivateStackFrameLogging(); }
+    long GetNumStackFrames() const { return StackFrames.GetNumStackFrames(); }
+    void GetStackFrame(long Index, long& Line, DecNode*& Declaration, InstanceVMT*& Instance) const
+    {
+        StackFrames.GetStackFrame(Index, Line, Declaration, Instance);
+    }
+
     // The run-time library's classes "Exception" and "UndefinedValueException"; each asserts that it is known.
     TAMClassInfo* GetExceptionClass();
     TAMClassInfo* GetUndefinedValueExceptionClass();
+
+private:
+    StackFrameRecord StackFrames;
 };
 
 // The one program object.

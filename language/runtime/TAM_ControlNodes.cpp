@@ -1,5 +1,9 @@
 #include "language/runtime/TAM_ControlNodes.h"
 
+#include "language/compiler/TAM_Program.h"
+#include "language/runtime/TAM_BackingObject.h"
+#include "language/runtime/TAM_CompilerErrorException.h"
+#include "language/runtime/TAM_EXETree.h"
 #include "language/runtime/TAM_VirtualMachine.h"
 #include "lib/core/HV_TextStreamFormatter.h"
 
@@ -60,4 +64,88 @@ void RepeatEXENode::Execute()
         if (TAMPop<TAMByte>() != 0)
             return;
     }
+}
+
+HVTextStreamFormatter& ThrowReturnEXENode::Dump(HVTextStreamFormatter& F)
+{
+    return F << "Throw Return";
+}
+
+void ThrowReturnEXENode::Execute()
+{
+    throw ReturnException();
+}
+
+HVTextStreamFormatter& ThrowUndefinedEXENode::Dump(HVTextStreamFormatter& F)
+{
+    return F << "Throw Undefined";
+}
+
+void ThrowUndefinedEXENode::Execute()
+{
+    TAMGetProgram().ClearStackFrames();
+    throw TAMUndefinedValueCompilerErrorException();
+}
+
+HVTextStreamFormatter& ThrowUndefinedWithStackFrameRecordedEXENode::Dump(HVTextStreamFormatter& F)
+{
+    return F << "Throw Undefined with stack frame recorded";
+}
+
+void ThrowUndefinedWithStackFrameRecordedEXENode::Execute()
+{
+    TAMProgram& Program = TAMGetProgram();
+    Program.ClearStackFrames();
+    Program.RecordStackFrame(1, Declaration, 0);
+    throw TAMUndefinedValueCompilerErrorException();
+}
+
+HVTextStreamFormatter& GenerateCompilerErrorEXENode::Dump(HVTextStreamFormatter& F)
+{
+    return F << "Generate compiler error " << Code;
+}
+
+void GenerateCompilerErrorEXENode::Execute()
+{
+    TAMRaiseCompilerError(Code, Line, Column);
+}
+
+HVTextStreamFormatter& IsDefinedEXENode::Dump(HVTextStreamFormatter& F)
+{
+    return F << "Is Defined";
+}
+
+void IsDefinedEXENode::Execute()
+{
+    const TAMSavedStackPointers Saved;
+    bool Defined = true;
+    try
+    {
+        Child->Execute();
+    }
+    catch (const TAMUndefinedValueCompilerErrorException&)
+    {
+        Defined = false;
+    }
+    Saved.Restore();
+    TAMPush<TAMByte>(Defined ? 1 : 0);
+}
+
+HVTextStreamFormatter& ToStringEXENode::Dump(HVTextStreamFormatter& F)
+{
+    F << "To String";
+    if (!Format.IsNull())
+        F << " (" << Format << ")";
+    return F;
+}
+
+void ToStringEXENode::Execute()
+{
+    TAMByte* Value = SP;
+    Child->Execute();
+    SP = Value;   // the value's bytes stay where the child left them
+    const HVString Text = ValueType.FormatValue(Value, Format);
+    auto* Temporary = static_cast<StringBackingTAMObjectClass*>(TAMReadAt<BackingTAMObjectClass*>(BP + TempOffset));
+    TAMPush<BackingTAMObjectClass*>(Temporary);
+    Temporary->Text = Text;
 }

@@ -1,8 +1,14 @@
-// Statement sequences and the three loops. None of them catches anything: an error or the undefined value in a
-// bound, a condition or a statement ends the loop with that exception.
+// Control nodes: statement sequences, the three loops, the return signal, the raising of the undefined value and
+// of fixed errors, the test whether an expression is defined, and the conversion of a value to text.
+//
+// Sequences and loops catch nothing: an error or the undefined value in a bound, a condition or a statement ends
+// the loop with that exception, and a return inside a loop ends the routine.
 #pragma once
 
 #include "language/runtime/TAM_EXENode.h"
+#include "language/runtime/TAM_Type.h"
+
+class DecNode;
 
 class SequenceEXENode : public MultichildEXENode
 {
@@ -40,4 +46,74 @@ class RepeatEXENode : public TwoChildEXENode
 public:
     HVTextStreamFormatter& Dump(HVTextStreamFormatter& F) override;
     void Execute() override;
+};
+
+// The return statement, after it has stored the result: ends the running routine (ReturnException).
+class ThrowReturnEXENode : public EXENode
+{
+public:
+    HVTextStreamFormatter& Dump(HVTextStreamFormatter& F) override;
+    void Execute() override;
+};
+
+// The undefined value "?": clears the record of stack frames and throws the undefined value.
+class ThrowUndefinedEXENode : public EXENode
+{
+public:
+    HVTextStreamFormatter& Dump(HVTextStreamFormatter& F) override;
+    void Execute() override;
+};
+
+// The code of a slot set to the undefined value, and the cached result of a slot whose evaluation yielded it:
+// the record of stack frames names the slot's declaration (line 1) before the undefined value is thrown.
+class ThrowUndefinedWithStackFrameRecordedEXENode : public ThrowUndefinedEXENode
+{
+public:
+    explicit ThrowUndefinedWithStackFrameRecordedEXENode(DecNode* aDeclaration) : Declaration(aDeclaration) {}
+    HVTextStreamFormatter& Dump(HVTextStreamFormatter& F) override;
+    void Execute() override;
+
+private:
+    DecNode* Declaration;
+};
+
+// Raises language error Code at (Line, Column) with the default arguments.
+class GenerateCompilerErrorEXENode : public EXENode
+{
+public:
+    GenerateCompilerErrorEXENode(long aCode, long aLine, long aColumn) : Code(aCode), Line(aLine), Column(aColumn) {}
+    HVTextStreamFormatter& Dump(HVTextStreamFormatter& F) override;
+    void Execute() override;
+
+private:
+    long Code;
+    long Line;
+    long Column;
+};
+
+// Pushes true when the child yields a value (which is discarded), false when it throws the undefined value; the
+// stack and frame pointers are then as before the child. Other exceptions pass on.
+class IsDefinedEXENode : public OneChildEXENode
+{
+public:
+    HVTextStreamFormatter& Dump(HVTextStreamFormatter& F) override;
+    void Execute() override;
+};
+
+// Formats the child's value (of ValueType) with the format text into the String temporary of the frame at
+// BP + TempOffset and pushes that temporary.
+class ToStringEXENode : public OneChildEXENode
+{
+public:
+    ToStringEXENode(const TAMType& aValueType, const HVString& aFormat, long aTempOffset)
+        : ValueType(aValueType), Format(aFormat), TempOffset(aTempOffset)
+    {
+    }
+    HVTextStreamFormatter& Dump(HVTextStreamFormatter& F) override;
+    void Execute() override;
+
+private:
+    TAMType ValueType;
+    HVString Format;
+    long TempOffset;
 };

@@ -12,6 +12,41 @@ void RunWithTemporary(BackingTAMObjectClass& Temporary, long Offset, EXENode* Ch
     TAMWriteAt<BackingTAMObjectClass*>(BP + Offset, &Temporary);
     Child->Execute();
 }
+
+// Puts SP back to where it was when made, however the scope ends.
+class SPRestorer
+{
+public:
+    SPRestorer() : SavedSP(SP) {}
+    ~SPRestorer() { SP = SavedSP; }
+    SPRestorer(const SPRestorer&) = delete;
+    SPRestorer& operator=(const SPRestorer&) = delete;
+
+private:
+    TAMByte* SavedSP;
+};
+}
+
+void TAMFramePrefixEXENode::Execute()
+{
+    const SPRestorer Restorer;
+    TAMSetSP(BP + InitialSize);
+    Child->Execute();
+}
+
+HVTextStreamFormatter& EnterSubprogramEXENode::Dump(HVTextStreamFormatter& F)
+{
+    return F << "Enter Subprogram, initial SP = BP+" << InitialSize;
+}
+
+HVTextStreamFormatter& EnterBlockEXENode::Dump(HVTextStreamFormatter& F)
+{
+    return F << "Enter Block, initial SP = BP+" << InitialSize;
+}
+
+HVTextStreamFormatter& ManageLocalSubprogramEXENode::Dump(HVTextStreamFormatter& F)
+{
+    return F << "Manage Local Subprogram";
 }
 
 HVTextStreamFormatter& StringTemporaryEXENode::Dump(HVTextStreamFormatter& F)

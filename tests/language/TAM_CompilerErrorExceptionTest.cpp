@@ -1,3 +1,5 @@
+#include "language/compiler/TAM_DecNode.h"
+#include "language/compiler/TAM_Program.h"
 #include "language/runtime/TAM_CompilerErrorException.h"
 #include "language/runtime/TAM_ErrorTable.h"
 #include "lib/core/HV_DebugLog.h"
@@ -7,6 +9,22 @@
 
 namespace
 {
+// One frame of a procedure in the program's record, which the next raise must clear.
+class RecordedFrame
+{
+public:
+    RecordedFrame()
+    {
+        Procedure.SetIdInfo(new IdentifierInfo(decProcedure));
+        TAMGetProgram().ClearStackFrames();
+        TAMGetProgram().RecordStackFrame(3, &Procedure, 0);
+    }
+    ~RecordedFrame() { TAMGetProgram().ClearStackFrames(); }
+
+private:
+    DecNode Procedure;
+};
+
 TAMCompilerErrorException Raise(long Code, const HVString& A1 = TAMGetDefaultErrorArgument(),
                                 const HVString& A2 = TAMGetDefaultErrorArgument(),
                                 const HVString& A3 = TAMGetDefaultErrorArgument())
@@ -102,9 +120,10 @@ TEST(TAMRaiseCompilerError, CodeMissingFromTheTableStillThrowsWithItsCode)
 
 TEST(TAMRaiseCompilerError, ClearsTheStackFramesAndLogsUnlessDisabled)
 {
-    const int ClearsBefore = FakeGetClearStackFramesCount();
+    const RecordedFrame Frame;
+    ASSERT_EQ(TAMGetProgram().GetNumStackFrames(), 1);
     const HVString Log = CaptureLog([] { Raise(127, "Divide by Zero"); });
-    EXPECT_EQ(FakeGetClearStackFramesCount(), ClearsBefore + 1);
+    EXPECT_EQ(TAMGetProgram().GetNumStackFrames(), 0);
     EXPECT_TRUE(Log.Contains("-------------------------   TAM Compiler Error   -------------------------"));
     EXPECT_TRUE(Log.Contains("Error name = Run-Time Error 127: Math error: Divide by Zero"));
     EXPECT_TRUE(Log.Contains("Location in current declaration = line 0, column 0"));
@@ -151,7 +170,7 @@ TEST(TAMCompilerErrorException, BecomesTheTAMObjectACatchClauseReceives)
 
 TEST(TAMThrowUserException, ThrowsACatchableExceptionObject)
 {
-    const int ClearsBefore = FakeGetClearStackFramesCount();
+    const RecordedFrame Frame;
     try
     {
         TAMThrowUserException("Bad input", HVString());
@@ -170,7 +189,7 @@ TEST(TAMThrowUserException, ThrowsACatchableExceptionObject)
         EXPECT_EQ(FakeGetStringSlot(Thrown, "name"), "Bad input");
         EXPECT_EQ(FakeGetStringSlot(Thrown, "description"), "Bad input");
     }
-    EXPECT_EQ(FakeGetClearStackFramesCount(), ClearsBefore + 1);
+    EXPECT_EQ(TAMGetProgram().GetNumStackFrames(), 0);
 }
 
 TEST(TAMRaiseMathError, NamesTheKindOfFailure)

@@ -10,7 +10,6 @@
 
 namespace
 {
-int ClearStackFramesCount = 0;
 int LiveInstances = 0;
 
 // The class object the runtime sees, followed by the fake's own data.
@@ -71,7 +70,6 @@ HVString FakeGetStringSlot(const TAMObjectHandle& Object, const HVString& SlotNa
     return Text;
 }
 
-int FakeGetClearStackFramesCount() { return ClearStackFramesCount; }
 int FakeCountLiveInstances() { return LiveInstances; }
 
 // ---- Classes and handles ----------------------------------------------------------------------------------------
@@ -119,7 +117,6 @@ void TAMObjectHandle::SetStringSlot(const HVString& SlotName, const HVString& Va
 
 // ---- The program object ------------------------------------------------------------------------------------------
 
-void TAMProgram::ClearStackFrames() { ++ClearStackFramesCount; }
 TAMClassInfo* TAMProgram::GetExceptionClass() { return FakeGetClass("Exception"); }
 TAMClassInfo* TAMProgram::GetUndefinedValueExceptionClass() { return FakeGetClass("UndefinedValueException"); }
 

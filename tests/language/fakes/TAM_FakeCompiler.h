@@ -10,7 +10,5 @@
 TAMClassInfo* FakeGetClass(const HVString& Name);
 // The text of a String slot set through TAMObjectHandle::SetStringSlot; empty when never set.
 HVString FakeGetStringSlot(const TAMObjectHandle& Object, const HVString& SlotName);
-// How often the program's record of stack frames has been cleared.
-int FakeGetClearStackFramesCount();
 // Instances alive now (created and not yet released by their last handle).
 int FakeCountLiveInstances();

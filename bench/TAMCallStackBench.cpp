@@ -1,0 +1,195 @@
+// Native stack use of TAM calls: how many bytes of the thread's native stack one level of TAM recursion takes,
+// for a routine shaped as the compiler builds it and for the same call buried in the deepest expression the
+// parser accepts, and how much stack raising and unwinding the error of a runaway recursion needs. Prints the
+// figures beside the room the main thread has, against which the call-depth limit is sized; it judges nothing.
+#include "language/runtime/TAM_ArithmeticNodes.h"
+#include "language/runtime/TAM_BlockNodes.h"
+#include "language/runtime/TAM_BuiltinNodes.h"
+#include "language/runtime/TAM_CallNodes.h"
+#include "language/runtime/TAM_CompilerErrorException.h"
+#include "language/runtime/TAM_ControlNodes.h"
+#include "language/runtime/TAM_DataNodes.h"
+#include "language/runtime/TAM_EXETree.h"
+#include "language/runtime/TAM_LogicNodes.h"
+#include "language/runtime/TAM_PrefixNodes.h"
+#include "lib/core/HV_Debug.h"
+#include "lib/core/HV_Win32.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+namespace
+{
+constexpr long Cell = TAMPointerCellSize;
+
+// The native stack address at the deepest point of the last run.
+uintptr_t LeafAddress = 0;
+
+class LeafProbeEXENode : public EXENode
+{
+public:
+    HVTextStreamFormatter& Dump(HVTextStreamFormatter& F) override { return F; }
+    void Execute() override { LeafAddress = reinterpret_cast<uintptr_t>(__builtin_frame_address(0)); }
+};
+
+template <class Node, class... Args>
+void Make(Args... Arguments)
+{
+    EXENodeStack.Push(new Node(Arguments...));
+}
+
+void Block()
+{
+    Make<OneChildBlockEXENode>(1, 0, nullptr);
+}
+
+// function F (N: integer): integer;
+// begin if N > 0 then F := -(-(...(F (N - 1))...)) + 1 (Nesting negations) else begin F := 0; probe end end
+// built as the compiler builds a body: a frame prefix, a string temporary, and blocks around every statement list.
+EXETree BuildRecursion(int Nesting)
+{
+    auto* Head = new EnterSubprogramEXENode(2 * Cell);
+    Make<IntegerLoadRelativeEXENode>(-4);
+    Make<IntegerConstantEXENode>(0);
+    Make<IntegerGTEXENode>();
+    Make<LoadRelativeAddressEXENode>(-8);
+    Make<IntegerLoadRelativeEXENode>(-4);
+    Make<IntegerConstantEXENode>(1);
+    Make<IntegerSubEXENode>();
+    Make<CallProcWithParamsEXENode>(1, Head);
+    Make<IncSPEXENode>(4);
+    for (int Level = 0; Level < Nesting; ++Level)
+        Make<IntegerNegateEXENode>();
+    Make<IntegerConstantEXENode>(1);
+    Make<IntegerAddEXENode>();
+    Make<IntegerAssignEXENode>();
+    Block();
+    Make<LoadRelativeAddressEXENode>(-8);
+    Make<IntegerConstantEXENode>(0);
+    Make<IntegerAssignEXENode>();
+    Make<LeafProbeEXENode>();
+    Make<TwoChildBlockEXENode>(1, 2, 0, nullptr);
+    Make<IfElseEXENode>();
+    Block();
+    auto* Temporary = new StringTemporaryEXENode(Cell);
+    Temporary->SetChild(EXENodeStack.Pop());
+    Head->SetChild(Temporary);
+    return EXETree(Head);
+}
+
+uintptr_t LeafAddressAtDepth(const EXETree& Routine, int32_t N)
+{
+    TAMResetValueStack();
+    Make<IntegerConstantEXENode>(N);
+    Make<CallProcWithParamsEXENode>(1, Routine.GetHead());
+    Make<IncSPEXENode>(4);
+    const EXETree Call(EXENodeStack.Pop());
+    Call.Execute();
+    return LeafAddress;
+}
+
+double BytesPerLevel(int Nesting)
+{
+    const EXETree Routine = BuildRecursion(Nesting);
+    const int32_t Shallow = 10;
+    const int32_t Deep = 110;
+    return static_cast<double>(LeafAddressAtDepth(Routine, Shallow) - LeafAddressAtDepth(Routine, Deep)) /
+           (Deep - Shallow);
+}
+
+// ---- Stack used by raising and unwinding an error ----
+
+constexpr size_t PaintedBytes = 256 * 1024;
+constexpr unsigned char Paint = 0xA5;
+uintptr_t PaintedLow = 0;
+
+// Paints the stack below the caller with a pattern (committing it on the way).
+__attribute__((noinline)) void PaintStackBelow()
+{
+    unsigned char Area[PaintedBytes];
+    std::memset(Area, Paint, PaintedBytes);
+    // Keeps the stores: the area is read after this function returns.
+    asm volatile("" : : "r"(Area) : "memory");
+    PaintedLow = reinterpret_cast<uintptr_t>(&Area[0]);
+}
+
+// The bytes below Top that the raise and the unwinding wrote over.
+__attribute__((noinline)) size_t StackUsedByRaise()
+{
+    const uintptr_t Top = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
+    PaintStackBelow();
+    try
+    {
+        TAMTempErrorLoggerDisabler Quiet;
+        TAMRaiseValueStackOverflow();
+    }
+    catch (const TAMCompilerErrorException&)
+    {
+    }
+    const auto* Low = reinterpret_cast<const unsigned char*>(PaintedLow);
+    size_t Untouched = 0;
+    while (Untouched < PaintedBytes and Low[Untouched] == Paint)
+        ++Untouched;
+
+    return static_cast<size_t>(Top - PaintedLow) - Untouched;
+}
+
+// The main thread's stack: reserved in all, and left below this function.
+void GetStackRoom(size_t& Reserved, size_t& Left)
+{
+    const auto Here = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
+    MEMORY_BASIC_INFORMATION Region{};
+    VirtualQuery(reinterpret_cast<void*>(Here), &Region, sizeof Region);
+    const auto Base = reinterpret_cast<uintptr_t>(Region.AllocationBase);
+    Reserved = reinterpret_cast<uintptr_t>(Region.BaseAddress) + Region.RegionSize - Base;
+    Left = Here - Base;
+}
+
+// How deep the recursion with the worst nesting gets before the native stack reserve stops it.
+int32_t DepthReachedWithWorstNesting(int Nesting)
+{
+    const EXETree Routine = BuildRecursion(Nesting);
+    int32_t Reached = 0;
+    for (int32_t N = 0; N < TAMMaxCallDepth; N += 10)
+    {
+        try
+        {
+            TAMTempErrorLoggerDisabler Quiet;
+            LeafAddressAtDepth(Routine, N);
+        }
+        catch (const TAMCompilerErrorException&)
+        {
+            break;
+        }
+        Reached = N + 1;
+    }
+    return Reached;
+}
+}
+
+int main()
+{
+    HVSetBadAssertMode(3);
+    const double Plain = BytesPerLevel(0);
+    // The parser keeps at most 200 states; each level of "-(" takes two, so no expression nests more than about
+    // 100 operators around a call. Negations push nothing of their own: the value stack does not stop the
+    // recursion before the native stack does.
+    const int WorstNesting = 100;
+    const double Nested = BytesPerLevel(WorstNesting);
+    const size_t Raise = StackUsedByRaise();
+    size_t Reserved = 0;
+    size_t Left = 0;
+    GetStackRoom(Reserved, Left);
+
+    std::printf("native stack per TAM call level, routine as compiled:          %8.0f bytes\n", Plain);
+    std::printf("native stack per TAM call level, call inside %d negations:      %8.0f bytes\n", WorstNesting,
+                Nested);
+    std::printf("native stack to raise and unwind the overflow error:            %8zu bytes\n", Raise);
+    std::printf("main thread stack reserved: %zu bytes, left at main: %zu bytes\n", Reserved, Left);
+    std::printf("at the limit of %d calls: %.0f bytes (as compiled), %.0f bytes (worst nesting)\n", TAMMaxCallDepth,
+                Plain * TAMMaxCallDepth, Nested * TAMMaxCallDepth);
+    std::printf("the native stack reserve of %ld bytes stops the worst nesting at about %d calls\n",
+                TAMNativeStackReserve, DepthReachedWithWorstNesting(WorstNesting));
+    return 0;
+}

@@ -1,0 +1,80 @@
+#include "language/runtime/TAM_BlockNodes.h"
+
+#include "language/compiler/TAM_Program.h"
+#include "language/runtime/TAM_CompilerErrorException.h"
+#include "language/runtime/TAM_VirtualMachine.h"
+#include "lib/core/HV_TextStreamFormatter.h"
+
+namespace
+{
+// Runs one statement of a block whose frame is BlockBP.
+void ExecuteStatement(EXENode* Statement, long Line, const TAMBlockOrigin& Origin, TAMByte* BlockBP)
+{
+    try
+    {
+        Statement->Execute();
+    }
+    catch (const TAMCompilerErrorException&)
+    {
+        BP = BlockBP;
+        TAMGetProgram().RecordStackFrame(Line, Origin.Declaration, Origin.LevelsNested);
+        throw;
+    }
+}
+}
+
+HVTextStreamFormatter& OneChildBlockEXENode::Dump(HVTextStreamFormatter& F)
+{
+    return F << "One Child Block";
+}
+
+void OneChildBlockEXENode::Execute()
+{
+    ExecuteStatement(Child, Line, Origin, BP);
+}
+
+HVTextStreamFormatter& TwoChildBlockEXENode::Dump(HVTextStreamFormatter& F)
+{
+    return F << "Two Child Block";
+}
+
+void TwoChildBlockEXENode::Execute()
+{
+    TAMByte* BlockBP = BP;
+    ExecuteStatement(Child0, Line0, Origin, BlockBP);
+    ExecuteStatement(Child1, Line1, Origin, BlockBP);
+}
+
+HVTextStreamFormatter& ThreeChildBlockEXENode::Dump(HVTextStreamFormatter& F)
+{
+    return F << "Three Child Block";
+}
+
+void ThreeChildBlockEXENode::Execute()
+{
+    TAMByte* BlockBP = BP;
+    ExecuteStatement(Child0, Line0, Origin, BlockBP);
+    ExecuteStatement(Child1, Line1, Origin, BlockBP);
+    ExecuteStatement(Child2, Line2, Origin, BlockBP);
+}
+
+MultichildBlockEXENode::MultichildBlockEXENode(int N, const HVArray<long>& LineTable, int LevelsNested,
+                                               DecNode* Declaration)
+    : MultichildEXENode(N), Lines(NumChildren), Origin{LevelsNested, Declaration}
+{
+    HVAssert(LineTable.GetLength() >= NumChildren);
+    for (int Index = 0; Index < NumChildren and Index < LineTable.GetLength(); ++Index)
+        Lines[Index] = LineTable[Index];
+}
+
+HVTextStreamFormatter& MultichildBlockEXENode::Dump(HVTextStreamFormatter& F)
+{
+    return F << "Multichild Block";
+}
+
+void MultichildBlockEXENode::Execute()
+{
+    TAMByte* BlockBP = BP;
+    for (int Index = 0; Index < NumChildren; ++Index)
+        ExecuteStatement(Children[Index], Lines[Index], Origin, BlockBP);
+}

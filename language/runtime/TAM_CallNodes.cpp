@@ -1,0 +1,135 @@
+#include "language/runtime/TAM_CallNodes.h"
+
+#include "language/runtime/TAM_CompilerErrorException.h"
+#include "language/runtime/TAM_EXETree.h"
+#include "lib/core/HV_TextStreamFormatter.h"
+#include "lib/core/HV_Win32.h"
+
+#include <cstdint>
+
+namespace
+{
+int CallDepth = 0;
+
+// The reserved native stack of the running thread, from its lowest address to its top; asked for again only
+// when the code runs on another stack.
+uintptr_t NativeStackLow = 0;
+uintptr_t NativeStackHigh = 0;
+
+long GetNativeStackLeft()
+{
+    const auto Here = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
+    if (Here <= NativeStackLow or Here > NativeStackHigh)
+    {
+        // The committed part of a stack is one region that ends at the stack's top; the whole reservation
+        // begins at the region's allocation base.
+        MEMORY_BASIC_INFORMATION Region{};
+        VirtualQuery(reinterpret_cast<void*>(Here), &Region, sizeof Region);
+        NativeStackLow = reinterpret_cast<uintptr_t>(Region.AllocationBase);
+        NativeStackHigh = reinterpret_cast<uintptr_t>(Region.BaseAddress) + Region.RegionSize;
+    }
+    return static_cast<long>(Here - NativeStackLow);
+}
+
+// Opens the frame of a routine that is not a member: BP at SP, the link word stored there, SP past it.
+void EnterLinkedFrame(TAMByte* Link)
+{
+    BP = SP;
+    TAMPush(Link);
+}
+
+void CallLinked(EXENode* Body, TAMByte* Link)
+{
+    EnterLinkedFrame(Link);
+    TAMRunCalledCode(Body);
+}
+}
+
+int TAMGetCallDepth()
+{
+    return CallDepth;
+}
+
+TAMCallFrameGuard::TAMCallFrameGuard() : SavedSP(SP), SavedBP(BP)
+{
+    if (CallDepth >= TAMMaxCallDepth or GetNativeStackLeft() < TAMNativeStackReserve)
+        TAMRaiseValueStackOverflow();
+    ++CallDepth;
+}
+
+TAMCallFrameGuard::~TAMCallFrameGuard()
+{
+    --CallDepth;
+    SP = SavedSP;
+    BP = SavedBP;
+}
+
+TAMHostEntry::TAMHostEntry()
+{
+    // This entry is the only call level: no TAM code is running, and the run starts from an empty stack.
+    if (CallDepth == 1)
+        SP = SB;
+    EnterLinkedFrame(nullptr);
+}
+
+void TAMRunCalledCode(EXENode* Body)
+{
+    try
+    {
+        Body->Execute();
+    }
+    catch (const ReturnException&)
+    {
+    }
+}
+
+HVTextStreamFormatter& CallConstProcEXENode::Dump(HVTextStreamFormatter& F)
+{
+    return F << "Call Const Proc";
+}
+
+HVTextStreamFormatter& CallNoParamsProcEXENode::Dump(HVTextStreamFormatter& F)
+{
+    return F << "Call No Params Proc";
+}
+
+void CallNoParamsProcEXENode::Execute()
+{
+    const TAMCallFrameGuard Call;
+    CallLinked(Body, BP);
+}
+
+HVTextStreamFormatter& CallProcWithParamsEXENode::Dump(HVTextStreamFormatter& F)
+{
+    return F << "Call Proc with Params";
+}
+
+void CallProcWithParamsEXENode::Execute()
+{
+    const TAMCallFrameGuard Call;
+    MultichildEXENode::Execute();
+    CallLinked(Body, BP);
+}
+
+HVTextStreamFormatter& NestCallNoParamsProcEXENode::Dump(HVTextStreamFormatter& F)
+{
+    return F << "Call No Params Proc";
+}
+
+void NestCallNoParamsProcEXENode::Execute()
+{
+    const TAMCallFrameGuard Call;
+    CallLinked(Body, TAMGetNestBP(Levels));
+}
+
+HVTextStreamFormatter& NestCallProcWithParamsEXENode::Dump(HVTextStreamFormatter& F)
+{
+    return F << "Call Proc with Params";
+}
+
+void NestCallProcWithParamsEXENode::Execute()
+{
+    const TAMCallFrameGuard Call;
+    MultichildEXENode::Execute();
+    CallLinked(Body, TAMGetNestBP(Levels));
+}

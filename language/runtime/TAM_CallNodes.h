@@ -1,0 +1,132 @@
+// Calls of routines and members, and the entry of the host into TAM code.
+//
+// A routine is called through the head node of its code tree: the call node refers to that head and does not
+// own it; its parameter expressions are owned children. A call builds the routine's frame on the value stack
+// (from low to high: the result slot the caller reserved, the parameters, then the link word at BP for routines
+// that are not members, or the instance's object pointer just below BP for members), runs the code, absorbs the
+// return signal, and puts SP and BP back where they were before the parameters, also when an exception passes.
+//
+// Every call also runs one level deeper on the native stack. Two bounds keep runaway recursion a clear language
+// error, 136 "Value stack overflow.", instead of a crash of the process: the number of calls active at once is
+// limited (TAMMaxCallDepth), so ordinary code fails at the same depth in every build, and a call never starts with
+// less than TAMNativeStackReserve bytes of native stack left, whatever the shape of the code between calls.
+#pragma once
+
+#include "language/runtime/TAM_EXENode.h"
+#include "language/runtime/TAM_VirtualMachine.h"
+
+class ClassMemberInfo;
+
+// The most calls of TAM code (routines, members, host entries) active at once. A level of a routine as the
+// compiler builds it takes about half a kilobyte of native stack (bench/TAMCallStackBench.cpp measures it), so
+// this many levels take a quarter to a half of the main thread's 2 MB, leaving the rest for the host's frames
+// and for member and slot machinery.
+constexpr int TAMMaxCallDepth = 1000;
+
+// The native stack a call must find left before it starts: room for the deepest expression the parser accepts
+// between two calls (a few kilobytes), for raising and unwinding the error (about 15 KB), and for built-ins that
+// call into the host (dialogs, file output) from the deepest level.
+constexpr long TAMNativeStackReserve = 256 * 1024;
+
+// The calls active now.
+int TAMGetCallDepth();
+
+// One level of a call: saves SP and BP and counts the level, raising error 136 (before anything changes) beyond
+// TAMMaxCallDepth or with less than TAMNativeStackReserve of native stack left; the destructor restores both
+// pointers and uncounts. Host code that runs TAM code while TAM
+// code may be running (member calls, slot evaluation, constructors) keeps one alive around the run.
+class TAMCallFrameGuard
+{
+public:
+    TAMCallFrameGuard();
+    ~TAMCallFrameGuard();
+    TAMCallFrameGuard(const TAMCallFrameGuard&) = delete;
+    TAMCallFrameGuard& operator=(const TAMCallFrameGuard&) = delete;
+
+    // SP and BP as they were when the call began.
+    TAMByte* GetSavedSP() const { return SavedSP; }
+    TAMByte* GetSavedBP() const { return SavedBP; }
+
+private:
+    TAMByte* SavedSP;
+    TAMByte* SavedBP;
+};
+
+// A run of TAM code that the host starts (an action, a declaration, a code fragment): the outermost frame of the
+// run, with a null link word at its base and SP past it. When no TAM code is running the frame starts at the
+// base of the value stack; when the host is entered from running TAM code (a dialog or a hook called by a
+// built-in) it starts above the running code's stack, which stays intact. SP and BP are restored when the run
+// ends, normally or by an exception.
+class TAMHostEntry : public TAMCallFrameGuard
+{
+public:
+    TAMHostEntry();
+};
+
+// Runs a routine's code: the return signal ends it normally.
+void TAMRunCalledCode(EXENode* Body);
+
+// Runs a constant's code in place: no frame, no saving, nothing caught. The value it leaves is the constant's.
+class CallConstProcEXENode : public EXENode
+{
+public:
+    explicit CallConstProcEXENode(EXENode* aHead) : Head(aHead) {}
+    HVTextStreamFormatter& Dump(HVTextStreamFormatter& F) override;
+    void Execute() override { Head->Execute(); }
+
+private:
+    EXENode* Head;
+};
+
+// A routine without parameters at the caller's level or directly inside it: the link word is the caller's BP.
+class CallNoParamsProcEXENode : public EXENode
+{
+public:
+    explicit CallNoParamsProcEXENode(EXENode* aBody) : Body(aBody) {}
+    HVTextStreamFormatter& Dump(HVTextStreamFormatter& F) override;
+    void Execute() override;
+
+private:
+    EXENode* Body;
+};
+
+// The same with N parameter expressions, run in order, each pushing one parameter.
+class CallProcWithParamsEXENode : public MultichildEXENode
+{
+public:
+    CallProcWithParamsEXENode(int N, EXENode* aBody) : MultichildEXENode(N), Body(aBody) {}
+    HVTextStreamFormatter& Dump(HVTextStreamFormatter& F) override;
+    void Execute() override;
+
+private:
+    EXENode* Body;
+};
+
+// A local routine of an enclosing routine: the link word is the frame Levels display links up from the caller,
+// the frame of the routine that declares the called one.
+class NestCallNoParamsProcEXENode : public EXENode
+{
+public:
+    NestCallNoParamsProcEXENode(EXENode* aBody, long aLevels) : Body(aBody), Levels(aLevels) {}
+    HVTextStreamFormatter& Dump(HVTextStreamFormatter& F) override;
+    void Execute() override;
+
+private:
+    EXENode* Body;
+    long Levels;
+};
+
+class NestCallProcWithParamsEXENode : public MultichildEXENode
+{
+public:
+    NestCallProcWithParamsEXENode(int N, EXENode* aBody, long aLevels)
+        : MultichildEXENode(N), Body(aBody), Levels(aLevels)
+    {
+    }
+    HVTextStreamFormatter& Dump(HVTextStreamFormatter& F) override;
+    void Execute() override;
+
+private:
+    EXENode* Body;
+    long Levels;
+};

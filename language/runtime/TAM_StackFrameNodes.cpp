@@ -1,0 +1,129 @@
+#include "language/runtime/TAM_StackFrameNodes.h"
+
+#include "language/compiler/TAM_DecNode.h"
+#include "language/compiler/TAM_Program.h"
+#include "language/runtime/TAM_VirtualMachine.h"
+#include "lib/core/HV_TextStreamFormatter.h"
+
+namespace
+{
+// Pops the index and reads the frame it names; false when the record has no such frame.
+bool PopStackFrame(TAMStackFrame& Frame)
+{
+    const int32_t Index = TAMPop<int32_t>();
+    const TAMProgram& Program = TAMGetProgram();
+    if (Index < 1 or Index > Program.GetNumStackFrames())
+        return false;
+    Program.GetStackFrame(Index - 1, Frame.Line, Frame.Declaration, Frame.Instance);
+    return true;
+}
+
+// The run-time library's numbers of the declaration categories that routines have.
+int32_t GetLibraryCategory(DecCategory Category)
+{
+    switch (Category)
+    {
+    case decProcedure: return 1;
+    case decFunction: return 2;
+    case decProcedureMember: return 3;
+    case decFunctionMember: return 4;
+    case decSlotMember: return 5;
+    default: return 0;
+    }
+}
+
+// The frame of the run-time library function running this node has one Integer parameter between its result
+// slot and its link word.
+constexpr long ResultSlotBelowBP = 4 + TAMPointerCellSize;
+}
+
+HVTextStreamFormatter& GetNumberStackFramesEXENode::Dump(HVTextStreamFormatter& F)
+{
+    return F << "Get number stack frames";
+}
+
+void GetNumberStackFramesEXENode::Execute()
+{
+    TAMPush<int32_t>(TAMGetProgram().GetNumStackFrames());
+}
+
+void TAMStackFrameTextEXENode::Execute()
+{
+    Child->Execute();
+    TAMStackFrame Frame;
+    Result.Text = PopStackFrame(Frame) ? GetFrameText(Frame) : HVString();
+    TAMPush<BackingTAMObjectClass*>(&Result);
+}
+
+void TAMStackFrameIntegerEXENode::Execute()
+{
+    Child->Execute();
+    TAMStackFrame Frame;
+    TAMPush<int32_t>(PopStackFrame(Frame) ? GetFrameValue(Frame) : 0);
+}
+
+HVTextStreamFormatter& GetStackFrameDeclarationNameEXENode::Dump(HVTextStreamFormatter& F)
+{
+    return F << "Get stack frame declaration name";
+}
+
+HVString GetStackFrameDeclarationNameEXENode::GetFrameText(const TAMStackFrame& Frame)
+{
+    return Frame.Declaration->GetName();
+}
+
+HVTextStreamFormatter& GetStackFrameFileNameEXENode::Dump(HVTextStreamFormatter& F)
+{
+    return F << "Get stack frame file name";
+}
+
+HVString GetStackFrameFileNameEXENode::GetFrameText(const TAMStackFrame& Frame)
+{
+    return Frame.Declaration->GetFileName();
+}
+
+HVTextStreamFormatter& __GetStackFrameDeclarationCategoryEXENode::Dump(HVTextStreamFormatter& F)
+{
+    return F << "__Get stack frame declaration category";
+}
+
+int32_t __GetStackFrameDeclarationCategoryEXENode::GetFrameValue(const TAMStackFrame& Frame)
+{
+    return GetLibraryCategory(Frame.Declaration->GetIdInfo()->GetDecCategory());
+}
+
+HVTextStreamFormatter& GetStackFrameDeclarationLineNumberEXENode::Dump(HVTextStreamFormatter& F)
+{
+    return F << "Get stack frame declaration line number";
+}
+
+int32_t GetStackFrameDeclarationLineNumberEXENode::GetFrameValue(const TAMStackFrame& Frame)
+{
+    return Frame.Line;
+}
+
+HVTextStreamFormatter& GetStackFrameFileLineNumberEXENode::Dump(HVTextStreamFormatter& F)
+{
+    return F << "Get stack frame file line number";
+}
+
+int32_t GetStackFrameFileLineNumberEXENode::GetFrameValue(const TAMStackFrame& Frame)
+{
+    return Frame.Line + Frame.Declaration->GetLine();
+}
+
+HVTextStreamFormatter& __GetStackFrameInstanceEXENode::Dump(HVTextStreamFormatter& F)
+{
+    return F << "__Get Stack Frame Instance";
+}
+
+void __GetStackFrameInstanceEXENode::Execute()
+{
+    Child->Execute();
+    TAMStackFrame Frame;
+    if (!PopStackFrame(Frame))
+        return;
+    auto* Result = static_cast<TAMObjectBackingTAMObjectClass*>(
+        TAMReadAt<BackingTAMObjectClass*>(BP - ResultSlotBelowBP));
+    Result->Object = TAMObjectHandle(Frame.Instance);
+}
