@@ -1,0 +1,62 @@
+#include "lib/graphics/HVIMGIO_JPG.h"
+
+#include "lib/graphics/HVIMGIO_Decoding.h"
+#include "lib/graphics/HVIMG_KitJPEG.h"
+#include "lib/graphics/HVIMG_KitJPEGEncoder.h"
+
+#include "lib/core/HV_Debug.h"
+#include "lib/core/HV_Exception.h"
+#include "lib/core/HV_FileName.h"
+#include "lib/core/HV_ProgressReportService.h"
+#include "lib/core/HV_TextOutputFile.h"
+
+#include <climits>
+#include <vector>
+
+namespace
+{
+
+constexpr int MinimumLength = 40;
+
+} // namespace
+
+bool HVIMGIO_IsJPGImage(const HVString& Data)
+{
+    return HVIMGIO_GetJPGImageInfo(Data).Recognised;
+}
+
+HVIMGIO_ImageInfo HVIMGIO_GetJPGImageInfo(const HVString& Data)
+{
+    return HVIMGIO_ReadImageInfo(Data, MinimumLength, HVIMG_KitReadJPEGInfo);
+}
+
+HVIMG_Image HVIMGIO_LoadJPGImage(const HVString& Data)
+{
+    HV_ProgressReportService_Task Task("Loading JPG Format Image", 0);
+    return HVIMGIO_DecodeImage(Data, HVIMG_KitReadJPEGInfo, HVIMG_KitDecodeJPEG);
+}
+
+HVString HVIMGIO_EncodeJPG(const HVIMG_Image& Image, int Quality)
+{
+    HV_ProgressReportService_Task Task("Saving JPG Format Image", 0);
+    const HVIMG_Image Source = Image.ConvertFrom1Bit();
+    HVAssert(1 <= Quality and Quality <= 100);
+    std::vector<unsigned char> Bytes;
+    HVIMG_ThrowIfKitError(HVIMG_KitEncodeJPEG(Source.GetDescriptor(), Quality, Bytes));
+    if (Bytes.size() > INT_MAX)
+        HVIMG_ThrowIfKitError(kitNoMemory);
+    return HVString(reinterpret_cast<const char*>(Bytes.data()), static_cast<int>(Bytes.size()));
+}
+
+void HVIMGIO_SaveJPGFile(const HVIMG_Image& Image, const HVFileName& FileName, int Quality)
+{
+    try
+    {
+        HVWriteFileContents(HVIMGIO_EncodeJPG(Image, Quality), FileName);
+    }
+    catch (HVException& E)
+    {
+        E.AppendMessage("This error occurred while saving to file '" + FileName.GetName() + "'.");
+        throw;
+    }
+}

@@ -1,0 +1,30 @@
+#include "lib/graphics/HVIMGIO_PNG.h"
+
+#include "lib/graphics/HVIMGIO_Decoding.h"
+#include "lib/graphics/HVIMG_KitPNG.h"
+
+#include "lib/core/HV_ProgressReportService.h"
+
+namespace
+{
+
+// The shortest data worth asking: a header and some image data.
+constexpr int MinimumLength = 98;
+
+} // namespace
+
+bool HVIMGIO_IsPNGImage(const HVString& Data)
+{
+    return HVIMGIO_GetPNGImageInfo(Data).Recognised;
+}
+
+HVIMGIO_ImageInfo HVIMGIO_GetPNGImageInfo(const HVString& Data)
+{
+    return HVIMGIO_ReadImageInfo(Data, MinimumLength, HVIMG_KitReadPNGInfo);
+}
+
+HVIMG_Image HVIMGIO_LoadPNGImage(const HVString& Data)
+{
+    HV_ProgressReportService_Task Task("Loading PNG Format Image", 0);
+    return HVIMGIO_DecodeImage(Data, HVIMG_KitReadPNGInfo, HVIMG_KitDecodePNG);
+}
