@@ -12,6 +12,7 @@ namespace
 {
 
 constexpr int MinimumLength = 36;
+constexpr int CompressionNone = 1;
 constexpr int CompressionLZW = 5;
 
 // A kit image in plain memory, freed however the reader ends.
@@ -69,6 +70,9 @@ HVIMG_Image HVIMGIO_LoadTIFImage(const HVString& Data)
                                                  "scheme",
                           "HVIMGIO_TIF", __LINE__);
     }
+    // Compressed data may announce any size: it is refused before anything is made for it.
+    if (Info.Compression != CompressionNone)
+        HVIMG_ThrowIfKitError(kitBadCompression);
     if (Info.BitsPerPixel == 16)
         return LoadSixteenBitImage(Data, Info);
     return HVIMGIO_DecodeImage(Data, HVIMG_KitReadTIFInfo, HVIMG_KitDecodeTIF);

@@ -69,8 +69,9 @@ int ReadLayout(const HVIMG_KitBytes& In, BMPLayout& L)
     L.PixelOffset = In.U32(10);
     L.Stride = (static_cast<size_t>(L.Width) * L.BitsPerPixel + 31) / 32 * 4;
     L.PaletteOffset = FileHeaderSize + InfoSize;
+    // Run-length data may announce any size: it is refused before anything is made for it.
     if (L.IsCompressed())
-        return kitOK;   // the header reads; decoding refuses it
+        return kitDIBCompressed;
 
     if (L.Compression == CompressionBitFields and L.BitsPerPixel != 16 and L.BitsPerPixel != 32)
         return kitBadBMP;
@@ -187,8 +188,6 @@ int HVIMG_KitDecodeBMP(const unsigned char* Data, size_t Length, HVIMG_KitImage&
     BMPLayout L;
     if (const int Code = ReadLayout(In, L))
         return Code;
-    if (L.IsCompressed())
-        return kitDIBCompressed;
     if (Image.GetWidth() != L.Width or Image.GetHeight() != L.Height or
         Image.GetBitsPerPixel() != HVIMG_KitGetImageDepth(L.BitsPerPixel))
         return kitRangeError;

@@ -76,6 +76,22 @@ TEST(TIFImage, RefusesLZWCompressionAfterReadingTheHeader)
     }
 }
 
+TEST(TIFImage, RefusesOtherCompressionSchemes)
+{
+    const HVString Data = LoadTestImage("IMG_TIFPACKBITS");
+    EXPECT_TRUE(HVIMGIO_IsTIFImage(Data));
+    try
+    {
+        HVIMGIO_LoadTIFImage(Data);
+        FAIL() << "a compressed image was decoded";
+    }
+    catch (const HVException& E)
+    {
+        EXPECT_EQ(HVString("Error processing bitmap image"), E.GetTitle());
+        EXPECT_EQ(HVString("Unreadable compression scheme"), E.GetMessage());
+    }
+}
+
 TEST(TIFImage, NeedsMoreThan35Bytes)
 {
     const HVString Data = LoadTestImage("IMG_TIFG8");

@@ -99,8 +99,9 @@ TEST(BMPImage, LoadsBitmapResources)
 
 TEST(BMPImage, RefusesCompressedAndDamagedBitmaps)
 {
+    // Run-length data is refused before an image is made for the size it announces.
     const HVString RLE = LoadTestImage("IMG_BMP8RLE");
-    EXPECT_TRUE(HVIMG_IsBMPImage(RLE));
+    EXPECT_FALSE(HVIMG_IsBMPImage(RLE));
     try
     {
         HVIMG_LoadBMPImage(RLE);

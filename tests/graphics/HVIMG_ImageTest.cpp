@@ -5,6 +5,7 @@
 #include "lib/gdi/HVR_Bitmap.h"
 
 #include "lib/core/HV_Exception.h"
+#include "lib/core/HV_Map.h"
 
 #include <gtest/gtest.h>
 
@@ -103,6 +104,13 @@ TEST(Image, CopiesShareTheBodyUntilWritten)
     EXPECT_FALSE(A == MakeFilled(4, 3, {1, 2, 3}));
     C = A;
     EXPECT_TRUE(C == A);
+    // As map keys, images that share a body are one key.
+    HVMap<HVIMG_Image, int> Uses(101);
+    ++Uses[A];
+    ++Uses[B];
+    ++Uses[MakeFilled(4, 3, {1, 2, 3})];
+    EXPECT_EQ(2, Uses.CountElements());
+    EXPECT_EQ(2, Uses[C]);
 
     A.GetWritableRow(1)[0] = 99;
     EXPECT_FALSE(A == B);

@@ -66,6 +66,7 @@ $C $T/colour.ppm -compress None -type TrueColor -define tiff:endian=msb -define 
 $C $T/colour.ppm -compress None -type TrueColorAlpha tif32.tif
 $C $T/colour.ppm -compress None -type TrueColor -depth 16 -define tiff:endian=msb tif48.tif
 $C $T/colour.ppm -compress LZW -type TrueColor tiflzw.tif
+$C $T/colour.ppm -compress RLE -type TrueColor tifpackbits.tif
 
 $C $T/smooth.ppm -quality 95 -sampling-factor 1x1 jpgcolour.jpg
 $C $T/smooth.ppm -quality 95 -sampling-factor 1x1 -interlace JPEG jpgprogressive.jpg
