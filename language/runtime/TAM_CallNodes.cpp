@@ -38,10 +38,22 @@ void EnterLinkedFrame(TAMByte* Link)
     TAMPush(Link);
 }
 
+// Runs a routine's code: the return signal ends it normally.
+void RunCalledCode(EXENode* Body)
+{
+    try
+    {
+        Body->Execute();
+    }
+    catch (const ReturnException&)
+    {
+    }
+}
+
 void CallLinked(EXENode* Body, TAMByte* Link)
 {
     EnterLinkedFrame(Link);
-    TAMRunCalledCode(Body);
+    RunCalledCode(Body);
 }
 }
 
@@ -70,17 +82,6 @@ TAMHostEntry::TAMHostEntry()
     if (CallDepth == 1)
         SP = SB;
     EnterLinkedFrame(nullptr);
-}
-
-void TAMRunCalledCode(EXENode* Body)
-{
-    try
-    {
-        Body->Execute();
-    }
-    catch (const ReturnException&)
-    {
-    }
 }
 
 HVTextStreamFormatter& CallConstProcEXENode::Dump(HVTextStreamFormatter& F)

@@ -63,9 +63,6 @@ public:
     TAMHostEntry();
 };
 
-// Runs a routine's code: the return signal ends it normally.
-void TAMRunCalledCode(EXENode* Body);
-
 // Runs a constant's code in place: no frame, no saving, nothing caught. The value it leaves is the constant's.
 class CallConstProcEXENode : public EXENode
 {

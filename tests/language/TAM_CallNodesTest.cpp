@@ -225,13 +225,21 @@ TEST_F(CallNodesTest, ErrorsLeaveTheCallersStackAsItWas)
 {
     // procedure O; begin Q end;  procedure Q (N: integer); begin R end;  procedure R; var X: integer; begin (fails) end
     // The failure comes from three calls deep, with values pushed and BP moved on the way.
-    for (bool Undefined : {false, true})
+    enum Failure
     {
-        SCOPED_TRACE(Undefined ? "undefined value" : "language error");
+        LanguageError,
+        UndefinedValue,
+        UserException
+    };
+    for (Failure Kind : {LanguageError, UndefinedValue, UserException})
+    {
+        SCOPED_TRACE(Kind);
         Int(1);
         Int(2);
-        if (Undefined)
+        if (Kind == UndefinedValue)
             Make<ThrowUndefinedEXENode>();
+        else if (Kind == UserException)
+            Do([] { TAMThrowUserException("Bad input", HVString()); });
         else
             Make<GenerateCompilerErrorEXENode>(77, 4, 2);
         Make<IntegerAddEXENode>();
@@ -245,8 +253,10 @@ TEST_F(CallNodesTest, ErrorsLeaveTheCallersStackAsItWas)
         const EXETree O = Routine(Cell);
 
         Make<CallNoParamsProcEXENode>(O.GetHead());
-        if (Undefined)
+        if (Kind == UndefinedValue)
             EXPECT_THROW(Run(), TAMUndefinedValueCompilerErrorException);
+        else if (Kind == UserException)
+            EXPECT_THROW(Run(), TAMUserDefinedTAMExceptionCompilerErrorException);
         else
             EXPECT_EQ(RunForError(), 77);
         EXPECT_EQ(SP, Base);
