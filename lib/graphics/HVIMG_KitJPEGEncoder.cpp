@@ -23,20 +23,20 @@ const int ChrominanceQuantisation[64] = {17, 18, 24, 47, 99, 99, 99, 99, 18, 21,
                                          99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99};
 
 // Huffman tables: the number of codes of each length 1 to 16, then the symbols in code order.
-struct HuffmanSpec
+struct HuffmanDefinition
 {
     unsigned char Counts[16];
     unsigned char Symbols[162];
     int NumSymbols;
 };
 
-const HuffmanSpec LuminanceDC = {{0, 1, 5, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0},
+const HuffmanDefinition LuminanceDC = {{0, 1, 5, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0},
                                  {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11},
                                  12};
-const HuffmanSpec ChrominanceDC = {{0, 3, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0},
+const HuffmanDefinition ChrominanceDC = {{0, 3, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0},
                                    {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11},
                                    12};
-const HuffmanSpec LuminanceAC = {
+const HuffmanDefinition LuminanceAC = {
     {0, 2, 1, 3, 3, 2, 4, 3, 5, 5, 4, 4, 0, 0, 1, 0x7d},
     {0x01, 0x02, 0x03, 0x00, 0x04, 0x11, 0x05, 0x12, 0x21, 0x31, 0x41, 0x06, 0x13, 0x51, 0x61, 0x07, 0x22, 0x71,
      0x14, 0x32, 0x81, 0x91, 0xa1, 0x08, 0x23, 0x42, 0xb1, 0xc1, 0x15, 0x52, 0xd1, 0xf0, 0x24, 0x33, 0x62, 0x72,
@@ -48,7 +48,7 @@ const HuffmanSpec LuminanceAC = {
      0xc4, 0xc5, 0xc6, 0xc7, 0xc8, 0xc9, 0xca, 0xd2, 0xd3, 0xd4, 0xd5, 0xd6, 0xd7, 0xd8, 0xd9, 0xda, 0xe1, 0xe2,
      0xe3, 0xe4, 0xe5, 0xe6, 0xe7, 0xe8, 0xe9, 0xea, 0xf1, 0xf2, 0xf3, 0xf4, 0xf5, 0xf6, 0xf7, 0xf8, 0xf9, 0xfa},
     162};
-const HuffmanSpec ChrominanceAC = {
+const HuffmanDefinition ChrominanceAC = {
     {0, 2, 1, 2, 4, 4, 3, 4, 7, 5, 4, 4, 0, 1, 2, 0x77},
     {0x00, 0x01, 0x02, 0x03, 0x11, 0x04, 0x05, 0x21, 0x31, 0x06, 0x12, 0x41, 0x51, 0x07, 0x61, 0x71, 0x13, 0x22,
      0x32, 0x81, 0x08, 0x14, 0x42, 0x91, 0xa1, 0xb1, 0xc1, 0x09, 0x23, 0x33, 0x52, 0xf0, 0x15, 0x62, 0x72, 0xd1,
@@ -64,16 +64,16 @@ const HuffmanSpec ChrominanceAC = {
 // Code and length of every symbol of a table.
 struct HuffmanCodes
 {
-    explicit HuffmanCodes(const HuffmanSpec& Spec)
+    explicit HuffmanCodes(const HuffmanDefinition& Definition)
     {
         unsigned Code = 0;
         int k = 0;
         for (int Length = 1; Length <= 16; ++Length)
         {
-            for (int i = 0; i < Spec.Counts[Length - 1]; ++i, ++k)
+            for (int i = 0; i < Definition.Counts[Length - 1]; ++i, ++k)
             {
-                Codes[Spec.Symbols[k]] = static_cast<uint16_t>(Code++);
-                Lengths[Spec.Symbols[k]] = static_cast<uint8_t>(Length);
+                Codes[Definition.Symbols[k]] = static_cast<uint16_t>(Code++);
+                Lengths[Definition.Symbols[k]] = static_cast<uint8_t>(Length);
             }
             Code <<= 1;
         }
@@ -173,11 +173,11 @@ private:
         Out.push_back(Code);
     }
 
-    void WriteHuffmanTable(int Class, int Index, const HuffmanSpec& Spec)
+    void WriteHuffmanTable(int Class, int Index, const HuffmanDefinition& Definition)
     {
         Out.push_back(static_cast<unsigned char>(Class << 4 | Index));
-        Out.insert(Out.end(), Spec.Counts, Spec.Counts + 16);
-        Out.insert(Out.end(), Spec.Symbols, Spec.Symbols + Spec.NumSymbols);
+        Out.insert(Out.end(), Definition.Counts, Definition.Counts + 16);
+        Out.insert(Out.end(), Definition.Symbols, Definition.Symbols + Definition.NumSymbols);
     }
 
     void WriteHeaders(int NumComponents, const Component* Components)
