@@ -25,6 +25,11 @@ public:
     // plus this is the line in the file.
     long GetLine() const { return Line; }
     void SetLine(long aLine) { Line = aLine; }
+    // The declaration's text.
+    const HVString& GetSource() const { return Source; }
+    void SetSource(const HVString& aSource) { Source = aSource; }
+    // The declaration's head without its body and member options (for a member body, the member's prototype).
+    HVString GetPrototypeText() const;
 
     // Takes Info as its own, deleting the one it held.
     void SetIdInfo(IdentifierInfo* Info)
@@ -52,5 +57,6 @@ private:
     HVString Name;
     HVString FileName;
     long Line = 0;
+    HVString Source;
     IdentifierInfo* IdInfo = nullptr;
 };

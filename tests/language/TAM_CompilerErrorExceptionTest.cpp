@@ -65,13 +65,13 @@ HVString Written(const TAMCompilerErrorException& E)
 TEST(TAMErrorTable, HoldsEveryRecordOnceWithTypeAndMessage)
 {
     const TAMErrorTable& Table = TAMErrorTable::GetResourceTable();
-    EXPECT_EQ(Table.GetNumRecords(), 137);
+    EXPECT_EQ(Table.GetNumRecords(), 141);
     TAMErrorTable::Record R;
     int Counts[4] = {0, 0, 0, 0};
     const char* Types[4] = {"Compile-Time", "Run-Time", "Command-Time", "Debugging"};
     for (long Code : {999L, 998L})
         ASSERT_TRUE(Table.Find(Code, R));
-    for (long Code = 1; Code <= 136; ++Code)
+    for (long Code = 1; Code <= 140; ++Code)
     {
         if (Code == 87)
         {
@@ -85,7 +85,7 @@ TEST(TAMErrorTable, HoldsEveryRecordOnceWithTypeAndMessage)
             Counts[T] += R.Type == Types[T];
     }
     EXPECT_EQ(Counts[0], 101);
-    EXPECT_EQ(Counts[1], 12);   // the eleven run-time errors and the value-stack overflow
+    EXPECT_EQ(Counts[1], 16);   // the eleven run-time errors, the value-stack overflow and four of slots and copies
     EXPECT_EQ(Counts[2], 22);
     ASSERT_TRUE(Table.Find(84, R));
     EXPECT_TRUE(R.Description.Contains("Error:"));   // an example inside a description is not a new record

@@ -1,54 +1,93 @@
 #include "tests/language/fakes/TAM_FakeCompiler.h"
 
 #include "language/compiler/TAM_CurleyBracketStreamParser.h"
+#include "language/compiler/TAM_IdentifierInfo.h"
 #include "language/compiler/TAM_Program.h"
 #include "language/compiler/TAM_SymbolTable.h"
+#include "language/runtime/TAM_BackingObject.h"
 #include "language/runtime/TAM_CompilerErrorException.h"
-#include "language/runtime/TAM_ObjectID.h"
+#include "language/runtime/TAM_ControlNodes.h"
+#include "language/runtime/TAM_Instance.h"
 #include "lib/core/HVLOW_Char.h"
 #include "lib/core/HV_Map.h"
 
 namespace
 {
-int LiveInstances = 0;
-
-// The class object the runtime sees, followed by the fake's own data.
-struct FakeClass
-{
-    TAMClassInfo Info;
-    HVString Name;
-};
-
-FakeClass* AsFake(const TAMClassInfo* Info)
-{
-    return reinterpret_cast<FakeClass*>(const_cast<TAMClassInfo*>(Info));
-}
+int SubprogramScopes = 0;
 }
 
-class InstanceVMT
-{
-public:
-    explicit InstanceVMT(TAMClassInfo* aClass) : Class(aClass), StringSlots(13) { ++LiveInstances; }
-    ~InstanceVMT() { --LiveInstances; }
+// ---- Classes as the compiler builds them -------------------------------------------------------------------------
 
-    int ReferenceCount = 0;
-    TAMObjectID ID;
-    TAMClassInfo* Class;
-    HVMap<HVString, HVString> StringSlots;
-};
-
-namespace
+FakeClass::FakeClass(const HVString& Name, FakeClass* Superclass)
 {
-InstanceVMT& GetDefaultInstance()
-{
-    static InstanceVMT* Default = [] {
-        auto* Instance = new InstanceVMT(nullptr);
-        Instance->ReferenceCount = 1;   // never released
-        --LiveInstances;
-        return Instance;
-    }();
-    return *Default;
+    Declaration.SetName(Name);
+    Info.ParentDecNode = &Declaration;
+    if (Superclass)
+    {
+        Info.SetSuperclass(Superclass->Get());
+        Superclass->Info.AddSubclass(&Info);
+        Info.InheritMembers(Superclass->Info);
+        Info.InheritClassOptions(Superclass->Info);
+    }
 }
+
+FakeClass::~FakeClass()
+{
+    // The record of the last error keeps the instances it passed through.
+    TAMGetProgram().ClearStackFrames();
+    for (auto Member = MemberDeclarations.GetIterator(); Member.IsValid(); Member.Advance())
+        delete *Member;
+}
+
+ClassMemberInfo* FakeClass::AddMember(const HVString& Name, DecCategory Category, const TAMType& Type,
+                                      EXENode* Body)
+{
+    ClassMemberInfo* Inherited = Info.FindMember(Name);
+    auto* IdInfo = new ClassMemberIdInfo(Category);
+    IdInfo->SetTAMType(Type);
+    if (Body)
+        IdInfo->SetCompiledBody(EXETree(Body));
+    auto* MemberDeclaration = new DecNode;
+    MemberDeclaration->SetName(Info.GetName() + "." + Name);
+    MemberDeclaration->SetSource(Name + " body");
+    MemberDeclaration->SetIdInfo(IdInfo);
+    MemberDeclarations.Append(MemberDeclaration);
+    ClassMemberInfo* Member = IdInfo->GetClassMemberInfo();
+    Member->ParentDecNode = MemberDeclaration;
+    if (Inherited)
+    {
+        Member->InheritOptions(*Inherited);
+        Member->VMTOffset = Inherited->VMTOffset;
+        Info.ReplaceMember(Name, Member);
+    }
+    else
+    {
+        Member->VMTOffset = Info.GetVMTSize();
+        Info.AddToVMTSize(Member->GetVMTElementSize());
+        Info.AddMember(Name, Member);
+    }
+    Member->DefiningClass = &Info;
+    return Member;
+}
+
+SlotClassMemberInfo* FakeClass::AddSlot(const HVString& Name, const TAMType& Type, EXENode* Body)
+{
+    return static_cast<SlotClassMemberInfo*>(AddMember(Name, decSlotMember, Type, Body));
+}
+
+ClassMemberInfo* FakeClass::AddFunction(const HVString& Name, const TAMType& Type, EXENode* Body)
+{
+    return AddMember(Name, decFunctionMember, Type, Body);
+}
+
+ClassMemberInfo* FakeClass::AddProcedure(const HVString& Name, EXENode* Body)
+{
+    return AddMember(Name, decProcedureMember, VoidTAMType, Body);
+}
+
+ClassMemberInfo* FakeClass::AddUnimplementedProcedure(const HVString& Name)
+{
+    return AddMember(Name, decProcedureMember, VoidTAMType, nullptr);
 }
 
 TAMClassInfo* FakeGetClass(const HVString& Name)
@@ -57,62 +96,45 @@ TAMClassInfo* FakeGetClass(const HVString& Name)
     FakeClass* Class = nullptr;
     if (!Classes.Lookup(Name, Class))
     {
-        Class = new FakeClass{TAMClassInfo(), Name};
+        Class = new FakeClass(Name);
+        Class->AddSlot("name", StringTAMType, new ThrowUndefinedEXENode);
+        Class->AddSlot("description", StringTAMType, new ThrowUndefinedEXENode);
         Classes.Insert(Name, Class);
     }
-    return &Class->Info;
+    return Class->Get();
 }
 
 HVString FakeGetStringSlot(const TAMObjectHandle& Object, const HVString& SlotName)
 {
-    HVString Text;
-    Object.GetInstanceVMT()->StringSlots.Lookup(SlotName, Text);
-    return Text;
+    StringBackingTAMObjectClass Text;
+    BackingTAMObjectClass* Value = &Text;
+    try
+    {
+        Object.GetSlotValue(Object.GetSlotMember(SlotName), &Value);
+    }
+    catch (const TAMUndefinedValueCompilerErrorException&)
+    {
+        return HVString();
+    }
+    return Text.Text;
 }
 
-int FakeCountLiveInstances() { return LiveInstances; }
-
-// ---- Classes and handles ----------------------------------------------------------------------------------------
-
-HVString TAMClassInfo::GetName() const { return AsFake(this)->Name; }
-InstanceVMT* TAMClassInfo::CreateInstance() { return new InstanceVMT(this); }
-
-TAMObjectHandle::TAMObjectHandle() : Instance(&GetDefaultInstance()) { ++Instance->ReferenceCount; }
-TAMObjectHandle::TAMObjectHandle(InstanceVMT* anInstance) : Instance(anInstance) { ++Instance->ReferenceCount; }
-TAMObjectHandle::TAMObjectHandle(const TAMObjectHandle& Other) : Instance(Other.Instance)
+int FakeCountLiveInstances()
 {
-    ++Instance->ReferenceCount;
+    return InstanceVMT::GetRegisteredInstances().GetLength();
 }
 
-TAMObjectHandle& TAMObjectHandle::operator=(const TAMObjectHandle& Other)
+int FakeCountSubprogramScopes()
 {
-    ++Other.Instance->ReferenceCount;
-    if (--Instance->ReferenceCount == 0)
-        delete Instance;
-    Instance = Other.Instance;
-    return *this;
+    return SubprogramScopes;
 }
 
-TAMObjectHandle::~TAMObjectHandle()
-{
-    if (--Instance->ReferenceCount == 0)
-        delete Instance;
-}
+// ---- Declarations ------------------------------------------------------------------------------------------------
 
-bool TAMObjectHandle::IsUndefined() const { return Instance->Class == nullptr; }
-void TAMObjectHandle::SetUndefined() { *this = TAMObjectHandle(); }
-TAMClassInfo* TAMObjectHandle::GetClassInfo() const { return Instance->Class; }
-
-TAMObjectHandle TAMObjectHandle::CopyInstance() const
+HVString DecNode::GetPrototypeText() const
 {
-    auto* Copy = new InstanceVMT(Instance->Class);
-    Copy->StringSlots = Instance->StringSlots;
-    return TAMObjectHandle(Copy);
-}
-
-void TAMObjectHandle::SetStringSlot(const HVString& SlotName, const HVString& Value)
-{
-    Instance->StringSlots.InsertOrReplace(SlotName, Value);
+    const int LineEnd = Source.FindIndexOfFirstOccurence('\n');
+    return LineEnd == HV_NoMatch ? Source : Source.GetLeft(LineEnd);
 }
 
 // ---- The program object ------------------------------------------------------------------------------------------
@@ -126,9 +148,23 @@ TAMProgram& TAMGetProgram()
     return Program;
 }
 
+// ---- The symbol table, as far as compiling a slot's own source needs it ----------------------------------------
+
 SymbolTable::SymbolTable() = default;
 SymbolTable::~SymbolTable() = default;
+void SymbolTable::SetEnclosingClassType(const TAMType&) {}
+void SymbolTable::EnterSubprogramScope() { ++SubprogramScopes; }
 
+long SymbolTable::AllocateVariable(long NumBytes, long& NestLevel)
+{
+    NestLevel = 0;
+    return -NumBytes;
+}
+
+void SymbolTable::AddIdentifier(const HVString&, IdentifierInfo* Info) { delete Info; }
+void SymbolTable::SetReturnLocation(long, long) {}
+void SymbolTable::SetReturnType(const TAMType&) {}
+void SymbolTable::LeaveScope() {}
 // ---- The command-stream tokenizer, as far as list texts need it --------------------------------------------------
 
 TAMCurleyBracketStreamParser::TAMCurleyBracketStreamParser(const HVSeekableStreamSource& aSource)

@@ -1,14 +1,54 @@
 // Stand-ins for the parts of the language that the runtime core's tests need before those parts exist: the
-// program object, classes, instances and object handles, the symbol table and the command-stream tokenizer.
-// Each behaves as the real one does in the few ways the runtime relies on.
+// program object's classes, the compiler's building of classes and members, the symbol table and the
+// command-stream tokenizer. Each behaves as the real one does in the few ways the runtime relies on.
 #pragma once
 
+#include "language/compiler/TAM_DecNode.h"
 #include "language/runtime/TAM_Class.h"
+#include "language/runtime/TAM_SlotMember.h"
+#include "lib/core/HV_List.h"
 #include "lib/core/HV_String.h"
 
-// A class of the fake program, named Name, created on first request and kept for the run.
+class EXENode;
+
+// A class built the way the compiler builds one from its declaration: a root class without a superclass, or a
+// subclass that inherits its superclass's members and options and is added to its subclasses. Members are
+// placed as the compiler places them: an override takes the inherited member's place and options, a new member
+// goes at the end of the member table. The class owns its declarations and, through them, its members; its
+// instances must be gone before it is destroyed.
+class FakeClass
+{
+public:
+    explicit FakeClass(const HVString& Name, FakeClass* Superclass = nullptr);
+    ~FakeClass();
+    FakeClass(const FakeClass&) = delete;
+    FakeClass& operator=(const FakeClass&) = delete;
+
+    TAMClassInfo* operator->() { return &Info; }
+    TAMClassInfo* Get() { return &Info; }
+
+    // Body, owned by the member, is the class-default code: with the frame of a member call it writes the result
+    // at BP - pointer cell - size of the type.
+    SlotClassMemberInfo* AddSlot(const HVString& Name, const TAMType& Type, EXENode* Body);
+    ClassMemberInfo* AddFunction(const HVString& Name, const TAMType& Type, EXENode* Body);
+    ClassMemberInfo* AddProcedure(const HVString& Name, EXENode* Body);
+    // A member whose body has not been compiled (a declaration that failed).
+    ClassMemberInfo* AddUnimplementedProcedure(const HVString& Name);
+
+private:
+    ClassMemberInfo* AddMember(const HVString& Name, DecCategory Category, const TAMType& Type, EXENode* Body);
+
+    DecNode Declaration;
+    TAMClassInfo Info;
+    HVList<DecNode*> MemberDeclarations;
+};
+
+// A class of the fake program, named Name, created on first request and kept for the run; it has the String
+// slots "name" and "description" of the run-time library's Exception class, undefined by default.
 TAMClassInfo* FakeGetClass(const HVString& Name);
-// The text of a String slot set through TAMObjectHandle::SetStringSlot; empty when never set.
+// The text of a String slot; empty when it is undefined.
 HVString FakeGetStringSlot(const TAMObjectHandle& Object, const HVString& SlotName);
-// Instances alive now (created and not yet released by their last handle).
+// Instances alive now, the default instance not counted.
 int FakeCountLiveInstances();
+// How often the stand-in symbol table was asked to enter a subprogram scope.
+int FakeCountSubprogramScopes();

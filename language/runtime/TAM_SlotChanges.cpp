@@ -1,0 +1,241 @@
+// The operations that move a slot entry between its definitions: a user value, the undefined value, a typed text,
+// the instance's own source code, the class default; and the copy of an entry into a new instance. Every change
+// first invalidates the entry and everything computed from it.
+#include "language/runtime/TAM_SlotMember.h"
+
+#include "language/compiler/TAM_IdentifierInfo.h"
+#include "language/compiler/TAM_LexScanner.h"
+#include "language/compiler/TAM_StatementASTNodes.h"
+#include "language/compiler/TAM_SymbolTable.h"
+#include "language/compiler/TAM_YAC.h"
+#include "language/runtime/TAM_Class.h"
+#include "language/runtime/TAM_ClassType.h"
+#include "language/runtime/TAM_CompilerErrorException.h"
+#include "language/runtime/TAM_ControlNodes.h"
+#include "language/runtime/TAM_EXENode.h"
+#include "language/runtime/TAM_EXETree.h"
+#include "lib/core/HV_Debug.h"
+
+#include <memory>
+
+namespace
+{
+// A value of a type in storage of its own, destroyed on every way out of the scope.
+class TemporaryValue
+{
+public:
+    explicit TemporaryValue(const TAMType& aType) : Type(aType), Storage(aType.ConstructValue(nullptr)) {}
+    ~TemporaryValue() { Type.DestroyValue(Storage, true); }
+    TemporaryValue(const TemporaryValue&) = delete;
+    TemporaryValue& operator=(const TemporaryValue&) = delete;
+    void* Get() const { return Storage; }
+
+private:
+    TAMType Type;
+    void* Storage;
+};
+
+HVString WithoutCarriageReturns(const HVString& Text)
+{
+    HVString Result;
+    for (int Index = 0; Index < Text.GetLength(); ++Index)
+    {
+        if (Text[Index] != '\r')
+            Result += Text[Index];
+    }
+    return Result;
+}
+}
+
+bool TAMIsUndefinedText(const HVString& Text)
+{
+    const TAMTempErrorLoggerDisabler QuietScanner;
+    TAMParserValue Token;
+    int Code = 0;
+    try
+    {
+        LexScanner Scanner(WithoutCarriageReturns(Text), Token);
+        Code = Scanner.GetNextToken();
+    }
+    catch (const TAMCompilerErrorException&)
+    {
+        Code = 0;
+    }
+    delete Token.Node;
+    return Code == '?';
+}
+
+void SlotClassMemberInfo::RefuseChangeWhileComputing(const SlotVMTEntry& Entry) const
+{
+    // The running computation still executes the entry's code and will store its own result.
+    if (IsBeingComputed(Entry))
+        TAMRaiseCompilerError(138, TAMNoLine, TAMNoColumn, GetQualifiedName());
+}
+
+void SlotClassMemberInfo::ReplaceCode(SlotVMTEntry& Entry, EXENode* New)
+{
+    if (IsBeingComputed(Entry))
+    {
+        if (New != FindCompiledBodyHead())
+            delete New;
+        RefuseChangeWhileComputing(Entry);
+    }
+    Invalidate(Entry, nullptr);
+    if (Entry.Cache != Entry.CompiledMethodCode)
+        delete Entry.Cache;
+    Entry.Cache = nullptr;
+    delete Entry.SourceCode;
+    Entry.SourceCode = nullptr;
+    if (Entry.CompiledMethodCode != FindCompiledBodyHead())
+        delete Entry.CompiledMethodCode;
+    Entry.CompiledMethodCode = New;
+}
+
+void SlotClassMemberInfo::SetSlot(SlotVMTEntry& Entry, bool FromLanguage)
+{
+    RefuseChangeWhileComputing(Entry);
+    HVAssertText(GetTAMType() != VoidTAMType, "SlotType != VoidTAMType");
+    EXENode* Value = BuildValueNode(!FromLanguage and ObjectRef == 1);
+    ReplaceCode(Entry, Value);
+    Entry.Cache = Value;
+}
+
+void SlotClassMemberInfo::SetSlotToUndefined(SlotVMTEntry& Entry)
+{
+    RefuseChangeWhileComputing(Entry);
+    EXENode* Undefined = new ThrowUndefinedWithStackFrameRecordedEXENode(ParentDecNode);
+    ReplaceCode(Entry, Undefined);
+    Entry.Cache = Undefined;
+}
+
+void SlotClassMemberInfo::SetSlotFromText(SlotVMTEntry& Entry, const HVString& Text, bool KeepText,
+                                          bool FromLanguage)
+{
+    RefuseChangeWhileComputing(Entry);
+    if (TAMIsUndefinedText(Text))
+        SetSlotToUndefined(Entry);
+    else
+    {
+        const TAMType SlotType = GetTAMType();
+        const TemporaryValue Value(SlotType);
+        SlotType.ParseValue(Text, Value.Get());
+        const TAMSavedStackPointers Saved;
+        try
+        {
+            SlotType.PushValue(Value.Get());
+            SetSlot(Entry, FromLanguage);
+        }
+        catch (...)
+        {
+            Saved.Restore();
+            throw;
+        }
+    }
+    HVAssertText(Entry.SourceCode == nullptr, "P->SourceCode == NULL");
+    if (KeepText)
+        Entry.SourceCode = new HVString(Text);
+}
+
+void SlotClassMemberInfo::SetSlotSourceCode(SlotVMTEntry& Entry, const HVString& Source,
+                                            TAMClassInfo* ContainingClass)
+{
+    RefuseChangeWhileComputing(Entry);
+    HVAssertText(ContainingClass and DefiningClass and ContainingClass->IsTypeOf(DefiningClass),
+                 "ContainingInstanceClass->IsTypeOf (DefiningClass)");
+    const long OrigEXENodeStackMark = EXENodeStack.GetMark();
+    TAMCompileContext Context(nullptr, Source);
+    SymbolTable& Symbols = Context.Symbols;
+    EXENode* Code = nullptr;
+    try
+    {
+        std::unique_ptr<ASTNode> Tree(YaccParser(Source).ParseLanguageUnit());
+        // Member names resolve against the instance's class; "self" and the result lie where the evaluation puts
+        // them: self just below BP, the result below self.
+        const ClassTAMType ContainingType(ContainingClass);
+        Symbols.SetEnclosingClassType(ContainingType);
+        Symbols.EnterSubprogramScope();
+        long NestLevel = 0;
+        const long SelfOffset = Symbols.AllocateVariable(ContainingType.GetSize(), NestLevel);
+        Symbols.AddIdentifier("self", new LocalVarIdInfo(ContainingType, SelfOffset, NestLevel));
+        const TAMType SlotType = GetTAMType();
+        const long ResultOffset = Symbols.AllocateVariable(SlotType.GetSize(), NestLevel);
+        Symbols.SetReturnLocation(ResultOffset, NestLevel);
+        Symbols.SetReturnType(SlotType);
+        if (auto* Block = dynamic_cast<BlockASTNode*>(Tree.get()))
+            Block->IsSubprogramBody = true;
+        Tree->GenerateCode(Context);
+        Symbols.LeaveScope();
+        Code = EXENodeStack.Pop();
+        Symbols.SetEnclosingClassType(VoidTAMType);
+        HVAssertText(OrigEXENodeStackMark == EXENodeStack.GetMark(), "OrigEXENodeStackMark == EXENodeStack.GetMark()");
+    }
+    catch (...)
+    {
+        // A compile error of any kind, a circular reference among declarations included, leaves the entry and
+        // the node stack as they were.
+        delete Code;
+        EXENodeStack.DeleteToMark(OrigEXENodeStackMark);
+        Symbols.SetEnclosingClassType(VoidTAMType);
+        throw;
+    }
+    SetSlotCompiledSource(Entry, Code, Source);
+}
+
+void SlotClassMemberInfo::SetSlotCompiledSource(SlotVMTEntry& Entry, EXENode* Code, const HVString& Source)
+{
+    ReplaceCode(Entry, Code);
+    Entry.SourceCode = new HVString(Source);
+}
+
+void SlotClassMemberInfo::ResetSlot(SlotVMTEntry& Entry)
+{
+    EXENode* ClassDefault = GetCompiledBodyHead();
+    if (Entry.CompiledMethodCode == ClassDefault)
+        return;
+    ReplaceCode(Entry, ClassDefault);
+}
+
+void SlotClassMemberInfo::CopyVMTEntry(TAMByte* SourcePlace, TAMByte* DestinationPlace,
+                                       TAMClassInfo* DestinationClass)
+{
+    HVAssertText(SourcePlace, "SourceP");
+    InitVMTEntry(DestinationPlace);
+    if (!SourcePlace)
+        return;
+    SlotVMTEntry& Source = AsEntry(SourcePlace);
+    SlotVMTEntry& Destination = AsEntry(DestinationPlace);
+    switch (GetSlotEntryState(Source))
+    {
+    case 2:
+    case 3: SetSlotSourceCode(Destination, *Source.SourceCode, DestinationClass); break;
+    case 4:
+        if (IsUndefinedNode(Source.CompiledMethodCode))
+            SetSlotToUndefined(Destination);
+        else
+        {
+            // The user value's code writes the value into a temporary result location; set again from there,
+            // an object of a copy-option slot is copied once more.
+            const TAMType SlotType = GetTAMType();
+            const TemporaryValue Value(SlotType);
+            const TAMSavedStackPointers Saved;
+            try
+            {
+                SlotType.PushValue(Value.Get());
+                TAMPush<void*>(nullptr);
+                BP = SP;
+                TAMRunAbsorbingReturn(Source.CompiledMethodCode);
+                SP -= TAMPointerCellSize;
+                SetSlot(Destination, false);
+            }
+            catch (...)
+            {
+                Saved.Restore();
+                throw;
+            }
+            Saved.Restore();
+        }
+        break;
+    case 5: SetSlotFromText(Destination, *Source.SourceCode, true, false); break;
+    default: break;   // the class default; a cached value is not copied
+    }
+}
