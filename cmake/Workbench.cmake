@@ -11,6 +11,13 @@ function(workbench_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
 endfunction()
 
+# workbench_add_sources(<target>)
+# Adds every .cpp of the calling directory to a library made elsewhere: for one library kept in several directories.
+function(workbench_add_sources target)
+  file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.c")
+  target_sources(${target} PRIVATE ${sources})
+endfunction()
+
 # workbench_test(<name> LIBS <libs...> [RESOURCES <rc files...>] [TIMEOUT <seconds>])
 # One console test program of every .cpp in the calling directory, run as one ctest test under wine.
 function(workbench_test name)
