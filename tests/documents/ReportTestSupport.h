@@ -1,0 +1,112 @@
+// Helpers of the report tests: reading report text against the report DTD, transforming it with the report
+// stylesheet, cutting the part of the output that a fragment of a document produced, and reading what the debug
+// log received.
+#pragma once
+
+#include "lib/core/HV_Win32.h"
+#include "lib/core/HV_DebugLog.h"
+#include "lib/documents/HVRPT_FormattingStylesheet.h"
+#include "lib/documents/HVRPT_ReportDTD.h"
+#include "lib/xml/HVXML_Reader.h"
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+
+// A report read and validated against the report DTD.
+inline HVXML_Tree ReadReport(const std::string& Text)
+{
+    HVXML_Reader Reader(HVString(Text.c_str()), HVString());
+    Reader.SetDocumentTypeDefinition(HVRPT_GetReportDocumentTypeDefinition());
+    return Reader.Read();
+}
+
+// A document read without any DTD, as damaged or foreign input may reach the stylesheet.
+inline HVXML_Tree ReadUnvalidated(const std::string& Text)
+{
+    HVXML_Reader Reader(HVString(Text.c_str()), HVString());
+    return Reader.Read();
+}
+
+inline std::string TransformTree(const HVXML_Tree& Tree,
+                                 const HVRPT_FormattingStylesheetOptions& Options = HVRPT_FormattingStylesheetOptions())
+{
+    HVXTR_Stylesheet Stylesheet = HVRPT_CreateFormattingStylesheet(Options);
+    return Stylesheet.Transform(Tree).GetChars();
+}
+
+inline std::string TransformReport(const std::string& Text,
+                                   const HVRPT_FormattingStylesheetOptions& Options = HVRPT_FormattingStylesheetOptions())
+{
+    return TransformTree(ReadReport(Text), Options);
+}
+
+// What the default options write around the content of a document section titled "T".
+const std::string DocumentPrologue =
+    "<?xml version='1.0'?>\n\n"
+    "<hvfo_document>\n"
+    "<hvfo_section page_number_format='page_number_format_1'>\n"
+    "<hvfo_blockstream>\n"
+    "<hvfo_blockgroup>\n"
+    "<hvfo_para block_keep_together='true' block_break_after='never' font_family='sansserif'"
+    " block_space_before='+ 12 pt' block_space_after='36 pt' font_height='+ 12 pt' font_weight='bold'"
+    " justification='center'>\nT\n</hvfo_para>\n";
+const std::string DocumentEpilogue = "</hvfo_blockgroup>\n</hvfo_blockstream>\n</hvfo_section>\n</hvfo_document>\n";
+
+// The output of Fragment placed in a document section titled "T", without what the section writes around it.
+inline std::string TransformFragment(const std::string& Fragment,
+                                     const HVRPT_FormattingStylesheetOptions& Options = HVRPT_FormattingStylesheetOptions())
+{
+    const std::string Output = TransformReport("<section><title>T</title>" + Fragment + "</section>", Options);
+    const bool Framed = Output.size() >= DocumentPrologue.size() + DocumentEpilogue.size() &&
+                        Output.compare(0, DocumentPrologue.size(), DocumentPrologue) == 0 &&
+                        Output.compare(Output.size() - DocumentEpilogue.size(), std::string::npos,
+                                       DocumentEpilogue) == 0;
+    EXPECT_TRUE(Framed) << Output;
+    if (!Framed)
+        return Output;
+    return Output.substr(DocumentPrologue.size(),
+                         Output.size() - DocumentPrologue.size() - DocumentEpilogue.size());
+}
+
+// How often Part occurs in Text.
+inline int CountOccurrences(const std::string& Text, const std::string& Part)
+{
+    int Count = 0;
+    for (size_t At = Text.find(Part); At != std::string::npos; At = Text.find(Part, At + Part.size()))
+        ++Count;
+    return Count;
+}
+
+// Sends the debug log to a file of its own while it lives; Read gives what the log received so far.
+class DebugLogCapture
+{
+public:
+    DebugLogCapture()
+    {
+        char Folder[MAX_PATH];
+        GetTempPathA(MAX_PATH, Folder);
+        Path = std::string(Folder) + "hv_documents_" + std::to_string(GetCurrentProcessId()) + ".log";
+        HVOpenDebugLogFile(Path.c_str());
+    }
+    ~DebugLogCapture()
+    {
+        HVCloseDebugLogFile();
+        DeleteFileA(Path.c_str());
+    }
+    DebugLogCapture(const DebugLogCapture&) = delete;
+    DebugLogCapture& operator=(const DebugLogCapture&) = delete;
+
+    std::string Read() const
+    {
+        HVDebugLog.Flush();
+        std::ifstream In(Path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>());
+    }
+
+private:
+    std::string Path;
+};
