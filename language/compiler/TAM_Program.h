@@ -6,6 +6,8 @@
 #include "language/runtime/TAM_StackFrameRecord.h"
 
 class DecNode;
+class HVBinaryStreamFormatter;
+class HVFileName;
 class InstanceVMT;
 class TAMClassInfo;
 
@@ -30,6 +32,12 @@ public:
     // The run-time library's classes "Exception" and "UndefinedValueException"; each asserts that it is known.
     TAMClassInfo* GetExceptionClass();
     TAMClassInfo* GetUndefinedValueExceptionClass();
+
+    // Writes every instance and then every global variable as a command stream into the file, and sorts it.
+    void SaveStateToFile(const HVFileName& Name);
+
+    // Where the running code fragment's results go (TAMResultsBuffer installs it); null while none runs.
+    static inline HVBinaryStreamFormatter* TAMExecuteCodeFragmentResultsBufferBSF = nullptr;
 
 private:
     StackFrameRecord StackFrames;
