@@ -1,5 +1,7 @@
 #include "lib/documents/HVRPT_FormattingStylesheet.h"
 
+#include "lib/core/HV_Exception.h"
+#include "lib/core/HV_StringStream.h"
 #include "lib/documents/HVRPT_BlockRules.h"
 #include "lib/documents/HVRPT_InlineRules.h"
 #include "lib/documents/HVRPT_ListRules.h"
@@ -8,6 +10,49 @@
 #include "lib/documents/HVRPT_TableRules.h"
 #include "lib/documents/HVXTR_Rule_Comment.h"
 
+#include <algorithm>
+
+namespace {
+
+// The largest number of ancestors of any node below Root, found without recursion.
+long MeasureNestingDepth(const HVHierarchyElement* Root)
+{
+    long Depth = 0;
+    long Deepest = 0;
+    const HVHierarchyElement* Node = Root;
+    for (;;)
+    {
+        if (const HVHierarchyElement* Child = Node->GetFirstChild())
+        {
+            Node = Child;
+            Deepest = std::max(Deepest, ++Depth);
+            continue;
+        }
+        while (Node != Root and not Node->GetNextSibling())
+        {
+            Node = Node->GetParent();
+            --Depth;
+        }
+        if (Node == Root)
+            return Deepest;
+        Node = Node->GetNextSibling();
+    }
+}
+
+void CheckNestingDepth(const HVXML_Tree& Tree)
+{
+    const long Depth = MeasureNestingDepth(Tree.GetRootNode());
+    if (Depth <= HVRPT_MaximumNestingDepth)
+        return;
+    HVStringStream Message;
+    Message << "The report nests its elements " << Depth << " levels deep, more than the "
+            << HVRPT_MaximumNestingDepth << " levels that a report can have.\n\n"
+            << "This error occurred while attempting to format a report.";
+    throw HVException("Report nested too deeply", Message);
+}
+
+} // namespace
+
 bool HVRPT_Rule_PushOptions::Matches(const HVXTR_RuleContext&) const
 {
     return true;
@@ -15,6 +60,7 @@ bool HVRPT_Rule_PushOptions::Matches(const HVXTR_RuleContext&) const
 
 void HVRPT_Rule_PushOptions::Apply(HVXTR_RuleContext& Context)
 {
+    CheckNestingDepth(Context.GetTree());
     Context.PushAdditionalInfo(new HVRPT_FormattingStylesheetOptions(Options));
     Context.PushAdditionalInfo(new HVRPT_StandardOptions);
 }

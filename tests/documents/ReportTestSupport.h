@@ -14,6 +14,9 @@
 
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <regex>
+#include <set>
 #include <string>
 
 // A report read and validated against the report DTD.
@@ -24,10 +27,33 @@ inline HVXML_Tree ReadReport(const std::string& Text)
     return Reader.Read();
 }
 
-// A document read without any DTD, as damaged or foreign input may reach the stylesheet.
+// A document read against a DTD of its own that declares each of its elements with any content and CDATA
+// attributes, as damaged or foreign input may reach the stylesheet.
 inline HVXML_Tree ReadUnvalidated(const std::string& Text)
 {
-    HVXML_Reader Reader(HVString(Text.c_str()), HVString());
+    std::map<std::string, std::set<std::string>> Elements;
+    std::string DocumentElement;
+    const std::regex Tag("<([A-Za-z_][A-Za-z0-9_]*)([^>]*)>");
+    const std::regex Attribute("([A-Za-z_][A-Za-z0-9_]*)\\s*=");
+    for (auto Each = std::sregex_iterator(Text.begin(), Text.end(), Tag); Each != std::sregex_iterator(); ++Each)
+    {
+        const std::string Name = (*Each)[1];
+        if (DocumentElement.empty())
+            DocumentElement = Name;
+        std::set<std::string>& Attributes = Elements[Name];
+        const std::string Rest = (*Each)[2];
+        for (auto A = std::sregex_iterator(Rest.begin(), Rest.end(), Attribute); A != std::sregex_iterator(); ++A)
+            Attributes.insert((*A)[1]);
+    }
+    std::string Subset;
+    for (const auto& [Name, Attributes] : Elements)
+    {
+        Subset += "<!ELEMENT " + Name + " ANY>";
+        for (const std::string& Attribute : Attributes)
+            Subset += "<!ATTLIST " + Name + " " + Attribute + " CDATA #IMPLIED>";
+    }
+    const std::string Document = "<!DOCTYPE " + DocumentElement + " [" + Subset + "]>" + Text;
+    HVXML_Reader Reader(HVString(Document.c_str()), HVString());
     return Reader.Read();
 }
 
@@ -81,7 +107,8 @@ inline int CountOccurrences(const std::string& Text, const std::string& Part)
     return Count;
 }
 
-// Sends the debug log to a file of its own while it lives; Read gives what the log received so far.
+// Sends the debug log to a file of its own while it lives. The log holds its file exclusively, so what it received
+// is read once the capture ends.
 class DebugLogCapture
 {
 public:
@@ -100,9 +127,10 @@ public:
     DebugLogCapture(const DebugLogCapture&) = delete;
     DebugLogCapture& operator=(const DebugLogCapture&) = delete;
 
-    std::string Read() const
+    // Ends the capture and gives what the log received.
+    std::string Finish()
     {
-        HVDebugLog.Flush();
+        HVCloseDebugLogFile();
         std::ifstream In(Path, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>());
     }
