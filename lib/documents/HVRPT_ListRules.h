@@ -11,7 +11,7 @@
 class HVRPT_ListContext : public HVXTR_RuleContextAdditionalInfo
 {
 public:
-    HVRPT_ListContext(const HVString& anItemLabel) : ItemLabel(anItemLabel) {}
+    explicit HVRPT_ListContext(const HVString& anItemLabel) : ItemLabel(anItemLabel) {}
 
     long ItemNumber = 1;
     HVString ItemLabel;
