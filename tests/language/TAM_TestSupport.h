@@ -7,6 +7,7 @@
 #include "language/runtime/TAM_DataNodes.h"
 #include "language/runtime/TAM_EXENode.h"
 #include "language/runtime/TAM_VirtualMachine.h"
+#include "lib/core/HV_StringStream.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -91,4 +92,16 @@ inline long ErrorCodeOf(const std::function<void()>& Action, HVString* Title = n
         return E.GetErrorCode();
     }
     return 0;
+}
+
+// The dump text of a node of that class built with Arguments over NumChildren placeholder children.
+template <class Node, class... Args>
+HVString DumpOfNode(int NumChildren, Args&&... Arguments)
+{
+    for (int Index = 0; Index < NumChildren; ++Index)
+        EXENodeStack.Push(new NoOpEXENode);
+    std::unique_ptr<EXENode> Built(new Node(std::forward<Args>(Arguments)...));
+    HVStringStream Text;
+    Built->Dump(Text);
+    return Text;
 }

@@ -90,17 +90,28 @@ ClassMemberInfo* FakeClass::AddUnimplementedProcedure(const HVString& Name)
     return AddMember(Name, decProcedureMember, VoidTAMType, nullptr);
 }
 
-TAMClassInfo* FakeGetClass(const HVString& Name)
+TAMClassInfo* FakeGetClass(const HVString& Name, const HVString& SuperclassName)
 {
     static HVMap<HVString, FakeClass*> Classes(13);
     FakeClass* Class = nullptr;
-    if (!Classes.Lookup(Name, Class))
+    if (Classes.Lookup(Name, Class))
+        return Class->Get();
+    // As in the run-time library, the undefined value's class is a kind of Exception.
+    const HVString Superclass = Name == "UndefinedValueException" ? HVString("Exception") : SuperclassName;
+    if (Superclass.IsNull())
     {
         Class = new FakeClass(Name);
         Class->AddSlot("name", StringTAMType, new ThrowUndefinedEXENode);
         Class->AddSlot("description", StringTAMType, new ThrowUndefinedEXENode);
-        Classes.Insert(Name, Class);
     }
+    else
+    {
+        FakeGetClass(Superclass);
+        FakeClass* Parent = nullptr;
+        Classes.Lookup(Superclass, Parent);
+        Class = new FakeClass(Name, Parent);
+    }
+    Classes.Insert(Name, Class);
     return Class->Get();
 }
 

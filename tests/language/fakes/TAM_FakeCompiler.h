@@ -43,9 +43,11 @@ private:
     HVList<DecNode*> MemberDeclarations;
 };
 
-// A class of the fake program, named Name, created on first request and kept for the run; it has the String
-// slots "name" and "description" of the run-time library's Exception class, undefined by default.
-TAMClassInfo* FakeGetClass(const HVString& Name);
+// A class of the fake program, named Name, created on first request and kept for the run: a subclass of the fake
+// program's class SuperclassName when one is given, otherwise a root class with the String slots "name" and
+// "description" of the run-time library's Exception class, undefined by default. "UndefinedValueException" is a
+// subclass of "Exception", as in the run-time library.
+TAMClassInfo* FakeGetClass(const HVString& Name, const HVString& SuperclassName = HVString());
 // The text of a String slot; empty when it is undefined.
 HVString FakeGetStringSlot(const TAMObjectHandle& Object, const HVString& SlotName);
 // Instances alive now, the default instance not counted.
