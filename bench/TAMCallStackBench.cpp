@@ -1,6 +1,7 @@
 // Native stack use of TAM calls: how many bytes of the thread's native stack one level of TAM recursion takes,
-// for a routine shaped as the compiler builds it and for the same call buried in the deepest expression the
-// parser accepts, and how much stack raising and unwinding the error of a runaway recursion needs. Prints the
+// for a routine shaped as the compiler builds it, for the same call buried in the deepest expression the parser
+// accepts, and for a slot that reads the same slot of the next object in a chain, and how much stack raising and
+// unwinding the error of a runaway recursion needs. Prints the
 // figures beside the room the main thread has, against which the call-depth limit is sized; it judges nothing.
 #include "language/runtime/TAM_ArithmeticNodes.h"
 #include "language/runtime/TAM_BlockNodes.h"
@@ -12,12 +13,16 @@
 #include "language/runtime/TAM_EXETree.h"
 #include "language/runtime/TAM_LogicNodes.h"
 #include "language/runtime/TAM_PrefixNodes.h"
+#include "language/runtime/TAM_Instance.h"
+#include "language/runtime/TAM_SlotMember.h"
 #include "lib/core/HV_Debug.h"
 #include "lib/core/HV_Win32.h"
+#include "tests/language/fakes/TAM_FakeCompiler.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 namespace
 {
@@ -96,6 +101,82 @@ double BytesPerLevel(int Nesting)
     const int32_t Deep = 110;
     return static_cast<double>(LeafAddressAtDepth(Routine, Shallow) - LeafAddressAtDepth(Routine, Deep)) /
            (Deep - Shallow);
+}
+
+// ---- Member calls: a chain of objects whose slot Total reads the next object's Total ----
+
+// The objects of the chain, each in a variable of its own.
+std::vector<TAMObjectBackingTAMObjectClass*> Chain;
+
+int IndexOfSelf()
+{
+    const auto* Self = static_cast<TAMObjectBackingTAMObjectClass*>(TAMReadAt<BackingTAMObjectClass*>(BP - Cell));
+    for (size_t Index = 0; Index < Chain.size(); ++Index)
+        if (Chain[Index]->Object.GetInstanceVMT() == Self->Object.GetInstanceVMT())
+            return static_cast<int>(Index);
+    return -1;
+}
+
+// Pushes whether self has a next object in the chain.
+class HasNextEXENode : public EXENode
+{
+public:
+    HVTextStreamFormatter& Dump(HVTextStreamFormatter& F) override { return F; }
+    void Execute() override { TAMPush<TAMByte>(IndexOfSelf() + 1 < static_cast<int>(Chain.size()) ? 1 : 0); }
+};
+
+// Pushes the next object's pointer, as the load of an object slot or variable would.
+class NextObjectEXENode : public EXENode
+{
+public:
+    HVTextStreamFormatter& Dump(HVTextStreamFormatter& F) override { return F; }
+    void Execute() override { TAMPush<BackingTAMObjectClass*>(Chain[IndexOfSelf() + 1]); }
+};
+
+// slot Link.Total: integer;  if HasNext then Total := Next.Total + 1 else begin Total := 0; probe end
+// Frame: result -Cell - 4, self -Cell.
+double BytesPerSlotLevel()
+{
+    FakeClass Link("Link");
+    SlotClassMemberInfo* Total = Link.AddSlot("Total", IntegerTAMType, new NoOpEXENode);
+    Make<HasNextEXENode>();
+    Make<LoadRelativeAddressEXENode>(-Cell - 4);
+    Make<NextObjectEXENode>();
+    Make<CallMethodWithParamsEXENode>(1, Total);
+    Make<IncSPEXENode>(4);
+    Make<IntegerConstantEXENode>(1);
+    Make<IntegerAddEXENode>();
+    Make<IntegerAssignEXENode>();
+    Block();
+    Make<LoadRelativeAddressEXENode>(-Cell - 4);
+    Make<IntegerConstantEXENode>(0);
+    Make<IntegerAssignEXENode>();
+    Make<LeafProbeEXENode>();
+    Make<TwoChildBlockEXENode>(1, 2, 0, nullptr);
+    Make<IfElseEXENode>();
+    Block();
+    auto* Head = new EnterSubprogramEXENode(0);
+    Head->SetChild(EXENodeStack.Pop());
+    Total->GetParentIdInfo()->SetCompiledBody(EXETree(Head));
+
+    auto LeafAddressAtLength = [&](int Length) {
+        for (int Index = 0; Index < Length; ++Index)
+            Chain.push_back(new TAMObjectBackingTAMObjectClass(TAMObjectHandle(InstanceVMT::Create(Link.Get()))));
+        TAMResetValueStack();
+        BackingTAMObjectClass* First = Chain.front();
+        Make<BackingLoadAbsoluteEXENode>(&First);
+        Make<CallMethodWithParamsEXENode>(1, Total);
+        Make<IncSPEXENode>(4);
+        const EXETree Read(EXENodeStack.Pop());
+        Read.Execute();
+        for (auto* Object : Chain)
+            delete Object;
+        Chain.clear();
+        return LeafAddress;
+    };
+    const int Short = 10;
+    const int Long = 110;
+    return static_cast<double>(LeafAddressAtLength(Short) - LeafAddressAtLength(Long)) / (Long - Short);
 }
 
 // ---- Stack used by raising and unwinding an error ----
@@ -177,6 +258,7 @@ int main()
     // recursion before the native stack does.
     const int WorstNesting = 100;
     const double Nested = BytesPerLevel(WorstNesting);
+    const double Slot = BytesPerSlotLevel();
     const size_t Raise = StackUsedByRaise();
     size_t Reserved = 0;
     size_t Left = 0;
@@ -185,10 +267,11 @@ int main()
     std::printf("native stack per TAM call level, routine as compiled:          %8.0f bytes\n", Plain);
     std::printf("native stack per TAM call level, call inside %d negations:      %8.0f bytes\n", WorstNesting,
                 Nested);
+    std::printf("native stack per TAM call level, slot reading the next object's slot: %5.0f bytes\n", Slot);
     std::printf("native stack to raise and unwind the overflow error:            %8zu bytes\n", Raise);
     std::printf("main thread stack reserved: %zu bytes, left at main: %zu bytes\n", Reserved, Left);
-    std::printf("at the limit of %d calls: %.0f bytes (as compiled), %.0f bytes (worst nesting)\n", TAMMaxCallDepth,
-                Plain * TAMMaxCallDepth, Nested * TAMMaxCallDepth);
+    std::printf("at the limit of %d calls: %.0f bytes (routines), %.0f bytes (slots), %.0f bytes (worst nesting)\n",
+                TAMMaxCallDepth, Plain * TAMMaxCallDepth, Slot * TAMMaxCallDepth, Nested * TAMMaxCallDepth);
     std::printf("the native stack reserve of %ld bytes stops the worst nesting at about %d calls\n",
                 TAMNativeStackReserve, DepthReachedWithWorstNesting(WorstNesting));
     return 0;

@@ -1,7 +1,10 @@
 #include "language/runtime/TAM_CallNodes.h"
 
+#include "language/runtime/TAM_BackingObject.h"
+#include "language/runtime/TAM_ClassMember.h"
 #include "language/runtime/TAM_CompilerErrorException.h"
 #include "language/runtime/TAM_EXETree.h"
+#include "language/runtime/TAM_Instance.h"
 #include "lib/core/HV_TextStreamFormatter.h"
 #include "lib/core/HV_Win32.h"
 
@@ -133,4 +136,24 @@ void NestCallProcWithParamsEXENode::Execute()
     const TAMCallFrameGuard Call;
     MultichildEXENode::Execute();
     CallLinked(Body, TAMGetNestBP(Levels));
+}
+
+HVTextStreamFormatter& CallMethodWithParamsEXENode::Dump(HVTextStreamFormatter& F)
+{
+    return F << "Call Method " << Member->GetName();
+}
+
+void CallMethodWithParamsEXENode::Execute()
+{
+    const TAMCallFrameGuard Call;
+    MultichildEXENode::Execute();
+    auto* Self = static_cast<TAMObjectBackingTAMObjectClass*>(TAMPeekTop<BackingTAMObjectClass*>());
+    BP = SP;
+    try
+    {
+        Self->Object.GetInstanceVMT()->ExecuteMember(Member);
+    }
+    catch (const ReturnException&)
+    {
+    }
 }

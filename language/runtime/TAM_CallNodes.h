@@ -17,10 +17,11 @@
 
 class ClassMemberInfo;
 
-// The most calls of TAM code (routines, members, host entries) active at once. A level of a routine as the
-// compiler builds it takes about half a kilobyte of native stack (bench/TAMCallStackBench.cpp measures it), so
-// this many levels take a quarter to a half of the main thread's 2 MB, leaving the rest for the host's frames
-// and for member and slot machinery.
+// The most calls of TAM code (routines, members, host entries) active at once. One level takes 0.5 to 0.9 KB of
+// native stack for a routine and 0.8 to 1.1 KB for a slot reading another object's slot (optimised and
+// unoptimised builds; bench/TAMCallStackBench.cpp measures it), so this many levels fit twice over into what
+// the main thread's 2 MB leave beside the reserve below in an optimised build, and with room to spare
+// unoptimised. The value stack alone would allow 2,500 levels of the smallest frames.
 constexpr int TAMMaxCallDepth = 1000;
 
 // The native stack a call must find left before it starts: room for the deepest expression the parser accepts
@@ -126,4 +127,19 @@ public:
 private:
     EXENode* Body;
     long Levels;
+};
+
+// A member of the instance that the last child yields: the children push the parameters, then the instance's
+// object pointer ("self", just below the member's frame); no link word is written. The member runs through the
+// instance's member table (class-default code, the instance's own code or a slot's value); on the undefined
+// object it is error 77.
+class CallMethodWithParamsEXENode : public MultichildEXENode
+{
+public:
+    CallMethodWithParamsEXENode(int N, ClassMemberInfo* aMember) : MultichildEXENode(N), Member(aMember) {}
+    HVTextStreamFormatter& Dump(HVTextStreamFormatter& F) override;
+    void Execute() override;
+
+private:
+    ClassMemberInfo* Member;
 };

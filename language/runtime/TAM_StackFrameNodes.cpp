@@ -1,7 +1,10 @@
 #include "language/runtime/TAM_StackFrameNodes.h"
 
 #include "language/compiler/TAM_DecNode.h"
+#include "language/compiler/TAM_IdentifierInfo.h"
 #include "language/compiler/TAM_Program.h"
+#include "language/runtime/TAM_ClassMember.h"
+#include "language/runtime/TAM_Instance.h"
 #include "language/runtime/TAM_VirtualMachine.h"
 #include "lib/core/HV_TextStreamFormatter.h"
 
@@ -70,6 +73,20 @@ HVTextStreamFormatter& GetStackFrameDeclarationNameEXENode::Dump(HVTextStreamFor
 HVString GetStackFrameDeclarationNameEXENode::GetFrameText(const TAMStackFrame& Frame)
 {
     return Frame.Declaration->GetName();
+}
+
+HVTextStreamFormatter& GetStackFrameDeclarationDescriptionEXENode::Dump(HVTextStreamFormatter& F)
+{
+    return F << "Get stack frame declaration description";
+}
+
+HVString GetStackFrameDeclarationDescriptionEXENode::GetFrameText(const TAMStackFrame& Frame)
+{
+    if (!Frame.Instance->GetClass())
+        return HVString();
+    auto* MemberIdInfo = dynamic_cast<ClassMemberIdInfo*>(Frame.Declaration->GetIdInfo());
+    HVAssertText(MemberIdInfo, "CIDI");
+    return MemberIdInfo ? MemberIdInfo->GetClassMemberInfo()->GetLabel() : HVString();
 }
 
 HVTextStreamFormatter& GetStackFrameFileNameEXENode::Dump(HVTextStreamFormatter& F)

@@ -58,6 +58,17 @@ private:
     HVString GetFrameText(const TAMStackFrame& Frame) override;
 };
 
+// The label of the class member the declaration implements, when the frame's instance is a defined object;
+// otherwise empty.
+class GetStackFrameDeclarationDescriptionEXENode : public TAMStackFrameTextEXENode
+{
+public:
+    HVTextStreamFormatter& Dump(HVTextStreamFormatter& F) override;
+
+private:
+    HVString GetFrameText(const TAMStackFrame& Frame) override;
+};
+
 // The declaration's file name.
 class GetStackFrameFileNameEXENode : public TAMStackFrameTextEXENode
 {

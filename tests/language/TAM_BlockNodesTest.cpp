@@ -1,9 +1,11 @@
 #include "language/compiler/TAM_DecNode.h"
+#include "language/compiler/TAM_IdentifierInfo.h"
 #include "language/compiler/TAM_Program.h"
 #include "language/runtime/TAM_BlockNodes.h"
 #include "language/runtime/TAM_CallNodes.h"
 #include "language/runtime/TAM_ControlNodes.h"
 #include "language/runtime/TAM_EXETree.h"
+#include "language/runtime/TAM_Instance.h"
 #include "language/runtime/TAM_LogicNodes.h"
 #include "language/runtime/TAM_StackFrameNodes.h"
 #include "language/runtime/TAM_StackValues.h"
@@ -11,6 +13,7 @@
 #include "tests/language/fakes/TAM_FakeCompiler.h"
 
 #include <memory>
+#include <utility>
 
 namespace
 {
@@ -280,6 +283,38 @@ TEST_F(BlockNodesTest, QueriesReadTheRecordByIndexFromOne)
         EXPECT_EQ(QueryNumber<__GetStackFrameDeclarationCategoryEXENode>(1), Case.LibraryCategory);
         TAMGetProgram().ClearStackFrames();
     }
+}
+
+TEST_F(BlockNodesTest, TheDescriptionIsTheLabelOfTheMemberForADefinedInstance)
+{
+    FakeClass Pump("Pump");
+    ClassMemberInfo* Flow = Pump.AddFunction("Flow", IntegerTAMType, new NoOpEXENode);
+    ClassMemberInfo* Head = Pump.AddFunction("Head", IntegerTAMType, new NoOpEXENode);
+    Flow->Label = "Flow rate";
+    TAMObjectBackingTAMObjectClass Defined(TAMObjectHandle(InstanceVMT::Create(Pump.Get())));
+    TAMObjectBackingTAMObjectClass Undefined;
+    // Frames of Flow on the pump, of Head on the pump (no label: its name), of Flow on no object, and of a
+    // procedure.
+    const auto Procedure = MakeDeclaration("report", decProcedure);
+    TAMPush<BackingTAMObjectClass*>(&Undefined);
+    TAMByte* UndefinedBP = SP;
+    TAMPush<BackingTAMObjectClass*>(&Defined);
+    TAMByte* DefinedBP = SP;
+    Base = SP;
+    for (auto [Member, Self] : {std::pair(Flow, DefinedBP), std::pair(Head, DefinedBP), std::pair(Flow, UndefinedBP)})
+    {
+        std::swap(BP, Self);
+        TAMGetProgram().RecordStackFrame(1, Member->GetParentDecNode(), 0);
+        std::swap(BP, Self);
+        TAMGetProgram().RecordStackFrame(1, Procedure.get(), 0);   // so that the next member is recorded too
+    }
+    ASSERT_EQ(TAMGetProgram().GetNumStackFrames(), 6);
+    EXPECT_EQ(QueryText<GetStackFrameDeclarationDescriptionEXENode>(1), "Flow rate");
+    EXPECT_EQ(QueryText<GetStackFrameDeclarationDescriptionEXENode>(2), "");
+    EXPECT_EQ(QueryText<GetStackFrameDeclarationDescriptionEXENode>(3), "Head");
+    EXPECT_EQ(QueryText<GetStackFrameDeclarationDescriptionEXENode>(5), "");
+    EXPECT_EQ(QueryText<GetStackFrameDeclarationDescriptionEXENode>(7), "");
+    TAMGetProgram().ClearStackFrames();
 }
 
 TEST_F(BlockNodesTest, TheInstanceQueryFillsItsCallersObjectResult)

@@ -1,11 +1,14 @@
+#include "language/compiler/TAM_IdentifierInfo.h"
 #include "language/runtime/TAM_ArithmeticNodes.h"
 #include "language/runtime/TAM_BuiltinNodes.h"
 #include "language/runtime/TAM_CallNodes.h"
 #include "language/runtime/TAM_ControlNodes.h"
 #include "language/runtime/TAM_EXETree.h"
+#include "language/runtime/TAM_Instance.h"
 #include "language/runtime/TAM_LogicNodes.h"
 #include "language/runtime/TAM_StackValues.h"
 #include "tests/language/TAM_CallTestSupport.h"
+#include "tests/language/fakes/TAM_FakeCompiler.h"
 
 #include <vector>
 
@@ -370,4 +373,69 @@ TEST_F(CallNodesTest, HostEntriesKeepTheRunningCodesFrames)
     EXPECT_EQ(InnerError, 77);
     EXPECT_EQ(Count, 11);
     EXPECT_EQ(SP, Base);
+}
+
+TEST_F(CallNodesTest, MembersRunOnTheirInstanceWithSelfBelowTheFrame)
+{
+    // function Pump.Flow (N: integer): integer;  Flow := N * 3
+    // Frame: result -Cell - 8, N -Cell - 4, self -Cell; no link word.
+    FakeClass Pump("Pump");
+    BackingTAMObjectClass* SeenSelf = nullptr;
+    TAMByte* SeenBP = nullptr;
+    Do([&] {
+        SeenSelf = TAMReadAt<BackingTAMObjectClass*>(BP - Cell);
+        SeenBP = BP;
+    });
+    Make<LoadRelativeAddressEXENode>(-Cell - 8);
+    Make<IntegerLoadRelativeEXENode>(-Cell - 4);
+    Int(3);
+    Make<IntegerMultEXENode>();
+    Make<IntegerAssignEXENode>();
+    Make<ThrowReturnEXENode>();
+    Make<SequenceEXENode>(3);
+    Wrap(new EnterSubprogramEXENode(0));
+    ClassMemberInfo* Flow = Pump.AddFunction("Flow", IntegerTAMType, EXENodeStack.Pop());
+
+    // A variable holding a pump, and one holding no object.
+    TAMObjectBackingTAMObjectClass Variable(TAMObjectHandle(InstanceVMT::Create(Pump.Get())));
+    TAMObjectBackingTAMObjectClass Nothing;
+    BackingTAMObjectClass* VariableCell = &Variable;
+    BackingTAMObjectClass* NothingCell = &Nothing;
+    auto CallFlow = [&](BackingTAMObjectClass** Object) {
+        Int(5);
+        Make<BackingLoadAbsoluteEXENode>(Object);
+        Make<CallMethodWithParamsEXENode>(2, Flow);
+        Make<IncSPEXENode>(4);
+    };
+    CallFlow(&VariableCell);
+    EXPECT_EQ(RunFor<int32_t>(), 15);
+    EXPECT_EQ(SeenSelf, &Variable);
+    EXPECT_EQ(SeenBP, Base + 8 + Cell);   // above the result, N and self
+    EXPECT_EQ(BP, SB);
+
+    CallFlow(&NothingCell);
+    EXPECT_EQ(RunForError(), 77);
+    EXPECT_EQ(SP, Base + 4);   // the result slot reserved outside the call
+    EXPECT_EQ(BP, SB);
+    SP = Base;
+}
+
+TEST_F(CallNodesTest, RunawayRecursionThroughMembersIsAClearError)
+{
+    // procedure Node.Visit;  begin Self.Visit end
+    FakeClass Node("Node");
+    auto* Visit = Node.AddProcedure("Visit", nullptr);
+    Make<BackingLoadRelativeEXENode>(-Cell);
+    Make<CallMethodWithParamsEXENode>(1, Visit);
+    const EXETree Body = Routine(0);
+    // The member's compiled body is the one the class-default entries of new instances take.
+    Visit->GetParentIdInfo()->SetCompiledBody(Body);
+
+    TAMObjectBackingTAMObjectClass Variable(TAMObjectHandle(InstanceVMT::Create(Node.Get())));
+    BackingTAMObjectClass* VariableCell = &Variable;
+    Make<BackingLoadAbsoluteEXENode>(&VariableCell);
+    Make<CallMethodWithParamsEXENode>(1, Visit);
+    EXPECT_EQ(RunForError(), 136);
+    EXPECT_EQ(SP, Base);
+    EXPECT_EQ(BP, SB);
 }

@@ -10,6 +10,7 @@
 #include "language/runtime/TAM_StackValues.h"
 #include "lib/core/HV_StringStream.h"
 #include "tests/language/TAM_CallTestSupport.h"
+#include "tests/language/fakes/TAM_FakeCompiler.h"
 
 #include <memory>
 
@@ -126,6 +127,9 @@ TEST_F(ControlNodesTest, NodesDescribeThemselves)
     EXPECT_EQ(WithChildren(1, [] { return new CallProcWithParamsEXENode(1, nullptr); }), "Call Proc with Params");
     EXPECT_EQ(WithChildren(1, [] { return new NestCallProcWithParamsEXENode(1, nullptr, 2); }),
               "Call Proc with Params");
+    FakeClass Pump("Pump");
+    ClassMemberInfo* Flow = Pump.AddFunction("Flow", IntegerTAMType, new NoOpEXENode);
+    EXPECT_EQ(WithChildren(1, [&] { return new CallMethodWithParamsEXENode(1, Flow); }), "Call Method Flow");
     EXPECT_EQ(WithChildren(1, [] { return new OneChildBlockEXENode(1, 0, nullptr); }), "One Child Block");
     EXPECT_EQ(WithChildren(2, [] { return new TwoChildBlockEXENode(1, 2, 0, nullptr); }), "Two Child Block");
     EXPECT_EQ(WithChildren(3, [] { return new ThreeChildBlockEXENode(1, 2, 3, 0, nullptr); }), "Three Child Block");
@@ -137,6 +141,8 @@ TEST_F(ControlNodesTest, NodesDescribeThemselves)
     EXPECT_EQ(Text(new GetNumberStackFramesEXENode), "Get number stack frames");
     EXPECT_EQ(WithChildren(1, [] { return new GetStackFrameDeclarationNameEXENode; }),
               "Get stack frame declaration name");
+    EXPECT_EQ(WithChildren(1, [] { return new GetStackFrameDeclarationDescriptionEXENode; }),
+              "Get stack frame declaration description");
     EXPECT_EQ(WithChildren(1, [] { return new __GetStackFrameDeclarationCategoryEXENode; }),
               "__Get stack frame declaration category");
     EXPECT_EQ(WithChildren(1, [] { return new GetStackFrameDeclarationLineNumberEXENode; }),
