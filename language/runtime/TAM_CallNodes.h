@@ -21,7 +21,7 @@ class ClassMemberInfo;
 // native stack for a routine and 0.8 to 1.1 KB for a slot reading another object's slot (optimised and
 // unoptimised builds; bench/TAMCallStackBench.cpp measures it), so this many levels fit twice over into what
 // the main thread's 2 MB leave beside the reserve below in an optimised build, and with room to spare
-// unoptimised. The value stack alone would allow 2,500 levels of the smallest frames.
+// unoptimised. The value stack alone would allow 5,000 levels of the smallest frames (a link word each).
 constexpr int TAMMaxCallDepth = 1000;
 
 // The native stack a call must find left before it starts: room for the deepest expression the parser accepts
@@ -34,8 +34,8 @@ int TAMGetCallDepth();
 
 // One level of a call: saves SP and BP and counts the level, raising error 136 (before anything changes) beyond
 // TAMMaxCallDepth or with less than TAMNativeStackReserve of native stack left; the destructor restores both
-// pointers and uncounts. Host code that runs TAM code while TAM
-// code may be running (member calls, slot evaluation, constructors) keeps one alive around the run.
+// pointers and uncounts. Host code that runs TAM code while TAM code may be running (member calls, slot
+// evaluation, constructors) keeps one alive around the run.
 class TAMCallFrameGuard
 {
 public:
@@ -43,10 +43,6 @@ public:
     ~TAMCallFrameGuard();
     TAMCallFrameGuard(const TAMCallFrameGuard&) = delete;
     TAMCallFrameGuard& operator=(const TAMCallFrameGuard&) = delete;
-
-    // SP and BP as they were when the call began.
-    TAMByte* GetSavedSP() const { return SavedSP; }
-    TAMByte* GetSavedBP() const { return SavedBP; }
 
 private:
     TAMByte* SavedSP;
