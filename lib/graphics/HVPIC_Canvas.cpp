@@ -12,7 +12,6 @@
 namespace
 {
 
-// Reached only for canvases whose area has no extent on the device.
 bool IsPositiveAndFinite(double X)
 {
     return X > 0 and std::isfinite(X);
@@ -28,8 +27,8 @@ double SignOf(double X)
 // ---- Graphics states and hooks ---------------------------------------------------------------------------------
 
 HVPICCanvasGraphicsStateStruct::HVPICCanvasGraphicsStateStruct()
-    : Font(0, 12, FW_NORMAL, false, 0), BrushIsSolidColor(true), SmoothingParameters(1.0, 3.0, 2.0, 0, 0),
-      Next(nullptr)
+    : BackgroundColor(HVRColor::White), Font(0, 12, FW_NORMAL, false, 0), BrushSolidColor(HVRColor::White),
+      SmoothingParameters(1.0, 3.0, 2.0, 0, 0)
 {
 }
 
@@ -75,9 +74,14 @@ void HVPICCanvas::Initialize()
     DeviceKind = QueryDeviceKind();
     OptionFlags = QueryOptionFlags();
     CanvasToDevice = ComputeCanvasToDeviceTransformation();
-    DeviceToCanvas = CanvasToDevice.GetInverse();
     DeviceUnitsPerMillimeter = ComputeDeviceUnitsPerMillimeter();
-    ComputeVisibleArea();
+    // A canvas whose area has no extent on the device has a mapping without an inverse.
+    const double Determinant = CanvasToDevice.CXX * CanvasToDevice.CYY - CanvasToDevice.CXY * CanvasToDevice.CYX;
+    const bool Degenerate = not std::isfinite(Determinant) or Determinant == 0 or
+                            not IsPositiveAndFinite(DeviceUnitsPerMillimeter.X) or
+                            not IsPositiveAndFinite(DeviceUnitsPerMillimeter.Y);
+    DeviceToCanvas = Degenerate ? HVCGAffineTransformation() : CanvasToDevice.GetInverse();
+    ComputeVisibleArea(Degenerate);
 
     // One image pixel stays at least one device unit, and is about 1/3.77 mm (96 per inch) on finer devices; a
     // screen keeps whole device units per pixel.
@@ -92,14 +96,12 @@ void HVPICCanvas::Initialize()
     ResetGraphicsState();
 }
 
-void HVPICCanvas::ComputeVisibleArea()
+void HVPICCanvas::ComputeVisibleArea(bool Degenerate)
 {
-    const bool Degenerate =
-        not IsPositiveAndFinite(DeviceUnitsPerMillimeter.X) or not IsPositiveAndFinite(DeviceUnitsPerMillimeter.Y);
     if (Degenerate)
     {
-        // A canvas whose area has no extent on the device shows nothing. Its mapping has no inverse, so the visible
-        // area cannot be mapped back; it becomes empty, and the unit sizes stay usable for the measuring divisions.
+        // A canvas whose area has no extent on the device shows nothing: its visible area is empty, and the unit
+        // sizes stay usable for the measuring divisions.
         DeviceUnitsPerMillimeter = HVPoint2DDouble(1, 1);
         VisibleArea = HVRectangleDouble(0, 0, 0, 0);
         VisibleAreaClipper = VisibleArea;

@@ -47,28 +47,28 @@ struct HVPICCanvasGraphicsStateStruct
     HVRColor TextColor;
     HVRColor BackgroundColor;
     HVRAbstractFont Font;
-    int32_t HorizontalAlignment;   // 0 left, 1 centre, 2 right: how text blocks and images hang at their point
-    int32_t VerticalAlignment;     // 0 top, 1 centre, 2 bottom
-    int32_t LineAlignment;         // lines of a text block: 0 left, 1 centre, 2 right, 3 as HorizontalAlignment
-    int32_t BackgroundMode;        // bmOpaque or bmTransparent
+    int32_t HorizontalAlignment = 0;   // 0 left, 1 centre, 2 right: how text blocks and images hang at their point
+    int32_t VerticalAlignment = 0;     // 0 top, 1 centre, 2 bottom
+    int32_t LineAlignment = 3;         // lines of a text block: 0 left, 1 centre, 2 right, 3 as HorizontalAlignment
+    int32_t BackgroundMode = 1;        // bmOpaque or bmTransparent
     HVRBrush Brush;
     HVRColor BrushSolidColor;      // the colour of Brush when it was set by SetFillColor
-    bool BrushIsSolidColor;
-    double LineWidth;              // millimetres; 0 is the thinnest line of the device
-    int32_t LineCapStyle;          // 0 round ends, 1 square ends, 2 flat ends
-    bool SmoothingEnabled;
+    bool BrushIsSolidColor = true;
+    double LineWidth = 0;              // millimetres; 0 is the thinnest line of the device
+    int32_t LineCapStyle = 0;          // 0 round ends, 1 square ends, 2 flat ends
+    bool SmoothingEnabled = false;
     HVCGSmoothingParameters SmoothingParameters;
-    bool Dashed;
+    bool Dashed = false;
     HVPICDashLinePattern DashPattern;
-    bool LineLabelsEnabled;
+    bool LineLabelsEnabled = false;
     HVString LineLabelText;
-    double LineLabelSpacing;       // millimetres between labels along a line
+    double LineLabelSpacing = 150;     // millimetres between labels along a line
     HVString ObjectName;           // what is being drawn, for devices that record it
     HVString ObjectCategory;
     HVADTRecord AttributeRecord;
-    HVPICCanvasGraphicsStateStruct* Next;   // the state below
+    HVPICCanvasGraphicsStateStruct* Next = nullptr;   // the state below
 
-    // The objects constructed, the plain values left for ResetGraphicsState.
+    // The defaults; a canvas applies them to its device when it is initialised.
     HVPICCanvasGraphicsStateStruct();
 };
 
@@ -338,7 +338,7 @@ protected:
 private:
     void ApplyWholeState();
     void SetGraphicsStateDefaults(HVPICCanvasGraphicsStateStruct& S);
-    void ComputeVisibleArea();
+    void ComputeVisibleArea(bool Degenerate);
 
     HVCGLine MapLine(const HVCGLine& Line) const { return CanvasToDevice.TransformLine(Line); }
     HVCGPolygon MapPolygon(const HVCGPolygon& Polygon) const { return CanvasToDevice.TransformPolygon(Polygon); }
