@@ -18,13 +18,71 @@ function(workbench_add_sources target)
   target_sources(${target} PRIVATE ${sources})
 endfunction()
 
-# workbench_test(<name> LIBS <libs...> [RESOURCES <rc files...>] [TIMEOUT <seconds>])
+# Resources.
+# GNU ld merges the resource sections of several objects into a directory whose named entries Windows' lookup
+# cannot always find (they come out of order), so each program compiles all its resources from one generated
+# script that includes the others.
+
+# workbench_resource_bundle(<name> <scripts...>): resource scripts that programs take together.
+function(workbench_resource_bundle name)
+  add_library(${name} INTERFACE)
+  set_property(TARGET ${name} PROPERTY WORKBENCH_RC_SCRIPTS ${ARGN})
+endfunction()
+
+# workbench_program_resources(<target> <bundles and scripts...>)
+function(workbench_program_resources target)
+  set(scripts)
+  foreach(item ${ARGN})
+    if(TARGET ${item})
+      get_target_property(bundle_scripts ${item} WORKBENCH_RC_SCRIPTS)
+      list(APPEND scripts ${bundle_scripts})
+    else()
+      get_filename_component(item ${item} ABSOLUTE)
+      list(APPEND scripts ${item})
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES scripts)
+
+  set(content "// Generated: every resource of ${target}, compiled as one script.\n")
+  set(dirs)
+  set(embedded)
+  foreach(script ${scripts})
+    get_filename_component(dir ${script} DIRECTORY)
+    list(APPEND dirs ${dir})
+    string(APPEND content "#include \"${script}\"\n")
+    # The resource compiler names no dependencies: the files a script embeds are found here, from its quoted
+    # file names, and editing the script configures again so new ones are seen.
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${script})
+    file(STRINGS ${script} lines REGEX "\"[^\"]+\.[A-Za-z0-9]+\"")
+    foreach(line ${lines})
+      string(REGEX MATCHALL "\"[^\"]+\.[A-Za-z0-9]+\"" names "${line}")
+      foreach(name ${names})
+        string(REPLACE "\"" "" name ${name})
+        if(EXISTS ${dir}/${name})
+          list(APPEND embedded ${dir}/${name})
+        endif()
+      endforeach()
+    endforeach()
+  endforeach()
+  list(REMOVE_DUPLICATES dirs)
+
+  set(combined ${CMAKE_CURRENT_BINARY_DIR}/${target}_resources.rc)
+  file(CONFIGURE OUTPUT ${combined} CONTENT "${content}")
+  target_sources(${target} PRIVATE ${combined})
+  set_source_files_properties(${combined} PROPERTIES OBJECT_DEPENDS "${scripts};${embedded}")
+  target_include_directories(${target} PRIVATE ${dirs})
+endfunction()
+
+# workbench_test(<name> LIBS <libs...> [RESOURCES <bundles and .rc scripts...>] [TIMEOUT <seconds>])
 # One console test program of every .cpp in the calling directory, run as one ctest test under wine.
 function(workbench_test name)
   cmake_parse_arguments(ARG "" "TIMEOUT" "LIBS;RESOURCES" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
-  add_executable(${name} ${sources} ${ARG_RESOURCES})
+  add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE test_support ${ARG_LIBS} GTest::gtest)
+  if(ARG_RESOURCES)
+    workbench_program_resources(${name} ${ARG_RESOURCES})
+  endif()
   # Test code is compiled for build speed: unoptimised, over a precompiled GoogleTest header. The libraries under
   # test keep their own optimisation.
   target_compile_options(${name} PRIVATE -O0)
