@@ -26,14 +26,14 @@ void BeepEXENode::Execute()
     TAMCallBeepCallback();
 }
 
-void TAMCharacterResultEXENode::PushCharacter(int Code)
+void TAMCharacterResult::PushCharacter(int Code)
 {
     const char Character = static_cast<char>(Code & 0xFF);
     Result.Text = HVString(&Character, 1);
     TAMPush<BackingTAMObjectClass*>(&Result);
 }
 
-void TAMCharacterResultEXENode::PushNoCharacter()
+void TAMCharacterResult::PushNoCharacter()
 {
     Result.Text = HVString();
     TAMPush<BackingTAMObjectClass*>(&Result);

@@ -68,7 +68,7 @@ public:
 
 // The results of the character built-ins: a String of one character, held by the node itself, which its next run
 // overwrites.
-class TAMCharacterResultEXENode
+class TAMCharacterResult
 {
 protected:
     // Makes the result the one character of the low byte of Code and pushes it.
@@ -81,7 +81,7 @@ private:
 };
 
 // The character the host reads; the empty text when the host has none to give.
-class GetCharEXENode : public EXENode, private TAMCharacterResultEXENode
+class GetCharEXENode : public EXENode, private TAMCharacterResult
 {
 public:
     HVTextStreamFormatter& Dump(HVTextStreamFormatter& F) override;
@@ -89,7 +89,7 @@ public:
 };
 
 // Child: an Integer code. The character of its low byte: 10 and 266 both give the line feed, 0 the character 0.
-class GetCharFromASCIIEXENode : public OneChildEXENode, private TAMCharacterResultEXENode
+class GetCharFromASCIIEXENode : public OneChildEXENode, private TAMCharacterResult
 {
 public:
     HVTextStreamFormatter& Dump(HVTextStreamFormatter& F) override;
