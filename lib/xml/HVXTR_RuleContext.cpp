@@ -2,6 +2,8 @@
 
 #include "lib/xml/HVXML_EscapeText.h"
 #include "lib/xml/HVXTR_Stylesheet.h"
+#include "lib/core/HV_Exception.h"
+#include "lib/core/HV_StringStream.h"
 
 namespace {
 
@@ -107,6 +109,21 @@ void HVXTR_RuleContext::ApplyRulesToCurrentNode()
 
 void HVXTR_RuleContext::ApplyRulesToChildrenWhere(const HVFunctor<bool(const HVXML_Node*)>* Predicate)
 {
+    if (NestingDepth >= MaximumNestingDepth)
+    {
+        HVStringStream Message;
+        Message << "The document nests its elements more than " << MaximumNestingDepth
+                << " levels deep, more than can be transformed.\n\n"
+                << "This error occurred while attempting to transform a document.";
+        throw HVException("Document nested too deeply", Message);
+    }
+    struct DepthGuard
+    {
+        long& Depth;
+        explicit DepthGuard(long& aDepth) : Depth(aDepth) { ++Depth; }
+        ~DepthGuard() { --Depth; }
+    } Guard(NestingDepth);
+
     const HVXML_Node* Remembered = CurrentNode;
     // Selected once, before the first rule runs.
     const HVXML_NodeSequence Children = Remembered->SelectChildren(HVXML_ContentNodeKinds, "*");

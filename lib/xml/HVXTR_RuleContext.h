@@ -102,7 +102,10 @@ public:
 
     // ---- Walking ----
 
-    // Applies the first qualifying rule to each content child of the current node in turn.
+    // Applies the first qualifying rule to each content child of the current node in turn. Rules that walk into
+    // children nest on the native stack, so a document nested deeper than MaximumNestingDepth is refused
+    // (HVException "Document nested too deeply") instead of exhausting it.
+    static constexpr long MaximumNestingDepth = 1000;
     void ApplyRulesToChildren();
     void ApplyRulesToChildrenIf(const HVFunctor<bool(const HVXML_Node*)>& Predicate);
     // The first rule in rule order that matches and whose mode is 0 or the active one; none may apply.
@@ -144,6 +147,7 @@ private:
     HVStringStream OutputStream;
     HVString CurrentElementName;
     HVStack<long, 20> RuleModeStack;
+    long NestingDepth = 0;
     long NumPushedAdditionalInfo = 0;
     HVAutosizeArray<HVXTR_RuleContextAdditionalInfo*> AdditionalInfo;
     long NumFixups = 0;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 HVXML_Tree ReadTree(const char* Text)
@@ -264,4 +266,29 @@ TEST(HVXTR_Stylesheet, ExceptionsOfRulesPassThrough)
     HVXTR_Stylesheet Sheet;
     Sheet.AddRule(new FailingRule);
     EXPECT_THROW(Sheet.Transform(ReadTree("<doc/>")), HVException);
+}
+
+TEST(HVXTR_Stylesheet, ADocumentNestedTooDeeplyIsRefusedNotOverflowingTheStack)
+{
+    auto Nested = [](long Depth) {
+        std::string Text;
+        for (long i = 0; i < Depth; ++i)
+            Text += "<e>";
+        for (long i = 0; i < Depth; ++i)
+            Text += "</e>";
+        return ReadTree(Text.c_str());
+    };
+    HVXTR_Stylesheet Sheet;
+    Sheet.AddRule(new LabelRule("", "."));
+    EXPECT_EQ(Sheet.Transform(Nested(HVXTR_RuleContext::MaximumNestingDepth - 1)).GetLength(),
+              HVString("<?xml version='1.0'?>\n\n").GetLength() + HVXTR_RuleContext::MaximumNestingDepth - 1);
+    try
+    {
+        Sheet.Transform(Nested(20000));
+        FAIL() << "a document 20000 levels deep was transformed";
+    }
+    catch (const HVException& E)
+    {
+        EXPECT_EQ(E.GetTitle(), "Document nested too deeply");
+    }
 }
