@@ -411,7 +411,7 @@ void HVPICCanvas::PopGraphicsState(int32_t StateIndex)
 
 void HVPICCanvas::PushClippingPolygon(HVCGPolygon Polygon)
 {
-    DevicePushClippingPolygon(MapPolygon(Polygon));
+    DevicePushClippingPolygon(MapPolygon(WithoutUndrawableSegments(Polygon)));
 }
 
 void HVPICCanvas::PopClippingPolygon()

@@ -345,6 +345,11 @@ private:
     HVPoint2DDouble MapPoint(const HVPoint2DDouble& P) const { return CanvasToDevice.TransformPoint(P); }
     HVPoint2DDouble MapSize(const HVPoint2DDouble& Size) const;
 
+    // Segments with a point that is no number or infinite have no shape to draw; they are left out before the
+    // geometry operations see them. The input itself (shared) when every point is finite.
+    static HVCGLine WithoutUndrawableSegments(const HVCGLine& Line);
+    static HVCGPolygon WithoutUndrawableSegments(const HVCGPolygon& Polygon);
+
     // The line decorations of a line that has been smoothed, clipped and offered to the hooks.
     void DecorateLine(const HVCGLine& Line);
     void DrawOrDeferLine(const HVCGLine& Line);

@@ -34,12 +34,64 @@ HVCGLine MakeDotsVisible(const HVCGLine& DeviceLine)
     return Result;
 }
 
+bool IsFiniteSegment(const HVCGLineIterator& Iter)
+{
+    for (const HVCGLineElement* E = Iter.GetFirstElementOfSegment(); E <= Iter.GetLastElementOfSegment(); ++E)
+        if (not std::isfinite(E->X) or not std::isfinite(E->Y))
+            return false;
+    return true;
+}
+
 } // namespace
 
 // ---- Lines and polygons ----------------------------------------------------------------------------------------
 
+HVCGLine HVPICCanvas::WithoutUndrawableSegments(const HVCGLine& Line)
+{
+    HVCGLineIterator Check(Line);
+    bool AllFinite = true;
+    while (AllFinite and Check.IsAnotherSegment())
+    {
+        AllFinite = IsFiniteSegment(Check);
+        Check.NextSegment();
+    }
+    if (AllFinite)
+        return Line;
+
+    HVCGLine Result(Line.GetSize());
+    if (Line.HasInfo())
+        Result.CreateInfo();
+    HVCGLineIterator Iter(Line);
+    while (Iter.IsAnotherSegment())
+    {
+        if (IsFiniteSegment(Iter))
+        {
+            Result.BeginSegment(Iter.GetNumPointsInCurrentSegment());
+            for (; Iter.IsAnotherPoint(); Iter.NextPoint())
+            {
+                if (Line.HasInfo())
+                    Result.AddPoint(Iter.GetX(), Iter.GetY(), Iter.GetInfo());
+                else
+                    Result.AddPoint(Iter.GetX(), Iter.GetY());
+            }
+            Result.EndSegment();
+        }
+        Iter.NextSegment();
+    }
+    return Result;
+}
+
+HVCGPolygon HVPICCanvas::WithoutUndrawableSegments(const HVCGPolygon& Polygon)
+{
+    HVCGPolygon Result(WithoutUndrawableSegments(static_cast<const HVCGLine&>(Polygon)));
+    if (Result.IsInverted() != Polygon.IsInverted())
+        Result.SetInverted(Polygon.IsInverted());
+    return Result;
+}
+
 void HVPICCanvas::DrawPolyline(HVCGLine Line)
 {
+    Line = WithoutUndrawableSegments(Line);
     if (State->SmoothingEnabled)
         Line = HVCGSmoothLine(Line, State->SmoothingParameters);
     Line = VisibleAreaClipper.ClipLine(Line);
@@ -55,6 +107,7 @@ void HVPICCanvas::DrawPolylineInUserCoordinates(HVCGLine Line)
 
 void HVPICCanvas::FillPolygon(HVCGPolygon Polygon, bool Outline)
 {
+    Polygon = WithoutUndrawableSegments(Polygon);
     if (State->SmoothingEnabled)
         Polygon = HVCGSmoothPolygon(Polygon, State->SmoothingParameters);
     Polygon = VisibleAreaClipper.ClipPolygon(Polygon);
