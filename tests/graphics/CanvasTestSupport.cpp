@@ -260,6 +260,30 @@ void RecordingCanvas::DeviceEndTransparentLayer()
     Log.push_back("EndLayer");
 }
 
+// ---- Millimetre canvas -----------------------------------------------------------------------------------------
+
+namespace
+{
+
+RecordingCanvas::DeviceSetup MillimetreDevice(HVPoint2DDouble Extent, int OptionFlags, int Kind)
+{
+    RecordingCanvas::DeviceSetup S;
+    S.CanvasExtent = Extent;
+    S.DeviceArea = HVRectangleDouble(-0.01, -0.01, Extent.X + 0.02, Extent.Y + 0.02);
+    S.OptionFlags = OptionFlags;
+    S.Kind = Kind;
+    return S;
+}
+
+} // namespace
+
+MillimetreCanvas::MillimetreCanvas(HVPoint2DDouble aExtent, int OptionFlags, int Kind)
+    : RecordingCanvas(MillimetreDevice(aExtent, OptionFlags, Kind)), Extent(aExtent)
+{
+    Initialize();
+    ClearLog();
+}
+
 // ---- Hooks and assertion modes ---------------------------------------------------------------------------------
 
 void RecordingHook::OnDrawPolyline(HVCGLine Line)

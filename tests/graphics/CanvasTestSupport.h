@@ -99,6 +99,26 @@ private:
     int VerticalAlignment = 0;
 };
 
+// A canvas of 1 device unit per millimetre whose device coordinates read as canvas millimetres: the device area is
+// the canvas area with its margin of 0.01 mm, and Y points up on the device as on the canvas. Initialised, with an
+// empty log.
+class MillimetreCanvas : public RecordingCanvas
+{
+public:
+    explicit MillimetreCanvas(HVPoint2DDouble Extent = HVPoint2DDouble(500, 100), int OptionFlags = 0,
+                              int Kind = dkScreen);
+
+protected:
+    HVPoint2DDouble QueryDeviceLowerLeftCorner() const override { return HVPoint2DDouble(-0.01, -0.01); }
+    HVPoint2DDouble QueryDeviceUpperRightCorner() const override
+    {
+        return HVPoint2DDouble(Extent.X + 0.01, Extent.Y + 0.01);
+    }
+
+private:
+    HVPoint2DDouble Extent;
+};
+
 // Records what a canvas offers its hooks, in canvas millimetres.
 class RecordingHook : public HVPICCanvasHook
 {

@@ -26,40 +26,6 @@ HVCGLine MakeLine(const std::vector<PointList>& Segments)
     return Line;
 }
 
-// A canvas of 1 device unit per millimetre whose device coordinates read as canvas millimetres: the device area is
-// the canvas area with its margin of 0.01 mm, and Y points up on the device as on the canvas.
-class MillimetreCanvas : public RecordingCanvas
-{
-public:
-    explicit MillimetreCanvas(HVPoint2DDouble Extent = HVPoint2DDouble(500, 100), int OptionFlags = 0,
-                              int Kind = dkScreen)
-        : RecordingCanvas(Setup(Extent, OptionFlags, Kind)), Extent(Extent)
-    {
-        Initialize();
-        ClearLog();
-    }
-
-protected:
-    HVPoint2DDouble QueryDeviceLowerLeftCorner() const override { return HVPoint2DDouble(-0.01, -0.01); }
-    HVPoint2DDouble QueryDeviceUpperRightCorner() const override
-    {
-        return HVPoint2DDouble(Extent.X + 0.01, Extent.Y + 0.01);
-    }
-
-private:
-    static DeviceSetup Setup(HVPoint2DDouble Extent, int OptionFlags, int Kind)
-    {
-        DeviceSetup S;
-        S.CanvasExtent = Extent;
-        S.DeviceArea = HVRectangleDouble(-0.01, -0.01, Extent.X + 0.02, Extent.Y + 0.02);
-        S.OptionFlags = OptionFlags;
-        S.Kind = Kind;
-        return S;
-    }
-
-    HVPoint2DDouble Extent;
-};
-
 std::vector<double> SegmentStartsX(const HVCGLine& Line)
 {
     std::vector<double> Starts;
