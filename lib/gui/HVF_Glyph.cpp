@@ -1,0 +1,690 @@
+#include "lib/gui/HVF_Glyph.h"
+
+#include "lib/gui/HVF_HelpTopics.h"
+#include "lib/gui/HVF_Hook.h"
+#include "lib/gui/HVF_Message.h"
+#include "lib/gui/HVF_MessageRouter.h"
+
+#include "lib/core/HVLOW_WINUSER.h"
+#include "lib/core/HV_Debug.h"
+#include "lib/core/HV_TextStreamFormatter.h"
+
+#include <cstdlib>
+#include <cxxabi.h>
+#include <typeinfo>
+
+namespace {
+
+constexpr HVFCoordinate NoCursorPosition = -9999;
+
+} // namespace
+
+Glyph::Glyph()
+    : BoundingBox(UnplacedCoordinate, UnplacedCoordinate, 0, 0),
+      // Every length 1, and the natural width inverted: not computed.
+      DesiredSize(HVFPoint(~1L, 1), HVFPoint(1, 1), HVFPoint(1, 1))
+{
+}
+
+// ---- Virtual operations -----------------------------------------------------------------------------------------
+
+Glyph::~Glyph()
+{
+    DeleteAllChildren();
+}
+
+void Glyph::Initialize()
+{
+    HVAssertText(not IsInitialized(), "not IsInitialized()");
+}
+
+void Glyph::HandleEnableStateChange(bool Enabled)
+{
+    for (Glyph* Child = FirstChild; Child; Child = Child->NextSibling)
+    {
+        if (Child->IsEnabled() != Enabled)
+        {
+            Child->SetEnabledFlag(Enabled);
+            Child->HandleEnableStateChange(Enabled);
+        }
+    }
+}
+
+void Glyph::Draw(HVFCanvas& /*Canvas*/)
+{
+}
+
+void Glyph::DrawChildren(HVFCanvas& /*Canvas*/)
+{
+}
+
+bool Glyph::IsDrawable()
+{
+    return false;
+}
+
+void Glyph::ComputeDesiredSize()
+{
+}
+
+void Glyph::Layout()
+{
+}
+
+bool Glyph::IsLayoutRoot()
+{
+    return false;
+}
+
+void Glyph::Validate()
+{
+    ValidateChildren();
+    ValidateSelf();
+}
+
+void Glyph::ValidateSelf()
+{
+}
+
+void Glyph::ValidateChildren()
+{
+    for (Glyph* Child = FirstChild; Child; Child = Child->NextSibling)
+        Child->Validate();
+}
+
+void Glyph::MakeDescendantVisible(Glyph* /*aDescendant*/)
+{
+}
+
+void Glyph::HandleCommandMessage(HVFCommandMessage& /*Message*/, bool /*Phase*/)
+{
+}
+
+void Glyph::HandleNotificationMessage(HVFNotificationMessage& /*Message*/, bool /*Phase*/)
+{
+}
+
+void Glyph::HandleUpdateMessage(HVFUpdateMessage& /*Message*/, bool /*Phase*/)
+{
+}
+
+void Glyph::HandleGenericMessage(HVFGenericMessage& /*Message*/, bool /*Phase*/)
+{
+}
+
+void Glyph::HandleLeftDownMouseMessage(HVFLeftDownMouseMessage& /*Message*/, bool /*Phase*/)
+{
+}
+
+void Glyph::HandleLeftDoubleClickMouseMessage(HVFLeftDoubleClickMouseMessage& /*Message*/, bool /*Phase*/)
+{
+}
+
+void Glyph::HandleLeftUpMouseMessage(HVFLeftUpMouseMessage& /*Message*/, bool /*Phase*/)
+{
+}
+
+void Glyph::HandleRightDownMouseMessage(HVFRightDownMouseMessage& /*Message*/, bool /*Phase*/)
+{
+}
+
+void Glyph::HandleRightDoubleClickMouseMessage(HVFRightDoubleClickMouseMessage& /*Message*/, bool /*Phase*/)
+{
+}
+
+void Glyph::HandleRightUpMouseMessage(HVFRightUpMouseMessage& /*Message*/, bool /*Phase*/)
+{
+}
+
+void Glyph::HandleMiddleDownMouseMessage(HVFMiddleDownMouseMessage& /*Message*/, bool /*Phase*/)
+{
+}
+
+void Glyph::HandleMiddleDoubleClickMouseMessage(HVFMiddleDoubleClickMouseMessage& /*Message*/, bool /*Phase*/)
+{
+}
+
+void Glyph::HandleMiddleUpMouseMessage(HVFMiddleUpMouseMessage& /*Message*/, bool /*Phase*/)
+{
+}
+
+void Glyph::HandleWheelMouseMessage(HVFWheelMouseMessage& /*Message*/, bool /*Phase*/)
+{
+}
+
+void Glyph::HandleMoveMouseMessage(HVFMoveMouseMessage& /*Message*/, bool /*Phase*/)
+{
+}
+
+void Glyph::HandleSetCursorMouseMessage(HVFSetCursorMouseMessage& /*Message*/, bool /*Phase*/)
+{
+}
+
+void Glyph::HandleFocusChangeMessage(HVFFocusChangeMessage& /*Message*/, bool /*Phase*/)
+{
+}
+
+void Glyph::HandleDownKeyMessage(HVFDownKeyMessage& /*Message*/, bool /*Phase*/)
+{
+}
+
+void Glyph::HandleUpKeyMessage(HVFUpKeyMessage& /*Message*/, bool /*Phase*/)
+{
+}
+
+void Glyph::HandleHelpMessage(HVFHelpMessage& Message, bool Phase)
+{
+    HVF_Help_CollectTopics(HelpTopics, Message, Phase);
+}
+
+void Glyph::Dump(HVTextStreamFormatter& Formatter)
+{
+    const HVFDesiredSize& Size = GetDesiredSize();
+    Formatter << "Type = " << HVFGetGlyphTypeName(this) << NewLine;
+    Formatter << "ID = " << static_cast<const void*>(this) << NewLine;
+    Formatter << "Desired Size: Natural = " << Size.Natural << NewLine;
+    Formatter << "              Minumum = " << Size.Minimum << NewLine;
+    Formatter << "              Maximum = " << Size.Maximum << NewLine;
+    Formatter << "BoundingBox = " << BoundingBox << NewLine;
+    Formatter << "Parent = " << static_cast<const void*>(Parent) << "   Sibling = "
+              << static_cast<const void*>(NextSibling) << "   Focus Child = " << static_cast<const void*>(FocusChild)
+              << NewLine;
+    Formatter << "Children = ";
+    for (Glyph* Child = FirstChild; Child; Child = Child->NextSibling)
+    {
+        Formatter << static_cast<const void*>(Child);
+        if (Child->NextSibling)
+            Formatter << ", ";
+    }
+    Formatter << NewLine;
+}
+
+HVFWindow* Glyph::GetBoundWindow() const
+{
+    return nullptr;
+}
+
+HWND Glyph::GetBoundWindowHandle() const
+{
+    return nullptr;
+}
+
+// ---- Tree edits ---------------------------------------------------------------------------------------------------
+
+void Glyph::AddChild(Glyph* aChild, bool AtTail)
+{
+    const bool WasEmpty = FirstChild == nullptr;
+    aChild->Parent = this;
+    if (AtTail)
+    {
+        aChild->NextSibling = nullptr;
+        if (WasEmpty)
+            FirstChild = aChild;
+        else
+            GetLastChild()->NextSibling = aChild;
+    }
+    else
+    {
+        aChild->NextSibling = FirstChild;
+        FirstChild = aChild;
+    }
+    if (WasEmpty)
+        FocusChild = aChild;
+    if (not IsEnabled())
+        aChild->SetEnabled(false);
+}
+
+void Glyph::RemoveChild(Glyph* aChild)
+{
+    HVAssertText(FirstChild, "Child");
+    if (FirstChild == aChild)
+        FirstChild = aChild->NextSibling;
+    else
+    {
+        Glyph* PreceedingSibling = FindChildBefore(aChild);
+        HVAssert(PreceedingSibling);
+        if (PreceedingSibling == nullptr)
+            return;
+        PreceedingSibling->NextSibling = aChild->NextSibling;
+    }
+    if (FocusChild == aChild)
+        SetFocusChild(nullptr);
+    aChild->Parent = nullptr;
+    aChild->NextSibling = nullptr;
+}
+
+void Glyph::DeleteChild(Glyph* aChild)
+{
+    RemoveChild(aChild);
+    delete aChild;
+}
+
+void Glyph::DeleteAllChildren()
+{
+    while (FirstChild)
+    {
+        Glyph* Child = FirstChild;
+        FirstChild = Child->NextSibling;
+        Child->Parent = nullptr;
+        Child->NextSibling = nullptr;
+        delete Child;
+    }
+    SetFocusChild(nullptr);
+}
+
+void Glyph::MoveChildToFront(Glyph* aChild, int Mode)
+{
+    HVAssert(aChild->Parent == this);
+    if (FirstChild == aChild)
+        return;
+    switch (Mode)
+    {
+    case 0:
+        RemoveChild(aChild);
+        AddChild(aChild, false);
+        break;
+    case 1:
+    {
+        Glyph* Before = FindChildBefore(aChild);
+        GetLastChild()->NextSibling = FirstChild;
+        Before->NextSibling = nullptr;
+        FirstChild = aChild;
+        break;
+    }
+    default:
+        HVAssert(false);
+    }
+}
+
+void Glyph::InsertChildBefore(Glyph* aNewChild, Glyph* anExistingChild)
+{
+    HVAssert(anExistingChild);
+    if (anExistingChild == FirstChild)
+    {
+        AddChild(aNewChild, false);
+        return;
+    }
+    Glyph* PreceedingSibling = FindChildBefore(anExistingChild);
+    HVAssert(PreceedingSibling);
+    if (PreceedingSibling)
+        InsertChildAfter(aNewChild, PreceedingSibling);
+}
+
+void Glyph::InsertChildAfter(Glyph* aNewChild, Glyph* anExistingChild)
+{
+    HVAssert(anExistingChild);
+    Glyph* NewParent = anExistingChild->Parent;
+    aNewChild->Parent = NewParent;
+    aNewChild->NextSibling = anExistingChild->NextSibling;
+    anExistingChild->NextSibling = aNewChild;
+    if (NewParent and not NewParent->IsEnabled())
+        aNewChild->SetEnabled(false);
+}
+
+void Glyph::ContainExistingGlyph(Glyph* anExistingGlyphToContain)
+{
+    Glyph* Existing = anExistingGlyphToContain;
+    HVAssert(anExistingGlyphToContain);
+    HVAssert(anExistingGlyphToContain->Parent);
+    Glyph* OldParent = Existing->Parent;
+
+    // This glyph takes the existing glyph's place among its siblings.
+    Glyph* Before = OldParent->FindChildBefore(Existing);
+    if (Before)
+        Before->NextSibling = this;
+    else
+        OldParent->FirstChild = this;
+    Parent = OldParent;
+    NextSibling = Existing->NextSibling;
+
+    // It adopts the existing glyph as its first child and focus child.
+    Existing->Parent = this;
+    Existing->NextSibling = FirstChild;
+    FirstChild = Existing;
+    FocusChild = Existing;
+
+    if (OldParent->FocusChild == Existing)
+        OldParent->FocusChild = this;
+    if (not OldParent->IsEnabled())
+        SetEnabled(false);
+    BoundingBox = Existing->BoundingBox;
+    DesiredSize = Existing->DesiredSize;
+    Invalidate();
+}
+
+void Glyph::UnwrapChildren()
+{
+    HVAssert(Parent);
+    Glyph* OldParent = Parent;
+    Glyph* Before = OldParent->FindChildBefore(this);
+
+    // The children, in order, take this glyph's place.
+    Glyph* Replacement = NextSibling;
+    if (FirstChild)
+    {
+        Glyph* Last = FirstChild;
+        for (Glyph* Child = FirstChild; Child; Child = Child->NextSibling)
+        {
+            Child->Parent = OldParent;
+            Last = Child;
+        }
+        Last->NextSibling = NextSibling;
+        Replacement = FirstChild;
+    }
+    if (Before)
+        Before->NextSibling = Replacement;
+    else
+        OldParent->FirstChild = Replacement;
+
+    if (OldParent->FocusChild == this)
+        OldParent->FocusChild = FocusChild;
+    OldParent->Invalidate();
+
+    Parent = nullptr;
+    FirstChild = nullptr;
+    NextSibling = nullptr;
+    FocusChild = nullptr;
+}
+
+// ---- Tree queries -------------------------------------------------------------------------------------------------
+
+Glyph* Glyph::FindChildBefore(const Glyph* aChild) const
+{
+    for (Glyph* Child = FirstChild; Child; Child = Child->NextSibling)
+        if (Child->NextSibling == aChild)
+            return Child;
+    return nullptr;
+}
+
+Glyph* Glyph::GetLastChild() const
+{
+    Glyph* Last = FirstChild;
+    while (Last and Last->NextSibling)
+        Last = Last->NextSibling;
+    return Last;
+}
+
+Glyph* Glyph::GetRoot()
+{
+    Glyph* Root = this;
+    while (Root->Parent)
+        Root = Root->Parent;
+    return Root;
+}
+
+Glyph* Glyph::GetPreviousSibling() const
+{
+    HVAssert(Parent);
+    return Parent ? Parent->FindChildBefore(this) : nullptr;
+}
+
+Glyph* Glyph::GetChildAfter(Glyph* aChild)
+{
+    HVAssertText(IsDirectChildOf(aChild, this), "IsDirectChildOf (aChild, this)");
+    return aChild->NextSibling;
+}
+
+Glyph* Glyph::GetChildBefore(Glyph* aChild)
+{
+    HVAssertText(IsDirectChildOf(aChild, this), "IsDirectChildOf (aChild, this)");
+    return FindChildBefore(aChild);
+}
+
+int Glyph::CountNumberOfChildren() const
+{
+    int N = 0;
+    for (Glyph* Child = FirstChild; Child; Child = Child->NextSibling)
+        ++N;
+    return N;
+}
+
+bool Glyph::BoundingBoxContains(int X, int Y) const
+{
+    return BoundingBox.ContainsPoint(HVFPoint(X, Y));
+}
+
+Glyph* Glyph::FindChildAtPoint(int X, int Y) const
+{
+    for (Glyph* Child = FirstChild; Child; Child = Child->NextSibling)
+        if (Child->BoundingBoxContains(X, Y))
+            return Child;
+    return nullptr;
+}
+
+HVFRectangle Glyph::GetLocalBoundingBox() const
+{
+    return HVFRectangle(HVFPoint(0, 0), BoundingBox.Extent);
+}
+
+const HVFDesiredSize& Glyph::GetDesiredSize() const
+{
+    DesiredSize.AssertInvariant();
+    DesiredSize.AssertValid();
+    return DesiredSize;
+}
+
+HVFWindow* Glyph::GetWindow()
+{
+    return GetRoot()->GetBoundWindow();
+}
+
+HWND Glyph::GetWindowHandle()
+{
+    return GetRoot()->GetBoundWindowHandle();
+}
+
+HVFPoint Glyph::GetCursorPosition()
+{
+    const HWND Handle = GetWindowHandle();
+    if (Handle == nullptr)
+        return HVFPoint(NoCursorPosition, NoCursorPosition);
+    POINT Cursor;
+    HVLOW_WINUSER::GetCursorPos(&Cursor);
+    HVLOW_WINUSER::ScreenToClient(Handle, &Cursor);
+    return WindowToGlyphCoords(HVFPoint(Cursor.x, Cursor.y));
+}
+
+bool IsDirectChildOf(const Glyph* aChild, const Glyph* aParent)
+{
+    HVAssertText(aParent != nullptr and aChild != nullptr, "aParent != NULL and aChild != NULL");
+    return aChild != nullptr and aParent != nullptr and aChild->GetParent() == aParent;
+}
+
+bool IsIndirectChildOf(const Glyph* aChild, const Glyph* aParent)
+{
+    HVAssertText(aParent != nullptr and aChild != nullptr, "aParent != NULL and aChild != NULL");
+    if (aChild == nullptr or aParent == nullptr)
+        return false;
+    for (const Glyph* Ancestor = aChild->GetParent(); Ancestor; Ancestor = Ancestor->GetParent())
+        if (Ancestor == aParent)
+            return true;
+    return false;
+}
+
+bool IsIndirectParentOf(const Glyph* aParent, const Glyph* aChild)
+{
+    return IsIndirectChildOf(aChild, aParent);
+}
+
+HVString HVFGetGlyphTypeName(const Glyph* G)
+{
+    HVAssert(G);
+    if (G == nullptr)
+        return HVString();
+    const char* Mangled = typeid(*G).name();
+    int Status = 0;
+    char* Demangled = abi::__cxa_demangle(Mangled, nullptr, nullptr, &Status);
+    const HVString Name(Status == 0 and Demangled ? Demangled : Mangled);
+    std::free(Demangled);
+    return Name;
+}
+
+// ---- Coordinates --------------------------------------------------------------------------------------------------
+
+HVFPoint Glyph::GlyphToWindowCoords(const HVFPoint& P) const
+{
+    return HVFPoint(P.X + BoundingBox.Origin.X, P.Y + BoundingBox.Origin.Y);
+}
+
+HVFRectangle Glyph::GlyphToWindowCoords(const HVFRectangle& R) const
+{
+    return HVFRectangle(GlyphToWindowCoords(R.Origin), R.Extent);
+}
+
+HVFPoint Glyph::WindowToGlyphCoords(const HVFPoint& P) const
+{
+    return HVFPoint(P.X - BoundingBox.Origin.X, P.Y - BoundingBox.Origin.Y);
+}
+
+HVFRectangle Glyph::WindowToGlyphCoords(const HVFRectangle& R) const
+{
+    return HVFRectangle(WindowToGlyphCoords(R.Origin), R.Extent);
+}
+
+HVFPoint Glyph::WindowToScreenCoords(const HVFPoint& P)
+{
+    const HWND Handle = GetWindowHandle();
+    if (Handle == nullptr)
+        return P;
+    POINT Converted = {P.X, P.Y};
+    HVLOW_WINUSER::ClientToScreen(Handle, &Converted);
+    return HVFPoint(Converted.x, Converted.y);
+}
+
+HVFRectangle Glyph::WindowToScreenCoords(const HVFRectangle& R)
+{
+    return HVFRectangle(WindowToScreenCoords(R.Origin), R.Extent);
+}
+
+HVFPoint Glyph::ScreenToWindowCoords(const HVFPoint& P)
+{
+    const HWND Handle = GetWindowHandle();
+    if (Handle == nullptr)
+        return P;
+    POINT Converted = {P.X, P.Y};
+    HVLOW_WINUSER::ScreenToClient(Handle, &Converted);
+    return HVFPoint(Converted.x, Converted.y);
+}
+
+HVFRectangle Glyph::ScreenToWindowCoords(const HVFRectangle& R)
+{
+    return HVFRectangle(ScreenToWindowCoords(R.Origin), R.Extent);
+}
+
+HVFPoint Glyph::GlyphToScreenCoords(const HVFPoint& P)
+{
+    return WindowToScreenCoords(GlyphToWindowCoords(P));
+}
+
+HVFRectangle Glyph::GlyphToScreenCoords(const HVFRectangle& R)
+{
+    return WindowToScreenCoords(GlyphToWindowCoords(R));
+}
+
+HVFPoint Glyph::ScreenToGlyphCoords(const HVFPoint& P)
+{
+    return WindowToGlyphCoords(ScreenToWindowCoords(P));
+}
+
+// ---- Initialization and enabled state -----------------------------------------------------------------------------
+
+bool Glyph::IsInitialized() const
+{
+    return (Flags & InitializedFlag) != 0;
+}
+
+void Glyph::EnsureInitialized()
+{
+    if (IsInitialized())
+        return;
+    Initialize();
+    Flags |= InitializedFlag;
+    for (Glyph* Child = FirstChild; Child; Child = Child->NextSibling)
+        Child->EnsureInitialized();
+}
+
+bool Glyph::IsEnabled() const
+{
+    return (Flags & DisabledFlag) == 0;
+}
+
+void Glyph::SetEnabled(bool Enabled)
+{
+    if (IsEnabled() == Enabled)
+        return;
+    SetEnabledFlag(Enabled);
+    HandleEnableStateChange(Enabled);
+    Invalidate();
+}
+
+void Glyph::SetEnabledFlag(bool Enabled)
+{
+    if (Enabled)
+        Flags &= static_cast<unsigned char>(~DisabledFlag);
+    else
+        Flags |= DisabledFlag;
+}
+
+// ---- Help topics --------------------------------------------------------------------------------------------------
+
+void Glyph::AddHelpTopic(const HVString& aTopic, int aNumber)
+{
+    HVF_Help_AppendTopic(HelpTopics, aTopic, aNumber);
+}
+
+void Glyph::AddHelpTopics(const HVString& aTopicList)
+{
+    if (HelpTopics.IsNotNull())
+        HelpTopics += ";";
+    HelpTopics += aTopicList;
+}
+
+// ---- Focus child, repainting and message entry --------------------------------------------------------------------
+
+void Glyph::SetFocusChild(Glyph* aChild)
+{
+    HVAssertText(aChild == nullptr or IsDirectChildOf(aChild, this),
+                 "(FocusChild == NULL) or IsDirectChildOf (FocusChild, this)");
+    FocusChild = aChild;
+}
+
+void Glyph::InvalidateBoundingBox()
+{
+    InvalidateWindowRectangle(BoundingBox.Origin.X, BoundingBox.Origin.Y, BoundingBox.Extent.X,
+                              BoundingBox.Extent.Y);
+}
+
+void Glyph::InvalidateWindowRectangle(int X, int Y, int Width, int Height)
+{
+    const HWND Handle = GetWindowHandle();
+    if (Handle == nullptr or Width <= 0 or Height <= 0)
+        return;
+    const RECT Area = {X, Y, X + Width, Y + Height};
+    HVLOW_WINUSER::InvalidateRect(Handle, &Area, FALSE);
+}
+
+void Glyph::Dispatch(HVFMessage& Message, HVFMessageRouter* Router)
+{
+    Message.BeginDispatch(this, HVFNewMessageSerialNumber());
+    HVFRunStandardMessageHooks(Message);
+    if (Message.IsHandled())
+        return;
+    RouteMessage(Message, Router);
+}
+
+void Glyph::RouteMessage(HVFMessage& Message, HVFMessageRouter* Router)
+{
+    (Router ? *Router : Message.GetDefaultRouter()).Route(Message, this);
+}
+
+// ---- Subclasses ---------------------------------------------------------------------------------------------------
+
+bool DrawableGlyph::IsDrawable()
+{
+    return true;
+}
+
+bool OrganizationalGlyph::IsDrawable()
+{
+    return false;
+}

@@ -1,0 +1,254 @@
+// Glyph: a node of the tree of self-drawn widgets that makes up every window. A glyph owns its children, which
+// are kept in a singly linked list in sibling order; one of them may be its focus child, the next step of the
+// focus path. Its bounding box is in the window's client coordinates, not relative to the parent; until the glyph
+// is placed its origin is (-9999999, -9999999).
+//
+// The virtual operations are the points where subclasses customise a glyph: one-time initialization, the
+// reaction to being enabled or disabled, drawing, sizing, layout, validation, and one handler for each kind of
+// message. A handler receives the message and the routing phase (false in a router's first pass, true in its
+// second); an override calls the base handler first and acts only while the message is not handled, and a glyph
+// that acts marks the message handled, which stops the routing.
+//
+// DrawableGlyph paints itself and is cut out of its ancestors' clip; OrganizationalGlyph only arranges children.
+//
+// The tree is used on the one user-interface thread only.
+#pragma once
+
+#include "lib/gui/HVF_Geometry.h"
+
+#include "lib/core/HV_String.h"
+#include "lib/core/HV_Win32.h"
+
+class HVFCanvas;
+class HVFWindow;
+class HVTextStreamFormatter;
+class HVFMessage;
+class HVFMessageRouter;
+class HVFKeyMessage;
+class HVFDownKeyMessage;
+class HVFUpKeyMessage;
+class HVFLeftDownMouseMessage;
+class HVFLeftDoubleClickMouseMessage;
+class HVFLeftUpMouseMessage;
+class HVFRightDownMouseMessage;
+class HVFRightDoubleClickMouseMessage;
+class HVFRightUpMouseMessage;
+class HVFMiddleDownMouseMessage;
+class HVFMiddleDoubleClickMouseMessage;
+class HVFMiddleUpMouseMessage;
+class HVFWheelMouseMessage;
+class HVFMoveMouseMessage;
+class HVFSetCursorMouseMessage;
+class HVFFocusChangeMessage;
+class HVFCommandMessage;
+class HVFUpdateMessage;
+class HVFNotificationMessage;
+class HVFGenericMessage;
+class HVFHelpMessage;
+
+class Glyph
+{
+public:
+    // Both coordinates of the origin of a glyph that has not been placed.
+    static constexpr HVFCoordinate UnplacedCoordinate = -9999999;
+
+    // Detached, no children, unplaced, desired size not computed, enabled, not initialized.
+    Glyph();
+    Glyph(const Glyph&) = delete;
+    Glyph& operator=(const Glyph&) = delete;
+
+    // ---- Virtual operations, in the order subclasses know them ----
+
+    // Destroys the children first. A glyph does not unlink itself: a linked glyph is destroyed through its
+    // parent's DeleteChild or with its parent.
+    virtual ~Glyph();
+    // One-time work before the first layout, run by EnsureInitialized ("not IsInitialized()").
+    virtual void Initialize();
+    // Passes a new enabled state to each child whose state differs.
+    virtual void HandleEnableStateChange(bool Enabled);
+    // Paints the glyph in glyph-local coordinates.
+    virtual void Draw(HVFCanvas& Canvas);
+    virtual void DrawChildren(HVFCanvas& Canvas);
+    virtual bool IsDrawable();
+    // Sets all six lengths of DesiredSize.
+    virtual void ComputeDesiredSize();
+    // Places the children inside the bounding box.
+    virtual void Layout();
+    // A layout root keeps its own box when its content changes size.
+    virtual bool IsLayoutRoot();
+    // Validates the children in sibling order, then the glyph itself; an invalid input throws.
+    virtual void Validate();
+    virtual void ValidateSelf();
+    // Asks a container (a scrolling one) to bring a descendant into view.
+    virtual void MakeDescendantVisible(Glyph* aDescendant);
+    virtual void HandleCommandMessage(HVFCommandMessage& Message, bool Phase);
+    virtual void HandleNotificationMessage(HVFNotificationMessage& Message, bool Phase);
+    virtual void HandleUpdateMessage(HVFUpdateMessage& Message, bool Phase);
+    virtual void HandleGenericMessage(HVFGenericMessage& Message, bool Phase);
+    virtual void HandleLeftDownMouseMessage(HVFLeftDownMouseMessage& Message, bool Phase);
+    virtual void HandleLeftDoubleClickMouseMessage(HVFLeftDoubleClickMouseMessage& Message, bool Phase);
+    virtual void HandleLeftUpMouseMessage(HVFLeftUpMouseMessage& Message, bool Phase);
+    virtual void HandleRightDownMouseMessage(HVFRightDownMouseMessage& Message, bool Phase);
+    virtual void HandleRightDoubleClickMouseMessage(HVFRightDoubleClickMouseMessage& Message, bool Phase);
+    virtual void HandleRightUpMouseMessage(HVFRightUpMouseMessage& Message, bool Phase);
+    virtual void HandleMiddleDownMouseMessage(HVFMiddleDownMouseMessage& Message, bool Phase);
+    virtual void HandleMiddleDoubleClickMouseMessage(HVFMiddleDoubleClickMouseMessage& Message, bool Phase);
+    virtual void HandleMiddleUpMouseMessage(HVFMiddleUpMouseMessage& Message, bool Phase);
+    virtual void HandleWheelMouseMessage(HVFWheelMouseMessage& Message, bool Phase);
+    virtual void HandleMoveMouseMessage(HVFMoveMouseMessage& Message, bool Phase);
+    virtual void HandleSetCursorMouseMessage(HVFSetCursorMouseMessage& Message, bool Phase);
+    virtual void HandleFocusChangeMessage(HVFFocusChangeMessage& Message, bool Phase);
+    virtual void HandleDownKeyMessage(HVFDownKeyMessage& Message, bool Phase);
+    virtual void HandleUpKeyMessage(HVFUpKeyMessage& Message, bool Phase);
+    // In the first pass, adds the glyph's help topics to the message.
+    virtual void HandleHelpMessage(HVFHelpMessage& Message, bool Phase);
+    // Writes the glyph's type, address, sizes, box and links, a line each.
+    virtual void Dump(HVTextStreamFormatter& Formatter);
+
+    // ---- Tree edits: raw pointers in and out; nothing checks for cycles ----
+
+    // Links aChild at the tail or head of the children. The first child becomes the focus child; a child added to
+    // a disabled glyph is disabled.
+    void AddChild(Glyph* aChild, bool AtTail = true);
+    // Unlinks a direct child without destroying it ("Child", "PreceedingSibling"); the focus child is cleared when
+    // it was aChild.
+    void RemoveChild(Glyph* aChild);
+    void DeleteChild(Glyph* aChild);
+    void DeleteAllChildren();
+    // Mode 0: remove and add at the head (the focus child is cleared if it was aChild). Mode 1: rotate the list so
+    // that aChild comes first and the cyclic order stays ("aChild->Parent == this").
+    void MoveChildToFront(Glyph* aChild, int Mode);
+    // Links aNewChild before, or after, an existing child ("anExistingChild"); the focus child does not change.
+    void InsertChildBefore(Glyph* aNewChild, Glyph* anExistingChild);
+    void InsertChildAfter(Glyph* aNewChild, Glyph* anExistingChild);
+    // This new, detached glyph takes the existing glyph's place (sibling position, focus role, box and desired
+    // size) and adopts it as its only child and focus child.
+    void ContainExistingGlyph(Glyph* anExistingGlyphToContain);
+    // The inverse: the children take this glyph's place in its parent ("Parent"), which is left detached.
+    void UnwrapChildren();
+
+    // ---- Tree queries ----
+
+    Glyph* GetParent() const { return Parent; }
+    Glyph* GetNextSibling() const { return NextSibling; }
+    Glyph* GetFocusChild() const { return FocusChild; }
+    Glyph* GetFirstChild() const { return FirstChild; }
+    Glyph* GetLastChild() const;
+    Glyph* GetRoot();
+    // The sibling before this glyph, or null for the first ("Parent").
+    Glyph* GetPreviousSibling() const;
+    // Neighbours of a direct child, null at the ends ("IsDirectChildOf (aChild, this)").
+    Glyph* GetChildAfter(Glyph* aChild);
+    Glyph* GetChildBefore(Glyph* aChild);
+    int CountNumberOfChildren() const;
+    // The point, in window client coordinates, lies in the bounding box; the right and bottom edges are outside.
+    bool BoundingBoxContains(int X, int Y) const;
+    // The first child in sibling order whose box contains the point, or null.
+    Glyph* FindChildAtPoint(int X, int Y) const;
+
+    const HVFRectangle& GetBoundingBox() const { return BoundingBox; }
+    // The area Draw paints: origin (0, 0) and the bounding box's extent.
+    HVFRectangle GetLocalBoundingBox() const;
+    // The desired size as other glyphs read it: it must keep its invariant and be computed.
+    const HVFDesiredSize& GetDesiredSize() const;
+    const HVString& GetHelpTopics() const { return HelpTopics; }
+
+    // The window that shows the tree, or null: only a tree whose root is bound to a native window has one.
+    HVFWindow* GetWindow();
+    HWND GetWindowHandle();
+    // The mouse position in glyph-local coordinates; (-9999, -9999) without a window.
+    HVFPoint GetCursorPosition();
+
+    // ---- Coordinates: a rectangle's origin is converted and its extent kept ----
+
+    HVFPoint GlyphToWindowCoords(const HVFPoint& P) const;
+    HVFRectangle GlyphToWindowCoords(const HVFRectangle& R) const;
+    HVFPoint WindowToGlyphCoords(const HVFPoint& P) const;
+    HVFRectangle WindowToGlyphCoords(const HVFRectangle& R) const;
+    // Through the native window; unchanged without one.
+    HVFPoint WindowToScreenCoords(const HVFPoint& P);
+    HVFRectangle WindowToScreenCoords(const HVFRectangle& R);
+    HVFPoint ScreenToWindowCoords(const HVFPoint& P);
+    HVFRectangle ScreenToWindowCoords(const HVFRectangle& R);
+    HVFPoint GlyphToScreenCoords(const HVFPoint& P);
+    HVFRectangle GlyphToScreenCoords(const HVFRectangle& R);
+    HVFPoint ScreenToGlyphCoords(const HVFPoint& P);
+
+    // ---- Initialization and enabled state ----
+
+    bool IsInitialized() const;
+    // Initializes this glyph and its subtree, in sibling order, unless it already is.
+    void EnsureInitialized();
+    bool IsEnabled() const;
+    // Sets the state of this glyph and its whole subtree and repaints; nothing when the state does not change.
+    void SetEnabled(bool Enabled);
+    // Sets the flag only.
+    void SetEnabledFlag(bool Enabled);
+
+    // ---- Help topics ----
+
+    void AddHelpTopic(const HVString& aTopic, int aNumber);
+    // Appends a ready-made topic list.
+    void AddHelpTopics(const HVString& aTopicList);
+
+    // ---- Focus child, repainting and message entry ----
+
+    // The focus child is null or a direct child ("(FocusChild == NULL) or IsDirectChildOf (FocusChild, this)").
+    void SetFocusChild(Glyph* aChild);
+    void Invalidate() { InvalidateBoundingBox(); }
+    void InvalidateBoundingBox();
+    // Schedules the area (window client coordinates) for repainting; nothing without a window.
+    void InvalidateWindowRectangle(int X, int Y, int Width, int Height);
+    // Sends a message to this glyph: stamps it with a new serial number, runs the standard message hooks and,
+    // unless a hook handled it, routes it with Router or the message's default router. Exceptions of hooks and
+    // handlers pass to the caller.
+    void Dispatch(HVFMessage& Message, HVFMessageRouter* Router = nullptr);
+    // Routes a message that is being handled on to this glyph, without stamping and without hooks.
+    void RouteMessage(HVFMessage& Message, HVFMessageRouter* Router = nullptr);
+
+protected:
+    // Binding to the native window: the root of a tree shown in a window answers with its window and handle;
+    // every other glyph has none.
+    virtual HVFWindow* GetBoundWindow() const;
+    virtual HWND GetBoundWindowHandle() const;
+
+    void ValidateChildren();
+
+    Glyph* Parent = nullptr;
+    Glyph* FirstChild = nullptr;
+    Glyph* NextSibling = nullptr;
+    HVFRectangle BoundingBox;
+    HVFDesiredSize DesiredSize;
+    Glyph* FocusChild = nullptr;
+    HVString HelpTopics;
+
+private:
+    static constexpr unsigned char InitializedFlag = 1;
+    static constexpr unsigned char DisabledFlag = 2;
+
+    // The child before aChild, or null when aChild is first or absent.
+    Glyph* FindChildBefore(const Glyph* aChild) const;
+
+    unsigned char Flags = 0;
+};
+
+class DrawableGlyph : public Glyph
+{
+public:
+    bool IsDrawable() override;
+};
+
+class OrganizationalGlyph : public Glyph
+{
+public:
+    bool IsDrawable() override;
+};
+
+// aChild's parent is aParent ("aParent != NULL and aChild != NULL").
+bool IsDirectChildOf(const Glyph* aChild, const Glyph* aParent);
+// aParent is a proper ancestor of aChild.
+bool IsIndirectChildOf(const Glyph* aChild, const Glyph* aParent);
+bool IsIndirectParentOf(const Glyph* aParent, const Glyph* aChild);
+
+// The glyph's run-time class name, for debugging.
+HVString HVFGetGlyphTypeName(const Glyph* G);
