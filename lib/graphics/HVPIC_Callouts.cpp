@@ -24,9 +24,11 @@ HVPICCalloutComputeBestRelativeLocationOptionsType MakeDefaultOptions()
 
 } // namespace
 
-const HVPICCalloutComputeBestRelativeLocationOptionsType& HVPICCalloutComputeBestRelativeLocationOptionsType::GetDefault()
+using CalloutOptions = HVPICCalloutComputeBestRelativeLocationOptionsType;
+
+const CalloutOptions& CalloutOptions::GetDefault()
 {
-    static const HVPICCalloutComputeBestRelativeLocationOptionsType DefaultOptions = MakeDefaultOptions();
+    static const CalloutOptions DefaultOptions = MakeDefaultOptions();
     return DefaultOptions;
 }
 

@@ -90,7 +90,8 @@ private:
     void RotateWithText(double& DX, double& DY) const;
 
     // The device rectangle of a bitmap anchored at Position by the alignments; false when it cannot be drawn.
-    bool PlaceBitmap(HVPoint2DDouble Position, HVPoint2DDouble Size, int& Left, int& Top, int& Width, int& Height) const;
+    bool PlaceBitmap(HVPoint2DDouble Position, HVPoint2DDouble Size, int& Left, int& Top, int& Width,
+                     int& Height) const;
 
     // The polygon (device units) cut to the device area, as a region in the DC's device coordinates.
     HRGN CreateClippingRegion(const HVCGPolygon& Polygon) const;

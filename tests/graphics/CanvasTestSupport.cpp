@@ -323,9 +323,10 @@ ScopedAssertMode::~ScopedAssertMode()
 
 // ---- Memory canvas ---------------------------------------------------------------------------------------------
 
-MemoryCanvas::MemoryCanvas(int Width, int Height, int DeviceKind, HVPoint2DDouble AssumedExtentInMillimeters,
-                           bool WithBackingImage)
-    : Image(Width, Height, 24)
+MemoryCanvas::MemoryCanvas(int aWidth, int aHeight, int DeviceKind, HVPoint2DDouble AssumedExtentInMillimeters,
+                           SurfaceType aSurface)
+    : Width(aWidth), Height(aHeight), Surface(aSurface), Image(aWidth, aHeight, 24),
+      Bitmap(aSurface == ScreenBitmap ? HVRBitmap::CreateFilled(aWidth, aHeight, HVRColor::White) : HVRBitmap())
 {
     for (int Y = 0; Y < Height; ++Y)
     {
@@ -334,10 +335,10 @@ MemoryCanvas::MemoryCanvas(int Width, int Height, int DeviceKind, HVPoint2DDoubl
             Row[i] = 255;
     }
     DC = CreateCompatibleDC(nullptr);
-    BitmapBefore = SelectObject(DC, Image.GetBitmapHandle());
+    BitmapBefore = SelectObject(DC, Surface == ScreenBitmap ? Bitmap.GetHandle() : Image.GetBitmapHandle());
     DCCanvas = std::make_unique<HVPICDeviceContextCanvas>(DC, HVRectangleInt32(0, 0, Width, Height), DeviceKind,
                                                           AssumedExtentInMillimeters);
-    if (WithBackingImage)
+    if (Surface == BackedImage)
         DCCanvas->SetBackingImage(&Image);
     DCCanvas->Initialize();
 }
@@ -357,13 +358,15 @@ HVRColor MemoryCanvas::Pixel(int X, int Y) const
 
 HVRColor MemoryCanvas::StoredPixel(int X, int Y) const
 {
-    const unsigned char* P = Image.GetRow(Image.GetHeight() - 1 - Y) + 3 * X;
+    if (Surface == ScreenBitmap)
+        return HVRColor::FromCOLORREF(GetPixel(DC, X, Y));
+    const unsigned char* P = Image.GetRow(Height - 1 - Y) + 3 * X;
     return HVRColor(P[2], P[1], P[0]);
 }
 
 HVRectangleInt32 MemoryCanvas::InkBounds() const
 {
-    return InkBounds(HVRectangleInt32(0, 0, Image.GetWidth(), Image.GetHeight()));
+    return InkBounds(HVRectangleInt32(0, 0, Width, Height));
 }
 
 HVRectangleInt32 MemoryCanvas::InkBounds(const HVRectangleInt32& Within) const
@@ -389,8 +392,8 @@ int MemoryCanvas::CountPixels(HVRColor Color) const
 {
     GdiFlush();
     int N = 0;
-    for (int Y = 0; Y < Image.GetHeight(); ++Y)
-        for (int X = 0; X < Image.GetWidth(); ++X)
+    for (int Y = 0; Y < Height; ++Y)
+        for (int X = 0; X < Width; ++X)
             N += StoredPixel(X, Y) == Color;
     return N;
 }

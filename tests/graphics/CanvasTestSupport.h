@@ -155,20 +155,25 @@ private:
     int Saved;
 };
 
-// A device-context canvas on a memory DC over a white 24-bit image. Pixels are read by image position, Y from the
-// top.
+// A device-context canvas on a memory DC over a white surface whose pixels the tests read by position, Y from the
+// top. The surface is a 24-bit image (the canvas's backing image unless asked otherwise), or a bitmap compatible
+// with the screen, as a window's canvas draws on.
 class MemoryCanvas
 {
 public:
+    enum SurfaceType
+    {
+        BackedImage,
+        PlainImage,
+        ScreenBitmap
+    };
+
     MemoryCanvas(int Width, int Height, int DeviceKind, HVPoint2DDouble AssumedExtentInMillimeters,
-                 bool WithBackingImage = true);
+                 SurfaceType Surface = BackedImage);
     ~MemoryCanvas();
 
     HVPICDeviceContextCanvas& Canvas() { return *DCCanvas; }
     HDC GetDC() const { return DC; }
-    const HVIMG_Image& GetImage() const { return Image; }
-    // Ends the canvas early (the DC and the image stay), to see what it gives back.
-    void DestroyCanvas() { DCCanvas.reset(); }
 
     HVRColor Pixel(int X, int Y) const;
     // The bounding box of the pixels that differ from white; an empty rectangle when there are none.
@@ -180,7 +185,11 @@ private:
     // Without flushing GDI's queue first.
     HVRColor StoredPixel(int X, int Y) const;
 
+    int Width;
+    int Height;
+    SurfaceType Surface;
     HVIMG_Image Image;
+    HVRBitmap Bitmap;
     HDC DC;
     HGDIOBJ BitmapBefore;
     std::unique_ptr<HVPICDeviceContextCanvas> DCCanvas;

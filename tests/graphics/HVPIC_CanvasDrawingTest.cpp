@@ -71,7 +71,8 @@ TEST(HVPIC_CanvasDrawing, SmoothingReplacesTheLineByADenserOne)
 {
     MillimetreCanvas Canvas;
     const HVCGLine Zigzag =
-        MakeLine({{HVPoint2DDouble(10, 10), HVPoint2DDouble(30, 40), HVPoint2DDouble(50, 10), HVPoint2DDouble(70, 40)}});
+        MakeLine({{HVPoint2DDouble(10, 10), HVPoint2DDouble(30, 40), HVPoint2DDouble(50, 10),
+                   HVPoint2DDouble(70, 40)}});
     Canvas.EnableSmoothing(HVCGSmoothingParameters(1.0, 3.0, 2.0, 0, 0));
     Canvas.DrawPolyline(Zigzag);
     Canvas.FillPolygon(MakePolygon({{HVPoint2DDouble(10, 10), HVPoint2DDouble(30, 40), HVPoint2DDouble(50, 10)}}),

@@ -15,8 +15,8 @@ namespace
 // (4X, 100 - 4Y).
 struct Page : MemoryCanvas
 {
-    explicit Page(bool WithBackingImage = true)
-        : MemoryCanvas(200, 100, HVPICCanvas::dkMemoryBitmap, HVPoint2DDouble(50, 25), WithBackingImage)
+    explicit Page(SurfaceType Surface = BackedImage)
+        : MemoryCanvas(200, 100, HVPICCanvas::dkMemoryBitmap, HVPoint2DDouble(50, 25), Surface)
     {
     }
 };
@@ -308,7 +308,7 @@ TEST(HVPIC_DeviceContextCanvas, TransparentLayersBlendIntoTheBackingImage)
     EXPECT_EQ(HVRColor::White, P.Pixel(160, 60));
 
     // Without a backing image layers are ignored and drawing goes straight to the DC.
-    Page Plain(false);
+    Page Plain(MemoryCanvas::PlainImage);
     Plain.Canvas().SetFillColor(HVRColor::Red);
     Plain.Canvas().BeginTransparentLayer(50);
     Plain.Canvas().FillPolygon(Box(5, 5, 10, 10), false);
