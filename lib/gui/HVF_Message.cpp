@@ -16,6 +16,12 @@ bool ModifierMatches(bool Down, int Want)
     return Want == 2 or (Want == 1) == Down;
 }
 
+bool AllModifiersMatch(bool Shift, bool Control, bool Alt, int WantShift, int WantControl, int WantAlt)
+{
+    return ModifierMatches(Shift, WantShift) and ModifierMatches(Control, WantControl) and
+           ModifierMatches(Alt, WantAlt);
+}
+
 } // namespace
 
 HVFMessage::~HVFMessage() = default;
@@ -58,10 +64,14 @@ int HVFNewMessageSerialNumber()
     return ++LastMessageSerialNumber;
 }
 
-bool HVFModifiersMatch(bool Shift, bool Control, bool Alt, int WantShift, int WantControl, int WantAlt)
+bool HVFKeyMessage::ModifiersMatch(int WantShift, int WantControl, int WantAlt) const
 {
-    return ModifierMatches(Shift, WantShift) and ModifierMatches(Control, WantControl) and
-           ModifierMatches(Alt, WantAlt);
+    return AllModifiersMatch(Shift, Control, Alt, WantShift, WantControl, WantAlt);
+}
+
+bool HVFMouseMessage::ModifiersMatch(int WantShift, int WantControl, int WantAlt) const
+{
+    return AllModifiersMatch(Shift, Control, Alt, WantShift, WantControl, WantAlt);
 }
 
 // ---- Default routers ------------------------------------------------------------------------------------------

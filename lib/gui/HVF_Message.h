@@ -57,10 +57,6 @@ private:
 // The next message serial number: 1 for the first message of the run, then strictly increasing.
 int HVFNewMessageSerialNumber();
 
-// The modifier-key test of key and mouse messages: each of WantShift, WantControl and WantAlt is 0 when the key
-// must be up, 1 when it must be down and 2 when either will do.
-bool HVFModifiersMatch(bool Shift, bool Control, bool Alt, int WantShift, int WantControl, int WantAlt);
-
 // ---- Keyboard -------------------------------------------------------------------------------------------------
 
 // KeyCode is the byte of a character 32 to 255, or a library key code 1 to 29. Keys travel down the focus path.
@@ -78,10 +74,8 @@ public:
     }
 
     HVFMessageRouter& GetDefaultRouter() override;
-    bool ModifiersMatch(int WantShift, int WantControl, int WantAlt) const
-    {
-        return HVFModifiersMatch(Shift, Control, Alt, WantShift, WantControl, WantAlt);
-    }
+    // Each of the three is 0 when the key must be up, 1 when it must be down and 2 when either will do.
+    bool ModifiersMatch(int WantShift, int WantControl, int WantAlt) const;
 };
 
 class HVFDownKeyMessage : public HVFKeyMessage
@@ -116,10 +110,8 @@ public:
     }
 
     HVFMessageRouter& GetDefaultRouter() override;
-    bool ModifiersMatch(int WantShift, int WantControl, int WantAlt) const
-    {
-        return HVFModifiersMatch(Shift, Control, Alt, WantShift, WantControl, WantAlt);
-    }
+    // Each of the three is 0 when the key must be up, 1 when it must be down and 2 when either will do.
+    bool ModifiersMatch(int WantShift, int WantControl, int WantAlt) const;
 };
 
 class HVFLeftDownMouseMessage : public HVFMouseMessage
