@@ -275,7 +275,7 @@ void Glyph::DeleteAllChildren()
 void Glyph::MoveChildToFront(Glyph* aChild, int Mode)
 {
     HVAssert(aChild->Parent == this);
-    if (FirstChild == aChild)
+    if (aChild->Parent != this or FirstChild == aChild)
         return;
     switch (Mode)
     {
@@ -299,6 +299,8 @@ void Glyph::MoveChildToFront(Glyph* aChild, int Mode)
 void Glyph::InsertChildBefore(Glyph* aNewChild, Glyph* anExistingChild)
 {
     HVAssert(anExistingChild);
+    if (anExistingChild == nullptr)
+        return;
     if (anExistingChild == FirstChild)
     {
         AddChild(aNewChild, false);
@@ -313,6 +315,8 @@ void Glyph::InsertChildBefore(Glyph* aNewChild, Glyph* anExistingChild)
 void Glyph::InsertChildAfter(Glyph* aNewChild, Glyph* anExistingChild)
 {
     HVAssert(anExistingChild);
+    if (anExistingChild == nullptr)
+        return;
     Glyph* NewParent = anExistingChild->Parent;
     aNewChild->Parent = NewParent;
     aNewChild->NextSibling = anExistingChild->NextSibling;
@@ -325,8 +329,12 @@ void Glyph::ContainExistingGlyph(Glyph* anExistingGlyphToContain)
 {
     Glyph* Existing = anExistingGlyphToContain;
     HVAssert(anExistingGlyphToContain);
+    if (Existing == nullptr)
+        return;
     HVAssert(anExistingGlyphToContain->Parent);
     Glyph* OldParent = Existing->Parent;
+    if (OldParent == nullptr)
+        return;
 
     // This glyph takes the existing glyph's place among its siblings.
     Glyph* Before = OldParent->FindChildBefore(Existing);
@@ -355,6 +363,8 @@ void Glyph::ContainExistingGlyph(Glyph* anExistingGlyphToContain)
 void Glyph::UnwrapChildren()
 {
     HVAssert(Parent);
+    if (Parent == nullptr)
+        return;
     Glyph* OldParent = Parent;
     Glyph* Before = OldParent->FindChildBefore(this);
 
@@ -421,7 +431,7 @@ Glyph* Glyph::GetPreviousSibling() const
 Glyph* Glyph::GetChildAfter(Glyph* aChild)
 {
     HVAssertText(IsDirectChildOf(aChild, this), "IsDirectChildOf (aChild, this)");
-    return aChild->NextSibling;
+    return aChild and aChild->Parent == this ? aChild->NextSibling : nullptr;
 }
 
 Glyph* Glyph::GetChildBefore(Glyph* aChild)

@@ -24,7 +24,6 @@ class HVFWindow;
 class HVTextStreamFormatter;
 class HVFMessage;
 class HVFMessageRouter;
-class HVFKeyMessage;
 class HVFDownKeyMessage;
 class HVFUpKeyMessage;
 class HVFLeftDownMouseMessage;
