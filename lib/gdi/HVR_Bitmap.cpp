@@ -119,11 +119,39 @@ BITMAP HVRRegularBitmapReference::GetDescription() const
     return Description;
 }
 
+namespace {
+
+// A bitmap in the format of the model context, or of the screen when there is none.
+HBITMAP CreateCompatibleHandle(HDC ModelDC, int Width, int Height)
+{
+    if (ModelDC != nullptr)
+        return HVLOW_WINGDI::CreateCompatibleBitmap(ModelDC, Width, Height);
+    const HDC Screen = HVLOW_WINGDI::CreateDC("DISPLAY", nullptr, nullptr, nullptr);
+    HBITMAP Bitmap = nullptr;
+    try
+    {
+        Bitmap = HVLOW_WINGDI::CreateCompatibleBitmap(Screen, Width, Height);
+    }
+    catch (...)
+    {
+        HVRReleaseInDestructor([Screen] { HVLOW_WINGDI::DeleteDC(Screen); });
+        throw;
+    }
+    HVLOW_WINGDI::DeleteDC(Screen);
+    return Bitmap;
+}
+
+} // namespace
+
 HVRBitmapReference* HVRRegularBitmapReference::Clone(HDC ModelDC) const
 {
     const BITMAP Description = GetDescription();
-    auto* Copy = new HVRRegularBitmapReference(Description.bmWidth, Description.bmHeight, Description.bmPlanes,
-                                               Description.bmBitsPixel);
+    // A colour copy takes the model's (or the screen's) format: a copy in the source's own format, a 24-bit one
+    // say, could not be selected into the memory contexts of a 32-bit screen. Monochrome stays monochrome.
+    const bool Monochrome = Description.bmPlanes == 1 and Description.bmBitsPixel == 1;
+    auto* Copy = Monochrome ? new HVRRegularBitmapReference(Description.bmWidth, Description.bmHeight, 1, 1)
+                            : new HVRRegularBitmapReference(
+                                  CreateCompatibleHandle(ModelDC, Description.bmWidth, Description.bmHeight));
     try
     {
         const MemoryDC SourceDC(ModelDC);
@@ -223,26 +251,12 @@ HVRBitmap HVRBitmap::CreateMonochrome(int Width, int Height)
 
 HVRBitmap HVRBitmap::CreateScreenCompatible(int Width, int Height)
 {
-    const HDC Screen = HVLOW_WINGDI::CreateDC("DISPLAY", nullptr, nullptr, nullptr);
-    HBITMAP Bitmap = nullptr;
-    try
-    {
-        Bitmap = HVLOW_WINGDI::CreateCompatibleBitmap(Screen, Width, Height);
-    }
-    catch (...)
-    {
-        HVRReleaseInDestructor([Screen] { HVLOW_WINGDI::DeleteDC(Screen); });
-        throw;
-    }
-    HVLOW_WINGDI::DeleteDC(Screen);
-    return HVRBitmap(Bitmap);
+    return HVRBitmap(CreateCompatibleHandle(nullptr, Width, Height));
 }
 
 HVRBitmap HVRBitmap::CreateCompatible(HDC ModelDC, int Width, int Height)
 {
-    if (ModelDC == nullptr)
-        return CreateScreenCompatible(Width, Height);
-    return HVRBitmap(HVLOW_WINGDI::CreateCompatibleBitmap(ModelDC, Width, Height));
+    return HVRBitmap(CreateCompatibleHandle(ModelDC, Width, Height));
 }
 
 HVRBitmap HVRBitmap::CreateFilled(int Width, int Height, HVRColor Color)

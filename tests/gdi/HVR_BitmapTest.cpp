@@ -74,6 +74,24 @@ TEST(HVRBitmapTest, CopiesShareUntilOneChangesItsPixels)
     EXPECT_EQ(PixelOf(Copy, 0, 0), HVRColor::Red);
 }
 
+TEST(HVRBitmapTest, ACopyOfABitmapInAnotherFormatCanStillBeDrawnOn)
+{
+    // A 24-bit DIB section, as images give them, on a 32-bit screen: its writable copy must be selectable.
+    BITMAPINFO Info{};
+    Info.bmiHeader.biSize = sizeof(Info.bmiHeader);
+    Info.bmiHeader.biWidth = 4;
+    Info.bmiHeader.biHeight = 4;
+    Info.bmiHeader.biPlanes = 1;
+    Info.bmiHeader.biBitCount = 24;
+    void* Bits = nullptr;
+    HVRBitmap Original(CreateDIBSection(nullptr, &Info, DIB_RGB_COLORS, &Bits, nullptr, 0));
+    Original.BlitFrom(HVRBitmap::CreateFilled(4, 4, HVRColor::Red), SRCCOPY);
+    HVRBitmap Copy = Original;
+    Copy.ReplaceColor(HVRColor::Red, HVRColor::Lime);
+    EXPECT_EQ(PixelOf(Copy, 2, 2), HVRColor::Lime);
+    EXPECT_EQ(PixelOf(Original, 2, 2), HVRColor::Red);
+}
+
 TEST(HVRBitmapTest, FilledBitmapsAndMasks)
 {
     const HVRBitmap Filled = HVRBitmap::CreateFilled(4, 3, HVRColor::Orange);
