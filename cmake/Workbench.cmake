@@ -73,10 +73,10 @@ function(workbench_program_resources target)
   target_include_directories(${target} PRIVATE ${dirs})
 endfunction()
 
-# workbench_test(<name> LIBS <libs...> [RESOURCES <bundles and .rc scripts...>] [TIMEOUT <seconds>])
+# workbench_test(<name> [MOVES_POINTER] LIBS <libs...> [RESOURCES <bundles and .rc scripts...>] [TIMEOUT <seconds>])
 # One console test program of every .cpp in the calling directory, run as one ctest test under wine.
 function(workbench_test name)
-  cmake_parse_arguments(ARG "" "TIMEOUT" "LIBS;RESOURCES" ${ARGN})
+  cmake_parse_arguments(ARG "MOVES_POINTER" "TIMEOUT" "LIBS;RESOURCES" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE test_support ${ARG_LIBS} GTest::gtest)
@@ -94,4 +94,9 @@ function(workbench_test name)
            WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
   set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT}
                        ENVIRONMENT "TZ=UTC;WORKBENCH_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+  # The mouse pointer and its clipping are shared by every program on the test display, so tests that move or
+  # confine it take turns.
+  if(ARG_MOVES_POINTER)
+    set_tests_properties(${name} PROPERTIES RESOURCE_LOCK display_pointer)
+  endif()
 endfunction()
