@@ -4,6 +4,7 @@
 #include "lib/gui/HVF_Hook.h"
 #include "lib/gui/HVF_Message.h"
 #include "lib/gui/HVF_MessageRouter.h"
+#include "lib/gui/HVF_MouseCapture.h"
 
 #include "lib/core/HVLOW_WINUSER.h"
 #include "lib/core/HV_Debug.h"
@@ -12,6 +13,7 @@
 #include <cstdlib>
 #include <cxxabi.h>
 #include <typeinfo>
+#include <vector>
 
 namespace {
 
@@ -649,7 +651,65 @@ void Glyph::AddHelpTopics(const HVString& aTopicList)
     HelpTopics += aTopicList;
 }
 
-// ---- Focus child, repainting and message entry --------------------------------------------------------------------
+// ---- Layout -------------------------------------------------------------------------------------------------------
+
+void Glyph::RequestRelayout()
+{
+    if (Glyph* LayoutRoot = MarkDesiredSizeInvalid())
+        LayoutRoot->Relayout();
+}
+
+Glyph* Glyph::MarkDesiredSizeInvalid()
+{
+    for (Glyph* G = this; G; G = G->Parent)
+    {
+        if (G->IsLayoutRoot())
+            return G;
+        // The bitwise complement keeps the old value recoverable and is negative for every computed size.
+        if (G->DesiredSize.Natural.X >= 0)
+            G->DesiredSize.Natural.X = ~G->DesiredSize.Natural.X;
+        G->InvalidatePosition();
+    }
+    return nullptr;
+}
+
+void Glyph::Relayout()
+{
+    ComputeDesiredSizes();
+    Layout();
+    InvalidateBoundingBox();
+}
+
+void Glyph::ComputeDesiredSizes()
+{
+    if (not IsInitialized())
+        EnsureInitialized();
+    for (Glyph* Child = FirstChild; Child; Child = Child->NextSibling)
+        if (Child->DesiredSize.Natural.X < 0)
+            Child->ComputeDesiredSizes();
+    ComputeDesiredSize();
+}
+
+void Glyph::PlaceChild(Glyph* aChild, const HVFRectangle& LocalBox)
+{
+    const HVFRectangle NewBox = GlyphToWindowCoords(LocalBox);
+    if (NewBox == aChild->BoundingBox)
+        return;
+    aChild->BoundingBox = NewBox;
+    aChild->Layout();
+}
+
+void Glyph::PlaceChild(Glyph* aChild, int X, int Y, int Width, int Height)
+{
+    PlaceChild(aChild, HVFRectangle(X, Y, Width, Height));
+}
+
+void Glyph::InvalidatePosition()
+{
+    BoundingBox.Origin = HVFPoint(UnplacedCoordinate, UnplacedCoordinate);
+}
+
+// ---- Focus --------------------------------------------------------------------------------------------------------
 
 void Glyph::SetFocusChild(Glyph* aChild)
 {
@@ -657,6 +717,89 @@ void Glyph::SetFocusChild(Glyph* aChild)
                  "(FocusChild == NULL) or IsDirectChildOf (FocusChild, this)");
     FocusChild = aChild;
 }
+
+bool Glyph::HasFocus()
+{
+    Glyph* G = this;
+    for (; G->Parent; G = G->Parent)
+        if (G->Parent->FocusChild != G)
+            return false;
+    const HWND Handle = G->GetBoundWindowHandle();
+    return Handle != nullptr and HVLOW_WINUSER::GetFocus() == Handle;
+}
+
+bool Glyph::SetFocus()
+{
+    // The path from the root down to this glyph, the root itself left out.
+    std::vector<Glyph*> Path;
+    for (Glyph* G = this; G->Parent; G = G->Parent)
+        Path.push_back(G);
+    Glyph* ChangePoint = GetRoot();
+    auto Next = Path.rbegin();
+    while (Next != Path.rend() and ChangePoint->FocusChild == *Next)
+        ChangePoint = *Next++;
+    if (Next == Path.rend())
+        return true;
+
+    if (Glyph* OldFocus = ChangePoint->FocusChild)
+    {
+        HVFFocusChangeMessage Losing(false, true);
+        OldFocus->Dispatch(Losing);
+        if (Losing.Veto)
+            return false;
+    }
+    for (Glyph* G = ChangePoint; Next != Path.rend(); G = *Next++)
+        G->FocusChild = *Next;
+    HVFFocusChangeMessage Gaining(true, true);
+    ChangePoint->FocusChild->Dispatch(Gaining);
+    return true;
+}
+
+bool Glyph::SetFocusAndMakeVisible()
+{
+    const bool Moved = SetFocus();
+    for (Glyph* Ancestor = Parent; Ancestor; Ancestor = Ancestor->Parent)
+        Ancestor->MakeDescendantVisible(this);
+    return Moved;
+}
+
+bool Glyph::ReleaseFocus()
+{
+    if (Parent and HasFocus())
+    {
+        HVFFocusChangeMessage Losing(false, true);
+        Dispatch(Losing);
+        if (Losing.Veto)
+            return false;
+    }
+    if (Parent)
+        Parent->FocusChild = nullptr;
+    return true;
+}
+
+// ---- Mouse capture ------------------------------------------------------------------------------------------------
+
+void Glyph::CaptureMouse()
+{
+    HVFCaptureMouse(this);
+}
+
+void Glyph::ReleaseMouse()
+{
+    HVFReleaseMouse();
+}
+
+bool Glyph::HaveCapturedMouse() const
+{
+    return HVFGetCaptureGlyph() == this;
+}
+
+HVFPoint Glyph::GetCaptureStartPosition()
+{
+    return ScreenToGlyphCoords(HVFGetCaptureStartPosition());
+}
+
+// ---- Repainting and message entry ---------------------------------------------------------------------------------
 
 void Glyph::InvalidateBoundingBox()
 {

@@ -190,14 +190,63 @@ public:
     // Appends a ready-made topic list.
     void AddHelpTopics(const HVString& aTopicList);
 
-    // ---- Focus child, repainting and message entry ----
+    // ---- Layout ----
+    //
+    // A change of content that may change a glyph's desired size marks the sizes from the glyph up to its layout
+    // root as not computed and the positions on that path as unplaced; the root then recomputes the marked sizes
+    // bottom-up and lays out top-down, and only glyphs whose box changed, or whose position was invalidated, are
+    // laid out again. A layout root keeps its own box whatever its content needs.
+
+    // Marks the sizes invalid and lays out again from the layout root; nothing in a tree without one.
+    void RequestRelayout();
+    // Marks the desired sizes from this glyph up to (not including) the layout root as not computed and their
+    // positions as unplaced; returns the layout root, or null when there is none.
+    Glyph* MarkDesiredSizeInvalid();
+    // On a layout root: recomputes the sizes, lays out inside the root's own box and repaints it.
+    void Relayout();
+    // Initializes the glyph when needed, computes the sizes of the children that are not computed, then its own.
+    void ComputeDesiredSizes();
+    // Gives a child its box, in this glyph's local coordinates, and lays it out when the box changed.
+    void PlaceChild(Glyph* aChild, const HVFRectangle& LocalBox);
+    void PlaceChild(Glyph* aChild, int X, int Y, int Width, int Height);
+    // Makes the glyph unplaced, so that its next placement counts as a change.
+    void InvalidatePosition();
+
+    // ---- Focus ----
+    //
+    // The focus path runs from the root through each glyph's focus child. Moving the focus asks the glyph that
+    // would lose it first; it may veto. Only the tree's own path changes: the native window's keyboard focus is
+    // the window's business.
 
     // The focus child is null or a direct child ("(FocusChild == NULL) or IsDirectChildOf (FocusChild, this)").
     void SetFocusChild(Glyph* aChild);
+    // On the focus path from the root, and the tree's window has the keyboard focus.
+    bool HasFocus();
+    // Makes this glyph the end of the focus path from the root (its own focus children stay); false when the
+    // glyph that would lose the focus vetoes.
+    bool SetFocus();
+    // SetFocus, then, whatever its result, asks every ancestor to bring this glyph into view.
+    bool SetFocusAndMakeVisible();
+    // Takes the glyph off the focus path; false when it vetoes.
+    bool ReleaseFocus();
+
+    // ---- Mouse capture ----
+
+    // While a glyph holds the capture every mouse message of its window goes to it.
+    void CaptureMouse();
+    void ReleaseMouse();
+    bool HaveCapturedMouse() const;
+    // Where the cursor was when the capture began, in glyph-local coordinates ("MouseIsCaptured()").
+    HVFPoint GetCaptureStartPosition();
+
+    // ---- Repainting and message entry ----
+
     void Invalidate() { InvalidateBoundingBox(); }
     void InvalidateBoundingBox();
     // Schedules the area (window client coordinates) for repainting; nothing without a window.
     void InvalidateWindowRectangle(int X, int Y, int Width, int Height);
+    // Paints the bounding box's area of the window at once; nothing without a window.
+    void RepaintNow();
     // Sends a message to this glyph: stamps it with a new serial number, runs the standard message hooks and,
     // unless a hook handled it, routes it with Router or the message's default router. Exceptions of hooks and
     // handlers pass to the caller.
