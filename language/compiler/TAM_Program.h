@@ -8,6 +8,8 @@
 class DecNode;
 class HVBinaryStreamFormatter;
 class HVFileName;
+class HVString;
+class IdentifierInfo;
 class InstanceVMT;
 class TAMClassInfo;
 
@@ -28,6 +30,11 @@ public:
     {
         StackFrames.GetStackFrame(Index, Line, Declaration, Instance);
     }
+
+    // The compiler's route to a global name (any letter case): the declaration's identifier information, compiled
+    // first when it is not, and recorded as a dependency of the declaration being compiled; null when the name
+    // is not declared. Line is where the name is used.
+    IdentifierInfo* LookupDeclaration(const HVString& Name, int Line, int Column);
 
     // The run-time library's classes "Exception" and "UndefinedValueException"; each asserts that it is known.
     TAMClassInfo* GetExceptionClass();

@@ -1,32 +1,176 @@
-// The compiler's symbol table. The runtime's compile context holds one; the symbol-table module defines its
-// scopes and lookups. Declared here with the operations through which the runtime compiles an instance's own
-// source for a slot.
+// The symbol table: the compile-time environment of one compilation (a declaration, a slot's own source or a code
+// fragment). It keeps the stack of open scopes, lays out the value-stack frame (locals and temporaries at BP
+// offsets 0 and up, parameters and the function result below BP), collects the prologue code each scope wraps
+// around its body, and resolves names: the open scopes from the innermost outward, then the members of the class
+// whose member is being compiled, the program's global declarations (compiled on demand) and last the built-in
+// routines. Names are case-insensitive: they are stored and looked up lower-cased.
+//
+// Frames are identified by their nest level: the number of routine frames open around them, 1 for a top-level
+// routine, 0 outside any routine. Addresses of locals carry the absolute level of their frame; a lookup turns it
+// into the number of static links to follow from the frame of the code that uses the name.
 #pragma once
 
 #include "language/runtime/TAM_Type.h"
+#include "language/runtime/TAM_VirtualMachine.h"
+#include "lib/core/HV_Map.h"
 #include "lib/core/HV_String.h"
 
 class IdentifierInfo;
+class PrefixEXENode;
+class TAMNameScope;
+
+// Storage of a frame and the prologue a scope wraps around its code.
+class TAMScope
+{
+public:
+    TAMScope(TAMScope* anEnclosingScope, int aStorageSize);
+    TAMScope(const TAMScope&) = delete;
+    TAMScope& operator=(const TAMScope&) = delete;
+    // Deletes a prologue chain that was never attached.
+    virtual ~TAMScope();
+    // Closes the scope: completes its prologue and wraps it around the scope's code, which must be the top node
+    // of EXENodeStack.
+    virtual void Finish();
+    // This scope as one with names, or null.
+    virtual TAMNameScope* NameScope() { return nullptr; }
+
+    // The node becomes the outermost of the prologue chain: it runs before the nodes added earlier.
+    void AddPrefixNode(PrefixEXENode* Node);
+
+    // The next free BP offset.
+    int StorageSize;
+    TAMScope* const EnclosingScope;
+
+protected:
+    // Pops the scope's code, makes it the child of the innermost prefix and pushes the outermost in its place.
+    void WrapCodeInPrologue();
+
+private:
+    PrefixEXENode* OutermostPrefix = nullptr;
+    PrefixEXENode* InnermostPrefix = nullptr;
+};
+
+// A scope with names. It owns the identifier information of its names.
+class TAMNameScope : public TAMScope
+{
+public:
+    using TAMScope::TAMScope;
+    ~TAMNameScope() override;
+    TAMNameScope* NameScope() override { return this; }
+
+    // Null when the lower-cased name is not declared here.
+    IdentifierInfo* Find(const HVString& LowerCaseName) const;
+    void Add(const HVString& LowerCaseName, IdentifierInfo* Info) { Names.Insert(LowerCaseName, Info); }
+
+private:
+    HVMap<HVString, IdentifierInfo*> Names{37};
+};
+
+// The scope of a routine body: its own frame, with parameters and the result below BP.
+class TAMSubprogramScope : public TAMNameScope
+{
+public:
+    TAMSubprogramScope(TAMScope* anEnclosingScope, TAMSubprogramScope* anEnclosingSubprogram)
+        : TAMNameScope(anEnclosingScope, 0), EnclosingSubprogram(anEnclosingSubprogram)
+    {
+    }
+    // Prefixes the frame's prologue (EnterSubprogramEXENode with the frame size) before wrapping.
+    void Finish() override;
+
+    // Lowered by each parameter allocation: the offset of the lowest parameter so far.
+    int ParameterOffset = 0;
+    TAMSubprogramScope* const EnclosingSubprogram;
+    TAMType ResultType;
+    TAMGenericPointer ResultAddress;
+};
+
+// Finishing a block or statement scope that allocated storage of its own prefixes an EnterBlockEXENode.
+class TAMBlockScope : public TAMNameScope
+{
+public:
+    using TAMNameScope::TAMNameScope;
+    void Finish() override;
+};
+
+// Storage without names: the temporaries of one statement.
+class TAMStatementScope : public TAMScope
+{
+public:
+    using TAMScope::TAMScope;
+    void Finish() override;
+};
+
+// The open scopes, innermost on top.
+class TAMScopeStack
+{
+public:
+    TAMScopeStack() = default;
+    TAMScopeStack(const TAMScopeStack&) = delete;
+    TAMScopeStack& operator=(const TAMScopeStack&) = delete;
+    ~TAMScopeStack() { Clear(); }
+
+    // Deletes every open scope with its names and unattached prologue nodes.
+    void Clear();
+
+    TAMScope* TopScope = nullptr;
+    TAMSubprogramScope* CurrentSubprogram = nullptr;
+    // The number of open subprogram scopes.
+    int BPNestLevel = 0;
+};
 
 class SymbolTable
 {
 public:
-    SymbolTable();
-    ~SymbolTable();
+    SymbolTable() = default;
     SymbolTable(const SymbolTable&) = delete;
     SymbolTable& operator=(const SymbolTable&) = delete;
 
-    // The class against which unqualified member names resolve; Void for none.
-    void SetEnclosingClassType(const TAMType& ClassType);
-    // Pushes a subprogram scope and raises the frame nest level.
+    // ---- Scopes ----
     void EnterSubprogramScope();
-    // Lowers the current subprogram scope's frame offset by NumBytes and returns the new offset, with the scope's
-    // nest level in NestLevel: the first allocation of a new scope lies at BP - NumBytes.
-    long AllocateVariable(long NumBytes, long& NestLevel);
-    // Declares a name in the top scope, which takes Info; a duplicate raises error 37.
-    void AddIdentifier(const HVString& Name, IdentifierInfo* Info);
-    // Where and as what the scope's return statements store their value.
-    void SetReturnLocation(long Offset, long NestLevel);
-    void SetReturnType(const TAMType& ReturnType);
+    // Both assert an open scope; their storage follows that scope's.
+    TAMBlockScope* EnterBlockScope();
+    TAMStatementScope* EnterStatementScope();
+    // Finishes the top scope (its code must be the top node of EXENodeStack) and deletes it with its names.
     void LeaveScope();
+    bool IsInSubprogram() const { return Scopes.BPNestLevel > 0; }
+    int GetBPNestLevel() const { return Scopes.BPNestLevel; }
+    // The prologue of the top scope gets the node as its outermost.
+    void AddPrefixNode(PrefixEXENode* Node);
+
+    // ---- Names ----
+    // Enters the lower-cased name into the top scope, which must have names, and takes Info. A name already
+    // declared in that scope is error 37 at (Line, Column) with the lower-cased name; Info is deleted then.
+    void AddIdentifier(const HVString& Name, IdentifierInfo* Info, int Line, int Column);
+    // The scopes outward, the members of the class type, the global declarations and the built-in routines, in
+    // that order; error 39 at (Line, Column) with the name as written when none declares it. The result becomes
+    // the current identifier.
+    IdentifierInfo* LookupIdentifier(const HVString& Name, int Line, int Column);
+    IdentifierInfo* GetCurrentID() const { return CurrentID; }
+    // The current identifier's address; a frame address gets the number of static links from the current frame
+    // as its nest level.
+    TAMGenericPointer GetCurrentIDAddress() const;
+
+    // ---- Frame storage ----
+    // Size bytes at the top scope's next free BP offset, in the frame of the current nest level.
+    TAMGenericPointer AllocateLocalStorage(int Size);
+    // Size bytes below the current routine's lowest parameter.
+    TAMGenericPointer AllocateParameterStorage(int Size);
+
+    // ---- The current routine's result ----
+    void SetResultType(const TAMType& Type);
+    const TAMType& GetResultType() const;
+    void SetResultAddress(const TAMGenericPointer& Address);
+    const TAMGenericPointer& GetResultAddress() const;
+
+    // ---- The class whose member body is compiled ----
+    // Its members are visible by their plain names; Void when none.
+    void SetClassType(const TAMType& aClassType) { ClassType = aClassType; }
+    const TAMType& GetClassType() const { return ClassType; }
+
+private:
+    TAMSubprogramScope& CurrentSubprogram() const;
+
+    IdentifierInfo* CurrentID = nullptr;
+    TAMScopeStack Scopes;
+    TAMType ClassType;
 };

@@ -60,7 +60,7 @@ HVString ClassMemberInfo::GetName() const
     HVAssert(ParentDecNode);
     if (!ParentDecNode)
         return HVString();
-    const HVString& Name = ParentDecNode->GetName();
+    const HVString& Name = ParentDecNode->GetDeclaredName();
     const int Dot = Name.FindIndexOfFirstOccurence('.');
     return Dot == HV_NoMatch ? Name : Name.GetRight(Name.GetLength() - Dot - 1);
 }
@@ -81,7 +81,7 @@ HVString ClassMemberInfo::GetSourceText() const
 HVString ClassMemberInfo::GetPrototypeText() const
 {
     HVAssert(ParentDecNode);
-    return ParentDecNode ? ParentDecNode->GetPrototypeText() : HVString();
+    return ParentDecNode ? ParentDecNode->GetBodyText() : HVString();
 }
 
 EXENode* ClassMemberInfo::FindCompiledBodyHead() const

@@ -152,21 +152,23 @@ void SlotClassMemberInfo::SetSlotSourceCode(SlotVMTEntry& Entry, const HVString&
         // Member names resolve against the instance's class; "self" and the result lie where the evaluation puts
         // them: self just below BP, the result below self.
         const ClassTAMType ContainingType(ContainingClass);
-        Symbols.SetEnclosingClassType(ContainingType);
+        Symbols.SetClassType(ContainingType);
         Symbols.EnterSubprogramScope();
-        long NestLevel = 0;
-        const long SelfOffset = Symbols.AllocateVariable(ContainingType.GetSize(), NestLevel);
-        Symbols.AddIdentifier("self", new LocalVarIdInfo(ContainingType, SelfOffset, NestLevel));
+        Symbols.AddIdentifier("self",
+                              new LocalVarIdInfo(ContainingType,
+                                                 Symbols.AllocateParameterStorage(ContainingType.GetSize())),
+                              0, 0);
+        // The return statements store into the current frame.
         const TAMType SlotType = GetTAMType();
-        const long ResultOffset = Symbols.AllocateVariable(SlotType.GetSize(), NestLevel);
-        Symbols.SetReturnLocation(ResultOffset, NestLevel);
-        Symbols.SetReturnType(SlotType);
+        const TAMGenericPointer Result = Symbols.AllocateParameterStorage(SlotType.GetSize());
+        Symbols.SetResultAddress(TAMGenericPointer::MakeFrameRelative(Result.GetOffset(), 0));
+        Symbols.SetResultType(SlotType);
         if (auto* Block = dynamic_cast<BlockASTNode*>(Tree.get()))
             Block->IsSubprogramBody = true;
         Tree->GenerateCode(Context);
         Symbols.LeaveScope();
         Code = EXENodeStack.Pop();
-        Symbols.SetEnclosingClassType(VoidTAMType);
+        Symbols.SetClassType(VoidTAMType);
         HVAssertText(OrigEXENodeStackMark == EXENodeStack.GetMark(), "OrigEXENodeStackMark == EXENodeStack.GetMark()");
     }
     catch (...)
@@ -175,7 +177,7 @@ void SlotClassMemberInfo::SetSlotSourceCode(SlotVMTEntry& Entry, const HVString&
         // the node stack as they were.
         delete Code;
         EXENodeStack.DeleteToMark(OrigEXENodeStackMark);
-        Symbols.SetEnclosingClassType(VoidTAMType);
+        Symbols.SetClassType(VoidTAMType);
         throw;
     }
     SetSlotCompiledSource(Entry, Code, Source);

@@ -1,19 +1,27 @@
 #include "tests/language/fakes/TAM_FakeCompiler.h"
 
-#include "language/compiler/TAM_CurleyBracketStreamParser.h"
 #include "language/compiler/TAM_IdentifierInfo.h"
 #include "language/compiler/TAM_Program.h"
-#include "language/compiler/TAM_SymbolTable.h"
+#include "language/compiler/TAM_RuntimeLibrary.h"
 #include "language/runtime/TAM_BackingObject.h"
 #include "language/runtime/TAM_CompilerErrorException.h"
 #include "language/runtime/TAM_ControlNodes.h"
 #include "language/runtime/TAM_Instance.h"
-#include "lib/core/HVLOW_Char.h"
 #include "lib/core/HV_Map.h"
 
 namespace
 {
-int SubprogramScopes = 0;
+HVMap<HVString, DecNode*>& Declarations()
+{
+    static HVMap<HVString, DecNode*> Map(37);
+    return Map;
+}
+
+HVMap<HVString, IdentifierInfo*>& BuiltinRoutines()
+{
+    static HVMap<HVString, IdentifierInfo*> Map(37);
+    return Map;
+}
 }
 
 // ---- Classes as the compiler builds them -------------------------------------------------------------------------
@@ -37,6 +45,8 @@ FakeClass::~FakeClass()
     TAMGetProgram().ClearStackFrames();
     for (auto Member = MemberDeclarations.GetIterator(); Member.IsValid(); Member.Advance())
         delete *Member;
+    for (auto IdInfo = MemberIdInfos.GetIterator(); IdInfo.IsValid(); IdInfo.Advance())
+        (*IdInfo)->Release();
 }
 
 ClassMemberInfo* FakeClass::AddMember(const HVString& Name, DecCategory Category, const TAMType& Type,
@@ -44,6 +54,7 @@ ClassMemberInfo* FakeClass::AddMember(const HVString& Name, DecCategory Category
 {
     ClassMemberInfo* Inherited = Info.FindMember(Name);
     auto* IdInfo = new ClassMemberIdInfo(Category);
+    MemberIdInfos.Append(IdInfo);
     IdInfo->SetTAMType(Type);
     if (Body)
         IdInfo->SetCompiledBody(EXETree(Body));
@@ -135,20 +146,28 @@ int FakeCountLiveInstances()
     return InstanceVMT::GetRegisteredInstances().GetLength();
 }
 
-int FakeCountSubprogramScopes()
-{
-    return SubprogramScopes;
-}
-
-// ---- Declarations ------------------------------------------------------------------------------------------------
-
-HVString DecNode::GetPrototypeText() const
-{
-    const int LineEnd = Source.FindIndexOfFirstOccurence('\n');
-    return LineEnd == HV_NoMatch ? Source : Source.GetLeft(LineEnd);
-}
-
 // ---- The program object ------------------------------------------------------------------------------------------
+
+void FakeDeclare(DecNode* Declaration)
+{
+    Declarations().InsertOrReplace(Declaration->GetName().GetLowerCase(), Declaration);
+}
+
+void FakeForgetDeclarations()
+{
+    Declarations().Clear();
+}
+
+IdentifierInfo* TAMProgram::LookupDeclaration(const HVString& Name, int, int)
+{
+    DecNode* Declaration = nullptr;
+    if (!Declarations().Lookup(Name.GetLowerCase(), Declaration))
+        return nullptr;
+    if (Declaration->GetState() != DecNode::OK)
+        Declaration->Compile();
+    DecNodeDependencyRecorder::RecordDependency(Declaration);
+    return Declaration->GetIdInfo();
+}
 
 TAMClassInfo* TAMProgram::GetExceptionClass() { return FakeGetClass("Exception"); }
 TAMClassInfo* TAMProgram::GetUndefinedValueExceptionClass() { return FakeGetClass("UndefinedValueException"); }
@@ -159,77 +178,20 @@ TAMProgram& TAMGetProgram()
     return Program;
 }
 
-// ---- The symbol table, as far as compiling a slot's own source needs it ----------------------------------------
+// ---- The built-in routine table ----------------------------------------------------------------------------------
 
-SymbolTable::SymbolTable() = default;
-SymbolTable::~SymbolTable() = default;
-void SymbolTable::SetEnclosingClassType(const TAMType&) {}
-void SymbolTable::EnterSubprogramScope() { ++SubprogramScopes; }
-
-long SymbolTable::AllocateVariable(long NumBytes, long& NestLevel)
+void FakeAddBuiltinRoutine(const HVString& Name, IdentifierInfo* Routine)
 {
-    NestLevel = 0;
-    return -NumBytes;
+    BuiltinRoutines().InsertOrReplace(Name.GetLowerCase(), Routine);
 }
 
-void SymbolTable::AddIdentifier(const HVString&, IdentifierInfo* Info) { delete Info; }
-void SymbolTable::SetReturnLocation(long, long) {}
-void SymbolTable::SetReturnType(const TAMType&) {}
-void SymbolTable::LeaveScope() {}
-// ---- The command-stream tokenizer, as far as list texts need it --------------------------------------------------
-
-TAMCurleyBracketStreamParser::TAMCurleyBracketStreamParser(const HVSeekableStreamSource& aSource)
-    : Source(aSource), Line(1), Column(0), Current(' '), Size(aSource->GetSize() > 0 ? aSource->GetSize() : 1)
+void FakeForgetBuiltinRoutines()
 {
-    Advance();
+    BuiltinRoutines().Clear();
 }
 
-TAMCurleyBracketStreamParser::~TAMCurleyBracketStreamParser() = default;
-
-void TAMCurleyBracketStreamParser::Advance()
+IdentifierInfo* TAMLookupBuiltinRoutine(const HVString& Name)
 {
-    if (Current == '\n')
-    {
-        ++Line;
-        Column = 0;
-    }
-    else
-        ++Column;
-    Current = 0;
-    if (Source->IsDataAvailable())
-        Source->Read(&Current, 1);
-}
-
-void TAMCurleyBracketStreamParser::SkipWhitespace()
-{
-    while (Current != 0 and HVLOW_IsWhitespace(Current))
-        Advance();
-}
-
-bool TAMCurleyBracketStreamParser::BeginCommand()
-{
-    SkipWhitespace();
-    const char Ch = Current;
-    if (Ch == 0)
-        return false;
-    if (Ch != '{')
-        TAMRaiseCompilerError(100, Line, Column);
-    Advance();
-    return true;
-}
-
-HVString TAMCurleyBracketStreamParser::ReadRestOfBlock()
-{
-    HVString Text;
-    for (int Depth = 1;; Advance())
-    {
-        if (Current == 0)
-            TAMRaiseCompilerError(99, Line, Column);
-        Depth += Current == '{' ? 1 : Current == '}' ? -1 : 0;
-        if (Depth == 0)
-            break;
-        Text += Current;
-    }
-    Advance();
-    return Text;
+    IdentifierInfo* Routine = nullptr;
+    return BuiltinRoutines().Lookup(Name.GetLowerCase(), Routine) ? Routine : nullptr;
 }

@@ -1,6 +1,6 @@
-// Stand-ins for the parts of the language that the runtime core's tests need before those parts exist: the
-// program object's classes, the compiler's building of classes and members, the symbol table and the
-// command-stream tokenizer. Each behaves as the real one does in the few ways the runtime relies on.
+// Stand-ins for the parts of the language that the runtime core's and the compiler's tests need before those parts
+// exist: the program object's classes and declarations, the compiler's building of classes and members, and the
+// built-in routine table. Each behaves as the real one does in the few ways its callers rely on.
 #pragma once
 
 #include "language/compiler/TAM_DecNode.h"
@@ -10,6 +10,7 @@
 #include "lib/core/HV_String.h"
 
 class EXENode;
+class IdentifierInfo;
 
 // A class built the way the compiler builds one from its declaration: a root class without a superclass, or a
 // subclass that inherits its superclass's members and options and is added to its subclasses. Members are
@@ -41,6 +42,8 @@ private:
     DecNode Declaration;
     TAMClassInfo Info;
     HVList<DecNode*> MemberDeclarations;
+    // The class's hold on the information of the members it declares.
+    HVList<IdentifierInfo*> MemberIdInfos;
 };
 
 // A class of the fake program, named Name, created on first request and kept for the run: a subclass of the fake
@@ -52,5 +55,12 @@ TAMClassInfo* FakeGetClass(const HVString& Name, const HVString& SuperclassName 
 HVString FakeGetStringSlot(const TAMObjectHandle& Object, const HVString& SlotName);
 // Instances alive now, the default instance not counted.
 int FakeCountLiveInstances();
-// How often the stand-in symbol table was asked to enter a subprogram scope.
-int FakeCountSubprogramScopes();
+
+// The program's declarations as the stand-in program object knows them: its LookupDeclaration finds them by name
+// (any letter case), compiles one that is not compiled and records it as a dependency. The caller keeps them.
+void FakeDeclare(DecNode* Declaration);
+void FakeForgetDeclarations();
+
+// The stand-in built-in routine table: a lookup of Name (any letter case) finds Routine, which the caller keeps.
+void FakeAddBuiltinRoutine(const HVString& Name, IdentifierInfo* Routine);
+void FakeForgetBuiltinRoutines();

@@ -1,0 +1,163 @@
+#include "language/compiler/TAM_CurleyBracketStreamParser.h"
+
+#include "language/runtime/TAM_CompilerErrorException.h"
+#include "lib/core/HVLOW_Char.h"
+
+#include <algorithm>
+
+namespace {
+
+// The command-time errors of the format.
+constexpr long UnexpectedEndOfCommandStream = 99;
+constexpr long LeftCurlyBracketExpected = 100;
+constexpr long CommandIdentifierExpected = 101;
+constexpr long GUIDExpected = 104;
+
+} // namespace
+
+TAMCurleyBracketStreamParser::TAMCurleyBracketStreamParser(const HVSeekableStreamSource& aSource)
+    : Source(aSource), Line(1), Column(0), Current(' '), Size(std::max(1L, aSource->GetSize()))
+{
+    Advance();
+}
+
+TAMCurleyBracketStreamParser::~TAMCurleyBracketStreamParser() = default;
+
+bool TAMCurleyBracketStreamParser::FillBuffer()
+{
+    const long Remaining = Source->GetSize() - Source->GetPosition();
+    if (Remaining <= 0)
+        return false;
+    End = std::min(Remaining, BufferSize);
+    Next = 0;
+    Source->Read(Buffer, End);
+    return true;
+}
+
+void TAMCurleyBracketStreamParser::Advance()
+{
+    if (Current == '\n')
+    {
+        ++Line;
+        Column = 0;
+    }
+    else
+        ++Column;
+    if (Next == End and not FillBuffer())
+        Current = 0;
+    else
+        Current = Buffer[Next++];
+}
+
+char TAMCurleyBracketStreamParser::GetChar()
+{
+    const char Ch = Current;
+    Advance();
+    return Ch;
+}
+
+void TAMCurleyBracketStreamParser::SkipWhitespace()
+{
+    while (Current != 0 and HVLOW_IsWhitespace(Current))
+        Advance();
+}
+
+double TAMCurleyBracketStreamParser::GetProgressFraction() const
+{
+    // The bytes still in the buffer have been taken from the source but not read.
+    return static_cast<double>(Source->GetPosition() - (End - Next)) / Size;
+}
+
+void TAMCurleyBracketStreamParser::RaiseError(long Code) const
+{
+    TAMRaiseCompilerError(Code, Line, Column);
+}
+
+bool TAMCurleyBracketStreamParser::BeginCommand()
+{
+    SkipWhitespace();
+    if (Current == 0)
+        return false;
+    if (Current != '{')
+        RaiseError(LeftCurlyBracketExpected);
+    Advance();
+    return true;
+}
+
+bool TAMCurleyBracketStreamParser::ReadOpenOrClose()
+{
+    SkipWhitespace();
+    if (Current != '{' and Current != '}')
+        RaiseError(LeftCurlyBracketExpected);
+    return GetChar() == '{';
+}
+
+void TAMCurleyBracketStreamParser::ScanToEndOfBlock(HVString* Text)
+{
+    for (long Depth = 1;; Advance())
+    {
+        if (Current == 0)
+            RaiseError(UnexpectedEndOfCommandStream);
+        if (Current == '{')
+            ++Depth;
+        else if (Current == '}' and --Depth == 0)
+            break;
+        if (Text)
+            *Text += Current;
+    }
+    Advance();
+}
+
+void TAMCurleyBracketStreamParser::SkipBlock()
+{
+    ScanToEndOfBlock(nullptr);
+}
+
+HVString TAMCurleyBracketStreamParser::ReadRestOfBlock()
+{
+    HVString Text;
+    ScanToEndOfBlock(&Text);
+    return Text;
+}
+
+HVString TAMCurleyBracketStreamParser::ReadBracedText()
+{
+    SkipWhitespace();
+    if (Current != '{')
+        RaiseError(LeftCurlyBracketExpected);
+    Advance();
+    return ReadRestOfBlock();
+}
+
+HVString TAMCurleyBracketStreamParser::ReadIdentifier()
+{
+    SkipWhitespace();
+    if (not HVLOW_IsAlphabetic(Current))
+        RaiseError(CommandIdentifierExpected);
+    HVString Name;
+    while (HVLOW_IsIdentifierChar(Current))
+        Name += HVLOW_ToLowerCase(GetChar());
+    return Name;
+}
+
+TAMObjectID TAMCurleyBracketStreamParser::ReadGUID()
+{
+    SkipWhitespace();
+    if (Current != '<')
+        RaiseError(GUIDExpected);
+    const int StartLine = Line;
+    const int StartColumn = Column;
+    HVString Text;
+    while (Current != 0)
+    {
+        const char Ch = GetChar();
+        Text += Ch;
+        if (Ch == '>')
+            break;
+    }
+    bool Failed = false;
+    const TAMObjectID ID = TAMObjectID::ParseText(Text, Failed);
+    if (Failed)
+        TAMRaiseCompilerError(GUIDExpected, StartLine, StartColumn);
+    return ID;
+}
