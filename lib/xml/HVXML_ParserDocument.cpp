@@ -102,26 +102,9 @@ void HVXML_ParserImp::ReadMisc()
 
 void HVXML_ParserImp::ReadComment()
 {
-    const MarkType Start = Input.GetMark();
     HVXML_Parser::CommentInfoStruct Info;
-    for (;;)
-    {
-        if (Input.IsAtEnd())
-            Input.ThrowErrorAt("The closing \"-->\" on an XML comment was not found.", Start);
-        if (Input.GetCurrentChar() != '-')
-        {
-            Input.Advance();
-            continue;
-        }
-        const MarkType DashMark = Input.GetMark();
-        Input.Advance();
-        if (IsAt('-'))
-        {
-            Info.Text = Input.GetText(Start, DashMark);
-            Input.Advance();
-            break;
-        }
-    }
+    // "--" may only close a comment, so the first one must be followed by '>'.
+    Info.Text = ReadUpTo("--", Input.GetMark(), "The closing \"-->\" on an XML comment was not found.");
     RequireLiteral(">");
     Parser.Cust_ProcessComment(Info);
 }
@@ -136,25 +119,7 @@ void HVXML_ParserImp::ReadProcessingInstruction()
     if (IsAtWhitespace())
     {
         SkipWhitespace();
-        const MarkType DataMark = Input.GetMark();
-        for (;;)
-        {
-            if (Input.IsAtEnd())
-                Input.ThrowErrorAt("The closing \"?>\" on an XML processing instruction was not found.", Start);
-            if (Input.GetCurrentChar() != '?')
-            {
-                Input.Advance();
-                continue;
-            }
-            const MarkType QuestionMark = Input.GetMark();
-            Input.Advance();
-            if (IsAt('>'))
-            {
-                Info.Data = Input.GetText(DataMark, QuestionMark);
-                Input.Advance();
-                break;
-            }
-        }
+        Info.Data = ReadUpTo("?>", Start, "The closing \"?>\" on an XML processing instruction was not found.");
     }
     else
         RequireLiteral("?>");
@@ -621,24 +586,9 @@ void HVXML_ParserImp::ReportTextRun(HVString Text, bool HadCarriageReturn, HVXML
 void HVXML_ParserImp::ReadCDATASection(HVXML_DTDElementValidationState& State)
 {
     const MarkType Start = Input.GetMark();
-    for (;;)
-    {
-        if (Input.IsAtEnd())
-        {
-            MarkType Opening = Start;
-            HVAbstractTextStreamParser::MoveBackward(Opening, 9);
-            Input.ThrowErrorAt("The text \"]]>\", marking the close of an XML CDATA section, was not found.", Opening);
-        }
-        if (Input.GetCurrentChar() == ']')
-        {
-            const MarkType End = Input.GetMark();
-            if (TestLiteral("]]>"))
-            {
-                const HVString Text = Input.GetText(Start, End);
-                ReportTextRun(Text, Text.FindIndexOfFirstOccurence('\r') >= 0, State, Start);
-                return;
-            }
-        }
-        Input.Advance();
-    }
+    MarkType Opening = Start;   // errors point at "<![CDATA["
+    HVAbstractTextStreamParser::MoveBackward(Opening, 9);
+    const HVString Text =
+        ReadUpTo("]]>", Opening, "The text \"]]>\", marking the close of an XML CDATA section, was not found.");
+    ReportTextRun(Text, Text.FindIndexOfFirstOccurence('\r') >= 0, State, Start);
 }

@@ -48,6 +48,9 @@ public:
     bool IsAtQuote() const { return IsAt('"') or IsAt('\''); }
 
     void SkipWhitespace();
+    // The text up to the next Terminator, after which the position then is; Error is thrown at ErrorMark when
+    // the input ends first.
+    HVString ReadUpTo(const char* Terminator, const MarkType& ErrorMark, const char* Error);
     // A blank in Literal matches one whitespace character. On a match the position is after it; otherwise it
     // is left where it was.
     bool TestLiteral(const char* Literal);

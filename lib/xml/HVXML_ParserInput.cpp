@@ -106,6 +106,23 @@ bool HVXML_ParserImp::TestLiteral(const char* Literal)
     return true;
 }
 
+HVString HVXML_ParserImp::ReadUpTo(const char* Terminator, const MarkType& ErrorMark, const char* Error)
+{
+    const MarkType Start = Input.GetMark();
+    for (;;)
+    {
+        if (Input.IsAtEnd())
+            Input.ThrowErrorAt(Error, ErrorMark);
+        if (Input.GetCurrentChar() == Terminator[0])
+        {
+            const MarkType End = Input.GetMark();
+            if (TestLiteral(Terminator))
+                return Input.GetText(Start, End);
+        }
+        Input.Advance();
+    }
+}
+
 void HVXML_ParserImp::RequireLiteral(const char* Literal)
 {
     if (not TestLiteral(Literal))
