@@ -1,0 +1,279 @@
+// The style that every block, flow object and render object of a formatted document is laid out and drawn with,
+// as a pair of immutable, shared records: the style itself and the path of element ids it sits in. The factory
+// builds them while the document reader walks the element tree (values inherited by children or local to one
+// element, saved and restored per element level) and interns them, so all equal styles of a document share one
+// record.
+#pragma once
+
+#include "lib/core/HV_Array.h"
+#include "lib/core/HV_Iterator.h"
+#include "lib/core/HV_Map.h"
+#include "lib/core/HV_Stack.h"
+#include "lib/core/HV_String.h"
+#include "lib/gdi/HVR_AbstractFont.h"
+#include "lib/gdi/HVR_Color.h"
+#include "lib/gdi/HVR_ConcreteFont.h"
+
+#include <cstdint>
+
+class HVPICCanvas;
+
+// Break codes of "block_break_before" and "block_break_after".
+enum HVFO_BlockBreakCode
+{
+    bbAsNeeded = 0,
+    bbNever = 1,
+    bbColumn = 2,
+    bbPage = 3,
+    bbEvenPage = 4,
+    bbOddPage = 5
+};
+
+// Six points in millimetres: the space before and after a block unless a document says otherwise.
+constexpr double HVFO_DefaultBlockSpace = 6 * 25.4 / 72;
+
+class HVFO_FormattingOptions
+{
+public:
+    // The style record. Lengths are millimetres; the font size is in points inside the font.
+    struct OptionsRef1Type
+    {
+        int32_t ReferenceCount = 1;
+        HVString LinkTarget;
+        double BlockLeftIndent = 0;
+        double BlockRightIndent = 0;
+        int32_t BlockJustification = 0;           // 0 left, 1 center, 2 right
+        int32_t BlockVerticalJustification = 0;   // 0 top, 1 center, 2 bottom
+        int32_t BlockBreakBefore = bbAsNeeded;
+        int32_t BlockBreakAfter = bbAsNeeded;
+        bool BlockKeepTogether = false;
+        double BlockSpaceBefore = HVFO_DefaultBlockSpace;
+        double BlockSpaceAfter = HVFO_DefaultBlockSpace;
+        double LineFirstIndent = 0;
+        double LineSubsequentIndent = 0;
+        int32_t LineJustification = 0;   // 0 left, 1 center, 2 right, 3 full
+        double LineSpacing = 1.0;        // factor of the normal line distance
+        bool LinePreformatted = false;
+        int32_t LineVerticalAlignment = 0;   // 0 normal, 1 superscript, 2 subscript
+        HVRAbstractFont Font = HVRAbstractFont(0, 12, 400, false, 0);
+        int32_t FontUnderline = 0;
+        HVRColor TextColor = HVRColor::Black;
+        HVRColor BackgroundColor = HVRColor::White;
+        int32_t WordBreakAfter = 0;   // 0 as needed, 1 never, 2 always
+        double CellLeftMargin = 5;
+        double CellRightMargin = 5;
+        double CellTopMargin = 1;
+        double CellBottomMargin = 1;
+        double CellLeftBorderThickness = 0;
+        double CellRightBorderThickness = 0;
+        double CellTopBorderThickness = 0;
+        double CellBottomBorderThickness = 0;
+        HVRColor CellLeftBorderColor = HVRColor::Black;
+        HVRColor CellRightBorderColor = HVRColor::Black;
+        HVRColor CellTopBorderColor = HVRColor::Black;
+        HVRColor CellBottomBorderColor = HVRColor::Black;
+        // Millimetres on the layout's canvas; filled when the record is interned, so not part of the fingerprint.
+        HVRFontMetrics FontMetrics;
+
+        // CRC-32 of every field that shapes the layout or the drawing.
+        uint32_t ComputeFingerprint() const;
+    };
+
+    // The id path: "{" + id + "}" for every enclosing element with an id, outermost first.
+    struct OptionsRef2Type
+    {
+        int32_t ReferenceCount = 1;
+        HVString IdPath;
+    };
+
+    // The shared default style and an empty id path.
+    HVFO_FormattingOptions();
+    HVFO_FormattingOptions(const HVFO_FormattingOptions& Other);
+    HVFO_FormattingOptions& operator=(const HVFO_FormattingOptions& Other);
+    ~HVFO_FormattingOptions();
+
+    const OptionsRef1Type& GetStyle() const { return *Style; }
+    const OptionsRef2Type& GetIdPath() const { return *IdPath; }
+
+private:
+    friend class HVFO_FormattingOptionsFactory;
+    // Takes a new reference to each record.
+    HVFO_FormattingOptions(OptionsRef1Type* aStyle, OptionsRef2Type* anIdPath);
+
+    OptionsRef1Type* Style;
+    OptionsRef2Type* IdPath;
+};
+
+// Builds the formatting options of one layout run while the reader walks the document: PushLevel and the
+// setters when an element starts, GetFormattingOptions for what it makes, PopLevel when it ends.
+class HVFO_FormattingOptionsFactory
+{
+public:
+    using StyleType = HVFO_FormattingOptions::OptionsRef1Type;
+    using IdPathType = HVFO_FormattingOptions::OptionsRef2Type;
+
+    // A TextExportLayout sets every text in Courier New at 10 points, the grid the text export writes on.
+    HVFO_FormattingOptionsFactory(HVPICCanvas& aCanvas, bool TextExportLayout);
+    HVFO_FormattingOptionsFactory(const HVFO_FormattingOptionsFactory&) = delete;
+    HVFO_FormattingOptionsFactory& operator=(const HVFO_FormattingOptionsFactory&) = delete;
+    ~HVFO_FormattingOptionsFactory();
+
+    void PushLevel();
+    void PopLevel();
+    HVFO_FormattingOptions GetFormattingOptions();
+    bool IsScreenDevice() const;
+
+    // Setters write the working style and, when Inherited, the style the element's children start from.
+    void SetLinkTarget(const HVString& Value, bool Inherited) { Set(&StyleType::LinkTarget, Value, Inherited); }
+    void SetBlockLeftIndent(double Value, bool Inherited) { Set(&StyleType::BlockLeftIndent, Value, Inherited); }
+    void SetBlockRightIndent(double Value, bool Inherited) { Set(&StyleType::BlockRightIndent, Value, Inherited); }
+    void SetBlockJustification(int Value, bool Inherited)
+    {
+        Set(&StyleType::BlockJustification, int32_t(Value), Inherited);
+    }
+    void SetBlockVerticalJustification(int Value, bool Inherited)
+    {
+        Set(&StyleType::BlockVerticalJustification, int32_t(Value), Inherited);
+    }
+    void SetBlockBreakBefore(int Value, bool Inherited) { Set(&StyleType::BlockBreakBefore, int32_t(Value), Inherited); }
+    void SetBlockBreakAfter(int Value, bool Inherited) { Set(&StyleType::BlockBreakAfter, int32_t(Value), Inherited); }
+    void SetBlockKeepTogether(bool Value, bool Inherited) { Set(&StyleType::BlockKeepTogether, Value, Inherited); }
+    void SetBlockSpaceBefore(double Value, bool Inherited) { Set(&StyleType::BlockSpaceBefore, Value, Inherited); }
+    void SetBlockSpaceAfter(double Value, bool Inherited) { Set(&StyleType::BlockSpaceAfter, Value, Inherited); }
+    void SetLineFirstIndent(double Value, bool Inherited) { Set(&StyleType::LineFirstIndent, Value, Inherited); }
+    void SetLineSubsequentIndent(double Value, bool Inherited)
+    {
+        Set(&StyleType::LineSubsequentIndent, Value, Inherited);
+    }
+    void SetLineJustification(int Value, bool Inherited)
+    {
+        Set(&StyleType::LineJustification, int32_t(Value), Inherited);
+    }
+    void SetLineSpacing(double Value, bool Inherited) { Set(&StyleType::LineSpacing, Value, Inherited); }
+    void SetLinePreformatted(bool Value, bool Inherited) { Set(&StyleType::LinePreformatted, Value, Inherited); }
+    void SetLineVerticalAlignment(int Value, bool Inherited);
+    void SetFontTypeface(const HVString& FaceName, bool Inherited);
+    void SetFontHeight(double Points, bool Inherited);
+    void SetFontWeight(int Weight, bool Inherited);
+    void SetFontItalic(bool Italic, bool Inherited);
+    void SetFontUnderline(bool Underline, bool Inherited);
+    void SetTextColor(HVRColor Value, bool Inherited) { SetColor(&StyleType::TextColor, Value, Inherited); }
+    void SetBackgroundColor(HVRColor Value, bool Inherited)
+    {
+        SetColor(&StyleType::BackgroundColor, Value, Inherited);
+    }
+    void SetWordBreakAfter(int Value, bool Inherited) { Set(&StyleType::WordBreakAfter, int32_t(Value), Inherited); }
+    void SetCellLeftMargin(double Value, bool Inherited) { Set(&StyleType::CellLeftMargin, Value, Inherited); }
+    void SetCellRightMargin(double Value, bool Inherited) { Set(&StyleType::CellRightMargin, Value, Inherited); }
+    void SetCellTopMargin(double Value, bool Inherited) { Set(&StyleType::CellTopMargin, Value, Inherited); }
+    void SetCellBottomMargin(double Value, bool Inherited) { Set(&StyleType::CellBottomMargin, Value, Inherited); }
+    void SetCellLeftBorderThickness(double Value, bool Inherited)
+    {
+        Set(&StyleType::CellLeftBorderThickness, Value, Inherited);
+    }
+    void SetCellRightBorderThickness(double Value, bool Inherited)
+    {
+        Set(&StyleType::CellRightBorderThickness, Value, Inherited);
+    }
+    void SetCellTopBorderThickness(double Value, bool Inherited)
+    {
+        Set(&StyleType::CellTopBorderThickness, Value, Inherited);
+    }
+    void SetCellBottomBorderThickness(double Value, bool Inherited)
+    {
+        Set(&StyleType::CellBottomBorderThickness, Value, Inherited);
+    }
+    void SetCellLeftBorderColor(HVRColor Value, bool Inherited)
+    {
+        SetColor(&StyleType::CellLeftBorderColor, Value, Inherited);
+    }
+    void SetCellRightBorderColor(HVRColor Value, bool Inherited)
+    {
+        SetColor(&StyleType::CellRightBorderColor, Value, Inherited);
+    }
+    void SetCellTopBorderColor(HVRColor Value, bool Inherited)
+    {
+        SetColor(&StyleType::CellTopBorderColor, Value, Inherited);
+    }
+    void SetCellBottomBorderColor(HVRColor Value, bool Inherited)
+    {
+        SetColor(&StyleType::CellBottomBorderColor, Value, Inherited);
+    }
+    // Ids always pass on to the element's descendants.
+    void AddId(const HVString& Id);
+
+    // The working style's values, for attributes relative to the current ones.
+    double GetBlockLeftIndent() const { return WorkingStyle.BlockLeftIndent; }
+    double GetBlockRightIndent() const { return WorkingStyle.BlockRightIndent; }
+    double GetLineFirstIndent() const { return WorkingStyle.LineFirstIndent; }
+    double GetLineSubsequentIndent() const { return WorkingStyle.LineSubsequentIndent; }
+    int GetBlockBreakBefore() const { return WorkingStyle.BlockBreakBefore; }
+    int GetBlockBreakAfter() const { return WorkingStyle.BlockBreakAfter; }
+    double GetBlockSpaceBefore() const { return WorkingStyle.BlockSpaceBefore; }
+    double GetBlockSpaceAfter() const { return WorkingStyle.BlockSpaceAfter; }
+    double GetFontHeight() const { return WorkingStyle.Font.GetPoints(); }
+    HVRColor GetTextColor() const { return WorkingStyle.TextColor; }
+    HVRColor GetBackgroundColor() const { return WorkingStyle.BackgroundColor; }
+    double GetCellLeftMargin() const { return WorkingStyle.CellLeftMargin; }
+    double GetCellRightMargin() const { return WorkingStyle.CellRightMargin; }
+    double GetCellTopMargin() const { return WorkingStyle.CellTopMargin; }
+    double GetCellBottomMargin() const { return WorkingStyle.CellBottomMargin; }
+    double GetCellLeftBorderThickness() const { return WorkingStyle.CellLeftBorderThickness; }
+    double GetCellRightBorderThickness() const { return WorkingStyle.CellRightBorderThickness; }
+    double GetCellTopBorderThickness() const { return WorkingStyle.CellTopBorderThickness; }
+    double GetCellBottomBorderThickness() const { return WorkingStyle.CellBottomBorderThickness; }
+    HVRColor GetCellLeftBorderColor() const { return WorkingStyle.CellLeftBorderColor; }
+    HVRColor GetCellRightBorderColor() const { return WorkingStyle.CellRightBorderColor; }
+    HVRColor GetCellTopBorderColor() const { return WorkingStyle.CellTopBorderColor; }
+    HVRColor GetCellBottomBorderColor() const { return WorkingStyle.CellBottomBorderColor; }
+
+private:
+    template <class T>
+    void Set(T StyleType::*Field, const T& Value, bool Inherited)
+    {
+        WorkingStyle.*Field = Value;
+        if (Inherited)
+            InheritedStyle.*Field = Value;
+        StyleFingerprintValid = false;
+    }
+    void SetColor(HVRColor StyleType::*Field, HVRColor Value, bool Inherited);
+    // Applies Change to the font of the working style and, when Inherited, of the inherited one; nothing while
+    // the font is locked.
+    template <class F>
+    void ChangeFont(F Change, bool Inherited);
+
+    HVPICCanvas& Canvas;
+    bool MapColours;
+    bool FontLocked = false;
+    StyleType WorkingStyle;
+    StyleType InheritedStyle;
+    HVStack<StyleType, 20> StyleStack;
+    HVMap<unsigned long, StyleType*> StyleMap;
+    bool StyleFingerprintValid = false;
+    uint32_t StyleFingerprint = 0;
+    IdPathType WorkingIdPath;
+    IdPathType InheritedIdPath;
+    HVStack<IdPathType, 20> IdPathStack;
+    HVMap<unsigned long, IdPathType*> IdPathMap;
+    bool IdPathFingerprintValid = false;
+    uint32_t IdPathFingerprint = 0;
+};
+
+// The break between two blocks when one asks for First and the other for Second: "never" wins over everything,
+// otherwise the larger code.
+int HVFO_CombineBlockBreaks(int First, int Second);
+
+// Gathers the formatting options of a block and its contents, in the order added.
+class HVFO_FormattingOptionsCollector
+{
+public:
+    void Add(const HVFO_FormattingOptions& Options);
+    HVReadOnlyIterator<HVFO_FormattingOptions> GetReadOnlyIterator() const
+    {
+        return Collected.GetReadOnlyIterator(0, Count);
+    }
+
+private:
+    HVAutosizeArray<HVFO_FormattingOptions> Collected;
+    int Count = 0;
+};

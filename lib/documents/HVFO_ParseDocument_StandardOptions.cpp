@@ -1,0 +1,482 @@
+#include "lib/documents/HVFO_ParseDocument_StandardOptions.h"
+
+#include "lib/core/HV_Debug.h"
+#include "lib/core/HV_Exception.h"
+#include "lib/core/HV_StringSubroutines.h"
+#include "lib/documents/HVFO_FormattingOptions.h"
+#include "lib/xml/HVXML_Node.h"
+#include "lib/xml/HVXML_NodeSequence.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstring>
+#include <utility>
+
+namespace
+{
+using Factory = HVFO_FormattingOptionsFactory;
+using Handler = void (*)(const HVString& Value, bool Inherited, Factory& F);
+
+const double MillimetresPerPoint = 25.4 / 72;
+
+bool IsWhitespace(char Ch)
+{
+    return Ch == ' ' or Ch == '\t' or Ch == '\r' or Ch == '\n';
+}
+
+bool IsNumberCharacter(char Ch)
+{
+    return (Ch >= '0' and Ch <= '9') or Ch == '+' or Ch == '-' or Ch == '.' or Ch == 'e' or Ch == 'E';
+}
+
+// The code of Word among Keywords (its index); a word outside the set cannot pass the DTD, so it is a consistency
+// failure, and the field keeps Current.
+template <int N>
+int KeywordCode(const HVString& Word, const char* const (&Keywords)[N], int Current)
+{
+    for (int i = 0; i < N; ++i)
+        if (Word == Keywords[i])
+            return i;
+    HVAssert(false);
+    return Current;
+}
+
+const char* const HorizontalKeywords[] = {"left", "center", "right"};
+const char* const LineKeywords[] = {"left", "center", "right", "full"};
+const char* const VerticalKeywords[] = {"top", "center", "bottom"};
+const char* const VerticalAlignmentKeywords[] = {"normal", "superscript", "subscript"};
+const char* const WordBreakKeywords[] = {"as_needed", "never", "always"};
+const char* const BreakKeywords[] = {"as_needed", "never", "column", "page", "evenpage", "oddpage"};
+const char* const FontFamilyKeywords[] = {"serif", "sansserif", "monospace"};
+const char* const FontFamilyFaces[] = {"Times New Roman", "Arial", "Courier New"};
+
+bool ParseBoolean(const HVString& Value)
+{
+    return Value == "true";
+}
+
+double Length(const HVString& Value, double Current)
+{
+    return HVFO_ParseLength(Value, Current, 0);
+}
+
+// Attribute names sort by their bytes, letter case included.
+bool operator<(const HVString& A, const HVString& B)
+{
+    return A.Compare(B, false) < 0;
+}
+
+struct RouteStruct
+{
+    HVString Name;
+    Handler Apply;
+};
+
+const int RouteTableSize = 44;
+
+// The table sorted by name in ascending byte order, for the bisection in HVFO_ApplyStandardAttributes.
+const RouteStruct* GetRouteTable()
+{
+    static RouteStruct T[RouteTableSize];
+    static bool Built = false;
+    if (Built)
+        return T;
+    int i = -1;
+    auto Route = [&i](const char* Name, Handler Apply) { T[++i] = RouteStruct{Name, Apply}; };
+
+    Route("background_color", [](const HVString& V, bool I, Factory& F)
+          { F.SetBackgroundColor(HVFO_ParseColor(V, F.GetBackgroundColor()), I); });
+    Route("block_break_after", [](const HVString& V, bool I, Factory& F)
+          { F.SetBlockBreakAfter(HVFO_ParseBreakCode(V, F.GetBlockBreakAfter()), I); });
+    Route("block_break_before", [](const HVString& V, bool I, Factory& F)
+          { F.SetBlockBreakBefore(HVFO_ParseBreakCode(V, F.GetBlockBreakBefore()), I); });
+    Route("block_justification", [](const HVString& V, bool I, Factory& F)
+          { F.SetBlockJustification(KeywordCode(V, HorizontalKeywords, 0), I); });
+    Route("block_keep_together", [](const HVString& V, bool I, Factory& F)
+          { F.SetBlockKeepTogether(ParseBoolean(V), I); });
+    Route("block_left_indent", [](const HVString& V, bool I, Factory& F)
+          { F.SetBlockLeftIndent(Length(V, F.GetBlockLeftIndent()), I); });
+    Route("block_right_indent", [](const HVString& V, bool I, Factory& F)
+          { F.SetBlockRightIndent(Length(V, F.GetBlockRightIndent()), I); });
+    Route("block_space_after", [](const HVString& V, bool I, Factory& F)
+          { F.SetBlockSpaceAfter(Length(V, F.GetBlockSpaceAfter()), I); });
+    Route("block_space_before", [](const HVString& V, bool I, Factory& F)
+          { F.SetBlockSpaceBefore(Length(V, F.GetBlockSpaceBefore()), I); });
+    Route("block_vertical_justification", [](const HVString& V, bool I, Factory& F)
+          { F.SetBlockVerticalJustification(KeywordCode(V, VerticalKeywords, 0), I); });
+    Route("cell_border_color", [](const HVString& V, bool I, Factory& F)
+          {
+              const HVRColor Color = HVFO_ParseColor(V, F.GetCellLeftBorderColor());
+              F.SetCellLeftBorderColor(Color, I);
+              F.SetCellRightBorderColor(Color, I);
+              F.SetCellTopBorderColor(Color, I);
+              F.SetCellBottomBorderColor(Color, I);
+          });
+    Route("cell_border_thickness", [](const HVString& V, bool I, Factory& F)
+          {
+              const double Thickness = Length(V, F.GetCellLeftBorderThickness());
+              F.SetCellLeftBorderThickness(Thickness, I);
+              F.SetCellRightBorderThickness(Thickness, I);
+              F.SetCellTopBorderThickness(Thickness, I);
+              F.SetCellBottomBorderThickness(Thickness, I);
+          });
+    Route("cell_bottom_border_color", [](const HVString& V, bool I, Factory& F)
+          { F.SetCellBottomBorderColor(HVFO_ParseColor(V, F.GetCellBottomBorderColor()), I); });
+    Route("cell_bottom_border_thickness", [](const HVString& V, bool I, Factory& F)
+          { F.SetCellBottomBorderThickness(Length(V, F.GetCellBottomBorderThickness()), I); });
+    Route("cell_bottom_margin", [](const HVString& V, bool I, Factory& F)
+          { F.SetCellBottomMargin(Length(V, F.GetCellBottomMargin()), I); });
+    Route("cell_left_border_color", [](const HVString& V, bool I, Factory& F)
+          { F.SetCellLeftBorderColor(HVFO_ParseColor(V, F.GetCellLeftBorderColor()), I); });
+    Route("cell_left_border_thickness", [](const HVString& V, bool I, Factory& F)
+          { F.SetCellLeftBorderThickness(Length(V, F.GetCellLeftBorderThickness()), I); });
+    Route("cell_left_margin", [](const HVString& V, bool I, Factory& F)
+          { F.SetCellLeftMargin(Length(V, F.GetCellLeftMargin()), I); });
+    Route("cell_margin", [](const HVString& V, bool I, Factory& F)
+          {
+              const double Margin = Length(V, F.GetCellLeftMargin());
+              F.SetCellLeftMargin(Margin, I);
+              F.SetCellRightMargin(Margin, I);
+              F.SetCellTopMargin(Margin, I);
+              F.SetCellBottomMargin(Margin, I);
+          });
+    Route("cell_right_border_color", [](const HVString& V, bool I, Factory& F)
+          { F.SetCellRightBorderColor(HVFO_ParseColor(V, F.GetCellRightBorderColor()), I); });
+    Route("cell_right_border_thickness", [](const HVString& V, bool I, Factory& F)
+          { F.SetCellRightBorderThickness(Length(V, F.GetCellRightBorderThickness()), I); });
+    Route("cell_right_margin", [](const HVString& V, bool I, Factory& F)
+          { F.SetCellRightMargin(Length(V, F.GetCellRightMargin()), I); });
+    Route("cell_top_border_color", [](const HVString& V, bool I, Factory& F)
+          { F.SetCellTopBorderColor(HVFO_ParseColor(V, F.GetCellTopBorderColor()), I); });
+    Route("cell_top_border_thickness", [](const HVString& V, bool I, Factory& F)
+          { F.SetCellTopBorderThickness(Length(V, F.GetCellTopBorderThickness()), I); });
+    Route("cell_top_margin", [](const HVString& V, bool I, Factory& F)
+          { F.SetCellTopMargin(Length(V, F.GetCellTopMargin()), I); });
+    Route("font_family", [](const HVString& V, bool I, Factory& F)
+          {
+              for (int Family = 0; Family < 3; ++Family)
+                  if (V == FontFamilyKeywords[Family])
+                      return F.SetFontTypeface(FontFamilyFaces[Family], I);
+              HVAssert(false);
+          });
+    Route("font_height", [](const HVString& V, bool I, Factory& F)
+          {
+              const double Current = F.GetFontHeight() * MillimetresPerPoint;
+              F.SetFontHeight(HVFO_ParseLength(V, Current, 0) / MillimetresPerPoint, I);
+          });
+    Route("font_italic", [](const HVString& V, bool I, Factory& F) { F.SetFontItalic(ParseBoolean(V), I); });
+    Route("font_typeface", [](const HVString& V, bool I, Factory& F) { F.SetFontTypeface(V, I); });
+    Route("font_underline", [](const HVString& V, bool I, Factory& F) { F.SetFontUnderline(ParseBoolean(V), I); });
+    Route("font_weight", [](const HVString& V, bool I, Factory& F) { F.SetFontWeight(V == "bold" ? 700 : 400, I); });
+    Route("hyperlink_text_color", [](const HVString& V, bool I, Factory& F)
+          {
+              // Links are coloured only where they can be followed.
+              if (F.IsScreenDevice())
+                  F.SetTextColor(HVFO_ParseColor(V, F.GetTextColor()), I);
+          });
+    Route("id", [](const HVString& V, bool, Factory& F) { F.AddId(V); });
+    Route("justification", [](const HVString& V, bool I, Factory& F)
+          {
+              const int Code = KeywordCode(V, HorizontalKeywords, 0);
+              F.SetBlockJustification(Code, I);
+              F.SetLineJustification(Code, I);
+          });
+    Route("line_first_indent", [](const HVString& V, bool I, Factory& F)
+          { F.SetLineFirstIndent(Length(V, F.GetLineFirstIndent()), I); });
+    Route("line_justification", [](const HVString& V, bool I, Factory& F)
+          { F.SetLineJustification(KeywordCode(V, LineKeywords, 0), I); });
+    Route("line_preformatted", [](const HVString& V, bool I, Factory& F)
+          { F.SetLinePreformatted(ParseBoolean(V), I); });
+    Route("line_spacing", [](const HVString& V, bool I, Factory& F)
+          { F.SetLineSpacing(HVFO_ParseClampedReal(V, 0.1, 1.0, 1000), I); });
+    Route("line_subsequent_indent", [](const HVString& V, bool I, Factory& F)
+          { F.SetLineSubsequentIndent(Length(V, F.GetLineSubsequentIndent()), I); });
+    Route("line_vertical_alignment", [](const HVString& V, bool I, Factory& F)
+          { F.SetLineVerticalAlignment(KeywordCode(V, VerticalAlignmentKeywords, 0), I); });
+    Route("link_target", [](const HVString& V, bool I, Factory& F) { F.SetLinkTarget(V, I); });
+    Route("text_color", [](const HVString& V, bool I, Factory& F)
+          { F.SetTextColor(HVFO_ParseColor(V, F.GetTextColor()), I); });
+    Route("vertical_justification", [](const HVString& V, bool I, Factory& F)
+          { F.SetBlockVerticalJustification(KeywordCode(V, VerticalKeywords, 0), I); });
+    Route("word_break_after", [](const HVString& V, bool I, Factory& F)
+          { F.SetWordBreakAfter(KeywordCode(V, WordBreakKeywords, 0), I); });
+
+    HVAssert(i == (RouteTableSize-1));
+    for (i = 1; i < RouteTableSize; ++i)
+        HVAssert(T [i-1].Name < T [i].Name);
+    Built = true;
+    return T;
+}
+
+// The value of each named attribute that the element carries, the last one winning; only exact names count.
+template <int N>
+void CollectAttributes(const HVXML_Node& Element, const char* const (&Names)[N], HVString (&Values)[N])
+{
+    const HVXML_NodeSequence Attributes = Element.SelectAttributes();
+    for (long a = 0; a < Attributes.GetNumNodes(); ++a)
+    {
+        const HVString Name = Attributes[a]->GetName();
+        for (int n = 0; n < N; ++n)
+            if (Name == Names[n])
+                Values[n] = Attributes[a]->GetValue();
+    }
+}
+} // namespace
+
+void HVFO_ApplyStandardAttributes(const HVXML_Node& Element, HVFO_FormattingOptionsFactory& Factory)
+{
+    static const HVString LocalPrefix("local_");
+    const RouteStruct* T = GetRouteTable();
+    const HVXML_NodeSequence Attributes = Element.SelectAttributes();
+    for (long a = 0; a < Attributes.GetNumNodes(); ++a)
+    {
+        const HVXML_Node* Node = Attributes[a];
+        const HVXML_Node* Attribute = (Node->GetKind() & HVXML_AttributeNodeKinds) ? Node : nullptr;
+        HVAssert(Attribute);
+        if (not Attribute)
+            continue;
+        HVString Name = Attribute->GetName();
+        bool Inherited = true;
+        if (Name.StartsWith(LocalPrefix))
+        {
+            Name.Replace(0, LocalPrefix.GetLength(), nullptr, 0);
+            Inherited = false;
+        }
+        if (Name < T[0].Name or T[RouteTableSize - 1].Name < Name)
+            continue;
+        int Lo = 0;
+        int Hi = RouteTableSize;
+        while (Hi - Lo != 1)
+        {
+            const int Mid = (Lo + Hi) / 2;
+            if (Name < T[Mid].Name)
+                Hi = Mid;
+            else
+                Lo = Mid;
+        }
+        if (T[Lo].Name == Name)
+            T[Lo].Apply(Attribute->GetValue(), Inherited, Factory);
+    }
+}
+
+double HVFO_ParseLength(const HVString& Text, double CurrentValue, int Flags)
+{
+    const char* P = Text.GetChars();
+    const char* const End = P + Text.GetLength();
+    auto SkipWhitespace = [&P, End]() { while (P < End and IsWhitespace(*P)) ++P; };
+
+    SkipWhitespace();
+    if (End - P <= 1)
+        return CurrentValue;
+    enum { Absolute, Add, Subtract } Mode = Absolute;
+    if (not(Flags & plAbsoluteOnly) and IsWhitespace(P[1]) and (P[0] == '-' or P[0] == '+'))
+    {
+        Mode = P[0] == '-' ? Subtract : Add;
+        P += 2;
+    }
+    SkipWhitespace();
+    const char* const NumberStart = P;
+    while (P < End and IsNumberCharacter(*P))
+        ++P;
+    if (P == NumberStart)
+        return CurrentValue;
+    double N;
+    try
+    {
+        N = HVTextToDouble(NumberStart, static_cast<int>(P - NumberStart));
+    }
+    catch (const HVException&)
+    {
+        return CurrentValue;
+    }
+    SkipWhitespace();
+    const char* const UnitStart = P;
+    while (P < End and not IsWhitespace(*P))
+        ++P;
+    const HVString Unit(UnitStart, static_cast<int>(P - UnitStart));
+    if (Unit.IsNull())
+        return CurrentValue;
+
+    if (Unit == "%")
+    {
+        switch (Mode)
+        {
+        case Absolute: return CurrentValue * N * 0.01;
+        case Add: return CurrentValue * (1 + N * 0.01);
+        case Subtract: return CurrentValue * (1 - N * 0.01);
+        }
+    }
+    double MillimetresPerUnit;
+    if (Unit == "mm")
+        MillimetresPerUnit = 1;
+    else if (Unit == "pt")
+        MillimetresPerUnit = MillimetresPerPoint;
+    else if (Unit == "in")
+        MillimetresPerUnit = 25.4;
+    else if (Unit == "cm")
+        MillimetresPerUnit = 10;
+    else
+        return CurrentValue;
+    switch (Mode)
+    {
+    case Add: return CurrentValue + N * MillimetresPerUnit;
+    case Subtract: return CurrentValue - N * MillimetresPerUnit;
+    default: return N * MillimetresPerUnit;
+    }
+}
+
+HVRColor HVFO_ParseColor(const HVString& Text, HVRColor Default)
+{
+    if (Text.IsNull())
+        return Default;
+    if (Text.GetLength() == 7 and Text[0] == '#')
+    {
+        // Only hexadecimal digits: a sign or a "0x" that the number conversion would take is no colour.
+        for (int i = 1; i < 7; ++i)
+            if (not std::isxdigit(static_cast<unsigned char>(Text[i])))
+                return Default;
+        const int Red = static_cast<int>(HVTextToLong(Text.GetChars() + 1, 2, 16));
+        const int Green = static_cast<int>(HVTextToLong(Text.GetChars() + 3, 2, 16));
+        const int Blue = static_cast<int>(HVTextToLong(Text.GetChars() + 5, 2, 16));
+        return HVRColor(Red, Green, Blue);
+    }
+    return HVRColor::FromName(Text, HVRColor::Black);
+}
+
+int HVFO_ParseBreakCode(const HVString& Text, int Current)
+{
+    for (int Code = 0; Code < 6; ++Code)
+        if (Text == BreakKeywords[Code])
+            return Code;
+    return Current;
+}
+
+double HVFO_ParseClampedReal(const HVString& Text, double Min, double Default, double Max)
+{
+    double Value = Default;
+    try
+    {
+        Value = HVTextToDouble(Text);
+    }
+    catch (const HVException&)
+    {
+    }
+    // "nan" reads as a number but fits no range.
+    if (std::isnan(Value))
+        Value = Default;
+    return std::clamp(Value, Min, Max);
+}
+
+double HVFO_ParseSizeBound(const HVString& Text, double Default)
+{
+    if (Text == "min")
+        return 1.0;
+    if (Text == "max")
+        return HVFO_UnboundedSize;
+    return HVFO_ParseLength(Text, Default, plAbsoluteOnly);
+}
+
+HVFO_BoxSize HVFO_ReadBoxSize(const HVXML_Node& Element, HVPoint2DDouble DefaultMinSize,
+                              HVPoint2DDouble DefaultMaxSize)
+{
+    HVAssert(DefaultMinSize.X > 0);
+    HVAssert(DefaultMinSize.Y > 0);
+    if (not(DefaultMaxSize.X > 0))
+        DefaultMaxSize = DefaultMinSize;
+    HVAssert(DefaultMinSize.X <= DefaultMaxSize.X);
+    HVAssert(DefaultMinSize.Y <= DefaultMaxSize.Y);
+
+    static const char* const Names[] = {"width", "height", "min_width", "max_width", "min_height", "max_height"};
+    HVString MinW, MaxW, MinH, MaxH;
+    const HVXML_NodeSequence Attributes = Element.SelectAttributes();
+    for (long a = 0; a < Attributes.GetNumNodes(); ++a)
+    {
+        const HVString Name = Attributes[a]->GetName();
+        const HVString Value = Attributes[a]->GetValue();
+        if (Name == Names[0])
+            MinW = MaxW = Value;
+        else if (Name == Names[1])
+            MinH = MaxH = Value;
+        else if (Name == Names[2])
+            MinW = Value;
+        else if (Name == Names[3])
+            MaxW = Value;
+        else if (Name == Names[4])
+            MinH = Value;
+        else if (Name == Names[5])
+            MaxH = Value;
+    }
+    auto CompletePair = [](HVString& Min, HVString& Max)
+    {
+        if (Min.IsNull() and Max.IsNotNull())
+            Min = Max;
+        if (Max.IsNull() and Min.IsNotNull())
+            Max = Min;
+    };
+    CompletePair(MinW, MaxW);
+    CompletePair(MinH, MaxH);
+
+    HVFO_BoxSize Size;
+    if (MinW.IsNull())
+    {
+        // Without a width the natural size holds; heights alone do not change it.
+        Size.MinSize = DefaultMinSize;
+        Size.MaxSize = DefaultMaxSize;
+        return Size;
+    }
+    Size.MinSize.X = HVFO_ParseSizeBound(MinW, DefaultMinSize.X);
+    Size.MaxSize.X = HVFO_ParseSizeBound(MaxW, DefaultMaxSize.X);
+    if (MinH.IsNull())
+        Size.AspectRatio = DefaultMinSize.X / DefaultMinSize.Y;
+    else
+    {
+        Size.MinSize.Y = HVFO_ParseSizeBound(MinH, DefaultMinSize.Y);
+        Size.MaxSize.Y = HVFO_ParseSizeBound(MaxH, DefaultMaxSize.Y);
+    }
+    if (Size.MaxSize.X < Size.MinSize.X)
+        std::swap(Size.MinSize.X, Size.MaxSize.X);
+    if (Size.MaxSize.Y < Size.MinSize.Y)
+        std::swap(Size.MinSize.Y, Size.MaxSize.Y);
+    return Size;
+}
+
+namespace
+{
+// The bounds of one axis of a cell from its attributes V, Lo and Hi: "any" is unbounded both ways, "above L" is
+// at least L.
+void ReadCellAxis(HVString V, HVString Lo, HVString Hi, double& Min, double& Max, int32_t& HasMin, int32_t& HasMax)
+{
+    static const HVString Above("above ");
+    if (V == "any")
+    {
+        Lo = "min";
+        Hi = "max";
+    }
+    else if (V.StartsWith(Above))
+    {
+        Hi = "max";
+        Lo = V.GetRight(V.GetLength() - Above.GetLength());
+    }
+    if (Lo.IsNull())
+        Lo = V;
+    if (Hi.IsNull())
+        Hi = V;
+    Min = HVFO_ParseSizeBound(Lo, -1);
+    Max = HVFO_ParseSizeBound(Hi, -1);
+    HasMin = Min > 0;
+    HasMax = Max > 0;
+}
+} // namespace
+
+HVFO_CellSize HVFO_ReadCellSize(const HVXML_Node& Element)
+{
+    static const char* const Names[] = {"width", "min_width", "max_width", "height", "min_height", "max_height"};
+    HVString Values[6];
+    CollectAttributes(Element, Names, Values);
+    HVFO_CellSize Size;
+    ReadCellAxis(Values[0], Values[1], Values[2], Size.MinWidth, Size.MaxWidth, Size.HasMinWidth, Size.HasMaxWidth);
+    ReadCellAxis(Values[3], Values[4], Values[5], Size.MinHeight, Size.MaxHeight, Size.HasMinHeight,
+                 Size.HasMaxHeight);
+    return Size;
+}
