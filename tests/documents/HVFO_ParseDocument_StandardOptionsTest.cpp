@@ -1,0 +1,235 @@
+#include "lib/documents/HVFO_ParseDocument_StandardOptions.h"
+
+#include "lib/core/HV_Exception.h"
+#include "lib/documents/HVFO_FormattingOptions.h"
+
+#include "HVFO_FormattingTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+// The style of an element with the given attributes, read inside a parent that set the block left indent to
+// 10 mm.
+struct AppliedStyle
+{
+    explicit AppliedStyle(const std::string& Attributes, int Kind = HVPICCanvas::dkScreen)
+        : Canvas(Kind), Factory(Canvas, false), Element("<e " + Attributes + "/>")
+    {
+        Factory.SetBlockLeftIndent(10, true);
+        Factory.PushLevel();
+        HVFO_ApplyStandardAttributes(*Element, Factory);
+        Options = Factory.GetFormattingOptions();
+    }
+    const HVFO_FormattingOptions::OptionsRef1Type* operator->() const { return &Options.GetStyle(); }
+    // The style a child element without attributes starts from.
+    HVFO_FormattingOptions Child()
+    {
+        Factory.PushLevel();
+        HVFO_FormattingOptions ChildOptions = Factory.GetFormattingOptions();
+        Factory.PopLevel();
+        return ChildOptions;
+    }
+
+    FormattingTestCanvas Canvas;
+    HVFO_FormattingOptionsFactory Factory;
+    TestElement Element;
+    HVFO_FormattingOptions Options;
+};
+} // namespace
+
+TEST(HVFO_StandardAttributes, ParsesLengthsInEveryForm)
+{
+    const struct
+    {
+        const char* Text;
+        int Flags;
+        double Expected;
+    } Cases[] = {
+        {"24 pt", 0, 24 * 25.4 / 72},
+        {"1 in", 0, 25.4},
+        {"1in", 0, 25.4},
+        {"2.5cm", 0, 25},
+        {"7 mm trailing words", 0, 7},
+        {"-5 mm", 0, -5},
+        {"+ 36 pt", 0, 10 + 12.7},
+        {"- 2 pt", 0, 10 - 2 * 25.4 / 72},
+        {"+ 0.4 in", 0, 10 + 10.16},
+        {"+0.4 in", 0, 10.16},
+        {"150%", 0, 15},
+        {"+ 50 %", 0, 15},
+        {"- 50 %", 0, 5},
+        {"+ 0.4 in", plAbsoluteOnly, 10},
+        // Unusable texts keep the current value.
+        {"1", 0, 10},
+        {"", 0, 10},
+        {"  x", 0, 10},
+        {"mm", 0, 10},
+        {"12 furlongs", 0, 10},
+        {"1e5e5 mm", 0, 10},
+    };
+    for (const auto& Case : Cases)
+        EXPECT_NEAR(HVFO_ParseLength(Case.Text, 10, Case.Flags), Case.Expected, 1e-9) << Case.Text;
+}
+
+TEST(HVFO_StandardAttributes, ParsesColoursNumbersAndBreaks)
+{
+    const HVRColor Current(1, 2, 3);
+    EXPECT_EQ(HVFO_ParseColor("#FF0000", Current), HVRColor(255, 0, 0));
+    EXPECT_EQ(HVFO_ParseColor("#0a0B0c", Current), HVRColor(10, 11, 12));
+    EXPECT_EQ(HVFO_ParseColor("#GG0000", Current), Current);
+    EXPECT_EQ(HVFO_ParseColor("#-10000", Current), Current);
+    EXPECT_EQ(HVFO_ParseColor("", Current), Current);
+    EXPECT_EQ(HVFO_ParseColor("Red", Current), HVRColor(255, 0, 0));
+    EXPECT_EQ(HVFO_ParseColor("red", Current), HVRColor(255, 0, 0));
+    EXPECT_EQ(HVFO_ParseColor("not a colour", Current), HVRColor(0, 0, 0));
+
+    EXPECT_EQ(HVFO_ParseClampedReal("0", 0.1, 1.0, 1000), 0.1);
+    EXPECT_EQ(HVFO_ParseClampedReal("5000", 0.1, 1.0, 1000), 1000);
+    EXPECT_EQ(HVFO_ParseClampedReal("1.5", 0.1, 1.0, 1000), 1.5);
+    EXPECT_EQ(HVFO_ParseClampedReal("double", 0.1, 1.0, 1000), 1.0);
+    EXPECT_EQ(HVFO_ParseClampedReal("nan", 0.1, 1.0, 1000), 1.0);
+
+    EXPECT_EQ(HVFO_ParseBreakCode("oddpage", 2), 5);
+    EXPECT_EQ(HVFO_ParseBreakCode("never", 2), 1);
+    EXPECT_EQ(HVFO_ParseBreakCode("Page", 2), 2);
+
+    EXPECT_EQ(HVFO_ParseSizeBound("min", 7), 1.0);
+    EXPECT_EQ(HVFO_ParseSizeBound("max", 7), HVFO_UnboundedSize);
+    EXPECT_EQ(HVFO_ParseSizeBound("+ 2 mm", 7), 7);
+}
+
+TEST(HVFO_StandardAttributes, RouteEveryAttributeToItsField)
+{
+    AppliedStyle Style("block_space_before='1 in' block_left_indent='+ 0.4 in' font_weight='bold'"
+                       " font_height='+ 2 pt' font_italic='true' font_underline='yes' font_family='monospace'"
+                       " text_color='#FF0000' background_color='Cream' line_spacing='5000'"
+                       " block_break_before='page' block_break_after='sideways' cell_margin='2 mm'"
+                       " cell_border_thickness='150%' cell_border_color='Red' cell_top_border_color='#0000ff'"
+                       " word_break_after='never' line_vertical_alignment='subscript' link_target='#x'"
+                       " line_preformatted='true' block_keep_together='TRUE' pageid='p1' src='a.png'");
+    EXPECT_DOUBLE_EQ(Style->BlockSpaceBefore, 25.4);
+    EXPECT_DOUBLE_EQ(Style->BlockLeftIndent, 20.16);
+    EXPECT_EQ(Style->Font.GetWeight(), 700);
+    EXPECT_FLOAT_EQ(Style->Font.GetPoints(), 14);
+    EXPECT_TRUE(Style->Font.GetItalic());
+    EXPECT_EQ(Style->FontUnderline, 0);
+    EXPECT_EQ(Style->Font.GetFaceName(), HVString("Courier New"));
+    EXPECT_EQ(Style->TextColor, HVRColor(255, 0, 0));
+    EXPECT_EQ(Style->BackgroundColor, HVRColor(255, 251, 240));
+    EXPECT_EQ(Style->LineSpacing, 1000);
+    EXPECT_EQ(Style->BlockBreakBefore, 3);
+    EXPECT_EQ(Style->BlockBreakAfter, 0);
+    EXPECT_EQ(Style->CellLeftMargin, 2);
+    EXPECT_EQ(Style->CellTopMargin, 2);
+    EXPECT_EQ(Style->CellBottomMargin, 2);
+    EXPECT_EQ(Style->CellRightBorderThickness, 0);
+    EXPECT_EQ(Style->CellLeftBorderColor, HVRColor(255, 0, 0));
+    EXPECT_EQ(Style->CellBottomBorderColor, HVRColor(255, 0, 0));
+    EXPECT_EQ(Style->CellTopBorderColor, HVRColor(0, 0, 255));
+    EXPECT_EQ(Style->WordBreakAfter, 1);
+    EXPECT_EQ(Style->LineVerticalAlignment, 2);
+    EXPECT_EQ(Style->LinkTarget, HVString("#x"));
+    EXPECT_TRUE(Style->LinePreformatted);
+    EXPECT_FALSE(Style->BlockKeepTogether);
+}
+
+TEST(HVFO_StandardAttributes, LocalValuesAreNotInheritedAndIdsAlwaysAre)
+{
+    AppliedStyle Style("local_font_weight='bold' font_italic='true' local_id='here' local_block_left_indent='5 mm'");
+    EXPECT_EQ(Style->Font.GetWeight(), 700);
+    EXPECT_EQ(Style->BlockLeftIndent, 5);
+    const HVFO_FormattingOptions Child = Style.Child();
+    EXPECT_EQ(Child.GetStyle().Font.GetWeight(), 400);
+    EXPECT_TRUE(Child.GetStyle().Font.GetItalic());
+    EXPECT_EQ(Child.GetStyle().BlockLeftIndent, 10);
+    EXPECT_EQ(Child.GetIdPath().IdPath, HVString("{here}"));
+}
+
+TEST(HVFO_StandardAttributes, ShorthandsAndTheirPartsFollowAttributeOrder)
+{
+    AppliedStyle ShorthandFirst("justification='center' block_justification='left'");
+    EXPECT_EQ(ShorthandFirst->BlockJustification, 0);
+    EXPECT_EQ(ShorthandFirst->LineJustification, 1);
+    AppliedStyle ShorthandLast("block_justification='left' justification='center'");
+    EXPECT_EQ(ShorthandLast->BlockJustification, 1);
+    EXPECT_EQ(ShorthandLast->LineJustification, 1);
+    AppliedStyle Vertical("vertical_justification='bottom'");
+    EXPECT_EQ(Vertical->BlockVerticalJustification, 2);
+}
+
+TEST(HVFO_StandardAttributes, HyperlinkColourOnlyOnScreens)
+{
+    AppliedStyle Screen("hyperlink_text_color='#0000FF'", HVPICCanvas::dkScreen);
+    EXPECT_EQ(Screen->TextColor, HVRColor(0, 0, 255));
+    AppliedStyle Printer("hyperlink_text_color='#0000FF'", HVPICCanvas::dkPrinter);
+    EXPECT_EQ(Printer->TextColor, HVRColor(0, 0, 0));
+    AppliedStyle Bitmap("hyperlink_text_color='#0000FF'", HVPICCanvas::dkMemoryBitmap);
+    EXPECT_EQ(Bitmap->TextColor, HVRColor(0, 0, 0));
+}
+
+TEST(HVFO_StandardAttributes, KeywordsOutsideTheirSetAreConsistencyFailures)
+{
+    EXPECT_THROW(AppliedStyle("line_justification='justified'"), HVException);
+    EXPECT_THROW(AppliedStyle("font_family='fantasy'"), HVException);
+}
+
+TEST(HVFO_StandardAttributes, ReadsBoxSizes)
+{
+    const HVPoint2DDouble Natural(40, 20);
+    const struct
+    {
+        const char* Attributes;
+        double MinX, MaxX, MinY, MaxY, Aspect;
+    } Cases[] = {
+        {"", 40, 40, 20, 20, -1},
+        {"height='5 mm'", 40, 40, 20, 20, -1},
+        {"width='20 mm'", 20, 20, 0, 0, 2},
+        {"width='20 mm' height='1 cm'", 20, 20, 10, 10, -1},
+        {"min_width='30 mm'", 30, 30, 0, 0, 2},
+        {"min_width='30 mm' max_width='10 mm'", 10, 30, 0, 0, 2},
+        {"width='max' min_width='min' height='x'", 1, HVFO_UnboundedSize, 20, 20, -1},
+        {"width='+ 5 mm'", 40, 40, 0, 0, 2},
+    };
+    for (const auto& Case : Cases)
+    {
+        const HVFO_BoxSize Size = HVFO_ReadBoxSize(*TestElement(std::string("<img ") + Case.Attributes + "/>"),
+                                                   Natural, HVPoint2DDouble(0, 0));
+        EXPECT_EQ(Size.MinSize.X, Case.MinX) << Case.Attributes;
+        EXPECT_EQ(Size.MaxSize.X, Case.MaxX) << Case.Attributes;
+        EXPECT_EQ(Size.MinSize.Y, Case.MinY) << Case.Attributes;
+        EXPECT_EQ(Size.MaxSize.Y, Case.MaxY) << Case.Attributes;
+        EXPECT_EQ(Size.AspectRatio, Case.Aspect) << Case.Attributes;
+    }
+}
+
+TEST(HVFO_StandardAttributes, ReadsCellSizes)
+{
+    const double Max = HVFO_UnboundedSize;
+    const struct
+    {
+        const char* Attributes;
+        double MinWidth, MaxWidth;
+        int HasMin, HasMax;
+    } Cases[] = {
+        {"", -1, -1, 0, 0},
+        {"width='auto'", -1, -1, 0, 0},
+        {"width='above auto'", -1, Max, 0, 1},
+        {"width='any' min_width='3 mm'", 1, Max, 1, 1},
+        {"width='above 2 in'", 50.8, Max, 1, 1},
+        {"width='0.5 in'", 12.7, 12.7, 1, 1},
+        {"min_width='1 cm'", 10, -1, 1, 0},
+        {"local_width='1 cm'", -1, -1, 0, 0},
+    };
+    for (const auto& Case : Cases)
+    {
+        const HVFO_CellSize Size =
+            HVFO_ReadCellSize(*TestElement(std::string("<cell ") + Case.Attributes + " height='2 mm'/>"));
+        EXPECT_NEAR(Size.MinWidth, Case.MinWidth, 1e-9) << Case.Attributes;
+        EXPECT_NEAR(Size.MaxWidth, Case.MaxWidth, 1e-9) << Case.Attributes;
+        EXPECT_EQ(Size.HasMinWidth, Case.HasMin) << Case.Attributes;
+        EXPECT_EQ(Size.HasMaxWidth, Case.HasMax) << Case.Attributes;
+        EXPECT_EQ(Size.MinHeight, 2) << Case.Attributes;
+        EXPECT_TRUE(Size.HasMinHeight and Size.HasMaxHeight) << Case.Attributes;
+    }
+}
