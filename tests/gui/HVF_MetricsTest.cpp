@@ -106,8 +106,11 @@ TEST_F(MetricsTest, CursorsAreTheSystemsWhereItHasThem)
     EXPECT_EQ(HVFGetCursorMetric(cmIBeamCursor).GetHandle(), LoadCursorA(nullptr, IDC_IBEAM));
     EXPECT_EQ(HVFGetCursorMetric(cmWaitCursor).GetHandle(), LoadCursorA(nullptr, IDC_WAIT));
     EXPECT_EQ(HVFGetCursorMetric(cmNoDropCursor).GetHandle(), LoadCursorA(nullptr, IDC_NO));
-    // This program has no cursor resources: the cursors the system lacks stay arrows instead of failing.
-    EXPECT_EQ(HVFGetCursorMetric(cmHelpCursor).GetHandle(), LoadCursorA(nullptr, IDC_ARROW));
+    // The ones the system lacks come from the program's resources.
+    const HINSTANCE Program = GetModuleHandleA(nullptr);
+    EXPECT_EQ(HVFGetCursorMetric(cmHelpCursor).GetHandle(), LoadCursorA(Program, "HVF_HelpCursor"));
+    EXPECT_EQ(HVFGetCursorMetric(cmResizePaneNSCursor).GetHandle(), LoadCursorA(Program, "HVF_ResizePaneNSCursor"));
+    EXPECT_NE(HVFGetCursorMetric(cmPointingHandCursor).GetHandle(), LoadCursorA(nullptr, IDC_ARROW));
 }
 
 TEST_F(MetricsTest, StockBrushesAndTheCheckerboards)
