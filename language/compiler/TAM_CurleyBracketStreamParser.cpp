@@ -13,6 +13,15 @@ constexpr long LeftCurlyBracketExpected = 100;
 constexpr long CommandIdentifierExpected = 101;
 constexpr long GUIDExpected = 104;
 
+// Tokens grow one character at a time and may be as long as the stream. HVString's own one-character append moves
+// the text to a block of exactly the new length, which would copy a long token once per character; appending the
+// character as text grows the block geometrically instead. Ch is never 0 here: a byte 0 ends the stream.
+void AppendChar(HVString& Text, char Ch)
+{
+    const char Piece[2] = {Ch, 0};
+    Text += Piece;
+}
+
 } // namespace
 
 TAMCurleyBracketStreamParser::TAMCurleyBracketStreamParser(const HVSeekableStreamSource& aSource)
@@ -103,7 +112,7 @@ void TAMCurleyBracketStreamParser::ScanToEndOfBlock(HVString* Text)
         else if (Current == '}' and --Depth == 0)
             break;
         if (Text)
-            *Text += Current;
+            AppendChar(*Text, Current);
     }
     Advance();
 }
@@ -136,7 +145,7 @@ HVString TAMCurleyBracketStreamParser::ReadIdentifier()
         RaiseError(CommandIdentifierExpected);
     HVString Name;
     while (HVLOW_IsIdentifierChar(Current))
-        Name += HVLOW_ToLowerCase(GetChar());
+        AppendChar(Name, HVLOW_ToLowerCase(GetChar()));
     return Name;
 }
 
@@ -151,7 +160,7 @@ TAMObjectID TAMCurleyBracketStreamParser::ReadGUID()
     while (Current != 0)
     {
         const char Ch = GetChar();
-        Text += Ch;
+        AppendChar(Text, Ch);
         if (Ch == '>')
             break;
     }
