@@ -1,10 +1,12 @@
 #include "lib/gui/HVF_Glyph.h"
 
+#include "lib/gui/HVF_Canvas.h"
 #include "lib/gui/HVF_HelpTopics.h"
 #include "lib/gui/HVF_Hook.h"
 #include "lib/gui/HVF_Message.h"
 #include "lib/gui/HVF_MessageRouter.h"
 #include "lib/gui/HVF_MouseCapture.h"
+#include "lib/gui/HVF_Window.h"
 
 #include "lib/core/HVLOW_WINUSER.h"
 #include "lib/core/HV_Debug.h"
@@ -56,8 +58,16 @@ void Glyph::Draw(HVFCanvas& /*Canvas*/)
 {
 }
 
-void Glyph::DrawChildren(HVFCanvas& /*Canvas*/)
+void Glyph::DrawChildren(HVFCanvas& Canvas)
 {
+    // Only the focus child of a glyph on the focus path is on it.
+    const bool OnFocusPath = Canvas.IsOnFocusPath();
+    for (Glyph* Child = FirstChild; Child; Child = Child->NextSibling)
+    {
+        Canvas.SetOnFocusPath(OnFocusPath and Child == FocusChild);
+        Child->Paint(Canvas);
+    }
+    Canvas.SetOnFocusPath(OnFocusPath);
 }
 
 bool Glyph::IsDrawable()
@@ -799,6 +809,61 @@ HVFPoint Glyph::GetCaptureStartPosition()
     return ScreenToGlyphCoords(HVFGetCaptureStartPosition());
 }
 
+// ---- Painting -----------------------------------------------------------------------------------------------------
+
+void Glyph::Paint(HVFCanvas& Canvas)
+{
+    const HVFRectangle& Box = BoundingBox;
+    if (not Canvas.IsRectangleVisible(Box.Origin.X, Box.Origin.Y, Box.Extent.X, Box.Extent.Y, false))
+        return;
+    PushClip(Canvas, ClipToBoundingBox);
+    Canvas.SetOrigin(Box.Origin);
+    const int Depth = Canvas.GetClipStackDepth();
+    Draw(Canvas);
+    // Draw may leave the clips it pushed for its own pixels.
+    while (Canvas.GetClipStackDepth() > Depth)
+    {
+        Canvas.PopClip();
+        Canvas.ApplyClip();
+    }
+    DrawChildren(Canvas);
+    Canvas.PopClip();
+    Canvas.ApplyClip();
+}
+
+bool Glyph::PushClip(HVFCanvas& Canvas, int Mode)
+{
+    Canvas.PushClip();
+    bool Visible = true;
+    if (Mode != ClipExcludingDescendants)
+        Visible = Canvas.IntersectClipRectangle(BoundingBox.Origin.X, BoundingBox.Origin.Y, BoundingBox.Extent.X,
+                                                BoundingBox.Extent.Y, false);
+    if (Visible and Mode != ClipToBoundingBox)
+        Visible = ExcludeDrawableDescendants(Canvas, BoundingBox);
+    Canvas.ApplyClip();
+    return Visible;
+}
+
+bool Glyph::ExcludeDrawableDescendants(HVFCanvas& Canvas, const HVFRectangle& R)
+{
+    for (Glyph* Child = FirstChild; Child; Child = Child->NextSibling)
+    {
+        const HVFRectangle Covered = HVFRectangle::GetIntersection(R, Child->BoundingBox);
+        if (not Child->IsDrawable())
+        {
+            if (not Child->ExcludeDrawableDescendants(Canvas, Covered))
+                return false;
+            continue;
+        }
+        if (Covered.Extent.X == 0 or Covered.Extent.Y == 0)
+            continue;
+        if (not Canvas.ExcludeClipRectangle(Covered.Origin.X, Covered.Origin.Y, Covered.Extent.X, Covered.Extent.Y,
+                                            false))
+            return false;
+    }
+    return true;
+}
+
 // ---- Repainting and message entry ---------------------------------------------------------------------------------
 
 void Glyph::InvalidateBoundingBox()
@@ -809,11 +874,24 @@ void Glyph::InvalidateBoundingBox()
 
 void Glyph::InvalidateWindowRectangle(int X, int Y, int Width, int Height)
 {
+    if (HVFWindow* Window = GetWindow())
+    {
+        Window->InvalidateRectangle(X, Y, Width, Height);
+        return;
+    }
+    // A root bound to a native window of its own, without a library window.
     const HWND Handle = GetWindowHandle();
     if (Handle == nullptr or Width <= 0 or Height <= 0)
         return;
     const RECT Area = {X, Y, X + Width, Y + Height};
     HVLOW_WINUSER::InvalidateRect(Handle, &Area, FALSE);
+}
+
+void Glyph::RepaintNow()
+{
+    if (HVFWindow* Window = GetWindow())
+        Window->RepaintRectangleNow(static_cast<int>(BoundingBox.Origin.X), static_cast<int>(BoundingBox.Origin.Y),
+                                    static_cast<int>(BoundingBox.Extent.X), static_cast<int>(BoundingBox.Extent.Y));
 }
 
 void Glyph::Dispatch(HVFMessage& Message, HVFMessageRouter* Router)

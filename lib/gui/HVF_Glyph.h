@@ -239,6 +239,29 @@ public:
     // Where the cursor was when the capture began, in glyph-local coordinates ("MouseIsCaptured()").
     HVFPoint GetCaptureStartPosition();
 
+    // ---- Painting ----
+    //
+    // The window painter paints the root, which paints its subtree. Each glyph draws clipped to its own box, so
+    // the children it does not cover show through; a drawable glyph's pixels are painted only once, by the
+    // top-most drawable glyph, because Draw overrides cut their drawable descendants out of the clip with
+    // PushClip.
+
+    // Draws the glyph and its subtree on the canvas, unless its box lies outside the clip.
+    void Paint(HVFCanvas& Canvas);
+    // Clip modes of PushClip.
+    enum ClipMode
+    {
+        ClipExcludingDescendants = 0,
+        ClipToBoundingBox = 1,
+        ClipToBoundingBoxExcludingDescendants = 2
+    };
+    // Saves the canvas clip and narrows it by the mode; false when nothing stays visible. Paint pops what Draw
+    // pushed.
+    bool PushClip(HVFCanvas& Canvas, int Mode);
+    // Cuts from the clip the parts of the rectangle (window coordinates) that drawable descendants cover; false
+    // as soon as the clip is empty.
+    bool ExcludeDrawableDescendants(HVFCanvas& Canvas, const HVFRectangle& R);
+
     // ---- Repainting and message entry ----
 
     void Invalidate() { InvalidateBoundingBox(); }

@@ -1,0 +1,323 @@
+// Library windows on the display: creation and layout, the window procedure's translation of Win32 messages into
+// library messages, closing, disabling, painting through the tree, and the window kinds.
+#include "lib/gui/HVF_Window.h"
+
+#include "lib/gui/HVF_ApplicationServices.h"
+#include "lib/gui/HVF_Canvas.h"
+#include "lib/gui/HVF_Metrics.h"
+#include "lib/gui/HVF_StandardMessages.h"
+#include "lib/gui/HVF_WindowKinds.h"
+
+#include "tests/gui/GuiTestSupport.h"
+#include "tests/support/TestSupport.h"
+
+#include "lib/core/HVLOW_WIN_Core.h"
+#include "lib/core/HV_Exception.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// Tests have no main window to own a secondary one.
+class TestWindow : public HVFWindow
+{
+public:
+    using HVFWindow::HVFWindow;
+    HWND GetParentWindowHandle() override { return nullptr; }
+};
+
+class TestTransientWindow : public HVFTransientWindow
+{
+public:
+    using HVFTransientWindow::HVFTransientWindow;
+};
+
+// A drawable glyph that fills its box with one colour and counts its layouts and paints.
+class ColourGlyph : public RecordingGlyph
+{
+public:
+    ColourGlyph(CallLog& Log, COLORREF aColour) : RecordingGlyph("C", Log), Colour(aColour) {}
+    bool IsDrawable() override { return true; }
+    void ComputeDesiredSize() override { DesiredSize = HVFDesiredSize(HVFPoint(10, 10), HVFPoint(0, 0), HVFPoint(9999, 9999)); }
+    void Layout() override { ++Layouts; }
+    void Draw(HVFCanvas& Canvas) override
+    {
+        ++Paints;
+        Canvas.FillRectangle(GetLocalBoundingBox(), HVRColor::FromCOLORREF(Colour));
+        if (InvalidateWhileDrawing)
+        {
+            InvalidateWhileDrawing = false;
+            Invalidate();
+        }
+    }
+    COLORREF Colour;
+    int Layouts = 0;
+    int Paints = 0;
+    bool InvalidateWhileDrawing = false;
+};
+
+void PumpMessages()
+{
+    MSG Message;
+    while (PeekMessageA(&Message, nullptr, 0, 0, PM_REMOVE))
+    {
+        if (Message.message == WM_QUIT)
+            continue;
+        DispatchMessageA(&Message);
+    }
+}
+
+class WindowTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { HVFRefreshMetrics(); }
+
+    void SetUp() override
+    {
+        SKIP_WITHOUT_DISPLAY();
+        Content = new ColourGlyph(Log, RGB(200, 0, 0));
+        Content->OnVisit = [this](HVFMessage& M, bool Phase) {
+            if (not Phase)
+                Received.push_back(&M);
+            if (auto* Wheel = dynamic_cast<HVFWheelMouseMessage*>(&M); Wheel and not Phase)
+                Wheels.push_back(std::to_string(Wheel->NumLines) + (Wheel->Downward ? " down" : " up"));
+        };
+        Window = new TestWindow(new TopLevelGlyph(Content));
+        Window->Create(HVFRectangle(0, 0, 200, 100));
+        Handle = Window->GetWindowHandle();
+        Log.Clear();
+    }
+    void TearDown() override
+    {
+        if (Handle and IsWindow(Handle))
+            DestroyWindow(Handle);
+        PumpMessages();
+    }
+
+    LRESULT Send(UINT Message, WPARAM WParam, LPARAM LParam) { return SendMessageA(Handle, Message, WParam, LParam); }
+
+    CallLog Log;
+    ColourGlyph* Content = nullptr;
+    HVFWindow* Window = nullptr;
+    HWND Handle = nullptr;
+    std::vector<HVFMessage*> Received;
+    std::vector<std::string> Wheels;
+};
+
+TEST_F(WindowTest, CreationBindsTheTreeAndLaysItOutForTheClientArea)
+{
+    EXPECT_EQ(Content->GetWindow(), Window);
+    EXPECT_EQ(Content->GetWindowHandle(), Handle);
+    EXPECT_EQ(Content->GetBoundingBox(), HVFRectangle(0, 0, 200, 100));
+    EXPECT_EQ(Window->GetWindowRectangle(), HVFRectangle(0, 0, 200, 100));
+    char ClassName[32];
+    GetClassNameA(Handle, ClassName, sizeof(ClassName));
+    EXPECT_STREQ(ClassName, "HVFWIN");
+    bool Found = false;
+    for (HVReadOnlyIterator<HVFWindow*> It = HVFGetWindowIterator(); It.IsValid(); It.Advance())
+        Found = Found or *It == Window;
+    EXPECT_TRUE(Found);
+}
+
+TEST_F(WindowTest, ZeroWidthRectangleTakesTheInitialPlacement)
+{
+    TestWindow* Other = new TestWindow(new TopLevelGlyph(new ColourGlyph(Log, 0)));
+    Other->Create(HVFRectangle(5, 5, 0, 0));
+    const HVFRectangle WorkArea = HVFGetAreaMetric(amWorkArea);
+    EXPECT_EQ(Other->GetWindowRectangle(), HVFRectangle(0, 0, WorkArea.Extent.X / 2, WorkArea.Extent.Y / 2));
+    Other->Destroy();
+}
+
+TEST_F(WindowTest, WheelRotationIsSentInWholeNotches)
+{
+    EXPECT_EQ(Send(WM_MOUSEWHEEL, MAKEWPARAM(0, 60), MAKELPARAM(50, 50)), 0);
+    EXPECT_TRUE(Wheels.empty());
+    Send(WM_MOUSEWHEEL, MAKEWPARAM(0, 60), MAKELPARAM(50, 50));
+    ASSERT_EQ(Wheels.size(), 1u);
+    EXPECT_EQ(Wheels[0], "1 up");
+    Send(WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-300)), MAKELPARAM(50, 50));
+    ASSERT_EQ(Wheels.size(), 2u);
+    EXPECT_EQ(Wheels[1], "2 down");
+    // The remaining 60 units were dropped: another 60 sends nothing.
+    Send(WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-60)), MAKELPARAM(50, 50));
+    EXPECT_EQ(Wheels.size(), 2u);
+    Send(WM_MOUSEWHEEL, MAKEWPARAM(0, 60), MAKELPARAM(50, 50));
+}
+
+TEST_F(WindowTest, MouseMessagesCarrySignedClientPositionsAndKeyFlags)
+{
+    HVFLeftDownMouseMessage* Seen = nullptr;
+    Content->OnVisit = [&](HVFMessage& M, bool) {
+        if (auto* Down = dynamic_cast<HVFLeftDownMouseMessage*>(&M))
+            Seen = Down;
+        if (Seen)
+        {
+            EXPECT_EQ(Seen->X, 30);
+            EXPECT_EQ(Seen->Y, 40);
+            EXPECT_TRUE(Seen->Control);
+            EXPECT_FALSE(Seen->Shift);
+            M.SetHandled();
+        }
+    };
+    Send(WM_LBUTTONDOWN, MK_CONTROL, MAKELPARAM(30, 40));
+    EXPECT_NE(Seen, nullptr);
+
+    // Under a capture the glyph holding it gets positions outside the window, negative ones included.
+    int CapturedX = 0;
+    Content->OnVisit = [&](HVFMessage& M, bool) {
+        if (auto* Move = dynamic_cast<HVFMoveMouseMessage*>(&M))
+            CapturedX = Move->X;
+    };
+    Content->CaptureMouse();
+    Send(WM_MOUSEMOVE, 0, MAKELPARAM(static_cast<WORD>(-25), 400));
+    EXPECT_EQ(CapturedX, -25);
+    Content->ReleaseMouse();
+}
+
+TEST_F(WindowTest, CharactersWithoutLibraryMeaningGoToTheSystem)
+{
+    BYTE Keys[256] = {};
+    SetKeyboardState(Keys);
+    Send(WM_CHAR, 13, 0);
+    Send(WM_CHAR, 'a' - 96, 0);
+    EXPECT_TRUE(Received.empty());
+    Send(WM_CHAR, 'a', 0);
+    ASSERT_EQ(Received.size(), 1u);
+}
+
+TEST_F(WindowTest, MinimizingOrTheSameSizeDoesNotLayOutAgain)
+{
+    const int Layouts = Content->Layouts;
+    Send(WM_SIZE, SIZE_MINIMIZED, MAKELPARAM(0, 0));
+    Send(WM_SIZE, SIZE_RESTORED, MAKELPARAM(200, 100));
+    EXPECT_EQ(Content->Layouts, Layouts);
+    Send(WM_SIZE, SIZE_RESTORED, MAKELPARAM(150, 100));
+    EXPECT_EQ(Content->Layouts, Layouts + 1);
+    EXPECT_EQ(Content->GetBoundingBox(), HVFRectangle(0, 0, 150, 100));
+}
+
+TEST_F(WindowTest, CloseOnlyAsksTheTree)
+{
+    // A glyph on the focus path that takes the close command keeps the window.
+    Content->HandleInPass = 1;
+    EXPECT_EQ(Send(WM_CLOSE, 0, 0), 0);
+    EXPECT_TRUE(IsWindow(Handle));
+    // Otherwise the top-level glyph closes it, and the window object goes with its tree.
+    Content->HandleInPass = 0;
+    Send(WM_CLOSE, 0, 0);
+    EXPECT_FALSE(IsWindow(Handle));
+    for (HVReadOnlyIterator<HVFWindow*> It = HVFGetWindowIterator(); It.IsValid(); It.Advance())
+        EXPECT_NE(*It, Window);
+}
+
+TEST_F(WindowTest, DisablingNests)
+{
+    Window->Disable();
+    Window->Disable();
+    Window->Enable();
+    EXPECT_FALSE(IsWindowEnabled(Handle));
+    Window->Enable();
+    EXPECT_TRUE(IsWindowEnabled(Handle));
+    EXPECT_THROW(Window->Enable(), HVException);
+}
+
+TEST_F(WindowTest, ExceptionsOfHandlersAreReportedAndTheWindowGoesOn)
+{
+    Content->OnVisit = [](HVFMessage& M, bool) {
+        if (dynamic_cast<HVFLeftDownMouseMessage*>(&M))
+            throw HVException("Broken glyph", "The handler failed.");
+    };
+    EXPECT_EQ(Send(WM_LBUTTONDOWN, 0, MAKELPARAM(10, 10)), 0);
+    EXPECT_TRUE(IsWindow(Handle));
+}
+
+TEST_F(WindowTest, MenuCommandsGoToTheApplication)
+{
+    struct Services : HVFApplicationServices
+    {
+        std::vector<unsigned long> Routed;
+        bool RouteMenuCommand(unsigned long MenuID) override
+        {
+            Routed.push_back(MenuID);
+            return true;
+        }
+    } Recorder;
+    HVFApplicationServices* Previous = HVFInstallApplicationServices(&Recorder);
+    EXPECT_EQ(Send(WM_COMMAND, MAKEWPARAM(42, 0), 0), 0);
+    Send(WM_COMMAND, MAKEWPARAM(43, 1), 0);
+    HVFInstallApplicationServices(Previous);
+    EXPECT_EQ(Recorder.Routed, std::vector<unsigned long>{42});
+}
+
+COLORREF PixelAt(HWND Handle, int X, int Y)
+{
+    HDC DC = GetDC(Handle);
+    const COLORREF Colour = GetPixel(DC, X, Y);
+    ReleaseDC(Handle, DC);
+    return Colour;
+}
+
+TEST_F(WindowTest, PaintingDrawsTheTreeAndRepaintsWhatWasInvalidatedMeanwhile)
+{
+    Window->Show(SW_SHOWNA);
+    UpdateWindow(Handle);
+    EXPECT_EQ(PixelAt(Handle, 100, 50), RGB(200, 0, 0));
+
+    const int Paints = Content->Paints;
+    Content->InvalidateWhileDrawing = true;
+    Content->Invalidate();
+    UpdateWindow(Handle);
+    EXPECT_EQ(Content->Paints, Paints + 1);
+    // The invalidation made while drawing was handed to Windows when the paint ended.
+    RECT Update;
+    EXPECT_TRUE(GetUpdateRect(Handle, &Update, FALSE));
+    UpdateWindow(Handle);
+    EXPECT_EQ(Content->Paints, Paints + 2);
+    EXPECT_FALSE(GetUpdateRect(Handle, &Update, FALSE));
+
+    Content->Colour = RGB(0, 0, 200);
+    Content->RepaintNow();
+    EXPECT_EQ(PixelAt(Handle, 10, 10), RGB(0, 0, 200));
+}
+
+TEST_F(WindowTest, TransientWindowsStayOnTopOutsideTheTaskBar)
+{
+    TestTransientWindow* Transient = new TestTransientWindow(new SecondaryTopLevelGlyph(new ColourGlyph(Log, 0)));
+    Transient->Create(HVFRectangle(10, 10, 50, 50));
+    // Wine keeps the topmost flag only for windows it treats as top-level, so the request is checked as well.
+    EXPECT_EQ(Transient->GetExtendedWindowStyle(), static_cast<DWORD>(WS_EX_TOPMOST | WS_EX_TOOLWINDOW));
+    const LONG_PTR ExStyle = GetWindowLongPtrA(Transient->GetWindowHandle(), GWL_EXSTYLE);
+    EXPECT_TRUE(ExStyle & WS_EX_TOOLWINDOW);
+    EXPECT_TRUE(GetClassLongPtrA(Transient->GetWindowHandle(), GCL_STYLE) & CS_SAVEBITS);
+    Transient->Destroy();
+}
+
+TEST_F(WindowTest, ExitClosesTheMainWindowLikeTheCloseBox)
+{
+    struct Services : HVFApplicationServices
+    {
+        int ClosingStages = 0;
+        void PerformMainWindowClosingStages() override { ++ClosingStages; }
+    } Recorder;
+    HVFApplicationServices* Previous = HVFInstallApplicationServices(&Recorder);
+    CallLog MainLog;
+    auto* Main = new HVFMainApplicationWindow(new MainApplicationTopLevelGlyph(new ColourGlyph(MainLog, 0)));
+    Main->Create(HVFRectangle(0, 0, 300, 200));
+    const HWND MainHandle = Main->GetWindowHandle();
+    EXPECT_EQ(HVLOW_WIN_GetProgramMainWindowHandle(), MainHandle);
+
+    HVFExitCommandMessage Exit;
+    Main->GetTopLevelGlyph()->Dispatch(Exit);
+    EXPECT_TRUE(Exit.IsHandled());
+    EXPECT_FALSE(IsWindow(MainHandle));
+    EXPECT_EQ(Recorder.ClosingStages, 1);
+    MSG Quit;
+    EXPECT_TRUE(PeekMessageA(&Quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+    HVFInstallApplicationServices(Previous);
+    HVLOW_WIN_SetProgramMainWindowHandle(nullptr);
+}
+
+} // namespace
