@@ -98,7 +98,16 @@ HVFCanvas::HVFCanvas(HDC DC, HRGN ClipRegion, bool OnFocusPath)
         ClipRegion = HVLOW_WINGDI::CreateRectRgn(-DeviceCoordinateLimit, -DeviceCoordinateLimit,
                                                  DeviceCoordinateLimit, DeviceCoordinateLimit);
     Imp = new HVFCanvasImp(DC, ClipRegion, OnFocusPath);
-    Imp->RecreatePen();
+    try
+    {
+        Imp->RecreatePen();
+    }
+    catch (...)
+    {
+        ::DeleteObject(Imp->ClipRegion);
+        delete Imp;
+        throw;
+    }
     ::SelectObject(DC, Imp->Font.GetHandle());
     ::SetTextAlign(DC, TA_LEFT | TA_TOP);
 }

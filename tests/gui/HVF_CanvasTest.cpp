@@ -1,6 +1,7 @@
 #include "lib/gui/HVF_Canvas.h"
 
 #include "lib/core/HV_Exception.h"
+#include "lib/graphics/HVIMG_Image.h"
 #include "lib/gui/HVF_Metrics.h"
 #include "tests/gdi/GdiTestSupport.h"
 #include "tests/support/TestSupport.h"
@@ -183,6 +184,21 @@ TEST_F(CanvasTest, BitmapsDrawAtTheirOwnOrAGivenSize)
     Canvas->DrawTransparentBitmap(HVRTransparentBitmap(Spotted, HVRColor::TransparentKey), 0, 20, 0, 0);
     EXPECT_EQ(Pixel(10, 30), HVRColor::Red);
     EXPECT_EQ(Pixel(11, 30), Paper);
+}
+
+TEST_F(CanvasTest, ImagesDrawAtTheirDeviceRectangle)
+{
+    HVIMG_Image Image(2, 1, 24);
+    unsigned char* Row = Image.GetWritableRow(0);
+    const unsigned char BlueGreenRed[6] = {0, 0, 255, 0, 255, 0};   // red, then lime
+    std::copy(BlueGreenRed, BlueGreenRed + 6, Row);
+    Canvas->SetOrigin(HVFPoint(10, 10));
+    Canvas->DrawImage(Image, 1, 1, 0, 0);
+    EXPECT_EQ(Pixel(11, 11), HVRColor::Red);
+    EXPECT_EQ(Pixel(12, 11), HVRColor::Lime);
+    EXPECT_EQ(CountInk(), 2);
+    Canvas->DrawImage(Image, -40000, 0, 0, 0);
+    EXPECT_EQ(CountInk(), 2);
 }
 
 TEST_F(CanvasTest, CopyToBitmapTakesTheAreaAtTheOrigin)
