@@ -94,6 +94,8 @@ HVString WithoutTrailingSpaces(const HVString& Line)
 void WriteLocation(HVStringStream& Out, const HVArray<HVString>& Lines, int L, int C)
 {
     const int N = Lines.GetLength();
+    // Lines this far outside the source show the same as any farther ones, and keep the arithmetic in range.
+    L = std::clamp(L, -1 - ContextLines, N + ContextLines);
     const int F = std::max(0, L - ContextLines);
     const int T = std::min(N - 1, L + ContextLines);
     if (F > T)

@@ -171,6 +171,16 @@ TEST(HVFO_ErrorDocument, AColumnBeyondTheLineIsMarkedAtItsEnd)
     EXPECT_EQ(Texts[Location + 1], std::string(14, ' ') + "|  Error Location  ");
 }
 
+TEST(HVFO_ErrorDocument, PositionsFarOutsideTheSourceShowNoLocation)
+{
+    for (const char* Message : {"at line 2147483647 and column 2147483647", "at line -2147483647 and column -5"})
+    {
+        const std::vector<std::string> Texts = ParagraphTexts(ErrorDocument("a\nb", HVException("Error", Message)));
+        EXPECT_EQ(IndexOf(Texts, "Location Of Error"), -1) << Message;
+        EXPECT_EQ(Texts.back(), "b") << Message;
+    }
+}
+
 TEST(HVFO_ErrorDocument, RawSourceIsCutIntoPiecesOf110Characters)
 {
     const std::string Long(250, 'x');
