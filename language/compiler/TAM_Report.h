@@ -1,16 +1,25 @@
 // Program report output: the text that a program's write statements produce between BeginReport and EndReport
-// becomes a report, written to a report file and handed to the host, or shown at once in a dialog. Declared here
-// with the operations the runtime's report built-ins call; the report module implements them.
+// becomes a report, one section of the report XML dialect:
+//
+//     <section>
+//     <title> Emission Summary </title>
+//     ...what the program wrote...
+//     </section>
+//
+// It is written to a report file (by default "Report", a running number and ".yam" in the current folder) and
+// handed to the host, or shown at once in the host's report dialog. One report is captured at a time.
 #pragma once
 
+#include "lib/core/HV_Functor.h"
 #include "lib/core/HV_String.h"
 
 // Starts capturing the language's output into a new report titled "Untitled", without a file name, with the
-// display method back at 0 (file). Called during a capture, it starts the capture again with those defaults.
+// display method back at 0 (file). Called during a capture, it discards what was captured and starts again with
+// those defaults.
 void TAMBeginReport();
 // Ends the capture, if one runs: the language's output goes where it went before, and the captured text, wrapped
-// as a report section with its title, is shown (display method 1) or written to its file (by default "Report",
-// a running number and ".yam") and handed to the host's report callback. File errors pass to the caller.
+// as a report section with its title, is shown (display method 1) or written to its file and handed to the host's
+// report-written callback. File errors pass to the caller, with the capture already ended.
 void TAMEndReport();
 void TAMSetReportTitle(const HVString& Title);
 void TAMSetReportFileName(const HVString& Name);
@@ -19,8 +28,21 @@ void TAMSetReportFormatOptions(const HVString& Options);
 
 // The system-hook key of the report display method: 0 write to a file (the default), 1 show in a dialog.
 constexpr long TAMReportDisplayMethodHookKey = 3320395;
-// -1 queries; 0 and 1 are stored; anything else is refused. Returns the display method.
+// -1 queries; 0 and 1 are stored; anything else, which only a faulty TAM program can pass, is refused and leaves
+// the method as it was. Returns the display method.
 long TAMReportDisplayMethodHook(long Value);
+// Registers the hook above at initialisation stage 3.
+void TAMReportStageCallback(unsigned Stage);
+
+// What the host does with a finished report, given the report's title and its wrapped text. The language cannot
+// show anything itself, so the host installs these at start-up; tests install their own.
+using TAMReportCallback = HVFunctor<void(const HVString& Title, const HVString& Report)>;
+// Receives every report once its file is written; the workbench opens a report view on it.
+void TAMSetReportWrittenCallback(const TAMReportCallback& Callback);
+// Shows a report in a modal dialog titled with the report's title and returns when the user closes it (display
+// method 1); nothing is written then. Without one installed, such a report goes to its file like any other, so
+// that a program run without a user interface loses nothing.
+void TAMSetReportDialogCallback(const TAMReportCallback& Callback);
 
 // The host's main window title; the host does nothing with it.
 void TAMSetGUIMainWindowTitle(const HVString& Title);

@@ -1,0 +1,137 @@
+#include "language/compiler/TAM_Report.h"
+
+#include "language/runtime/TAM_CoreServices.h"
+#include "language/runtime/TAM_SystemHooks.h"
+#include "lib/core/HV_FileName.h"
+#include "lib/core/HV_FormatSpecification.h"
+#include "lib/core/HV_Initialization.h"
+#include "lib/core/HV_StreamSink.h"
+#include "lib/core/HV_StringSubroutines.h"
+#include "lib/core/HV_TextOutputFile.h"
+
+namespace
+{
+enum ReportDisplayMethod
+{
+    rdmFile = 0,
+    rdmDialog = 1
+};
+
+// The one report being captured, and what outlives it: the display method, the number of the last generated file
+// name and the host's callbacks.
+struct ReportState
+{
+    HVString Title;
+    HVFileName FileName;
+    HVString Body;             // the captured text, then the wrapped report
+    HVStreamSink SavedSink;    // where the language's output went before the capture
+    long DisplayMethod = rdmFile;
+    bool Open = false;
+    long Counter = 0;
+    TAMReportCallback WrittenCallback;
+    TAMReportCallback DialogCallback;
+};
+
+ReportState& GetReportState()
+{
+    static ReportState State;
+    return State;
+}
+
+HVString WrapReport(const ReportState& State)
+{
+    // A dialog shows its title in its caption, so the section takes the generic one there.
+    const bool GenericTitle = State.Title.IsNull() or State.DisplayMethod == rdmDialog;
+    const HVString TitleLine = GenericTitle ? HVString("<title>Report</title>") : "<title> " + State.Title + " </title>";
+    return "<section>\n" + TitleLine + "\n" + State.Body + "\n</section>\n";
+}
+
+void WriteReportFile(ReportState& State)
+{
+    if (State.FileName.IsNull())
+    {
+        ++State.Counter;
+        State.FileName = "Report" + HVToString(State.Counter, HVString()) + ".yam";
+    }
+    HVWriteFileContents(State.Body + "\n", State.FileName);
+}
+
+const int ReportStageCallbackIndex = HVRegisterInitializationCallback(&TAMReportStageCallback);
+}
+
+void TAMBeginReport()
+{
+    ReportState& State = GetReportState();
+    State.Title = "Untitled";
+    State.FileName = HVFileName();
+    State.DisplayMethod = rdmFile;
+    State.Body = HVString();
+    if (State.Open)
+        return;
+    State.Open = true;
+    State.SavedSink = TAMGetOutputFormatter().GetSink();
+    TAMSetOutputSink(HVCreateStringStreamSink(State.Body));
+}
+
+void TAMEndReport()
+{
+    ReportState& State = GetReportState();
+    if (not State.Open)
+        return;
+    State.Open = false;
+    TAMSetOutputSink(State.SavedSink);
+    State.SavedSink = HVStreamSink();
+    State.Body = WrapReport(State);
+
+    if (State.DisplayMethod == rdmDialog and State.DialogCallback)
+    {
+        State.DialogCallback(State.Title, State.Body);
+        return;
+    }
+    WriteReportFile(State);
+    if (State.WrittenCallback)
+        State.WrittenCallback(State.Title, State.Body);
+}
+
+void TAMSetReportTitle(const HVString& Title)
+{
+    GetReportState().Title = Title;
+}
+
+void TAMSetReportFileName(const HVString& Name)
+{
+    GetReportState().FileName = Name;
+}
+
+void TAMSetReportFormatOptions(const HVString& Options)
+{
+    TAMGetOutputFormatter() << HVSetFormat(Options);
+}
+
+long TAMReportDisplayMethodHook(long Value)
+{
+    long& Method = GetReportState().DisplayMethod;
+    if (Value == rdmFile or Value == rdmDialog)
+        Method = Value;
+    return Method;
+}
+
+void TAMReportStageCallback(unsigned Stage)
+{
+    if (Stage == 3)
+        TAMRegisterSystemHook(TAMReportDisplayMethodHookKey, &TAMReportDisplayMethodHook);
+}
+
+void TAMSetReportWrittenCallback(const TAMReportCallback& Callback)
+{
+    GetReportState().WrittenCallback = Callback;
+}
+
+void TAMSetReportDialogCallback(const TAMReportCallback& Callback)
+{
+    GetReportState().DialogCallback = Callback;
+}
+
+void TAMSetGUIMainWindowTitle(const HVString&)
+{
+}
