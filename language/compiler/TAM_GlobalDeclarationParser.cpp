@@ -5,6 +5,7 @@
 #include "language/compiler/TAM_LexScanner.h"
 #include "language/compiler/TAM_YACTokens.h"
 #include "language/runtime/TAM_CompilerErrorException.h"
+#include "lib/core/HVLOW_Char.h"
 #include "lib/core/HV_StreamSource.h"
 #include "lib/core/HV_StringSubroutines.h"
 
@@ -24,6 +25,14 @@ HVString LoadText(const HVString& FileName)
     if (IsScrambled(Text))
         UnscrambleText(Text);
     return Text;
+}
+
+bool IsBlank(const HVString& Text)
+{
+    for (int Index = 0; Index < Text.GetLength(); ++Index)
+        if (not HVLOW_IsWhitespace(Text[Index]))
+            return false;
+    return true;
 }
 
 bool IsDeclarationKeyword(int Token)
@@ -99,8 +108,9 @@ bool TAMGlobalDeclarationParser::ReadChunk()
             Lines.Advance();
             return true;
         }
+        // Appended as text, so that the block grows geometrically even over long runs of empty lines.
         Text += Line;
-        Text += '\n';
+        Text += "\n";
     }
     return false;
 }
@@ -119,8 +129,9 @@ bool TAMGlobalDeclarationParser::Next()
                 continue;
             return false;
         }
-        // The empty line after the text's final line feed (or an empty text) declares nothing.
-        if (not EndedAtSeparator and Text == "\n")
+        // Blank lines after the last separator declare nothing: a file may well end with a separator line and
+        // a line feed, or with empty lines, and an empty file declares nothing either.
+        if (not EndedAtSeparator and IsBlank(Text))
             return false;
         ParseHeader();
         return true;

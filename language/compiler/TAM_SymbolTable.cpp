@@ -48,7 +48,7 @@ void TAMScope::WrapCodeInPrologue()
 TAMNameScope::~TAMNameScope()
 {
     for (auto Info = Names.GetValueIterator(); Info.IsValid(); Info.Advance())
-        delete *Info;
+        (*Info)->Release();
 }
 
 IdentifierInfo* TAMNameScope::Find(const HVString& LowerCaseName) const
@@ -156,7 +156,8 @@ void SymbolTable::AddIdentifier(const HVString& Name, IdentifierInfo* Info, int 
     const HVString Key = Name.GetLowerCase();
     if (!Scope or Scope->Find(Key))
     {
-        delete Info;
+        if (Info)
+            Info->Release();
         TAMRaiseCompilerError(37, Line, Column, Key);
     }
     Scope->Add(Key, Info);

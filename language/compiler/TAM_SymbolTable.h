@@ -139,7 +139,7 @@ public:
 
     // ---- Names ----
     // Enters the lower-cased name into the top scope, which must have names, and takes Info. A name already
-    // declared in that scope is error 37 at (Line, Column) with the lower-cased name; Info is deleted then.
+    // declared in that scope is error 37 at (Line, Column) with the lower-cased name; Info is released then.
     void AddIdentifier(const HVString& Name, IdentifierInfo* Info, int Line, int Column);
     // The scopes outward, the members of the class type, the global declarations and the built-in routines, in
     // that order; error 39 at (Line, Column) with the name as written when none declares it. The result becomes

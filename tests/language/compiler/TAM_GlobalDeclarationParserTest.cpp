@@ -97,8 +97,12 @@ TEST(TAMGlobalDeclarationParser, StartLinesCountTheFileLinesBeforeEachDeclaratio
     // Empty stretches between separators declare nothing; the declarations after them are still read.
     EXPECT_EQ(Split("-----\n-----\nconst C = 3;\n-----\n-----\nconst D = 4;"),
               (std::vector<Declaration>{{"C", 2, "const C = 3;\n"}, {"D", 5, "const D = 4;\n"}}));
-    // Neither does the empty line after a final separator's line feed, nor an empty file.
-    EXPECT_EQ(Split("const E = 5;\n-----\n").size(), 1u);
+    // Neither do the empty line after a final separator's line feed, blank lines after the last separator, nor
+    // an empty file.
+    for (const char* Ending : {"-----\n", "-----\n\n \t\n", "-----\r\n\r\n"})
+        EXPECT_EQ(Split(std::string("const E = 5;\n") + Ending),
+                  (std::vector<Declaration>{{"E", 0, "const E = 5;\n"}}))
+            << Ending;
     EXPECT_TRUE(Split("").empty());
 }
 
@@ -136,6 +140,19 @@ TEST(TAMGlobalDeclarationParser, CarriageReturnsAndScramblingChangeNothing)
     ASSERT_EQ(Expected.size(), 2u);
     EXPECT_EQ(Split(WithCRLF), Expected);
     EXPECT_EQ(Split(std::string(Scrambled.GetChars(), Scrambled.GetLength())), Expected);
+}
+
+TEST(TAMGlobalDeclarationParser, TheRunTimeLibraryResourceEndsAtItsMarker)
+{
+    TAMGlobalDeclarationParser Parser("RESOURCE:TAMTEST_SPLITTERLIB");
+    std::vector<Declaration> Declarations;
+    while (Parser.Next())
+        Declarations.push_back({Parser.GetName().GetChars(), Parser.GetStartLine(), Parser.GetText().GetChars()});
+    // The text before the marker ends with a line feed, which adds an empty line to the last declaration.
+    EXPECT_EQ(Declarations, (std::vector<Declaration>{{"A", 0, "const A = 1;\n"},
+                                                      {"Object.GetName", 2, "function Object.GetName: string;\n\n"}}));
+
+    EXPECT_THROW(TAMGlobalDeclarationParser("RESOURCE:TAMTEST_NOSUCHLIB"), HVException);
 }
 
 TEST(TAMGlobalDeclarationParser, HeaderErrorsCarryTheFileAndTheDeclarationsStartLine)
