@@ -4,6 +4,8 @@
 
 #include "lib/gui/HVF_ApplicationServices.h"
 #include "lib/gui/HVF_Canvas.h"
+#include "lib/gui/HVF_HelpTopics.h"
+#include "lib/gui/HVF_KeyTranslation.h"
 #include "lib/gui/HVF_Metrics.h"
 #include "lib/gui/HVF_StandardMessages.h"
 #include "lib/gui/HVF_WindowKinds.h"
@@ -250,6 +252,57 @@ TEST_F(WindowTest, MenuCommandsGoToTheApplication)
     Send(WM_COMMAND, MAKEWPARAM(43, 1), 0);
     HVFInstallApplicationServices(Previous);
     EXPECT_EQ(Recorder.Routed, std::vector<unsigned long>{42});
+}
+
+TEST_F(WindowTest, WhatsThisModeShowsHelpForTheGlyphClicked)
+{
+    struct Services : HVFApplicationServices
+    {
+        std::vector<std::string> Shown;
+        bool IsHelpAvailable() override { return true; }
+        void ShowHelpTopics(HVReadOnlyIterator<HVF_Help_TopicType> Topics) override
+        {
+            for (; Topics.IsValid(); Topics.Advance())
+                Shown.push_back(Topics->Topic.GetChars());
+        }
+    } Help;
+    HVFApplicationServices* Previous = HVFInstallApplicationServices(&Help);
+    Content->AddHelpTopic("Content", 0);
+    TopLevelGlyph* Top = Window->GetTopLevelGlyph();
+    auto Press = [Top](char Key, bool Shift) {
+        HVFDownKeyMessage Message(Key, Shift, false, false);
+        Top->Dispatch(Message);
+        return Message.IsHandled();
+    };
+
+    // The tree below the top-level glyph sees no key or button of the mode.
+    auto ContentSaw = [this](const std::string& Handler) {
+        for (const std::string& Entry : Log.GetEntries())
+            if (Entry.find(Handler) != std::string::npos)
+                return true;
+        return false;
+    };
+
+    EXPECT_TRUE(Press(kcF1, true));
+    EXPECT_TRUE(Top->IsWhatsThisHelpModeActive());
+    Log.Clear();
+    EXPECT_TRUE(Press(kcEscape, false));
+    EXPECT_FALSE(Top->IsWhatsThisHelpModeActive());
+    EXPECT_FALSE(ContentSaw("DownKey"));
+
+    Top->EnterWhatsThisHelpMode();
+    ASSERT_TRUE(SetCursorPos(50, 50));
+    Send(WM_LBUTTONDOWN, 0, MAKELPARAM(50, 50));
+    EXPECT_FALSE(ContentSaw("LeftDown"));
+    Send(WM_LBUTTONUP, 0, MAKELPARAM(50, 50));
+    EXPECT_FALSE(Top->IsWhatsThisHelpModeActive());
+    EXPECT_EQ(Help.Shown, std::vector<std::string>{"Content"});
+
+    // Activation ends the mode before the window sees it.
+    Top->EnterWhatsThisHelpMode();
+    Send(WM_ACTIVATE, WA_INACTIVE, 0);
+    EXPECT_FALSE(Top->IsWhatsThisHelpModeActive());
+    HVFInstallApplicationServices(Previous);
 }
 
 COLORREF PixelAt(HWND Handle, int X, int Y)
