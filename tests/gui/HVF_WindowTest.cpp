@@ -190,6 +190,44 @@ TEST_F(WindowTest, CharactersWithoutLibraryMeaningGoToTheSystem)
     ASSERT_EQ(Received.size(), 1u);
 }
 
+TEST_F(WindowTest, SetCursorOutsideTheClientAreaIsLeftToTheSystem)
+{
+    // The question goes to the glyph under the pointer.
+    ASSERT_TRUE(SetCursorPos(20, 20));
+    Send(WM_SETCURSOR, reinterpret_cast<WPARAM>(Handle), MAKELPARAM(HTCAPTION, WM_MOUSEMOVE));
+    EXPECT_TRUE(Log.GetEntries().empty());
+    Send(WM_SETCURSOR, reinterpret_cast<WPARAM>(Handle), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    EXPECT_EQ(Log.Trail().substr(0, 2), "C1");
+}
+
+TEST_F(WindowTest, KeyboardFocusOfTheWindowTravelsDownTheFocusPath)
+{
+    std::vector<std::string> Changes;
+    Content->OnVisit = [&](HVFMessage& M, bool Phase) {
+        if (auto* Focus = dynamic_cast<HVFFocusChangeMessage*>(&M); Focus and not Phase)
+            Changes.push_back(std::string(Focus->Gaining ? "gains" : "loses") +
+                              (Focus->WithinWindow ? " within" : " window"));
+    };
+    Window->Show(SW_SHOW);
+    Window->SetFocus();
+    if (GetFocus() != Handle)
+        GTEST_SKIP() << "the display gives this window no keyboard focus";
+    EXPECT_TRUE(Content->HasFocus());
+    EXPECT_EQ(Changes.front(), "gains window");
+
+    // A glyph of a focused window that lets go of the focus is told first.
+    Changes.clear();
+    EXPECT_TRUE(Content->ReleaseFocus());
+    EXPECT_EQ(Changes, std::vector<std::string>{"loses within"});
+    EXPECT_EQ(Window->GetTopLevelGlyph()->GetFocusChild(), nullptr);
+    EXPECT_FALSE(Content->HasFocus());
+
+    Changes.clear();
+    Send(WM_KILLFOCUS, 0, 0);
+    // The path now ends at the top-level glyph, so the content hears nothing.
+    EXPECT_TRUE(Changes.empty());
+}
+
 TEST_F(WindowTest, MinimizingOrTheSameSizeDoesNotLayOutAgain)
 {
     const int Layouts = Content->Layouts;
