@@ -55,15 +55,16 @@ HVFWindow* WindowOf(HWND Handle)
     return reinterpret_cast<HVFWindow*>(HVLOW_WINUSER::GetWindowLongPtrA(Handle, 0));
 }
 
-// Builds a mouse message of the given class from a button or move message and sends it to the mouse target.
+// A mouse message of the given class from the key flags of a button or move message; Alt is not among them.
 template <class MessageClass>
 MessageClass MakeMouseMessage(int X, int Y, unsigned KeyFlags)
 {
     return MessageClass(X, Y, (KeyFlags & MK_SHIFT) != 0, (KeyFlags & MK_CONTROL) != 0, KeyIsDown(VK_MENU));
 }
 
-// Runs the handler that the message selects; handled tells whether the window procedure returns 0.
-bool ProcessMessage(HVFWindow* Window, UINT Message, WPARAM WParam, LPARAM LParam, bool& Handled)
+// Runs the handler that the message selects; true when the window procedure returns 0, false to let
+// DefWindowProc run (also for messages the library does not handle).
+bool ProcessMessage(HVFWindow* Window, UINT Message, WPARAM WParam, LPARAM LParam)
 {
     const unsigned KeyFlags = LOWORD(WParam);
     const int X = LowWordSigned(LParam);
@@ -71,104 +72,71 @@ bool ProcessMessage(HVFWindow* Window, UINT Message, WPARAM WParam, LPARAM LPara
     switch (Message)
     {
     case WM_CREATE:
-        Handled = Window->ProcessCreateMessage();
-        return true;
+        return Window->ProcessCreateMessage();
     case WM_DESTROY:
-        Handled = Window->ProcessDestroyMessage();
-        return true;
+        return Window->ProcessDestroyMessage();
     case WM_SIZE:
-        Handled = Window->ProcessSizeMessage(LOWORD(LParam), HIWORD(LParam), static_cast<unsigned>(WParam));
-        return true;
+        return Window->ProcessSizeMessage(LOWORD(LParam), HIWORD(LParam), static_cast<unsigned>(WParam));
     case WM_ACTIVATE:
-        Handled = Window->ProcessActivateMessage(WParam != 0);
-        return true;
+        return Window->ProcessActivateMessage(WParam != 0);
     case WM_SETFOCUS:
-        Handled = Window->ProcessSetFocusMessage();
-        return true;
+        return Window->ProcessSetFocusMessage();
     case WM_KILLFOCUS:
-        Handled = Window->ProcessKillFocusMessage();
-        return true;
+        return Window->ProcessKillFocusMessage();
     case WM_PAINT:
-        Handled = Window->ProcessPaintMessage();
-        return true;
+        return Window->ProcessPaintMessage();
     case WM_CLOSE:
-        Handled = Window->ProcessCloseMessage();
-        return true;
+        return Window->ProcessCloseMessage();
     case WM_CANCELMODE:
-        Handled = Window->ProcessCancelModeMessage();
-        return true;
+        return Window->ProcessCancelModeMessage();
     case WM_SETCURSOR:
-        Handled = Window->ProcessSetCursorMessage(LOWORD(LParam));
-        return true;
+        return Window->ProcessSetCursorMessage(LOWORD(LParam));
     case WM_KEYDOWN:
-        Handled = Window->ProcessKeyDownMessage(LOWORD(WParam), LParam);
-        return true;
+        return Window->ProcessKeyDownMessage(LOWORD(WParam), LParam);
     case WM_KEYUP:
-        Handled = Window->ProcessKeyUpMessage(LOWORD(WParam), LParam);
-        return true;
+        return Window->ProcessKeyUpMessage(LOWORD(WParam), LParam);
     case WM_CHAR:
-        Handled = Window->ProcessCharMessage(LOWORD(WParam), LParam);
-        return true;
+        return Window->ProcessCharMessage(LOWORD(WParam), LParam);
     case WM_SYSKEYDOWN:
-        Handled = Window->ProcessSysKeyDownMessage(LOWORD(WParam), LParam);
-        return true;
+        return Window->ProcessSysKeyDownMessage(LOWORD(WParam), LParam);
     case WM_SYSKEYUP:
-        Handled = Window->ProcessSysKeyUpMessage(LOWORD(WParam), LParam);
-        return true;
+        return Window->ProcessSysKeyUpMessage(LOWORD(WParam), LParam);
     case WM_SYSCHAR:
-        Handled = Window->ProcessSysCharMessage(LOWORD(WParam), LParam);
-        return true;
+        return Window->ProcessSysCharMessage(LOWORD(WParam), LParam);
     case WM_COMMAND:
-        Handled = Window->ProcessCommandMessage(HIWORD(WParam), LOWORD(WParam), reinterpret_cast<HWND>(LParam));
-        return true;
+        return Window->ProcessCommandMessage(HIWORD(WParam), LOWORD(WParam), reinterpret_cast<HWND>(LParam));
     case WM_INITMENU:
-        Handled = Window->ProcessInitMenuMessage(reinterpret_cast<HMENU>(WParam));
-        return true;
+        return Window->ProcessInitMenuMessage(reinterpret_cast<HMENU>(WParam));
     case WM_INITMENUPOPUP:
-        Handled = Window->ProcessInitMenuPopupMessage(reinterpret_cast<HMENU>(WParam), HIWORD(LParam) != 0);
-        return true;
+        return Window->ProcessInitMenuPopupMessage(reinterpret_cast<HMENU>(WParam), HIWORD(LParam) != 0);
     case WM_MENUSELECT:
-        Handled = Window->ProcessMenuSelectMessage(LOWORD(WParam), reinterpret_cast<HMENU>(LParam), HIWORD(WParam));
-        return true;
+        return Window->ProcessMenuSelectMessage(LOWORD(WParam), reinterpret_cast<HMENU>(LParam), HIWORD(WParam));
     case WM_MOUSEMOVE:
-        Handled = Window->ProcessMouseMoveMessage(X, Y, KeyFlags);
-        return true;
+        return Window->ProcessMouseMoveMessage(X, Y, KeyFlags);
     case WM_LBUTTONDOWN:
-        Handled = Window->ProcessLButtonDownMessage(X, Y, KeyFlags);
-        return true;
+        return Window->ProcessLButtonDownMessage(X, Y, KeyFlags);
     case WM_LBUTTONUP:
-        Handled = Window->ProcessLButtonUpMessage(X, Y, KeyFlags);
-        return true;
+        return Window->ProcessLButtonUpMessage(X, Y, KeyFlags);
     case WM_LBUTTONDBLCLK:
-        Handled = Window->ProcessLButtonDblClkMessage(X, Y, KeyFlags);
-        return true;
+        return Window->ProcessLButtonDblClkMessage(X, Y, KeyFlags);
     case WM_RBUTTONDOWN:
-        Handled = Window->ProcessRButtonDownMessage(X, Y, KeyFlags);
-        return true;
+        return Window->ProcessRButtonDownMessage(X, Y, KeyFlags);
     case WM_RBUTTONUP:
-        Handled = Window->ProcessRButtonUpMessage(X, Y, KeyFlags);
-        return true;
+        return Window->ProcessRButtonUpMessage(X, Y, KeyFlags);
     case WM_RBUTTONDBLCLK:
-        Handled = Window->ProcessRButtonDblClkMessage(X, Y, KeyFlags);
-        return true;
+        return Window->ProcessRButtonDblClkMessage(X, Y, KeyFlags);
     case WM_MBUTTONDOWN:
-        Handled = Window->ProcessMButtonDownMessage(X, Y, KeyFlags);
-        return true;
+        return Window->ProcessMButtonDownMessage(X, Y, KeyFlags);
     case WM_MBUTTONUP:
-        Handled = Window->ProcessMButtonUpMessage(X, Y, KeyFlags);
-        return true;
+        return Window->ProcessMButtonUpMessage(X, Y, KeyFlags);
     case WM_MBUTTONDBLCLK:
-        Handled = Window->ProcessMButtonDblClkMessage(X, Y, KeyFlags);
-        return true;
+        return Window->ProcessMButtonDblClkMessage(X, Y, KeyFlags);
     case WM_MOUSEWHEEL:
-        Handled = Window->ProcessMouseWheelMessage(X, Y, static_cast<short>(HIWORD(WParam)));
-        return true;
+        return Window->ProcessMouseWheelMessage(X, Y, static_cast<short>(HIWORD(WParam)));
     default:
-        if (Message != WM_MOUSEWHEEL and Message == HVFGetMouseWheelMessageID())
-        {
-            Handled = Window->ProcessMouseWheelMessage(X, Y, static_cast<short>(LOWORD(WParam)));
-            return true;
-        }
+        // Systems without WM_MOUSEWHEEL send a registered message with the delta in the low word.
+        if (Message == HVFGetMouseWheelMessageID())
+            return Window->ProcessMouseWheelMessage(X, Y, static_cast<short>(LOWORD(WParam)));
         return false;
     }
 }
@@ -662,8 +630,7 @@ LRESULT CALLBACK WndProc(HWND Handle, UINT Message, WPARAM WParam, LPARAM LParam
             return DefWindowProcA(Handle, Message, WParam, LParam);
         }
         HVFBeginActionQueueCycle();
-        bool Handled = false;
-        ProcessMessage(Window, Message, WParam, LParam, Handled);
+        const bool Handled = ProcessMessage(Window, Message, WParam, LParam);
         HVFReleaseScreenDC();
         if (Handled)
             return 0;
