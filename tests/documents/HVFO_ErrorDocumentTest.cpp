@@ -1,5 +1,6 @@
 #include "lib/documents/HVFO_ErrorDocument.h"
 
+#include "ReportTestSupport.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -212,6 +213,11 @@ TEST(HVFO_ErrorDocument, SectionTerminatorsInTextsDoNotEndTheirSections)
     EXPECT_NE(Document.find("<![CDATA[Bad ]]]]><![CDATA[> title]]>"), std::string::npos);
     EXPECT_NE(Document.find("<hvfo_para><![CDATA[<a>]]]]><![CDATA[></a>]]></hvfo_para>"), std::string::npos);
     EXPECT_EQ(Document.rfind("<?xml version='1.0'?>\n<hvfo_document>\n<hvfo_section>\n<hvfo_blockstream>\n", 0), 0u);
+    // The document reads, and the texts come back whole.
+    const HVXML_Tree Tree = ReadUnvalidated(Document.substr(Document.find("<hvfo_document>")));
+    const HVXML_NodeSequence Paragraphs = Tree.GetRootNode()->SelectDescendants(1, "hvfo_para");
+    ASSERT_GT(Paragraphs.GetNumNodes(), 0);
+    EXPECT_EQ(Paragraphs[0]->GetValue(), HVString("\nBad ]]> title\n"));
     const std::string End = "</hvfo_blockgroup>\n</hvfo_blockstream>\n</hvfo_section>\n</hvfo_document>\n";
     EXPECT_EQ(Document.substr(Document.size() - End.size()), End);
 }
