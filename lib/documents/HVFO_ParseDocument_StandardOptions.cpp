@@ -30,16 +30,16 @@ bool IsNumberCharacter(char Ch)
     return (Ch >= '0' and Ch <= '9') or Ch == '+' or Ch == '-' or Ch == '.' or Ch == 'e' or Ch == 'E';
 }
 
-// The code of Word among Keywords (its index); a word outside the set cannot pass the DTD, so it is a consistency
-// failure, and the field keeps Current.
+// The code of Word among Keywords (its index). A word outside the set cannot pass the DTD, so it is a consistency
+// failure; when assertions let the program go on, Fallback stands in for it.
 template <int N>
-int KeywordCode(const HVString& Word, const char* const (&Keywords)[N], int Current)
+int KeywordCode(const HVString& Word, const char* const (&Keywords)[N], int Fallback)
 {
     for (int i = 0; i < N; ++i)
         if (Word == Keywords[i])
             return i;
     HVAssert(false);
-    return Current;
+    return Fallback;
 }
 
 const char* const HorizontalKeywords[] = {"left", "center", "right"};
