@@ -34,6 +34,18 @@ Glyph::Glyph()
 
 Glyph::~Glyph()
 {
+    // Mouse messages would otherwise go on to a glyph that no longer exists.
+    if (HaveCapturedMouse())
+    {
+        try
+        {
+            HVFReleaseMouse();
+        }
+        catch (...)
+        {
+            // The library's capture is gone already; a failing ReleaseCapture must not escape a destructor.
+        }
+    }
     DeleteAllChildren();
 }
 

@@ -58,8 +58,8 @@ public:
 
     // ---- Virtual operations, in the order subclasses know them ----
 
-    // Destroys the children first. A glyph does not unlink itself: a linked glyph is destroyed through its
-    // parent's DeleteChild or with its parent.
+    // Lets go of the mouse capture when it holds it, then destroys the children. A glyph does not unlink itself:
+    // a linked glyph is destroyed through its parent's DeleteChild or with its parent.
     virtual ~Glyph();
     // One-time work before the first layout, run by EnsureInitialized ("not IsInitialized()").
     virtual void Initialize();

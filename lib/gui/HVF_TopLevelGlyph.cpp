@@ -76,12 +76,16 @@ bool TopLevelGlyph::IsLayoutRoot()
 
 void TopLevelGlyph::ComputeDesiredSize()
 {
-    DesiredSize = FirstChild->GetDesiredSize();
+    HVAssertText(FirstChild, "Child");
+    if (FirstChild)
+        DesiredSize = FirstChild->GetDesiredSize();
 }
 
 void TopLevelGlyph::Layout()
 {
-    PlaceChild(FirstChild, 0, 0, static_cast<int>(BoundingBox.Extent.X), static_cast<int>(BoundingBox.Extent.Y));
+    if (FirstChild)
+        PlaceChild(FirstChild, 0, 0, static_cast<int>(BoundingBox.Extent.X),
+                   static_cast<int>(BoundingBox.Extent.Y));
 }
 
 void TopLevelGlyph::Draw(HVFCanvas& Canvas)

@@ -273,6 +273,12 @@ TEST(HVFMouseCapture, CaptureIsHeldByOneGlyphAtATime)
 
     Second.ReleaseMouse();
     EXPECT_FALSE(MouseIsCaptured());
+
+    // A glyph destroyed while it holds the capture lets go of it.
+    RecordingGlyph* Doomed = new RecordingGlyph("D", Log);
+    Doomed->CaptureMouse();
+    delete Doomed;
+    EXPECT_FALSE(MouseIsCaptured());
 }
 
 } // namespace
