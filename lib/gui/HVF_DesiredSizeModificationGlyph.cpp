@@ -65,6 +65,13 @@ void DesiredSizeModificationGlyph::SetMaximumHeight(int Height)
 
 void DesiredSizeModificationGlyph::ComputeDesiredSize()
 {
+    // The child can only be missing when someone unlinked it from outside.
+    HVAssertText(FirstChild, "Child");
+    if (not FirstChild)
+    {
+        DesiredSize = HVFDesiredSize();
+        return;
+    }
     // The stored size holds the own values; the lengths taken from the child are replaced on every computation.
     HVFRestoreStoredDesiredSize(DesiredSize);
     const HVFDesiredSize& Child = FirstChild->GetDesiredSize();
@@ -76,5 +83,7 @@ void DesiredSizeModificationGlyph::ComputeDesiredSize()
 
 void DesiredSizeModificationGlyph::Layout()
 {
+    if (not FirstChild)
+        return;
     PlaceChild(FirstChild, GetLocalBoundingBox());
 }

@@ -128,6 +128,22 @@ TEST(MarginGlyph, TakesEachSideOnItsOwn)
     EXPECT_EQ(HVFRectangle(5, 2, 10, 10), Child2->GetBoundingBox());
 }
 
+TEST(MarginGlyph, ChildUnlinkedFromOutsideIsReportedNotFollowed)
+{
+    auto* Child = new SizedGlyph({10, 10});
+    auto* Margin = new MarginGlyph(Child, 1, 1);
+    auto* Modification = new DesiredSizeModificationGlyph(new SizedGlyph({10, 10}), 0);
+    auto* Column = new ColumnGlyph();
+    Column->Append(Margin);
+    Column->Append(Modification);
+    LayoutHost Host(Column);
+    Margin->RemoveChild(Child);
+    delete Child;
+    Modification->DeleteAllChildren();
+    EXPECT_THROW(Margin->ComputeDesiredSize(), HVException);
+    EXPECT_THROW(Modification->ComputeDesiredSize(), HVException);
+}
+
 TEST(DesiredSizeModificationGlyph, ReplacesTheChosenLengths)
 {
     using G = DesiredSizeModificationGlyph;
