@@ -1,47 +1,26 @@
-// Helpers of the label, caption and border tests: a client of a chosen desired size, and a host that lays a tree
-// out at a box and paints it on a memory bitmap, as a window's root would.
+// Helpers of the label, caption and border tests, on top of the layout helpers: painting a laid-out tree on a
+// memory bitmap, placing a glyph away from the window's origin, and measuring text as captions do.
 #pragma once
 
 #include "lib/gui/HVF_Canvas.h"
-#include "lib/gui/HVF_Glyph.h"
 #include "lib/gui/HVF_LabelGlyph.h"
+#include "lib/gui/HVF_MarginGlyph.h"
 #include "lib/gui/HVF_Metrics.h"
 #include "tests/gdi/GdiTestSupport.h"
+#include "tests/gui/LayoutTestSupport.h"
 
-// A drawable leaf that paints nothing, so that whatever shows in its box was painted by someone else.
-class CaptionedClient : public DrawableGlyph
+// Paints the tree as a window's painter would, without a clip.
+inline void PaintTree(Glyph& Root, MemoryCanvas& Target)
 {
-public:
-    CaptionedClient(HVFPoint Natural, HVFPoint Minimum, HVFPoint Maximum) : Size(Natural, Minimum, Maximum) {}
-    // Neither stretches nor shrinks.
-    explicit CaptionedClient(HVFPoint Natural) : CaptionedClient(Natural, Natural, Natural) {}
+    HVFCanvas Canvas(Target.Get(), nullptr, false);
+    Root.Paint(Canvas);
+}
 
-    void ComputeDesiredSize() override { DesiredSize = Size; }
-    void Draw(HVFCanvas&) override {}
-
-    HVFDesiredSize Size;
-};
-
-// Holds one tree, lays it out at (X, Y, Width, Height) in window coordinates and paints it.
-class CaptionHost : public OrganizationalGlyph
+// G wrapped so that a host laid out at (Width + X, Height + Y) places it at (X, Y, Width, Height).
+inline Glyph* AtOffset(Glyph* G, int X, int Y)
 {
-public:
-    explicit CaptionHost(Glyph* Content) { AddChild(Content); }
-
-    void LayOut(int Width, int Height, int X = 0, int Y = 0)
-    {
-        BoundingBox = HVFRectangle(0, 0, X + Width, Y + Height);
-        ComputeDesiredSizes();
-        FirstChild->InvalidatePosition();
-        PlaceChild(FirstChild, X, Y, Width, Height);
-    }
-
-    void PaintOn(MemoryCanvas& Target)
-    {
-        HVFCanvas Canvas(Target.Get(), nullptr, false);
-        Paint(Canvas);
-    }
-};
+    return new MarginGlyph(G, Y, 0, X, 0);
+}
 
 // The extent of a text in the label font, as captions measure it.
 inline HVFPoint LabelTextExtent(const HVString& Text)

@@ -31,9 +31,9 @@ TEST_F(BorderTest, CaptionedGroupBoxSizesAndSplitsItsBox)
     const HVFPoint Label = LabelTextExtent("&Group");
     const HVFPoint Thickness = HVFCanvas::GetFrameThickness(3);
     ASSERT_EQ(Thickness, HVFPoint(2, 2));
-    CaptionedClient* Child = new CaptionedClient(HVFPoint(100, 50));
+    SizedGlyph* Child = new SizedGlyph(HVFPoint(100, 50));
     BorderGlyph* Border = new BorderGlyph(Child, "&Group", BorderGlyph::lpTopLeft, 8, 4, 3);
-    CaptionHost Host(Border);
+    LayoutHost Host(Border);
     Host.LayOut(300, 200);
 
     const HVFDesiredSize& Size = Border->GetDesiredSize();
@@ -64,8 +64,8 @@ TEST_F(BorderTest, CaptionPositionsPlaceTheCaptionAtTheirEdgeAndCorner)
                           Case{BorderGlyph::lpBottomCenter, (400 - Width) / 2, 150 - Label.Y},
                           Case{BorderGlyph::lpBottomRight, 400 - 8 - Width, 150 - Label.Y}})
     {
-        BorderGlyph* Border = new BorderGlyph(new CaptionedClient(HVFPoint(50, 50)), "Caption", C.Position, 0, 0, 1);
-        CaptionHost Host(Border);
+        BorderGlyph* Border = new BorderGlyph(new SizedGlyph(HVFPoint(50, 50)), "Caption", C.Position, 0, 0, 1);
+        LayoutHost Host(Border);
         Host.LayOut(400, 150);
         const BorderRectangles R = RectanglesOf(*Border);
         EXPECT_EQ(R.Caption, HVFRectangle(C.X, C.Y, Width, Label.Y)) << C.Position;
@@ -79,7 +79,7 @@ TEST_F(BorderTest, CaptionPositionsPlaceTheCaptionAtTheirEdgeAndCorner)
 
 TEST_F(BorderTest, NeverNarrowerThanItsCornersAndCaption)
 {
-    BorderGlyph Captioned(new CaptionedClient(HVFPoint(10, 10)), "Wide caption", 0, 0, 0, 3);
+    BorderGlyph Captioned(new SizedGlyph(HVFPoint(10, 10)), "Wide caption", 0, 0, 0, 3);
     Captioned.ComputeDesiredSizes();
     const long Least = 24 + LabelTextExtent("Wide caption").X;
     EXPECT_EQ(Captioned.GetDesiredSize().Natural.X, Least);
@@ -88,12 +88,12 @@ TEST_F(BorderTest, NeverNarrowerThanItsCornersAndCaption)
 
     // Without a caption or a frame the child's size passes through, at least 24 wide.
     const HVFDesiredSize ChildSize(HVFPoint(10, 30), HVFPoint(5, 20), HVFPoint(HVFUnboundedLength, 40));
-    BorderGlyph Bare(new CaptionedClient(ChildSize.Natural, ChildSize.Minimum, ChildSize.Maximum), "", 0, 0, 0, 0);
+    BorderGlyph Bare(new SizedGlyph(ChildSize.Natural, ChildSize.Minimum, ChildSize.Maximum), "", 0, 0, 0, 0);
     Bare.ComputeDesiredSizes();
     EXPECT_EQ(Bare.GetDesiredSize(),
               HVFDesiredSize(HVFPoint(24, 30), HVFPoint(24, 20), HVFPoint(HVFUnboundedLength, 40)));
 
-    SunkenBorderGlyph Sunken(new CaptionedClient(HVFPoint(100, 50)));
+    SunkenBorderGlyph Sunken(new SizedGlyph(HVFPoint(100, 50)));
     Sunken.ComputeDesiredSizes();
     EXPECT_EQ(Sunken.GetDesiredSize().Natural, HVFPoint(104, 54));
 }
@@ -103,11 +103,11 @@ TEST_F(BorderTest, DrawsTheFrameWithAGapForTheCaptionAndLeavesTheChildAlone)
     const HVRColor Paper(0x12, 0x34, 0x56);
     const HVRColor Background = HVFGetColorMetric(cmDefaultBackground);
     const HVFPoint Label = LabelTextExtent("Group");
-    BorderGlyph* Border = new BorderGlyph(new CaptionedClient(HVFPoint(40, 40)), "Group", 0, 6, 6, 1);
-    CaptionHost Host(Border);
+    BorderGlyph* Border = new BorderGlyph(new SizedGlyph(HVFPoint(40, 40)), "Group", 0, 6, 6, 1);
+    LayoutHost Host(Border);
     Host.LayOut(200, 120);
     MemoryCanvas Target(200, 120, Paper);
-    Host.PaintOn(Target);
+    PaintTree(Host, Target);
 
     const BorderRectangles R = RectanglesOf(*Border);
     const long LineY = R.Frame.Origin.Y;
@@ -126,13 +126,13 @@ TEST_F(BorderTest, DrawsTheFrameWithAGapForTheCaptionAndLeavesTheChildAlone)
 TEST_F(BorderTest, BoxSmallerThanTheMinimumDrawsTheFrameAtTheMinimumClippedToTheBox)
 {
     const HVRColor Paper(0x12, 0x34, 0x56);
-    BorderGlyph* Border = new BorderGlyph(new CaptionedClient(HVFPoint(4, 4)), "", 0, 0, 0, 1);
-    CaptionHost Host(Border);
-    Host.LayOut(10, 10, 5, 5);
+    BorderGlyph* Border = new BorderGlyph(new SizedGlyph(HVFPoint(4, 4)), "", 0, 0, 0, 1);
+    LayoutHost Host(AtOffset(Border, 5, 5));
+    Host.LayOut(10 + 5, 10 + 5);
     const BorderRectangles R = RectanglesOf(*Border);
     EXPECT_EQ(R.Frame, HVFRectangle(0, 0, 24, 10));
     MemoryCanvas Target(40, 20, Paper);
-    Host.PaintOn(Target);
+    PaintTree(Host, Target);
     // The frame's left edge shows; nothing is drawn right of the box.
     EXPECT_NE(Target.Pixel(5, 8), Paper);
     for (int Y = 0; Y < 20; ++Y)
@@ -141,9 +141,9 @@ TEST_F(BorderTest, BoxSmallerThanTheMinimumDrawsTheFrameAtTheMinimumClippedToThe
 
 TEST_F(BorderTest, CaptionMnemonicMovesTheFocusIntoTheFramedChild)
 {
-    CaptionedClient* Child = new CaptionedClient(HVFPoint(10, 10));
+    SizedGlyph* Child = new SizedGlyph(HVFPoint(10, 10));
     BorderGlyph* Border = new BorderGlyph(Child, "&Options", 0, 0, 0, 3);
-    CaptionHost Host(Border);
+    LayoutHost Host(Border);
     Host.LayOut(100, 100);
 
     HVFMnemonicQueryMessage Match('o');

@@ -61,9 +61,9 @@ protected:
 
 TEST_F(ClientLabelTest, CaptionAboveAddsItsHeightAndIndentsTheClient)
 {
-    CaptionedClient* Client = new CaptionedClient(HVFPoint(100, 20));
+    SizedGlyph* Client = new SizedGlyph(HVFPoint(100, 20));
     StoredTextClientLabelGlyph* Label = new StoredTextClientLabelGlyph(Client, Caption, 0);
-    CaptionHost Host(Label);
+    LayoutHost Host(Label);
     Host.LayOut(400, 100);
 
     EXPECT_EQ(Label->GetDesiredSize().Natural, HVFPoint(std::max(124L, L.X), 20 + 4 + L.Y));
@@ -98,9 +98,9 @@ TEST_F(ClientLabelTest, PlacementsSplitTheBoxBetweenCaptionAndClient)
     };
     for (const Case& C : Cases)
     {
-        CaptionedClient* Client = new CaptionedClient(HVFPoint(100, 20), HVFPoint(100, 20), Wide);
+        SizedGlyph* Client = new SizedGlyph(HVFPoint(100, 20), HVFPoint(100, 20), Wide);
         StoredTextClientLabelGlyph* Label = new StoredTextClientLabelGlyph(Client, Caption, C.Placement);
-        CaptionHost Host(Label);
+        LayoutHost Host(Label);
         Host.LayOut(W, H);
         EXPECT_EQ(Label->GetDesiredSize().Natural, C.Natural) << C.Placement;
         EXPECT_EQ(RectanglesOf(*Label).Text, C.Text) << C.Placement;
@@ -110,9 +110,9 @@ TEST_F(ClientLabelTest, PlacementsSplitTheBoxBetweenCaptionAndClient)
 
 TEST_F(ClientLabelTest, BoxNarrowerThanTheCaptionLeavesTheClientNothing)
 {
-    CaptionedClient* Client = new CaptionedClient(HVFPoint(100, 20));
+    SizedGlyph* Client = new SizedGlyph(HVFPoint(100, 20));
     StoredTextClientLabelGlyph* Label = new StoredTextClientLabelGlyph(Client, Caption, 2);
-    CaptionHost Host(Label);
+    LayoutHost Host(Label);
     Host.LayOut(L.X / 2, 30);
     EXPECT_EQ(RectanglesOf(*Label).Text, HVFRectangle(0, 0, L.X / 2, 30));
     EXPECT_EQ(Client->GetBoundingBox().Extent.X, 0);
@@ -122,11 +122,11 @@ TEST_F(ClientLabelTest, BitmapStandsLeftOfTheTextCentredInATallerCaption)
 {
     HVR_DeviceContext Screen = HVFGetScreenDC();
     const long BitmapHeight = L.Y + 10;
-    ProbedClientLabel* Label = new ProbedClientLabel(new CaptionedClient(HVFPoint(100, 20)), Caption, 3);
+    ProbedClientLabel* Label = new ProbedClientLabel(new SizedGlyph(HVFPoint(100, 20)), Caption, 3);
     Label->BitmapShown = true;
     Label->Shown = HVRBitmap(CreateCompatibleBitmap(Screen.GetHDC(), 16, BitmapHeight));
     Label->BitmapTooltip = "Required";
-    CaptionHost Host(Label);
+    LayoutHost Host(Label);
     Host.LayOut(400, 60);
 
     const long CaptionWidth = L.X + 16 + 8;
@@ -154,9 +154,9 @@ TEST_F(ClientLabelTest, CutCaptionShowsItsWholeTextExactlyOverTheCaption)
     };
     for (const Case& C : {Case{2, 0}, Case{3, (40 - L.Y) / 2}, Case{4, 40 - L.Y}})
     {
-        ProbedClientLabel* Label = new ProbedClientLabel(new CaptionedClient(HVFPoint(10, 10)), Caption, C.Placement);
-        CaptionHost Host(Label);
-        Host.LayOut(L.X / 2, 40, 7, 9);
+        ProbedClientLabel* Label = new ProbedClientLabel(new SizedGlyph(HVFPoint(10, 10)), Caption, C.Placement);
+        LayoutHost Host(AtOffset(Label, 7, 9));
+        Host.LayOut(L.X / 2 + 7, 40 + 9);
         HVFTooltipsMessage Message;
         ASSERT_TRUE(Label->Probe(Message, HVFPoint(2, 20))) << C.Placement;
         EXPECT_EQ(Message.GetText(), Caption);
@@ -168,9 +168,9 @@ TEST_F(ClientLabelTest, CutCaptionShowsItsWholeTextExactlyOverTheCaption)
 
 TEST_F(ClientLabelTest, CaptionMnemonicMovesTheFocusIntoTheClient)
 {
-    CaptionedClient* Client = new CaptionedClient(HVFPoint(10, 10));
+    SizedGlyph* Client = new SizedGlyph(HVFPoint(10, 10));
     StoredTextClientLabelGlyph* Label = new StoredTextClientLabelGlyph(Client, Caption, 0);
-    CaptionHost Host(Label);
+    LayoutHost Host(Label);
     Host.LayOut(100, 100);
     HVFMnemonicQueryMessage Query('N');
     Host.Dispatch(Query);
@@ -181,7 +181,7 @@ TEST_F(ClientLabelTest, CaptionMnemonicMovesTheFocusIntoTheClient)
 
 TEST_F(ClientLabelTest, StoredAttributesKeepTheSeparationOfTheFirstPlacement)
 {
-    StoredAttributeClientLabelGlyph Label(new CaptionedClient(HVFPoint(100, 20)), Caption, 2);
+    StoredAttributeClientLabelGlyph Label(new SizedGlyph(HVFPoint(100, 20)), Caption, 2);
     EXPECT_EQ(Label.GetHorizontalSeparation(), 12);
     EXPECT_EQ(Label.GetTooltipText(), Caption);
     Label.SetPlacement(0);
@@ -198,11 +198,11 @@ TEST_F(ClientLabelTest, StoredAttributesKeepTheSeparationOfTheFirstPlacement)
 TEST_F(ClientLabelTest, BackgroundIsPaintedRoundTheClientNeverOverIt)
 {
     const HVRColor Paper(0x12, 0x34, 0x56);
-    CaptionedClient* Client = new CaptionedClient(HVFPoint(50, 20));
-    CaptionHost Host(new StoredTextClientLabelGlyph(Client, Caption, 0));
+    SizedGlyph* Client = new SizedGlyph(HVFPoint(50, 20));
+    LayoutHost Host(new StoredTextClientLabelGlyph(Client, Caption, 0));
     Host.LayOut(120, 60);
     MemoryCanvas Target(120, 60, Paper);
-    Host.PaintOn(Target);
+    PaintTree(Host, Target);
     const HVFRectangle& Box = Client->GetBoundingBox();
     EXPECT_EQ(Target.Pixel(Box.Origin.X + 1, Box.Origin.Y + 1), Paper);
     EXPECT_EQ(Target.Pixel(2, 58), HVFGetColorMetric(cmDefaultBackground));

@@ -69,7 +69,7 @@ TEST_F(LabelTest, DesiredSizeIsTheTextExtentWithMarginsAndEmptyLabelsAreOneBlank
 TEST_F(LabelTest, SetTextKeepsTheDesiredSizeUntilTheNextLayout)
 {
     StoredLabelGlyph* Label = new StoredLabelGlyph("Short");
-    CaptionHost Host(Label);
+    LayoutHost Host(Label);
     Host.LayOut(200, 30);
     const HVFDesiredSize Before = Label->GetDesiredSize();
     Label->SetText("A much longer text than before");
@@ -86,10 +86,10 @@ TEST_F(LabelTest, InlineLabelIsCentredVerticallyInATallerBox)
         using InlineStoredLabelGlyph::InlineStoredLabelGlyph;
         HVRColor GetTextColor() override { return HVRColor(0xFF, 0x00, 0x00); }
     };
-    CaptionHost Host(new RedInlineLabel("WWW"));
+    LayoutHost Host(new RedInlineLabel("WWW"));
     Host.LayOut(100, 60);
     MemoryCanvas Target(100, 60, Paper);
-    Host.PaintOn(Target);
+    PaintTree(Host, Target);
 
     int Top = 60, Bottom = -1;
     for (int Y = 0; Y < 60; ++Y)
@@ -112,9 +112,9 @@ TEST_F(LabelTest, CutTextAnswersTheTooltipOverTheVisibleTextOnly)
     const HVString Text = "A label text that is cut off";
     const HVFPoint Extent = LabelTextExtent(Text);
     ProbedLabel* Label = new ProbedLabel(Text, HVFPoint(4, 2));
-    CaptionHost Host(Label);
+    LayoutHost Host(AtOffset(Label, 30, 20));
     const int HalfWidth = Extent.X / 2;
-    Host.LayOut(HalfWidth + 8, Extent.Y + 4, 30, 20);
+    Host.LayOut(HalfWidth + 8 + 30, Extent.Y + 4 + 20);
 
     HVFTooltipsMessage Message;
     ASSERT_TRUE(Label->Probe(Message, HVFPoint(10, 5)));
@@ -142,7 +142,7 @@ TEST_F(LabelTest, TextThatFitsOrIsEmptyAnswersNoTooltip)
     {
         ProbedLabel* Label = new ProbedLabel(C.Text);
         Label->Alignment = C.Alignment;
-        CaptionHost Host(Label);
+        LayoutHost Host(Label);
         Host.LayOut(Extent.X + 20, Extent.Y);
         HVFTooltipsMessage Message;
         for (int X = 0; X < Extent.X + 20; X += 3)

@@ -122,10 +122,10 @@ TEST_F(BreakingTextTest, DrawsTheWrappedTextOnItsBackground)
 {
     const HVRColor Paper(0x12, 0x34, 0x56);
     SimpleBreakingTextDisplayGlyph* Display = new SimpleBreakingTextDisplayGlyph(Words(30));
-    CaptionHost Host(Display);
+    LayoutHost Host(Display);
     Host.LayOut(100, 10 * LineHeight);
     MemoryCanvas Target(100, 10 * LineHeight, Paper);
-    Host.PaintOn(Target);
+    PaintTree(Host, Target);
     // Ink on the first two lines: the text wrapped at the box's width.
     const HVRColor Background = HVFGetColorMetric(cmDefaultBackground);
     for (int Line = 0; Line < 2; ++Line)
