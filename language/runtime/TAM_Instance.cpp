@@ -8,6 +8,7 @@
 #include "language/runtime/TAM_ControlNodes.h"
 #include "language/runtime/TAM_List.h"
 #include "language/runtime/TAM_SlotMember.h"
+#include "language/runtime/TAM_TemporaryValue.h"
 #include "lib/core/HV_Debug.h"
 #include "lib/core/HV_Map.h"
 #include "lib/core/HV_TextStreamFormatter.h"
@@ -46,21 +47,6 @@ HVMap<TAMObjectID, InstanceVMT*>& GetRegistry()
 {
     TAMRaiseCompilerError(77, TAMNoLine, TAMNoColumn);
 }
-
-// A value of a type in storage of its own, destroyed on every way out of the scope.
-class TemporaryValue
-{
-public:
-    explicit TemporaryValue(const TAMType& aType) : Type(aType), Storage(aType.ConstructValue(nullptr)) {}
-    ~TemporaryValue() { Type.DestroyValue(Storage, true); }
-    TemporaryValue(const TemporaryValue&) = delete;
-    TemporaryValue& operator=(const TemporaryValue&) = delete;
-    void* Get() const { return Storage; }
-
-private:
-    TAMType Type;
-    void* Storage;
-};
 
 // The program-wide empty list that a list slot's result location starts as: a result still sharing its body
 // means the slot left it unchanged.
@@ -494,7 +480,7 @@ bool InstanceVMT::IsSlotSetToUndefined(SlotClassMemberInfo* Member)
 
 bool InstanceVMT::IsSlotValueUndefined(SlotClassMemberInfo* Member)
 {
-    const TemporaryValue Value(Member->GetTAMType());
+    const TAMTemporaryValue Value(Member->GetTAMType());
     try
     {
         GetSlotValue(Member, Value.Get());
@@ -533,7 +519,7 @@ void InstanceVMT::RunConstructor(ClassMemberInfo* Constructor)
 {
     const TAMType ResultType = Constructor->GetTAMType();
     const bool HasResult = ResultType.GetSize() > 0;
-    const std::unique_ptr<TemporaryValue> Result(HasResult ? new TemporaryValue(ResultType) : nullptr);
+    const std::unique_ptr<TAMTemporaryValue> Result(HasResult ? new TAMTemporaryValue(ResultType) : nullptr);
     RunOnHostFrame([&] {
             if (HasResult)
                 ResultType.PushValue(Result->Get());
@@ -639,7 +625,7 @@ void InstanceVMT::WriteCommandStream(HVTextStreamFormatter& F)
         else
         {
             const TAMType SlotType = Member->GetTAMType();
-            const TemporaryValue Value(SlotType);
+            const TAMTemporaryValue Value(SlotType);
             try
             {
                 GetSlotValue(Member, Value.Get());

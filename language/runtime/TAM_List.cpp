@@ -4,6 +4,7 @@
 #include "language/runtime/TAM_BackingObject.h"
 #include "language/runtime/TAM_CompilerErrorException.h"
 #include "language/runtime/TAM_EXENode.h"
+#include "language/runtime/TAM_TemporaryValue.h"
 #include "language/runtime/TAM_VirtualMachine.h"
 #include "lib/core/HV_Debug.h"
 #include "lib/core/HV_StreamSource.h"
@@ -12,21 +13,6 @@
 
 namespace
 {
-// A value of a type in storage of its own, destroyed on every way out of the scope.
-class TemporaryValue
-{
-public:
-    explicit TemporaryValue(const TAMType& aType) : Type(aType), Storage(aType.ConstructValue(nullptr)) {}
-    ~TemporaryValue() { Type.DestroyValue(Storage, true); }
-    TemporaryValue(const TemporaryValue&) = delete;
-    TemporaryValue& operator=(const TemporaryValue&) = delete;
-    void* Get() const { return Storage; }
-
-private:
-    TAMType Type;
-    void* Storage;
-};
-
 void DestroyLink(const TAMType& ElementType, TAMListLink* Link)
 {
     ElementType.DestroyValue(Link->GetValue(), false);
@@ -76,7 +62,7 @@ void TAMListReference::AppendFromStack()
 
 void TAMListReference::DeleteFromStack()
 {
-    TemporaryValue Wanted(ElementType);
+    TAMTemporaryValue Wanted(ElementType);
     ElementType.PopValue(Wanted.Get());
     TAMListLink* Previous = nullptr;
     for (TAMListLink* Link = Head; Link; Previous = Link, Link = Link->Next)
@@ -188,7 +174,7 @@ void TAMList::FromText(const HVString& Text)
     if (Ref->ReferenceCount > 1)
         MakeUnique();
     Ref->Clear();
-    TemporaryValue Element(Ref->ElementType);
+    TAMTemporaryValue Element(Ref->ElementType);
     TAMCurleyBracketStreamParser Parser(HVCreateStringStreamSource(Text));
     while (Parser.BeginCommand())
     {

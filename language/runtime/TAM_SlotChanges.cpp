@@ -14,27 +14,13 @@
 #include "language/runtime/TAM_ControlNodes.h"
 #include "language/runtime/TAM_EXENode.h"
 #include "language/runtime/TAM_EXETree.h"
+#include "language/runtime/TAM_TemporaryValue.h"
 #include "lib/core/HV_Debug.h"
 
 #include <memory>
 
 namespace
 {
-// A value of a type in storage of its own, destroyed on every way out of the scope.
-class TemporaryValue
-{
-public:
-    explicit TemporaryValue(const TAMType& aType) : Type(aType), Storage(aType.ConstructValue(nullptr)) {}
-    ~TemporaryValue() { Type.DestroyValue(Storage, true); }
-    TemporaryValue(const TemporaryValue&) = delete;
-    TemporaryValue& operator=(const TemporaryValue&) = delete;
-    void* Get() const { return Storage; }
-
-private:
-    TAMType Type;
-    void* Storage;
-};
-
 HVString WithoutCarriageReturns(const HVString& Text)
 {
     HVString Result;
@@ -117,7 +103,7 @@ void SlotClassMemberInfo::SetSlotFromText(SlotVMTEntry& Entry, const HVString& T
     else
     {
         const TAMType SlotType = GetTAMType();
-        const TemporaryValue Value(SlotType);
+        const TAMTemporaryValue Value(SlotType);
         SlotType.ParseValue(Text, Value.Get());
         const TAMSavedStackPointers Saved;
         try
@@ -218,7 +204,7 @@ void SlotClassMemberInfo::CopyVMTEntry(TAMByte* SourcePlace, TAMByte* Destinatio
             // The user value's code writes the value into a temporary result location; set again from there,
             // an object of a copy-option slot is copied once more.
             const TAMType SlotType = GetTAMType();
-            const TemporaryValue Value(SlotType);
+            const TAMTemporaryValue Value(SlotType);
             const TAMSavedStackPointers Saved;
             try
             {
