@@ -1,0 +1,97 @@
+// Moving a box (windows, workspace items) and sizing a box by one edge or corner. The pointer is confined so that
+// the box never leaves its bounds and a sized box never gets smaller than its minimum; a dotted frame follows the
+// pointer; the result goes to the callback. All coordinates are screen coordinates. The current rectangle follows
+// the pointer only as feedback is built, so a drag ended without a move reports the starting rectangle.
+#pragma once
+
+#include "lib/controls/HVF_DragOperation.h"
+
+#include "lib/core/HV_Functor.h"
+
+// (X, Y, width, height, cancelled)
+using HVFRectangleDragCallback = HVFunctor<void(HVFCoordinate, HVFCoordinate, HVFCoordinate, HVFCoordinate, bool)>;
+
+// What moving and sizing share: the bounds, the dotted frame, the pointer clip and the result.
+class HVFRectangleDragOperation : public HVFDragOperation
+{
+public:
+    const HVFRectangle& GetCurrentRectangle() const { return CurrentRectangle; }
+
+protected:
+    HVFRectangleDragOperation(Glyph* aInitiatingGlyph, const HVFRectangle& Rectangle, HVFCoordinate aThicknessX,
+                              HVFCoordinate aThicknessY, const HVFRectangle& aBounds,
+                              const HVFRectangleDragCallback& aCallback);
+
+    // The rectangle for the current pointer position.
+    virtual HVFRectangle FollowPointer() = 0;
+
+    void Cust_BuildFeedback(HVFDragOperationDrawingContext* Context) override;
+    HVFRectangle Cust_GetCursorClipRectangle() override;
+    void Cust_ReportResult(bool aCancelled) override;
+
+    const HVFRectangle& GetStartingRectangle() const { return StartingRectangle; }
+    const HVFRectangle& GetBounds() const { return Bounds; }
+    void SetClipRectangle(const HVFRectangle& R) { ClipRectangle = R; }
+
+private:
+    HVFRectangle StartingRectangle;
+    HVFRectangle CurrentRectangle;
+    HVFRectangle Bounds;
+    HVFCoordinate ThicknessX;
+    HVFCoordinate ThicknessY;
+    HVFRectangle ClipRectangle;
+    HVFRectangleDragCallback Callback;
+};
+
+class HVFRectangleLocationDragOperation : public HVFRectangleDragOperation
+{
+public:
+    HVFRectangleLocationDragOperation(Glyph* aInitiatingGlyph, const HVFRectangle& Rectangle,
+                                      HVFCoordinate aThicknessX, HVFCoordinate aThicknessY,
+                                      const HVFRectangle& aBounds, const HVFRectangleDragCallback& aCallback = {});
+
+protected:
+    HVFRectangle FollowPointer() override;
+
+private:
+    // The pointer position at construction minus the starting origin.
+    HVFPoint GrabOffset;
+};
+
+class HVFRectangleSizeDragOperation : public HVFRectangleDragOperation
+{
+public:
+    // Edge codes, clockwise from the top-left corner.
+    enum
+    {
+        ecTopLeft = 0,
+        ecTop = 1,
+        ecTopRight = 2,
+        ecRight = 3,
+        ecBottomRight = 4,
+        ecBottom = 5,
+        ecBottomLeft = 6,
+        ecLeft = 7
+    };
+
+    // A minimum larger than the rectangle is reduced to the rectangle's size: the box may grow but not shrink.
+    HVFRectangleSizeDragOperation(Glyph* aInitiatingGlyph, const HVFRectangle& Rectangle, unsigned aEdgeCode,
+                                  HVFCoordinate aThicknessX, HVFCoordinate aThicknessY, HVFCoordinate MinimumWidth,
+                                  HVFCoordinate MinimumHeight, const HVFRectangle& aBounds,
+                                  const HVFRectangleDragCallback& aCallback = {});
+
+    // The edge code of (PX, PY) in the border of R, whose corner zones are CornerX wide and CornerY high. The
+    // point must lie in the border zone, not in the middle ("XCode != 1 or YCode != 1").
+    static unsigned GetEdgeCode(const HVFRectangle& R, HVFCoordinate CornerX, HVFCoordinate CornerY, HVFCoordinate PX,
+                                HVFCoordinate PY);
+
+protected:
+    HVFRectangle FollowPointer() override;
+    HVRCursor Cust_GetCursor() override;
+
+private:
+    unsigned EdgeCode;
+    // The rectangle as a linear map of the pointer position (MX, MY):
+    // X = MX FX + OX, Y = MY FY + OY, width = MX FW + OW, height = MY FH + OH.
+    HVFCoordinate OX = 0, OY = 0, FX = 0, FY = 0, OW = 0, OH = 0, FW = 0, FH = 0;
+};
