@@ -176,6 +176,32 @@ TEST_F(DragTest, KeysMenusAndSecondButtonsCancel)
     }
 }
 
+TEST_F(DragTest, APaintUnderTheFeedbackHidesItFirst)
+{
+    ShowWindow(Root->GetHandle(), SW_SHOWNA);
+    ValidateRect(Root->GetHandle(), nullptr);
+    SetCursorPos(200, 300);
+    HVFVerticalSeparatorDragOperation Drag(Root, 200, 2, HVFRectangle(100, 200, 300, 200));
+    Loop.Script = [&] {
+        Mouse<HVFMoveMouseMessage>(220, 300);
+        // A paint elsewhere leaves the feedback; one under it takes it away until the next move.
+        const RECT Elsewhere = {0, 0, 10, 10};
+        InvalidateRect(Root->GetHandle(), &Elsewhere, FALSE);
+        Raw(WM_PAINT);
+        EXPECT_EQ(Drag.GetFeedbackBoundingBox(), HVFRectangle(220, 200, 2, 200));
+        const RECT Under = {115, 50, 125, 60};
+        InvalidateRect(Root->GetHandle(), &Under, FALSE);
+        Raw(WM_PAINT);
+        EXPECT_EQ(Drag.GetFeedbackBoundingBox(), HVFRectangle(-9999, -9999, 0, 0));
+        ValidateRect(Root->GetHandle(), nullptr);
+        Mouse<HVFMoveMouseMessage>(221, 300);
+        EXPECT_EQ(Drag.GetFeedbackBoundingBox(), HVFRectangle(221, 200, 2, 200));
+        Mouse<HVFLeftUpMouseMessage>(221, 300);
+    };
+    Drag.Run();
+    EXPECT_EQ(Drag.GetSeparatorPosition(), 221);
+}
+
 // The wheel-button autoscroll's kind of drag: a click near the start leaves it running until the next press.
 class ClickTolerantDrag : public HVFDragOperation
 {
