@@ -32,10 +32,9 @@ void ModifyAxis(int Flags, HVFCoordinate& Natural, HVFCoordinate& Minimum, HVFCo
 } // namespace
 
 DesiredSizeModificationGlyph::DesiredSizeModificationGlyph(Glyph* aChild, int aModificationFlags)
-    : ModificationFlags(aModificationFlags)
+    : NullContainerGlyph(aChild), ModificationFlags(aModificationFlags)
 {
     HVAssert(aChild);
-    AddChild(aChild);
 }
 
 void DesiredSizeModificationGlyph::SetFixedWidth(int Width)
@@ -79,11 +78,4 @@ void DesiredSizeModificationGlyph::ComputeDesiredSize()
                Child.Natural.X, Child.Minimum.X, Child.Maximum.X);
     ModifyAxis(ModificationFlags >> HeightFlagsShift, DesiredSize.Natural.Y, DesiredSize.Minimum.Y,
                DesiredSize.Maximum.Y, Child.Natural.Y, Child.Minimum.Y, Child.Maximum.Y);
-}
-
-void DesiredSizeModificationGlyph::Layout()
-{
-    if (not FirstChild)
-        return;
-    PlaceChild(FirstChild, GetLocalBoundingBox());
 }

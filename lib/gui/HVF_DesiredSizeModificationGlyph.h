@@ -6,9 +6,9 @@
 // Minimum <= Natural <= Maximum are not checked here: the parent's reading of the size fails its invariant.
 #pragma once
 
-#include "lib/gui/HVF_Glyph.h"
+#include "lib/gui/HVF_NullContainerGlyph.h"
 
-class DesiredSizeModificationGlyph : public OrganizationalGlyph
+class DesiredSizeModificationGlyph : public NullContainerGlyph
 {
 public:
     // Width flags; the height flags are the same shifted by HeightFlagsShift.
@@ -42,7 +42,6 @@ public:
     void SetMaximumHeight(int Height);
 
     void ComputeDesiredSize() override;
-    void Layout() override;
 
 private:
     int ModificationFlags;
