@@ -375,6 +375,9 @@ public:
     int Queries = 0;
     int Drops = 0;
     bool HandleDrops = true;
+    // Answers the n-th query (counting from 1) or the drop by throwing.
+    int FailQuery = 0;
+    bool FailDrop = false;
 
     void HandleGenericMessage(HVFGenericMessage& M, bool Phase) override
     {
@@ -384,13 +387,16 @@ public:
         EXPECT_NE(Drag->GetContext(), nullptr);
         if (Drag->GetOperation() == HVFDragOperationMessage::opQuery)
         {
-            ++Queries;
+            if (++Queries == FailQuery)
+                throw std::runtime_error("query refused");
             Drag->GetContext()->AddDottedFrame(GlyphToScreenCoords(GetLocalBoundingBox()), 2, 2);
             M.SetHandled();
         }
         else
         {
             ++Drops;
+            if (FailDrop)
+                throw std::runtime_error("drop refused");
             if (HandleDrops)
                 M.SetHandled();
         }
@@ -439,6 +445,36 @@ TEST_F(DragTest, DropsGoOnlyWhereTheReleaseIsAccepted)
     Cancelled.Run();
     EXPECT_EQ(Drop->Queries, 2);
     EXPECT_EQ(Drop->Drops, 0);
+}
+
+TEST_F(DragTest, ATargetFailingTheLastQueryGetsNoDropAndAFailingDropReachesTheCaller)
+{
+    DropTarget* Drop = new DropTarget("D", Log);
+    Root->AddChild(Drop);
+    Drop->Place(0, 0, 100, 100);
+    const auto DragOntoTarget = [&](HVFAppWideDragOperation& Drag) {
+        SetCursorPos(120, 220);
+        Loop.Script = [&] {
+            Mouse<HVFMoveMouseMessage>(130, 230);
+            Mouse<HVFLeftUpMouseMessage>(130, 230);
+        };
+        Drag.Run();
+    };
+
+    Drop->FailQuery = 2;
+    HVFAppWideDragOperation Quiet(Target);
+    DragOntoTarget(Quiet);
+    EXPECT_EQ(Drop->Drops, 0);
+
+    Drop->Queries = 0;
+    Drop->FailQuery = 0;
+    Drop->FailDrop = true;
+    HVFAppWideDragOperation Failing(Target);
+    EXPECT_THROW(DragOntoTarget(Failing), std::runtime_error);
+    EXPECT_EQ(Drop->Drops, 1);
+    EXPECT_FALSE(MouseIsCaptured());
+    EXPECT_FALSE(HVFAnyRawMessageHooks());
+    EXPECT_EQ(Failing.GetDragOperationMessage()->GetContext(), nullptr);
 }
 
 } // namespace
