@@ -31,7 +31,9 @@
 #include <memory>
 #include <set>
 #include <sstream>
+#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -611,6 +613,8 @@ public:
     }
 
     int Instances() const { return static_cast<int>(Defined.size()); }
+    // The names given to the objects of a class, lower-cased.
+    const std::set<std::string>& NamesOf(const std::string& Class) { return Names[Class]; }
 
 private:
     void Report(const TAMCurleyBracketStreamParser& Parser, const std::string& Text)
@@ -663,6 +667,8 @@ private:
                     Report(Parser, "member option " + Flag);
                 Parser.SkipBlock();
             }
+            if (Member == "name")
+                Names[Class].insert(Lower(Value));
             if (IsFunction)
                 ParseCode(Parser, Value);
             else
@@ -716,6 +722,7 @@ private:
     std::vector<std::string>& Problems;
     std::string Name;
     std::set<std::string> Defined;
+    std::map<std::string, std::set<std::string>> Names;
 };
 
 TEST(ExampleModel, ObjectFilesAreCommandStreamsOfTheModelInDependencyOrder)
@@ -727,6 +734,176 @@ TEST(ExampleModel, ObjectFilesAreCommandStreamsOfTheModelInDependencyOrder)
         Reader.Read(File);
         EXPECT_TRUE(Problems.empty()) << Join(Problems);
         EXPECT_GT(Reader.Instances(), 5) << File;
+    }
+}
+
+// Reads a control-technology data file by the import's grammar: quoted strings with their escapes, words,
+// numbers, comments from "#" to the line end; every token followed by at least one character.
+class DataFileReader
+{
+public:
+    explicit DataFileReader(std::string aText) : Text(std::move(aText)) {}
+
+    std::string Token()
+    {
+        while (Position < Text.size() and (std::isspace(static_cast<unsigned char>(Text[Position])) or
+                                           Text[Position] == '#'))
+        {
+            if (Text[Position] == '#')
+                while (Position < Text.size() and Text[Position] != '\n')
+                    Position++;
+            else
+                Advance();
+        }
+        Require(Position < Text.size());
+        std::string Value;
+        const char First = Text[Position];
+        if (First == '"')
+        {
+            for (Advance(); Text.at(Position) != '"'; Advance())
+            {
+                const char C = Text[Position];
+                if (C == '{' and std::string("n\"{}").find(Text.at(Position + 1)) != std::string::npos)
+                {
+                    Value += Text[Position + 1] == 'n' ? '\n' : Text[Position + 1];
+                    Position += 2;
+                    Require(Text.at(Position) == '}');
+                }
+                else
+                    Value += C;
+            }
+            Advance();
+        }
+        else if (std::isalpha(static_cast<unsigned char>(First)) or First == '_')
+            while (std::isalnum(static_cast<unsigned char>(Text.at(Position))) or Text[Position] == '_')
+                Value += Text[Position++];
+        else if (std::isdigit(static_cast<unsigned char>(First)) or std::string("+-.").find(First) != std::string::npos)
+            while (std::isdigit(static_cast<unsigned char>(Text.at(Position))) or
+                   std::string("+-.eE").find(Text[Position]) != std::string::npos)
+                Value += Text[Position++];
+        else
+            Require(false);
+        Require(Position < Text.size());
+        return Value;
+    }
+
+    long Integer(long Min, long Max)
+    {
+        const std::string Word = Token();
+        size_t Used = 0;
+        const long Value = std::stol(Word, &Used);
+        Require(Used == Word.size() and Value >= Min and Value <= Max);
+        return Value;
+    }
+
+    double Real(double Min = -9.9e199, double Max = 9.9e199)
+    {
+        const std::string Word = Token();
+        size_t Used = 0;
+        const double Value = std::stod(Word, &Used);
+        Require(Used == Word.size() and Value >= Min and Value <= Max);
+        return Value;
+    }
+
+    bool AtEnd()
+    {
+        const size_t Saved = Position;
+        const int SavedLine = Line;
+        if (Lower(Token()) == "end")
+            return true;
+        Position = Saved;
+        Line = SavedLine;
+        return false;
+    }
+
+private:
+    void Advance()
+    {
+        if (Text.at(Position++) == '\n')
+            Line++;
+    }
+
+    void Require(bool Condition) const
+    {
+        if (not Condition)
+            throw std::runtime_error("unexpected data at line " + std::to_string(Line));
+    }
+
+    std::string Text;
+    size_t Position = 0;
+    int Line = 1;
+};
+
+// The sample data file holds new chemicals and one case study whose pollutants are chemicals of the library or
+// of the file, in the fields and ranges the import reads.
+TEST(ExampleModel, ControlTechnologyDataFileFollowsTheImportGrammar)
+{
+    std::vector<std::string> Problems;
+    CommandStreamReader Library(Model(), Problems);
+    Library.Read("Library.nam");
+    std::set<std::string> Chemicals = Library.NamesOf("chemicalobject");
+
+    DataFileReader File(ReadExample("Air Pollution Control Technology Data.dat"));
+    try
+    {
+        while (not File.AtEnd())
+        {
+            Chemicals.insert(Lower(File.Token()));
+            if (File.Integer(0, 1) == 0)
+            {
+                for (int Property = 0; Property < 18; Property++)
+                    File.Real();
+                for (int Composition = 0; Composition < 4; Composition++)
+                    File.Integer(0, 2);
+            }
+            else
+            {
+                File.Integer(0, 2);
+                File.Integer(0, 1);
+                File.Real();
+                while (not File.AtEnd())
+                {
+                    File.Real();
+                    File.Real(0, 100);
+                }
+            }
+        }
+        File.Token();
+        File.Real(0, 8784);
+        File.Integer(0, 2);
+        const long StreamType = File.Integer(0, 1);
+        File.Real(0, 100);
+        for (int Condition = 0; Condition < 3; Condition++)
+            File.Real();
+        File.Integer(0, 1);
+        File.Integer(0, 2);
+        File.Real(0, 100);
+        File.Real(0, 100);
+        for (int Answer = 0; Answer < 7; Answer++)
+            File.Integer(0, 2);
+        File.Integer(0, 65);
+        File.Real(0, 100);
+        File.Integer(1900, 2100);
+        const std::set<std::string> Periods = {
+            "January", "February", "March", "First Quarter", "April", "May", "June", "Second Quarter", "July",
+            "August", "September", "Third Quarter", "October", "November", "December", "Fourth Quarter"};
+        EXPECT_TRUE(Periods.count(File.Token()));
+        for (int Cost = 0; Cost < 8; Cost++)
+            File.Real();
+        File.Integer(0, StreamType == 0 ? 3 : 2);
+        int Pollutants = 0;
+        while (not File.AtEnd())
+        {
+            const std::string Pollutant = File.Token();
+            EXPECT_TRUE(Chemicals.count(Lower(Pollutant))) << Pollutant << " is no chemical of the library";
+            File.Real();
+            Pollutants++;
+        }
+        EXPECT_GT(Pollutants, 0);
+    }
+    catch (const std::exception& E)
+    {
+        ADD_FAILURE() << E.what();
     }
 }
 
