@@ -14,6 +14,7 @@
 #include "language/compiler/TAM_YAC.h"
 #include "language/runtime/TAM_CompilerErrorException.h"
 #include "language/runtime/TAM_PhysicalUnits.h"
+#include "lib/core/HV_DateAndTime.h"
 #include "lib/core/HV_Exception.h"
 #include "lib/core/HV_FileUtilities.h"
 #include "lib/core/HV_StreamSource.h"
@@ -188,7 +189,8 @@ struct ExampleModel
     std::set<std::string> Actions;
     std::set<std::string> GlobalVariables;
     std::set<std::string> Routines;
-    std::set<std::string> OneOfTypes;
+    std::map<std::string, std::set<std::string>> OneOfTypes;               // type -> lower-cased value names
+    std::map<std::string, std::map<std::string, std::string>> SlotTypes;   // class -> slot -> SpellType
     std::set<std::string> SlotTypeSpellings;
     std::set<std::string> UnitTexts;       // of every unit operator
     std::map<std::string, std::map<std::string, std::string>> SlotUnits;   // class -> slot -> unit
@@ -226,7 +228,10 @@ struct ExampleModel
             {
                 C.Members[Lower(TextOf(Prototype->GetChild(0)))] = Prototype->GetDecCategory();
                 if (Prototype->GetDecCategory() == decSlotMember)
+                {
                     SlotTypeSpellings.insert(SpellType(Prototype->GetChild(2)));
+                    SlotTypes[Lower(Name)][Lower(TextOf(Prototype->GetChild(0)))] = SpellType(Prototype->GetChild(2));
+                }
                 if (dynamic_cast<UnitOpASTNode*>(Prototype->GetChild(2)))
                     Units[Lower(TextOf(Prototype->GetChild(0)))] = UnitTextOf(Prototype->GetChild(2), Source);
                 CollectIdentifiers(Prototype->GetChild(1), C.NamesInPrototypes);
@@ -255,7 +260,8 @@ struct ExampleModel
         else if (dynamic_cast<VarASTNode*>(Tree))
             GlobalVariables.insert(Key);
         else if (dynamic_cast<TypeASTNode*>(Tree) and dynamic_cast<OneOfASTNode*>(Tree->GetChild(1)))
-            OneOfTypes.insert(Key);
+            ForEachInChain(Tree->GetChild(1)->GetChild(0),
+                           [this, &Key](ASTNode* Value) { OneOfTypes[Key].insert(Lower(TextOf(Value))); });
         else if (auto* Routine = dynamic_cast<ProcedureASTNode*>(Tree))
         {
             CollectMemberOptions(Routine, MemberOptions);
@@ -318,6 +324,19 @@ struct ExampleModel
                 return Units.at(Lower(Member));
             if (Classes.at(Class).Members.count(Lower(Member)))
                 return "";
+            Class = Classes.at(Class).Superclass;
+        }
+        return "";
+    }
+
+    // How the type of a slot of the class or of a superclass is written; empty when there is no such slot.
+    std::string FindSlotType(std::string Class, const std::string& Member) const
+    {
+        for (int Depth = 0; Depth < 50 and Classes.count(Class); Depth++)
+        {
+            const auto& Types = SlotTypes.count(Class) ? SlotTypes.at(Class) : std::map<std::string, std::string>();
+            if (Types.count(Lower(Member)))
+                return Types.at(Lower(Member));
             Class = Classes.at(Class).Superclass;
         }
         return "";
@@ -675,6 +694,7 @@ private:
             {
                 CheckReferences(Parser, Value);
                 CheckUnit(Parser, Class, Member, Value);
+                CheckText(Parser, Class, Member, Value);
             }
         }
     }
@@ -703,6 +723,53 @@ private:
         const std::string SlotUnit = M.FindSlotUnit(Class, Member);
         if (SlotUnit.empty() or not UnitsConvert(Unit, SlotUnit))
             Report(Parser, Class + "." + Member + " holds \"" + SlotUnit + "\", not a value in \"" + Unit + "\"");
+    }
+
+    // A value's text must parse by the slot's type: numbers, truth values, dates, times and the value names of
+    // enumerations and of lists of them.
+    void CheckText(const TAMCurleyBracketStreamParser& Parser, const std::string& Class, const std::string& Member,
+                   const std::string& Value)
+    {
+        const std::string Type = M.FindSlotType(Class, Member);
+        std::string Text = Value;
+        Text.erase(0, Text.find_first_not_of(' '));
+        Text.erase(Text.find_last_not_of(' ') + 1);
+        if (Text == "?")
+            return;
+        bool Parses = true;
+        char* End = nullptr;
+        if (Type == "boolean")
+            Parses = Lower(Text) == "true" or Lower(Text) == "false" or Lower(Text) == "t" or Lower(Text) == "f";
+        else if (Type == "integer")
+        {
+            static_cast<void>(std::strtol(Text.c_str(), &End, 10));
+            Parses = not Text.empty() and *End == 0;
+        }
+        else if (Type == "float")
+        {
+            static_cast<void>(std::strtod(Text.c_str(), &End));
+            Parses = not Text.empty() and *End == 0;
+        }
+        else if (Type == "date")
+        {
+            HVDate Day;
+            Parses = HVParseDate(HVString(Text.c_str()), Day);
+        }
+        else if (Type == "time")
+        {
+            HVTime Moment;
+            Parses = HVParseTime(HVString(Text.c_str()), Moment);
+        }
+        else if (Type.rfind("named ", 0) == 0 and M.OneOfTypes.count(Type.substr(6)))
+            Parses = M.OneOfTypes.at(Type.substr(6)).count(Lower(Text)) > 0;
+        else if (Type.rfind("list of named ", 0) == 0 and M.OneOfTypes.count(Type.substr(14)))
+        {
+            std::istringstream Elements(Text);
+            for (std::string Element; std::getline(Elements, Element, '}');)
+                Parses = Parses and M.OneOfTypes.at(Type.substr(14)).count(Lower(Element.substr(1))) > 0;
+        }
+        if (not Parses)
+            Report(Parser, Class + "." + Member + " of type " + Type + " cannot hold " + Value);
     }
 
     void ParseCode(const TAMCurleyBracketStreamParser& Parser, const std::string& Code)
