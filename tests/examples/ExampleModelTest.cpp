@@ -10,6 +10,8 @@
 #include "language/compiler/TAM_ExpressionASTNodes.h"
 #include "language/compiler/TAM_GlobalDeclarationParser.h"
 #include "language/compiler/TAM_LeafASTNodes.h"
+#include "language/compiler/TAM_ObjectASTNodes.h"
+#include "language/compiler/TAM_StatementASTNodes.h"
 #include "language/compiler/TAM_UnitNodes.h"
 #include "language/compiler/TAM_YAC.h"
 #include "language/runtime/TAM_CompilerErrorException.h"
@@ -92,6 +94,25 @@ void CollectIdentifiers(ASTNode* Node, std::set<std::string>& Names)
         Names.insert(Lower(TextOf(Node)));
     for (int I = 0; I < Node->GetNumChildren(); I++)
         CollectIdentifiers(Node->GetChild(I), Names);
+}
+
+// The names a declaration declares for itself: parameters, locals, loop and catch variables, local routines.
+void CollectLocalNames(ASTNode* Node, std::set<std::string>& Names)
+{
+    if (Node == nullptr)
+        return;
+    const auto Declare = [&Names](ASTNode* Name) { Names.insert(Lower(TextOf(Name))); };
+    if (dynamic_cast<LocalVarASTNode*>(Node) or dynamic_cast<ForASTNode*>(Node) or
+        dynamic_cast<ForEachASTNode*>(Node) or dynamic_cast<ConstASTNode*>(Node) or dynamic_cast<TypeASTNode*>(Node))
+        Declare(Node->GetChild(0));
+    else if (dynamic_cast<FormalParamASTNode*>(Node))
+        ForEachInChain(Node->GetChild(0), Declare);
+    else if (dynamic_cast<TryASTNode*>(Node))
+        Declare(Node->GetChild(2));
+    else if (dynamic_cast<ProcedureASTNode*>(Node) and dynamic_cast<IdentifierASTNode*>(Node->GetChild(0)))
+        Declare(Node->GetChild(0));
+    for (int I = 0; I < Node->GetNumChildren(); I++)
+        CollectLocalNames(Node->GetChild(I), Names);
 }
 
 // How a slot type is written: a type keyword, a float with a unit, a list of something, or a name to resolve.
@@ -193,6 +214,7 @@ struct ExampleModel
     std::map<std::string, std::map<std::string, std::string>> SlotTypes;   // class -> slot -> SpellType
     std::set<std::string> SlotTypeSpellings;
     std::set<std::string> UnitTexts;       // of every unit operator
+    std::map<std::string, std::set<std::string>> NamesUsed;   // declaration -> identifiers not declared in it
     std::map<std::string, std::map<std::string, std::string>> SlotUnits;   // class -> slot -> unit
     std::set<std::string> ClassOptions;    // lower-cased option names
     std::set<std::string> MemberOptions;   // see CollectMemberOptions
@@ -249,6 +271,13 @@ struct ExampleModel
     void ReadDeclaration(const std::string& File, const std::string& Name, ASTNode* Tree, const std::string& Source)
     {
         CollectUnitTexts(Tree, Source, UnitTexts);
+        std::set<std::string> Used;
+        std::set<std::string> Local;
+        CollectIdentifiers(Tree, Used);
+        CollectLocalNames(Tree, Local);
+        for (const std::string& Identifier : Used)
+            if (not Local.count(Identifier))
+                NamesUsed[Name].insert(Identifier);
         const std::string Key = Lower(Name);
         if (Declarations.count(Key))
             Problems.push_back(File + ": " + Name + " is declared again (first in " + Declarations[Key] + ")");
@@ -550,6 +579,40 @@ TEST(ExampleModel, UnitsResolveAndWhatTheWizardsWriteFitsTheSlots)
         EXPECT_TRUE(not SlotUnit.empty() and UnitsConvert(V.Unit, SlotUnit))
             << V.Class << "." << V.Member << " in \"" << SlotUnit << "\" takes no value in \"" << V.Unit << "\"";
     }
+}
+
+// Every name a declaration uses is declared somewhere: in the model (a global, or a member of some class), in
+// the declaration itself, among the built-in routines, or in the language's run-time library. A member of the
+// wrong class or a name out of scope is left for the compiler.
+TEST(ExampleModel, EveryNameUsedIsDeclaredSomewhere)
+{
+    const ExampleModel& M = Model();
+    std::set<std::string> Known;
+    for (const auto& [Key, File] : M.Declarations)
+        Known.insert(Key);
+    for (const auto& [Key, Class] : M.Classes)
+        for (const auto& [Member, Category] : Class.Members)
+            Known.insert(Member);
+    for (const char* Name :
+         {// built-in routines and the members of the built-in types
+          "setguimainwindowtitle", "settamapplicationshortname", "settamapplicationlongname",
+          "settamapplicationversion", "settamapplicationbuild", "ln", "log10", "exp", "pi", "now", "today",
+          "beginreport", "endreport", "setreporttitle", "setreportfilename", "loadstatefromfile", "__getinstanceid",
+          "length", "delete", "insert", "add", "tolowercase", "touppercase",
+          // the run-time library
+          "object", "exception", "undefinedvalueexception", "setname", "setdescription", "getreportlevel",
+          "getinstancefromid", "self",
+          // class and member options and their values
+          "label", "icon", "order", "root", "userlevel", "novice", "intermediate", "expert", "source", "user",
+          "calculation", "external", "disabled", "help", "objectref", "copy", "link", "addfrom", "addfrom_allownew",
+          "minvalue", "maxvalue", "hidden", "precious", "startslotgroup"})
+        Known.insert(Name);
+    std::vector<std::string> Unknown;
+    for (const auto& [Declaration, Names] : M.NamesUsed)
+        for (const std::string& Name : Names)
+            if (not Known.count(Name))
+                Unknown.push_back(Declaration + ": " + Name);
+    EXPECT_TRUE(Unknown.empty()) << Join(Unknown);
 }
 
 // The views and slot editors show every class and member option and an editor for every kind of slot: the
