@@ -1,9 +1,10 @@
 // The example model under examples/, read the way the workbench will read it: the program list names source
 // files whose declarations all parse; classes, member bodies and the names the workbench and its wizards call
-// fit together; classes refer to each other without a cycle; the object files are command streams of the
-// model's classes, slots and globals in dependency order; the help files hold the topics the menus ask for, and
-// the shipped documents are valid in the report dialect. Types, the resolution of names inside bodies and
-// run-time behaviour wait for the program object.
+// fit together; classes refer to each other without a cycle; every name used is declared somewhere and every unit
+// is in the units database; the object files are command streams of the model's classes and globals, in
+// dependency order, whose values fit their slots; the data file follows the import's grammar; the help files hold
+// the topics the menus ask for and the documents are valid report XML. The types of expressions, the scope of
+// names inside bodies and run-time behaviour wait for the program object.
 #include "language/compiler/TAM_ASTNode.h"
 #include "language/compiler/TAM_CurleyBracketStreamParser.h"
 #include "language/compiler/TAM_DeclarationASTNodes.h"
