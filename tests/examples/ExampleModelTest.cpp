@@ -1,0 +1,1106 @@
+// The example model under examples/, read the way the workbench will read it: the program list names source
+// files whose declarations all parse; classes, member bodies and the names the workbench and its wizards call
+// fit together; classes refer to each other without a cycle; every name used is declared somewhere and every unit
+// is in the units database; the object files are command streams of the model's classes and globals, in
+// dependency order, whose values fit their slots; the data file follows the import's grammar; the help files hold
+// the topics the menus ask for and the documents are valid report XML. The types of expressions, the scope of
+// names inside bodies and run-time behaviour wait for the program object.
+#include "language/compiler/TAM_ASTNode.h"
+#include "language/compiler/TAM_CurleyBracketStreamParser.h"
+#include "language/compiler/TAM_DeclarationASTNodes.h"
+#include "language/compiler/TAM_ExpressionASTNodes.h"
+#include "language/compiler/TAM_GlobalDeclarationParser.h"
+#include "language/compiler/TAM_LeafASTNodes.h"
+#include "language/compiler/TAM_ObjectASTNodes.h"
+#include "language/compiler/TAM_StatementASTNodes.h"
+#include "language/compiler/TAM_UnitNodes.h"
+#include "language/compiler/TAM_YAC.h"
+#include "language/runtime/TAM_CompilerErrorException.h"
+#include "language/runtime/TAM_PhysicalUnits.h"
+#include "lib/core/HV_DateAndTime.h"
+#include "lib/core/HV_Exception.h"
+#include "lib/core/HV_FileUtilities.h"
+#include "lib/core/HV_StreamSource.h"
+#include "lib/documents/HVRPT_ReportDTD.h"
+#include "lib/xml/HVXML_Reader.h"
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace
+{
+std::string Lower(std::string Text)
+{
+    std::transform(Text.begin(), Text.end(), Text.begin(), [](unsigned char C) { return std::tolower(C); });
+    return Text;
+}
+
+std::string ExamplePath(const std::string& FileName)
+{
+    const char* Root = std::getenv("WORKBENCH_SOURCE_DIR");
+    return std::string(Root ? Root : "..") + "/examples/" + FileName;
+}
+
+std::string ReadExample(const std::string& FileName)
+{
+    return HVReadFileContents(HVString(ExamplePath(FileName).c_str())).GetChars();
+}
+
+std::string Describe(const TAMCompilerErrorException& E)
+{
+    std::ostringstream Text;
+    Text << "error " << E.GetErrorCode() << " at line " << E.GetLine() << ", column " << E.GetColumn() << ": "
+         << E.GetMessage().GetChars();
+    return Text.str();
+}
+
+std::string TextOf(ASTNode* Node)
+{
+    return Node ? Node->GetText().GetChars() : "";
+}
+
+// The nodes of a left-nested list chain, in source order.
+void ForEachInChain(ASTNode* Node, const std::function<void(ASTNode*)>& Visit)
+{
+    if (Node == nullptr)
+        return;
+    if (Node->IsListSeparator())
+    {
+        for (int I = 0; I < Node->GetNumChildren(); I++)
+            ForEachInChain(Node->GetChild(I), Visit);
+        return;
+    }
+    Visit(Node);
+}
+
+// Every identifier of a subtree, lower-cased.
+void CollectIdentifiers(ASTNode* Node, std::set<std::string>& Names)
+{
+    if (Node == nullptr)
+        return;
+    if (dynamic_cast<IdentifierASTNode*>(Node))
+        Names.insert(Lower(TextOf(Node)));
+    for (int I = 0; I < Node->GetNumChildren(); I++)
+        CollectIdentifiers(Node->GetChild(I), Names);
+}
+
+// The names a declaration declares for itself: parameters, locals, loop and catch variables, local routines.
+void CollectLocalNames(ASTNode* Node, std::set<std::string>& Names)
+{
+    if (Node == nullptr)
+        return;
+    const auto Declare = [&Names](ASTNode* Name) { Names.insert(Lower(TextOf(Name))); };
+    if (dynamic_cast<LocalVarASTNode*>(Node) or dynamic_cast<ForASTNode*>(Node) or
+        dynamic_cast<ForEachASTNode*>(Node) or dynamic_cast<ConstASTNode*>(Node) or dynamic_cast<TypeASTNode*>(Node))
+        Declare(Node->GetChild(0));
+    else if (dynamic_cast<FormalParamASTNode*>(Node))
+        ForEachInChain(Node->GetChild(0), Declare);
+    else if (dynamic_cast<TryASTNode*>(Node))
+        Declare(Node->GetChild(2));
+    else if (dynamic_cast<ProcedureASTNode*>(Node) and dynamic_cast<IdentifierASTNode*>(Node->GetChild(0)))
+        Declare(Node->GetChild(0));
+    for (int I = 0; I < Node->GetNumChildren(); I++)
+        CollectLocalNames(Node->GetChild(I), Names);
+}
+
+// How a slot type is written: a type keyword, a float with a unit, a list of something, or a name to resolve.
+std::string SpellType(ASTNode* Type)
+{
+    if (dynamic_cast<DateASTNode*>(Type))
+        return "date";
+    if (dynamic_cast<TimeASTNode*>(Type))
+        return "time";
+    if (dynamic_cast<BooleanASTNode*>(Type))
+        return "boolean";
+    if (dynamic_cast<IntegerASTNode*>(Type))
+        return "integer";
+    if (dynamic_cast<FloatASTNode*>(Type))
+        return "float";
+    if (dynamic_cast<StringASTNode*>(Type))
+        return "string";
+    if (dynamic_cast<UnitOpASTNode*>(Type))
+        return "float with units";
+    if (dynamic_cast<ListASTNode*>(Type))
+        return "list of " + SpellType(Type->GetChild(0));
+    if (dynamic_cast<IdentifierASTNode*>(Type))
+        return "named " + Lower(TextOf(Type));
+    return "other";
+}
+
+// The unit of a unit operator as written: its unit expression's text, whose span runs to the closing quote.
+std::string UnitTextOf(ASTNode* UnitOperator, const std::string& Source)
+{
+    const ASTNode* Expression = UnitOperator->GetChild(1);
+    if (Expression == nullptr)
+        return "";
+    std::string Text = Source.substr(Expression->GetSourceStart(),
+                                     Expression->GetSourceEnd() - Expression->GetSourceStart());
+    while (not Text.empty() and (Text.back() == '"' or Text.back() == ' '))
+        Text.pop_back();
+    return Text;
+}
+
+// The unit texts of every unit operator of a tree.
+void CollectUnitTexts(ASTNode* Node, const std::string& Source, std::set<std::string>& Units)
+{
+    if (Node == nullptr)
+        return;
+    if (dynamic_cast<UnitOpASTNode*>(Node) and Node->GetChild(1))
+        Units.insert(UnitTextOf(Node, Source));
+    for (int I = 0; I < Node->GetNumChildren(); I++)
+        CollectUnitTexts(Node->GetChild(I), Source, Units);
+}
+
+// True when a value in unit From can be stored in a slot of unit To.
+bool UnitsConvert(const std::string& From, const std::string& To)
+{
+    return TAMGetUnitConversionFactor(HVString(From.c_str()), HVString(To.c_str())) >= 0;
+}
+
+// Every member option of a body, as "name" and "name=value" for identifier and Boolean values.
+void CollectMemberOptions(ASTNode* Node, std::set<std::string>& Options)
+{
+    if (Node == nullptr)
+        return;
+    if (dynamic_cast<MemberOptionASTNode*>(Node))
+    {
+        const std::string Name = Lower(TextOf(Node->GetChild(0)));
+        Options.insert(Name);
+        ASTNode* Value = Node->GetChild(1);
+        if (dynamic_cast<IdentifierASTNode*>(Value))
+            Options.insert(Name + "=" + Lower(TextOf(Value)));
+        else if (dynamic_cast<TrueASTNode*>(Value))
+            Options.insert(Name + "=true");
+        else if (dynamic_cast<FalseASTNode*>(Value))
+            Options.insert(Name + "=false");
+    }
+    for (int I = 0; I < Node->GetNumChildren(); I++)
+        CollectMemberOptions(Node->GetChild(I), Options);
+}
+
+struct ModelClass
+{
+    std::string Name;
+    std::string Superclass;                   // lower-cased; "object" when none is written
+    std::map<std::string, int> Members;       // lower-cased name -> declaration category
+    std::set<std::string> NamesInPrototypes;  // identifiers of the superclass, slot types and parameter types
+    bool IsRoot = false;
+};
+
+// The declarations of the example, split, parsed and sorted by kind.
+struct ExampleModel
+{
+    std::vector<std::string> SourceFiles;
+    std::vector<std::string> Problems;
+    std::map<std::string, std::string> Declarations;   // lower-cased name -> file
+    std::map<std::string, ModelClass> Classes;         // lower-cased name
+    std::set<std::string> MemberBodies;                // lower-cased "class.member"
+    std::set<std::string> Actions;
+    std::set<std::string> GlobalVariables;
+    std::set<std::string> Routines;
+    std::map<std::string, std::set<std::string>> OneOfTypes;               // type -> lower-cased value names
+    std::map<std::string, std::map<std::string, std::string>> SlotTypes;   // class -> slot -> SpellType
+    std::set<std::string> SlotTypeSpellings;
+    std::set<std::string> UnitTexts;       // of every unit operator
+    std::map<std::string, std::set<std::string>> NamesUsed;   // declaration -> identifiers not declared in it
+    std::map<std::string, std::map<std::string, std::string>> SlotUnits;   // class -> slot -> unit
+    std::set<std::string> ClassOptions;    // lower-cased option names
+    std::set<std::string> MemberOptions;   // see CollectMemberOptions
+
+    void ReadProgramList()
+    {
+        std::unique_ptr<ASTNode> List;
+        try
+        {
+            YaccParser Parser(HVString(ReadExample("tamgui.gam").c_str()));
+            List.reset(Parser.ParseProgramList());
+        }
+        catch (const TAMCompilerErrorException& E)
+        {
+            Problems.push_back("tamgui.gam: " + Describe(E));
+            return;
+        }
+        ForEachInChain(List.get(), [this](ASTNode* Entry) {
+            if (dynamic_cast<UsesASTNode*>(Entry))
+                SourceFiles.push_back(TextOf(Entry->GetChild(0)));
+        });
+    }
+
+    void ReadClass(ClassASTNode* Class, const std::string& Name, const std::string& Source)
+    {
+        ModelClass& C = Classes[Lower(Name)];
+        C.Name = Name;
+        C.Superclass = Class->GetChild(1) ? Lower(TextOf(Class->GetChild(1))) : "object";
+        C.NamesInPrototypes.insert(C.Superclass);
+        std::map<std::string, std::string>& Units = SlotUnits[Lower(Name)];
+        ForEachInChain(Class->GetChild(2), [&](ASTNode* Member) {
+            if (auto* Prototype = dynamic_cast<ClassMemberASTNode*>(Member))
+            {
+                C.Members[Lower(TextOf(Prototype->GetChild(0)))] = Prototype->GetDecCategory();
+                if (Prototype->GetDecCategory() == decSlotMember)
+                {
+                    SlotTypeSpellings.insert(SpellType(Prototype->GetChild(2)));
+                    SlotTypes[Lower(Name)][Lower(TextOf(Prototype->GetChild(0)))] = SpellType(Prototype->GetChild(2));
+                }
+                if (dynamic_cast<UnitOpASTNode*>(Prototype->GetChild(2)))
+                    Units[Lower(TextOf(Prototype->GetChild(0)))] = UnitTextOf(Prototype->GetChild(2), Source);
+                CollectIdentifiers(Prototype->GetChild(1), C.NamesInPrototypes);
+                CollectIdentifiers(Prototype->GetChild(2), C.NamesInPrototypes);
+            }
+            else if (auto* Option = dynamic_cast<ClassOptionASTNode*>(Member))
+            {
+                ClassOptions.insert(Lower(TextOf(Option->GetChild(0))));
+                if (Lower(TextOf(Option->GetChild(0))) == "root")
+                    C.IsRoot = dynamic_cast<TrueASTNode*>(Option->GetChild(1)) != nullptr;
+            }
+        });
+    }
+
+    void ReadDeclaration(const std::string& File, const std::string& Name, ASTNode* Tree, const std::string& Source)
+    {
+        CollectUnitTexts(Tree, Source, UnitTexts);
+        std::set<std::string> Used;
+        std::set<std::string> Local;
+        CollectIdentifiers(Tree, Used);
+        CollectLocalNames(Tree, Local);
+        for (const std::string& Identifier : Used)
+            if (not Local.count(Identifier))
+                NamesUsed[Name].insert(Identifier);
+        const std::string Key = Lower(Name);
+        if (Declarations.count(Key))
+            Problems.push_back(File + ": " + Name + " is declared again (first in " + Declarations[Key] + ")");
+        Declarations[Key] = File;
+        if (auto* Class = dynamic_cast<ClassASTNode*>(Tree))
+            ReadClass(Class, Name, Source);
+        else if (dynamic_cast<ActionASTNode*>(Tree))
+            Actions.insert(Key);
+        else if (dynamic_cast<VarASTNode*>(Tree))
+            GlobalVariables.insert(Key);
+        else if (dynamic_cast<TypeASTNode*>(Tree) and dynamic_cast<OneOfASTNode*>(Tree->GetChild(1)))
+            ForEachInChain(Tree->GetChild(1)->GetChild(0),
+                           [this, &Key](ASTNode* Value) { OneOfTypes[Key].insert(Lower(TextOf(Value))); });
+        else if (auto* Routine = dynamic_cast<ProcedureASTNode*>(Tree))
+        {
+            CollectMemberOptions(Routine, MemberOptions);
+            if (Routine->IsMemberDeclaration())
+                MemberBodies.insert(Key);
+            else
+                Routines.insert(Key);
+        }
+    }
+
+    void ReadSourceFile(const std::string& File)
+    {
+        try
+        {
+            TAMGlobalDeclarationParser Splitter(HVString(ExamplePath(File).c_str()));
+            while (Splitter.Next())
+            {
+                const std::string Name = Splitter.GetName().GetChars();
+                try
+                {
+                    YaccParser Parser(Splitter.GetText());
+                    std::unique_ptr<ASTNode> Tree(Parser.ParseDeclaration());
+                    ReadDeclaration(File, Name, Tree.get(), Parser.GetSource().GetChars());
+                }
+                catch (const TAMCompilerErrorException& E)
+                {
+                    Problems.push_back(File + ", " + Name + " (file line " +
+                                       std::to_string(Splitter.GetStartLine() + E.GetLine()) + "): " + Describe(E));
+                }
+            }
+        }
+        catch (const TAMCompilerErrorException& E)
+        {
+            Problems.push_back(File + " (after line " + std::to_string(E.GetDeclarationStartLine()) +
+                               "): " + Describe(E));
+        }
+    }
+
+    // The member of the class or of one of its superclasses in the model; null when there is none.
+    const int* FindMember(std::string Class, const std::string& Member) const
+    {
+        for (int Depth = 0; Depth < 50 and Classes.count(Class); Depth++)
+        {
+            const ModelClass& C = Classes.at(Class);
+            auto Found = C.Members.find(Lower(Member));
+            if (Found != C.Members.end())
+                return &Found->second;
+            Class = C.Superclass;
+        }
+        return nullptr;
+    }
+
+    // The unit of a slot of the class or of a superclass; empty when the slot has none.
+    std::string FindSlotUnit(std::string Class, const std::string& Member) const
+    {
+        for (int Depth = 0; Depth < 50 and Classes.count(Class); Depth++)
+        {
+            const auto& Units = SlotUnits.at(Class);
+            if (Units.count(Lower(Member)))
+                return Units.at(Lower(Member));
+            if (Classes.at(Class).Members.count(Lower(Member)))
+                return "";
+            Class = Classes.at(Class).Superclass;
+        }
+        return "";
+    }
+
+    // How the type of a slot of the class or of a superclass is written; empty when there is no such slot.
+    std::string FindSlotType(std::string Class, const std::string& Member) const
+    {
+        for (int Depth = 0; Depth < 50 and Classes.count(Class); Depth++)
+        {
+            const auto& Types = SlotTypes.count(Class) ? SlotTypes.at(Class) : std::map<std::string, std::string>();
+            if (Types.count(Lower(Member)))
+                return Types.at(Lower(Member));
+            Class = Classes.at(Class).Superclass;
+        }
+        return "";
+    }
+
+    bool IsSubclassOf(std::string Class, const std::string& Ancestor) const
+    {
+        for (int Depth = 0; Depth < 50; Depth++)
+        {
+            if (Class == Ancestor)
+                return true;
+            if (not Classes.count(Class))
+                return false;
+            Class = Classes.at(Class).Superclass;
+        }
+        return false;
+    }
+};
+
+const ExampleModel& Model()
+{
+    static const ExampleModel Loaded = [] {
+        TAMLoadUnitsDatabase();
+        ExampleModel M;
+        M.ReadProgramList();
+        for (const std::string& File : M.SourceFiles)
+            M.ReadSourceFile(File);
+        return M;
+    }();
+    return Loaded;
+}
+
+std::string Join(const std::vector<std::string>& Lines)
+{
+    std::string Text;
+    for (const std::string& Line : Lines)
+        Text += Line + "\n";
+    return Text;
+}
+
+TEST(ExampleModel, ProgramListNamesSourceFilesWhoseDeclarationsAllParse)
+{
+    const ExampleModel& M = Model();
+    EXPECT_GE(M.SourceFiles.size(), 5u);
+    for (const std::string& File : M.SourceFiles)
+        EXPECT_EQ(Lower(File.substr(File.size() - 4)), ".tam") << File;
+    EXPECT_TRUE(M.Problems.empty()) << Join(M.Problems);
+    EXPECT_GT(M.Declarations.size(), 300u);
+}
+
+TEST(ExampleModel, EveryMemberPrototypeHasItsBodyAndEveryBodyItsPrototype)
+{
+    const ExampleModel& M = Model();
+    std::vector<std::string> Missing;
+    for (const auto& [Key, Class] : M.Classes)
+        for (const auto& [Member, Category] : Class.Members)
+            if (not M.MemberBodies.count(Key + "." + Member))
+                Missing.push_back("no body for " + Class.Name + "." + Member);
+    for (const std::string& Body : M.MemberBodies)
+    {
+        const std::string Class = Body.substr(0, Body.find('.'));
+        const std::string Member = Body.substr(Body.find('.') + 1);
+        if (not M.Classes.count(Class) or not M.Classes.at(Class).Members.count(Member))
+            Missing.push_back("no prototype in its own class for " + Body);
+    }
+    EXPECT_TRUE(Missing.empty()) << Join(Missing);
+}
+
+// A class declaration compiles the classes its superclass, slot types and parameter types name, on demand: a
+// cycle among them cannot compile.
+TEST(ExampleModel, ClassesReferToEachOtherWithoutACycle)
+{
+    const ExampleModel& M = Model();
+    std::map<std::string, int> State;   // 1 visiting, 2 done
+    std::vector<std::string> Path;
+    std::vector<std::string> Cycles;
+    std::function<void(const std::string&)> Visit = [&](const std::string& Class) {
+        if (State[Class] == 2)
+            return;
+        if (State[Class] == 1)
+        {
+            Cycles.push_back(Join(Path) + Class);
+            return;
+        }
+        State[Class] = 1;
+        Path.push_back(Class);
+        for (const std::string& Name : M.Classes.at(Class).NamesInPrototypes)
+            if (M.Classes.count(Name))
+                Visit(Name);
+        Path.pop_back();
+        State[Class] = 2;
+    };
+    for (const auto& [Key, Class] : M.Classes)
+        Visit(Key);
+    EXPECT_TRUE(Cycles.empty()) << Join(Cycles);
+}
+
+// The actions of the menus and of start-up, the globals, functions and members that generated code fragments
+// and command streams name, and the slots the wizards and the data-file import write.
+TEST(ExampleModel, DeclaresWhatTheWorkbenchCallsByName)
+{
+    const ExampleModel& M = Model();
+    for (const char* Action :
+         {"InitializeGUI", "MenuAction27", "SummarizeEmissions_DirectlyOutOfEmissionUnits",
+          "SummarizeEmissions_FromStack", "MenuAction11", "MenuAction4", "MenuAction33", "MenuAction39",
+          "MenuAction32", "LoadDRORegulations", "LoadDRO_P2s", "LoadDRO_Suggestions", "UnLoadRegs", "UnLoadP2",
+          "UnLoadSugs", "CheckSchedulesForConsistency", "SetObjectNames", "ShowHelp_ViewDisclaimerOfWarranty",
+          "ShowHelp_TipsOnUsingUnits"})
+        EXPECT_TRUE(M.Actions.count(Lower(Action))) << "action " << Action;
+    for (const char* Global : {"Library", "Installation", "worksheet"})
+        EXPECT_TRUE(M.GlobalVariables.count(Lower(Global))) << "global " << Global;
+    EXPECT_TRUE(M.Routines.count("smartgetchem"));
+
+    struct Use
+    {
+        const char* Class;
+        const char* Member;
+    };
+    const Use Members[] = {
+        {"ReportObject", "Name"}, {"ReportObject", "CreateReport"},
+        {"LibraryObject", "Get_All_Library_Reports"}, {"LibraryObject", "ChemicalLibrary"},
+        {"LibraryObject", "AddChemicalToUserList"}, {"ChemicalLibraryObject", "DRO_ChemicalList"},
+        {"ChemicalLibraryObject", "User_ChemicalList"}, {"InstallationObject", "WizardSupport_SetCostingSlots"},
+        {"WorksheetObject", "SingleControlScenario"}, {"ControlData", "GetInstanceId"},
+        {"ChemicalObject", "GetInstanceID"}, {"ChemicalObject", "Name"}, {"ChemicalObject", "VOC"},
+        {"ChemicalObject", "Particulate"}, {"ChemicalObject", "SOX"}, {"ChemicalObject", "Organic"},
+        {"ChemicalObject", "EPA_VOC"}, {"ChemicalObject", "particulatemassdistribution"},
+        {"ChemicalObject", "molecular_weight"}, {"ChemicalObject", "heat_of_combustion"},
+        {"ChemicalObject", "boiling_point"}, {"ChemicalObject", "critical_temperature"},
+        {"ChemicalObject", "liquid_density"}, {"ChemicalObject", "heat_of_condensation_at_BP"},
+        {"ChemicalObject", "Henrys_constant"}, {"ChemicalObject", "Diffusion_Coeff_Liquid_in_water"},
+        {"ChemicalObject", "Diffusion_Coeff_Vapor_in_air"}, {"ChemicalObject", "heat_capacity"},
+        {"ChemicalObject", "vapor_pressure"}, {"ChemicalObject", "LEL"}, {"ChemicalObject", "antoine_A"},
+        {"ChemicalObject", "antoine_B"}, {"ChemicalObject", "antoine_C"}, {"ChemicalObject", "refractive_index"},
+        {"ChemicalObject", "applicable_lower_temperature_range"},
+        {"ChemicalObject", "applicable_upper_temperature_range"}, {"ChemicalObject", "Halogenated"},
+        {"ChemicalObject", "Sulfonated"}, {"ChemicalObject", "Aminated"}, {"ChemicalObject", "Polyelemental"},
+        {"ChemicalObject", "Phase"}, {"ChemicalObject", "solid_density"}, {"ChemicalObject", "Water_Soluble"},
+        {"massdistributionobject", "aerodynamicdiameter"}, {"massdistributionobject", "percentmassabove"},
+        {"PollutionConcentrationData", "chemical"}, {"PollutionConcentrationData", "User_MassConcentrationAtSTP"},
+        {"PollutionConcentrationData", "User_MassConcentrationActual"}, {"PollutionConcentrationData", "User_MassFlow"},
+        {"PollutionConcentrationData", "User_VolumetricConcentration"}, {"StreamObject", "temperature"},
+        {"StreamObject", "pressure"}, {"StreamObject", "volumeflowrateatstp_user"},
+        {"StreamObject", "volumeflowrateactual_user"}, {"StreamObject", "percentmoisturecontent"},
+        {"StreamObject", "particulate"}, {"StreamObject", "percentoxygencontent"}, {"StreamObject", "acidgas"},
+        {"StreamObject", "streamhasalkalis"}, {"StreamObject", "streamhasfluorides"},
+        {"StreamObject", "hasmineralacids"}, {"StreamObject", "iscorrosive"}, {"StreamObject", "metal"},
+        {"StreamObject", "condensiblemetal"}, {"StreamObject", "getmaterial"},
+        {"StreamObject", "PollutantConcentrations"}, {"ReductionEfficiency", "PercentParticulate"},
+        {"ReductionEfficiency", "PercentVOC"}, {"ControlData", "potentialoptions"}, {"ControlData", "Name"},
+        {"ControlData", "operatinghours"}, {"ControlData", "reduce2"}, {"ControlData", "Stream"},
+        {"ControlData", "duty"},
+    };
+    for (const Use& U : Members)
+        EXPECT_TRUE(M.FindMember(Lower(U.Class), U.Member)) << U.Class << "." << U.Member;
+    EXPECT_TRUE(M.IsSubclassOf("chemicalobject", "modelobject"));
+    int RootClasses = 0;
+    for (const auto& [Key, Class] : M.Classes)
+        RootClasses += Class.IsRoot ? 1 : 0;
+    EXPECT_GE(RootClasses, 3);
+}
+
+// Every unit the sources write is in the units database, and the wizards' generated values fit the slots they
+// are written into.
+TEST(ExampleModel, UnitsResolveAndWhatTheWizardsWriteFitsTheSlots)
+{
+    const ExampleModel& M = Model();
+    EXPECT_GT(M.UnitTexts.size(), 40u);
+    for (const std::string& Unit : M.UnitTexts)
+        EXPECT_TRUE(UnitsConvert(Unit, Unit)) << "unit \"" << Unit << "\"";
+
+    struct Written
+    {
+        const char* Class;
+        const char* Member;
+        const char* Unit;
+    };
+    const Written Values[] = {
+        {"massdistributionobject", "aerodynamicdiameter", "um"},
+        {"massdistributionobject", "percentmassabove", "percent"},
+        {"ChemicalObject", "molecular_weight", "gram/gmmole"}, {"ChemicalObject", "heat_of_combustion", "BTU/ft^3"},
+        {"ChemicalObject", "heat_of_combustion", "J/m^3"}, {"ChemicalObject", "boiling_point", "R"},
+        {"ChemicalObject", "critical_temperature", "K"}, {"ChemicalObject", "liquid_density", "kg/m^3"},
+        {"ChemicalObject", "heat_of_condensation_at_BP", "J/kg"}, {"ChemicalObject", "Henrys_constant", "gmmole/l atm"},
+        {"ChemicalObject", "Diffusion_Coeff_Liquid_in_water", "in^2/sec"},
+        {"ChemicalObject", "Diffusion_Coeff_Vapor_in_air", "cm^2/sec"}, {"ChemicalObject", "heat_capacity", "J/kg-K"},
+        {"ChemicalObject", "vapor_pressure", "inches_water"}, {"ChemicalObject", "vapor_pressure", "Torr"},
+        {"ChemicalObject", "LEL", "ppm"}, {"ChemicalObject", "applicable_lower_temperature_range", "K"},
+        {"ChemicalObject", "applicable_upper_temperature_range", "R"}, {"ChemicalObject", "solid_density", "lb/ft^3"},
+        {"PollutionConcentrationData", "User_MassConcentrationAtSTP", "grains/ft^3"},
+        {"PollutionConcentrationData", "User_MassConcentrationActual", "pounds/ft^3"},
+        {"PollutionConcentrationData", "User_MassFlow", "grains/hour"},
+        {"PollutionConcentrationData", "User_VolumetricConcentration", "ppm"}, {"StreamObject", "temperature", "K"},
+        {"StreamObject", "pressure", "feet_water"}, {"StreamObject", "pressure", "mb"},
+        {"StreamObject", "volumeflowrateatstp_user", "m^3/min"},
+        {"StreamObject", "volumeflowrateactual_user", "ft^3/sec"},
+        {"StreamObject", "percentmoisturecontent", "percent"}, {"StreamObject", "percentoxygencontent", "percent"},
+        {"ReductionEfficiency", "PercentVOC", "percent"}, {"ReductionEfficiency", "PercentParticulate", "percent"},
+        {"ControlData", "operatinghours", "hr"}, {"InstallationObject", "InterestRate", "percent"},
+        {"InstallationObject", "OperatingLaborRate", "DOLLAR/hr"},
+        {"InstallationObject", "MaintenanceLaborRate", "DOLLAR/hr"},
+        {"InstallationObject", "ElectricityPrice", "DOLLAR/(kilowatt-hr)"},
+        {"InstallationObject", "CoolingWaterPrice", "dollar/kgallon"},
+        {"InstallationObject", "WasteWaterDisposalPrice", "dollar/kgallon"},
+        {"InstallationObject", "SteamPrice", "dollar/klb"}, {"InstallationObject", "DustDisposalPrice", "dollars/ton"},
+        {"InstallationObject", "NaturalGasPrice", "DOLLAR/ft^3"},
+    };
+    for (const Written& V : Values)
+    {
+        const std::string SlotUnit = M.FindSlotUnit(Lower(V.Class), V.Member);
+        EXPECT_TRUE(not SlotUnit.empty() and UnitsConvert(V.Unit, SlotUnit))
+            << V.Class << "." << V.Member << " in \"" << SlotUnit << "\" takes no value in \"" << V.Unit << "\"";
+    }
+}
+
+// Every name a declaration uses is declared somewhere: in the model (a global, or a member of some class), in
+// the declaration itself, among the built-in routines, or in the language's run-time library. A member of the
+// wrong class or a name out of scope is left for the compiler.
+TEST(ExampleModel, EveryNameUsedIsDeclaredSomewhere)
+{
+    const ExampleModel& M = Model();
+    std::set<std::string> Known;
+    for (const auto& [Key, File] : M.Declarations)
+        Known.insert(Key);
+    for (const auto& [Key, Class] : M.Classes)
+        for (const auto& [Member, Category] : Class.Members)
+            Known.insert(Member);
+    for (const char* Name :
+         {// built-in routines and the members of the built-in types
+          "setguimainwindowtitle", "settamapplicationshortname", "settamapplicationlongname",
+          "settamapplicationversion", "settamapplicationbuild", "ln", "log10", "exp", "pi", "now", "today",
+          "beginreport", "endreport", "setreporttitle", "setreportfilename", "loadstatefromfile", "__getinstanceid",
+          "length", "delete", "insert", "add", "tolowercase", "touppercase",
+          // the run-time library
+          "object", "exception", "undefinedvalueexception", "setname", "setdescription", "getreportlevel",
+          "getinstancefromid", "self",
+          // class and member options and their values
+          "label", "icon", "order", "root", "userlevel", "novice", "intermediate", "expert", "source", "user",
+          "calculation", "external", "disabled", "help", "objectref", "copy", "link", "addfrom", "addfrom_allownew",
+          "minvalue", "maxvalue", "hidden", "precious", "startslotgroup"})
+        Known.insert(Name);
+    std::vector<std::string> Unknown;
+    for (const auto& [Declaration, Names] : M.NamesUsed)
+        for (const std::string& Name : Names)
+            if (not Known.count(Name))
+                Unknown.push_back(Declaration + ": " + Name);
+    EXPECT_TRUE(Unknown.empty()) << Join(Unknown);
+}
+
+// The views and slot editors show every class and member option and an editor for every kind of slot: the
+// model is where the workbench's tests find one of each.
+TEST(ExampleModel, UsesEveryOptionAndSlotTypeTheViewsHandle)
+{
+    const ExampleModel& M = Model();
+    for (const char* Option : {"label", "icon", "order", "root", "userlevel"})
+        EXPECT_TRUE(M.ClassOptions.count(Option)) << "class option " << Option;
+    for (const char* Option :
+         {"label", "order", "userlevel", "help", "startslotgroup", "hidden=true", "precious=true", "disabled=true",
+          "objectref=copy", "objectref=link", "addfrom", "addfrom_allownew=true", "source=user",
+          "source=calculation", "source=external", "minvalue", "maxvalue"})
+        EXPECT_TRUE(M.MemberOptions.count(Option)) << "member option " << Option;
+
+    std::set<std::string> Kinds;
+    const std::function<std::string(const std::string&)> Kind = [&M, &Kind](const std::string& Spelling) {
+        if (Spelling.rfind("list of ", 0) == 0)
+            return "list of " + Kind(Spelling.substr(8));
+        if (Spelling.rfind("named ", 0) == 0)
+        {
+            const std::string Name = Spelling.substr(6);
+            if (M.Classes.count(Name))
+                return std::string("object");
+            if (M.OneOfTypes.count(Name))
+                return std::string("one of");
+            return Name;
+        }
+        return Spelling;
+    };
+    for (const std::string& Spelling : M.SlotTypeSpellings)
+        Kinds.insert(Kind(Spelling));
+    for (const char* Type : {"date", "time", "boolean", "one of", "float with units", "object", "list of object",
+                             "list of one of", "list of string", "string", "integer", "float"})
+        EXPECT_TRUE(Kinds.count(Type)) << "a slot of type " << Type;
+}
+
+// Reads an object file the way the command-stream processor does, checking the names and the order of objects.
+class CommandStreamReader
+{
+public:
+    CommandStreamReader(const ExampleModel& aModel, std::vector<std::string>& aProblems)
+        : M(aModel), Problems(aProblems)
+    {
+    }
+
+    void Read(const std::string& File)
+    {
+        Name = File;
+        const HVString Text(ReadExample(File).c_str());
+        TAMCurleyBracketStreamParser Parser(HVCreateStringStreamSource(Text));
+        try
+        {
+            while (Parser.BeginCommand())
+            {
+                const std::string Command = Parser.ReadIdentifier().GetChars();
+                if (Command == "instance")
+                    ReadInstance(Parser);
+                else if (Command == "setvar")
+                {
+                    const std::string Variable = Parser.ReadIdentifier().GetChars();
+                    if (not M.GlobalVariables.count(Variable))
+                        Report(Parser, "setvar of " + Variable + ", which is no global variable of the model");
+                    CheckReferences(Parser, Parser.ReadBracedText().GetChars());
+                    while (Parser.ReadOpenOrClose())
+                        SkipComment(Parser);
+                }
+                else if (Command == "comment")
+                    Parser.SkipBlock();
+                else if (Command == "execute")
+                    ParseCode(Parser, Parser.ReadRestOfBlock().GetChars());
+                else
+                    Report(Parser, "unknown command " + Command);
+            }
+        }
+        catch (const TAMCompilerErrorException& E)
+        {
+            Problems.push_back(File + ": " + Describe(E));
+        }
+    }
+
+    int Instances() const { return static_cast<int>(Defined.size()); }
+    // The names given to the objects of a class, lower-cased.
+    const std::set<std::string>& NamesOf(const std::string& Class) { return Names[Class]; }
+
+private:
+    void Report(const TAMCurleyBracketStreamParser& Parser, const std::string& Text)
+    {
+        Problems.push_back(Name + " line " + std::to_string(Parser.GetLine()) + ": " + Text);
+    }
+
+    void SkipComment(TAMCurleyBracketStreamParser& Parser)
+    {
+        const std::string Option = Parser.ReadIdentifier().GetChars();
+        if (Option != "comment")
+            Report(Parser, "option " + Option + " where only a comment may stand");
+        Parser.SkipBlock();
+    }
+
+    void ReadInstance(TAMCurleyBracketStreamParser& Parser)
+    {
+        const std::string Class = Parser.ReadIdentifier().GetChars();
+        if (not M.Classes.count(Class))
+            Report(Parser, "instance of " + Class + ", which is no class of the model");
+        const std::string Id = Parser.ReadGUID().GetText().GetChars();
+        if (not Defined.insert(Id).second)
+            Report(Parser, "a second instance with the id " + Id);
+        while (Parser.ReadOpenOrClose())
+        {
+            const std::string Option = Parser.ReadIdentifier().GetChars();
+            if (Option == "comment")
+            {
+                Parser.SkipBlock();
+                continue;
+            }
+            if (Option != "member")
+            {
+                Report(Parser, "instance option " + Option);
+                Parser.SkipBlock();
+                continue;
+            }
+            const std::string Member = Parser.ReadIdentifier().GetChars();
+            const int* Category = M.FindMember(Class, Member);
+            if (Category == nullptr or *Category != decSlotMember)
+                Report(Parser, Member + " is no slot of " + Class);
+            const std::string Value = Parser.ReadBracedText().GetChars();
+            bool IsFunction = false;
+            while (Parser.ReadOpenOrClose())
+            {
+                const std::string Flag = Parser.ReadIdentifier().GetChars();
+                if (Flag == "function")
+                    IsFunction = true;
+                else if (Flag != "formatted" and Flag != "comment")
+                    Report(Parser, "member option " + Flag);
+                Parser.SkipBlock();
+            }
+            if (Member == "name")
+                Names[Class].insert(Lower(Value));
+            if (IsFunction)
+                ParseCode(Parser, Value);
+            else
+            {
+                CheckReferences(Parser, Value);
+                CheckUnit(Parser, Class, Member, Value);
+                CheckText(Parser, Class, Member, Value);
+            }
+        }
+    }
+
+    // Reading creates objects in file order, so a value may name only objects created above it.
+    void CheckReferences(const TAMCurleyBracketStreamParser& Parser, const std::string& Value)
+    {
+        for (size_t Start = Value.find("<:"); Start != std::string::npos; Start = Value.find("<:", Start + 1))
+        {
+            const size_t End = Value.find(":>", Start);
+            const std::string Id = Value.substr(Start, End == std::string::npos ? End : End + 2 - Start);
+            if (not Defined.count(Id))
+                Report(Parser, "a value refers to " + Id + " before an instance of that id");
+        }
+    }
+
+    // A number followed by a unit must fit the slot's unit; absolute C and F readings become K and R.
+    void CheckUnit(const TAMCurleyBracketStreamParser& Parser, const std::string& Class, const std::string& Member,
+                   const std::string& Value)
+    {
+        const size_t First = Value.find('"');
+        if (First == std::string::npos or Value.find("<:") != std::string::npos)
+            return;
+        std::string Unit = Value.substr(First + 1, Value.rfind('"') - First - 1);
+        Unit = Unit == "C" ? "K" : Unit == "F" ? "R" : Unit;
+        const std::string SlotUnit = M.FindSlotUnit(Class, Member);
+        if (SlotUnit.empty() or not UnitsConvert(Unit, SlotUnit))
+            Report(Parser, Class + "." + Member + " holds \"" + SlotUnit + "\", not a value in \"" + Unit + "\"");
+    }
+
+    // A value's text must parse by the slot's type: numbers, truth values, dates, times and the value names of
+    // enumerations and of lists of them.
+    void CheckText(const TAMCurleyBracketStreamParser& Parser, const std::string& Class, const std::string& Member,
+                   const std::string& Value)
+    {
+        const std::string Type = M.FindSlotType(Class, Member);
+        std::string Text = Value;
+        Text.erase(0, Text.find_first_not_of(' '));
+        Text.erase(Text.find_last_not_of(' ') + 1);
+        if (Text == "?")
+            return;
+        bool Parses = true;
+        char* End = nullptr;
+        if (Type == "boolean")
+            Parses = Lower(Text) == "true" or Lower(Text) == "false" or Lower(Text) == "t" or Lower(Text) == "f";
+        else if (Type == "integer")
+        {
+            static_cast<void>(std::strtol(Text.c_str(), &End, 10));
+            Parses = not Text.empty() and *End == 0;
+        }
+        else if (Type == "float")
+        {
+            static_cast<void>(std::strtod(Text.c_str(), &End));
+            Parses = not Text.empty() and *End == 0;
+        }
+        else if (Type == "date")
+        {
+            HVDate Day;
+            Parses = HVParseDate(HVString(Text.c_str()), Day);
+        }
+        else if (Type == "time")
+        {
+            HVTime Moment;
+            Parses = HVParseTime(HVString(Text.c_str()), Moment);
+        }
+        else if (Type.rfind("named ", 0) == 0 and M.OneOfTypes.count(Type.substr(6)))
+            Parses = M.OneOfTypes.at(Type.substr(6)).count(Lower(Text)) > 0;
+        else if (Type.rfind("list of named ", 0) == 0 and M.OneOfTypes.count(Type.substr(14)))
+        {
+            std::istringstream Elements(Text);
+            for (std::string Element; std::getline(Elements, Element, '}');)
+                Parses = Parses and M.OneOfTypes.at(Type.substr(14)).count(Lower(Element.substr(1))) > 0;
+        }
+        if (not Parses)
+            Report(Parser, Class + "." + Member + " of type " + Type + " cannot hold " + Value);
+    }
+
+    void ParseCode(const TAMCurleyBracketStreamParser& Parser, const std::string& Code)
+    {
+        try
+        {
+            YaccParser Fragment(HVString(Code.c_str()));
+            std::unique_ptr<ASTNode> Tree(Fragment.ParseLanguageUnit());
+        }
+        catch (const TAMCompilerErrorException& E)
+        {
+            Report(Parser, "code does not parse, " + Describe(E) + ":\n" + Code);
+        }
+    }
+
+    const ExampleModel& M;
+    std::vector<std::string>& Problems;
+    std::string Name;
+    std::set<std::string> Defined;
+    std::map<std::string, std::set<std::string>> Names;
+};
+
+TEST(ExampleModel, ObjectFilesAreCommandStreamsOfTheModelInDependencyOrder)
+{
+    for (const char* File : {"Library.nam", "Sample Case.nam"})
+    {
+        std::vector<std::string> Problems;
+        CommandStreamReader Reader(Model(), Problems);
+        Reader.Read(File);
+        EXPECT_TRUE(Problems.empty()) << Join(Problems);
+        EXPECT_GT(Reader.Instances(), 5) << File;
+    }
+}
+
+// Reads a control-technology data file by the import's grammar: quoted strings with their escapes, words,
+// numbers, comments from "#" to the line end; every token followed by at least one character.
+class DataFileReader
+{
+public:
+    explicit DataFileReader(std::string aText) : Text(std::move(aText)) {}
+
+    std::string Token()
+    {
+        while (Position < Text.size() and (std::isspace(static_cast<unsigned char>(Text[Position])) or
+                                           Text[Position] == '#'))
+        {
+            if (Text[Position] == '#')
+                while (Position < Text.size() and Text[Position] != '\n')
+                    Position++;
+            else
+                Advance();
+        }
+        Require(Position < Text.size());
+        std::string Value;
+        const char First = Text[Position];
+        if (First == '"')
+        {
+            for (Advance(); Text.at(Position) != '"'; Advance())
+            {
+                const char C = Text[Position];
+                if (C == '{' and std::string("n\"{}").find(Text.at(Position + 1)) != std::string::npos)
+                {
+                    Value += Text[Position + 1] == 'n' ? '\n' : Text[Position + 1];
+                    Position += 2;
+                    Require(Text.at(Position) == '}');
+                }
+                else
+                    Value += C;
+            }
+            Advance();
+        }
+        else if (std::isalpha(static_cast<unsigned char>(First)) or First == '_')
+            while (std::isalnum(static_cast<unsigned char>(Text.at(Position))) or Text[Position] == '_')
+                Value += Text[Position++];
+        else if (std::isdigit(static_cast<unsigned char>(First)) or std::string("+-.").find(First) != std::string::npos)
+            while (std::isdigit(static_cast<unsigned char>(Text.at(Position))) or
+                   std::string("+-.eE").find(Text[Position]) != std::string::npos)
+                Value += Text[Position++];
+        else
+            Require(false);
+        Require(Position < Text.size());
+        return Value;
+    }
+
+    long Integer(long Min, long Max)
+    {
+        const std::string Word = Token();
+        size_t Used = 0;
+        const long Value = std::stol(Word, &Used);
+        Require(Used == Word.size() and Value >= Min and Value <= Max);
+        return Value;
+    }
+
+    double Real(double Min = -9.9e199, double Max = 9.9e199)
+    {
+        const std::string Word = Token();
+        size_t Used = 0;
+        const double Value = std::stod(Word, &Used);
+        Require(Used == Word.size() and Value >= Min and Value <= Max);
+        return Value;
+    }
+
+    bool AtEnd()
+    {
+        const size_t Saved = Position;
+        const int SavedLine = Line;
+        if (Lower(Token()) == "end")
+            return true;
+        Position = Saved;
+        Line = SavedLine;
+        return false;
+    }
+
+private:
+    void Advance()
+    {
+        if (Text.at(Position++) == '\n')
+            Line++;
+    }
+
+    void Require(bool Condition) const
+    {
+        if (not Condition)
+            throw std::runtime_error("unexpected data at line " + std::to_string(Line));
+    }
+
+    std::string Text;
+    size_t Position = 0;
+    int Line = 1;
+};
+
+// The sample data file holds new chemicals and one case study whose pollutants are chemicals of the library or
+// of the file, in the fields and ranges the import reads.
+TEST(ExampleModel, ControlTechnologyDataFileFollowsTheImportGrammar)
+{
+    std::vector<std::string> Problems;
+    CommandStreamReader Library(Model(), Problems);
+    Library.Read("Library.nam");
+    std::set<std::string> Chemicals = Library.NamesOf("chemicalobject");
+
+    DataFileReader File(ReadExample("Air Pollution Control Technology Data.dat"));
+    try
+    {
+        while (not File.AtEnd())
+        {
+            Chemicals.insert(Lower(File.Token()));
+            if (File.Integer(0, 1) == 0)
+            {
+                for (int Property = 0; Property < 18; Property++)
+                    File.Real();
+                for (int Composition = 0; Composition < 4; Composition++)
+                    File.Integer(0, 2);
+            }
+            else
+            {
+                File.Integer(0, 2);
+                File.Integer(0, 1);
+                File.Real();
+                while (not File.AtEnd())
+                {
+                    File.Real();
+                    File.Real(0, 100);
+                }
+            }
+        }
+        File.Token();
+        File.Real(0, 8784);
+        File.Integer(0, 2);
+        const long StreamType = File.Integer(0, 1);
+        File.Real(0, 100);
+        for (int Condition = 0; Condition < 3; Condition++)
+            File.Real();
+        File.Integer(0, 1);
+        File.Integer(0, 2);
+        File.Real(0, 100);
+        File.Real(0, 100);
+        for (int Answer = 0; Answer < 7; Answer++)
+            File.Integer(0, 2);
+        File.Integer(0, 65);
+        File.Real(0, 100);
+        File.Integer(1900, 2100);
+        const std::set<std::string> Periods = {
+            "January", "February", "March", "First Quarter", "April", "May", "June", "Second Quarter", "July",
+            "August", "September", "Third Quarter", "October", "November", "December", "Fourth Quarter"};
+        EXPECT_TRUE(Periods.count(File.Token()));
+        for (int Cost = 0; Cost < 8; Cost++)
+            File.Real();
+        File.Integer(0, StreamType == 0 ? 3 : 2);
+        int Pollutants = 0;
+        while (not File.AtEnd())
+        {
+            const std::string Pollutant = File.Token();
+            EXPECT_TRUE(Chemicals.count(Lower(Pollutant))) << Pollutant << " is no chemical of the library";
+            File.Real();
+            Pollutants++;
+        }
+        EXPECT_GT(Pollutants, 0);
+    }
+    catch (const std::exception& E)
+    {
+        ADD_FAILURE() << E.what();
+    }
+}
+
+// The wizards' Help buttons look topics up in the help text file; the Help menu opens the user's guide at an
+// element id; the framework's user's guide answers the topics its dialogs carry.
+TEST(ExampleModel, HelpFilesHoldTheTopicsTheWorkbenchAsksFor)
+{
+    std::vector<std::string> Markers;
+    std::istringstream HelpText(ReadExample("DRO Help Text.dat"));
+    for (std::string Line; std::getline(HelpText, Line);)
+        if (Line.rfind("[[[[[>>>>>", 0) == 0)
+            Markers.push_back(Line);
+    for (const char* Topic :
+         {"ControlStreamWizard_WarningPage", "ControlStreamWizard_CaseStudyPropertiesPage",
+          "ControlStreamWizard_StreamPropertiesPage", "ControlStreamWizard_PollutantConcentrationMethodPage",
+          "ControlStreamWizard_PollutantConcentrationDataPage", "ControlStreamWizard_CostParametersPage",
+          "ControlStreamWizard_FinishedPage", "AddPollutantWizard_PollutantNamePage",
+          "AddPollutantWizard_VOCRequiredProperties1Page", "AddPollutantWizard_VOCOptionalPropertiesPage",
+          "AddPollutantWizard_VOCRequiredProperties2Page", "AddPollutantWizard_ParticulatePropertiesPage",
+          "AddPollutantWizard_FinishedPage"})
+        EXPECT_TRUE(std::any_of(Markers.begin(), Markers.end(),
+                                [Topic](const std::string& Line) { return Line.find(Topic) != std::string::npos; }))
+            << "help text topic " << Topic;
+
+    const auto HasId = [](const std::string& Document, const std::string& Id) {
+        return Document.find("id='" + Id + "'") != std::string::npos or
+               Document.find("id=\"" + Id + "\"") != std::string::npos;
+    };
+    const std::string Guide = ReadExample("DRO User Guide.yam");
+    for (const char* Topic :
+         {"Estimating_Emission_Rates", "Help_for_Summarizing_Emissions", "Apply_Control_Technologies",
+          "Check_for_Applicable_Regulations", "Check_for_Applicable_Pollution_Prevention_Opportunities",
+          "Check_for_Applicable_Suggestions", "User_Specified_Analysis", "CreatingAdHocReports",
+          "Appendix_A_-_TIPS_ON_USING_UNITS", "Estimating_Chem_Props", "Tips_on_Using_the_DRO_Wizards",
+          "Appendix_C_End_User_Extendibility"})
+        EXPECT_TRUE(HasId(Guide, Topic)) << "user's guide topic " << Topic;
+
+    const std::string FrameworkGuide = ReadExample("Documentation/TAMGUI Users Guide.xml");
+    for (const char* Topic :
+         {"About-Box", "Accessing-Help", "Application-Options-Physical-Units", "Document-Display-Control",
+          "Document-Title-Bar", "Dropdown-List-Control", "HVF-Application-Main-Window",
+          "Multiple-Page-Dialog-Boxes", "Resizable-Dialog-Boxes", "Setting-Application-Options",
+          "Spreadsheet-Control", "Users-Guide-Reader", "Workspace"})
+        EXPECT_TRUE(HasId(FrameworkGuide, Topic)) << "framework guide topic " << Topic;
+}
+// The user's guides and the global declarations are shown as report documents; one that is not valid would show
+// as raw text. The framework's guide may use the entities its help dialog declares.
+TEST(ExampleModel, ShippedDocumentsAreValidReportXML)
+{
+    for (const char* File : {"DRO User Guide.yam", "Globals.dat", "Documentation/TAMGUI Users Guide.xml"})
+    {
+        HVXML_DocumentTypeDefinition DTD = HVRPT_GetReportDocumentTypeDefinition();
+        for (const char* Entity : {"app_version", "app_build", "app_name", "app_short_description",
+                                   "app_long_description"})
+            DTD.DeclareInternalEntity(Entity, "TAMGUI");
+        try
+        {
+            const std::string Activity = std::string("reading ") + File;
+            HVXML_Reader Reader(HVString(ReadExample(File).c_str()), HVString(Activity.c_str()));
+            Reader.SetDocumentTypeDefinition(DTD);
+            Reader.Read();
+        }
+        catch (const HVException& E)
+        {
+            ADD_FAILURE() << File << ": " << E.GetTitle().GetChars() << "\n" << E.GetMessage().GetChars();
+        }
+    }
+}
+}  // namespace
