@@ -364,7 +364,15 @@ TEST(DragEdgeCodeTest, BorderZonesGiveEdgeCodes)
     for (const auto& Case : Cases)
         EXPECT_EQ(HVFRectangleSizeDragOperation::GetEdgeCode(R, 5, 5, Case.X, Case.Y), Case.Code)
             << Case.X << "," << Case.Y;
-    EXPECT_THROW(HVFRectangleSizeDragOperation::GetEdgeCode(R, 5, 5, 50, 25), HVException);
+    // The middle zone takes the nearest edge.
+    const struct
+    {
+        long X, Y;
+        unsigned Code;
+    } Middle[] = {{6, 25, 7}, {93, 25, 3}, {50, 6, 1}, {50, 43, 5}, {50, 25, 5}};
+    for (const auto& Case : Middle)
+        EXPECT_EQ(HVFRectangleSizeDragOperation::GetEdgeCode(R, 5, 5, Case.X, Case.Y), Case.Code)
+            << Case.X << "," << Case.Y;
 }
 
 // A drop target that accepts in its box and counts drops; it can be told not to mark drops handled.
