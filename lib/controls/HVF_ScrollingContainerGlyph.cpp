@@ -193,6 +193,22 @@ void ScrollingContainerGlyph::HandleNotificationMessage(HVFNotificationMessage& 
     Dispatch(Scrolled);
 }
 
+void ScrollingContainerGlyph::HandleWheelMouseMessage(HVFWheelMouseMessage& Message, bool Phase)
+{
+    OrganizationalGlyph::HandleWheelMouseMessage(Message, Phase);
+    if (Message.IsHandled() or not Phase)
+        return;
+    ScrollBarGlyph* Bar = IsVerticalBarShown()     ? static_cast<ScrollBarGlyph*>(VerticalScrollBar)
+                          : IsHorizontalBarShown() ? static_cast<ScrollBarGlyph*>(HorizontalScrollBar)
+                                                   : nullptr;
+    if (Bar == nullptr)
+        return;
+    Message.SetHandled();
+    const int Lines = Message.Downward ? Message.NumLines : -Message.NumLines;
+    // Through the bar, so that the scroll is told as every other one.
+    Bar->SetSliderPositionClamped(Bar->GetSliderPosition() + Lines * Bar->GetLineSize(), true);
+}
+
 void ScrollingContainerGlyph::MakeRectangleVisible(const HVFRectangle& Rectangle)
 {
     const HVFRectangle R =

@@ -69,6 +69,9 @@ public:
     void Draw(HVFCanvas& Canvas) override;
     void MakeDescendantVisible(Glyph* aDescendant) override;
     void HandleNotificationMessage(HVFNotificationMessage& Message, bool Phase) override;
+    // The mouse wheel scrolls by lines, vertically when the vertical bar shows, else horizontally; only what no
+    // glyph inside took.
+    void HandleWheelMouseMessage(HVFWheelMouseMessage& Message, bool Phase) override;
 
 private:
     bool IsVerticalBarShown() const;

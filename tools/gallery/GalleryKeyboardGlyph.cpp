@@ -52,7 +52,8 @@ void GalleryKeyboardGlyph::HandleDownKeyMessage(HVFDownKeyMessage& Message, bool
         return;
     }
     const unsigned char Key = static_cast<unsigned char>(Message.KeyCode);
-    if (Key < 32 or not Message.Alt or Message.Control)
+    // A letter no glyph on the focus path took, typed alone or with Alt, names a mnemonic.
+    if (Key < 32 or Message.Control)
         return;
     HVFMnemonicQueryMessage Query(static_cast<char>(Key));
     Dispatch(Query);

@@ -1,5 +1,5 @@
 // The keys of a dialog for the gallery's window: Tab and Shift+Tab move the focus through the controls in tree
-// order, and Alt with a letter asks the tree who owns that mnemonic. It stands in for the application framework's
+// order, and a letter (alone or with Alt) that no focused glyph took asks the tree who owns that mnemonic. It stands in for the application framework's
 // dialog manager, which the gallery does not link.
 #pragma once
 

@@ -44,20 +44,22 @@ public:
         // Cut, Paste, Undo and Redo stay disabled: nothing here could carry them out.
         if (Update == nullptr or dynamic_cast<HVFCutCommandUpdateMessage*>(Update) or
             dynamic_cast<HVFPasteCommandUpdateMessage*>(Update) or dynamic_cast<HVFUndoCommandUpdateMessage*>(Update) or
-            dynamic_cast<HVFRedoCommandUpdateMessage*>(Update))
+            dynamic_cast<HVFRedoCommandUpdateMessage*>(Update) or
+            dynamic_cast<HVFStandardToggleCommandUpdateMessage*>(Update))
             return;
         Update->Enabled = true;
-        if (auto* Toggle = dynamic_cast<HVFShowBothPanesToggleCommandUpdateMessage*>(Update))
-            Toggle->Checked = true;
         Message.SetHandled();
     }
 
     void HandleCommandMessage(HVFCommandMessage& Message, bool Phase) override
     {
         NullContainerGlyph::HandleCommandMessage(Message, Phase);
-        if (Message.IsHandled() or not Phase or dynamic_cast<HVFStandardCommandMessage*>(&Message) == nullptr)
+        if (Message.IsHandled() or not Phase)
             return;
-        Status->SetText(HVString("Command: ") + CommandName(Message));
+        const HVString Name = CommandName(Message);
+        if (Name.IsNull())
+            return;
+        Status->SetText(HVString("Command: ") + Name);
         Message.SetHandled();
     }
 
@@ -110,7 +112,11 @@ private:
             return "Add";
         if (dynamic_cast<HVFDeleteCommandMessage*>(&Message))
             return "Delete";
-        return "other";
+        if (dynamic_cast<HVFPageSetupCommandMessage*>(&Message))
+            return "Page Setup";
+        if (dynamic_cast<HVFPrintPreviewCommandMessage*>(&Message))
+            return "Print Preview";
+        return HVString();
     }
 
     StoredLabelGlyph* Status;
@@ -219,6 +225,9 @@ ToolbarGlyph* Toolbar()
                      ToolbarGlyph::sbAdd, ToolbarGlyph::sbUndo, ToolbarGlyph::sbRedo})
         Bar->AddStandardButton(Type);
     Bar->AddSpace(1);
+    // The split panes of the focus path answer these.
+    Bar->AddButton("HVF_MaximizeButtonBitmap", new HVFShowFirstPaneToggleCommandMessage,
+                   new HVFShowFirstPaneToggleCommandUpdateMessage, "Show the first pane only", HVString());
     Bar->AddButton("HVF_RestoreButtonBitmap", new HVFShowBothPanesToggleCommandMessage,
                    new HVFShowBothPanesToggleCommandUpdateMessage, "Show both panes", HVString());
     Bar->AddStretchableSpace();
