@@ -1,63 +1,33 @@
 #include "lib/controls/HVF_ButtonGlyph.h"
 
+#include "lib/controls/HVF_Autorepeat.h"
 #include "lib/controls/HVF_GridInteractionQuery.h"
 
 #include "lib/gui/HVF_KeyTranslation.h"
-#include "lib/gui/HVF_Metrics.h"
 
 #include "lib/core/HV_Debug.h"
-#include "lib/core/HV_Timer.h"
 
 namespace {
 
-// Repeats the press notification of a held button: first after the autorepeat delay, then at its interval.
-class HVFButtonAutorepeatTimer : public HVTimer
-{
-public:
-    explicit HVFButtonAutorepeatTimer(ButtonGlyph* aButton)
-        : HVTimer(HVFGetTimeMetric(tmAutorepeatDelay), HVFGetTimeMetric(tmAutorepeatInterval), Functor0()),
-          Button(aButton)
-    {
-    }
-    ButtonGlyph* GetButton() const { return Button; }
-    void Tick() override;
-
-private:
-    ButtonGlyph* Button;
-};
-
-HVFButtonAutorepeatTimer* RunningTimer = nullptr;
-
-void StopAutorepeat()
-{
-    delete RunningTimer;
-    RunningTimer = nullptr;
-}
-
-void StartAutorepeat(ButtonGlyph* Button)
-{
-    StopAutorepeat();
-    RunningTimer = new HVFButtonAutorepeatTimer(Button);
-}
-
-void HVFButtonAutorepeatTimer::Tick()
-{
-    ButtonGlyph* Target = Button;
-    if (Target->GetAutorepeatMode() == 2)
-    {
-        Target->NotifyRelease();
-        // A receiver may have destroyed the button, and with it this timer.
-        if (RunningTimer != this)
-            return;
-    }
-    Target->NotifyPress();
-}
+using ButtonAutorepeat = HVFAutorepeat<ButtonGlyph>;
 
 } // namespace
 
 ButtonGlyph* HVFGetAutorepeatingButton()
 {
-    return RunningTimer ? RunningTimer->GetButton() : nullptr;
+    return ButtonAutorepeat::GetTarget();
+}
+
+void ButtonGlyph::RepeatPress()
+{
+    if (AutorepeatMode == 2)
+    {
+        NotifyRelease();
+        // A receiver may have destroyed the button, and with it the autorepeat.
+        if (HVFGetAutorepeatingButton() != this)
+            return;
+    }
+    NotifyPress();
 }
 
 ButtonGlyph::ButtonGlyph(int aToggleMode, int aInitialState, int aAutorepeatMode)
@@ -73,7 +43,7 @@ ButtonGlyph::~ButtonGlyph()
 {
     // A tick must never reach a destroyed button.
     if (HVFGetAutorepeatingButton() == this)
-        StopAutorepeat();
+        ButtonAutorepeat::Stop();
 }
 
 int ButtonGlyph::GetNextState()
@@ -143,7 +113,7 @@ bool ButtonGlyph::BeginPress(HVFMouseMessage& Message)
     Message.SetHandled();
     NotifyPress();
     if (AutorepeatMode != 0)
-        StartAutorepeat(this);
+        ButtonAutorepeat::Start(this, &ButtonGlyph::RepeatPress);
     return true;
 }
 
@@ -174,7 +144,7 @@ void ButtonGlyph::HandleMoveMouseMessage(HVFMoveMouseMessage& Message, bool Phas
     else
     {
         if (HVFGetAutorepeatingButton() == this)
-            StopAutorepeat();
+            ButtonAutorepeat::Stop();
         SetPressedLook(false);
         if (CancelPressOnLeave)
             ReleaseMouse();
@@ -187,7 +157,7 @@ void ButtonGlyph::HandleLeftUpMouseMessage(HVFLeftUpMouseMessage& Message, bool 
     ControlGlyph::HandleLeftUpMouseMessage(Message, Phase);
     if (Message.IsHandled())
         return;
-    StopAutorepeat();
+    ButtonAutorepeat::Stop();
     if (not HaveCapturedMouse())
     {
         // The release of an abandoned press is swallowed.

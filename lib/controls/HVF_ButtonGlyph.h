@@ -59,9 +59,10 @@ public:
     void HandleDownKeyMessage(HVFDownKeyMessage& Message, bool Phase) override;
     void HandleUpKeyMessage(HVFUpKeyMessage& Message, bool Phase) override;
 
-    // The press and release notifications, as a tick of the autorepeat sends them.
     void NotifyPress();
     void NotifyRelease();
+    // A tick of the autorepeat: the press, or in mode 2 a release and a press.
+    void RepeatPress();
 
 private:
     // The press of a left down or a double click: false when the button is disabled.

@@ -166,7 +166,7 @@ HVRCursor MouseWheelScrollDragOperation::Cust_GetCursor()
 
 void MouseWheelScrollDragOperation::Cust_BeginDrag()
 {
-    const HVFPoint Start = HVRGetCursorPosition();
+    const HVFPoint& Start = GetStartPosition();
     HVFShowScrollOrigin(static_cast<int>(Start.X), static_cast<int>(Start.Y));
     HVFDragOperation::Cust_BeginDrag();
 }

@@ -1,5 +1,6 @@
 #include "lib/controls/HVF_ScrollBarGlyph.h"
 
+#include "lib/controls/HVF_Autorepeat.h"
 #include "lib/controls/HVF_StandardButtonGlyph.h"
 
 #include "lib/gui/HVF_Canvas.h"
@@ -8,7 +9,6 @@
 
 #include "lib/core/HV_Debug.h"
 #include "lib/core/HV_Numeric.h"
-#include "lib/core/HV_Timer.h"
 
 #include <algorithm>
 
@@ -27,33 +27,7 @@ int Mode = imIdle;
 int DragStartPosition = 0;
 HVFPoint DragStartPoint;
 
-class HVFScrollBarAutorepeatTimer : public HVTimer
-{
-public:
-    explicit HVFScrollBarAutorepeatTimer(ScrollBarGlyph* aBar)
-        : HVTimer(HVFGetTimeMetric(tmAutorepeatDelay), HVFGetTimeMetric(tmAutorepeatInterval), Functor0()), Bar(aBar)
-    {
-    }
-    ScrollBarGlyph* GetBar() const { return Bar; }
-    void Tick() override { Bar->RepeatPaging(); }
-
-private:
-    ScrollBarGlyph* Bar;
-};
-
-HVFScrollBarAutorepeatTimer* RunningTimer = nullptr;
-
-void StopAutorepeat()
-{
-    delete RunningTimer;
-    RunningTimer = nullptr;
-}
-
-void StartAutorepeat(ScrollBarGlyph* Bar)
-{
-    StopAutorepeat();
-    RunningTimer = new HVFScrollBarAutorepeatTimer(Bar);
-}
+using ScrollBarAutorepeat = HVFAutorepeat<ScrollBarGlyph>;
 
 bool IsShown(const HVFRectangle& R)
 {
@@ -73,8 +47,8 @@ ScrollBarGlyph::ScrollBarGlyph(int aDocumentSize, int aPageSize, int aLineSize, 
 ScrollBarGlyph::~ScrollBarGlyph()
 {
     // No tick and no interaction may outlive the bar.
-    if (RunningTimer and RunningTimer->GetBar() == this)
-        StopAutorepeat();
+    if (ScrollBarAutorepeat::GetTarget() == this)
+        ScrollBarAutorepeat::Stop();
     if (HVFGetCaptureGlyph() == this)
         Mode = imIdle;
 }
@@ -314,7 +288,7 @@ void ScrollBarGlyph::PressAt(HVFMouseMessage& Message)
         const bool Back = HitTest(P) == htTrackBefore;
         CaptureMouse();
         Mode = Back ? imPagingBack : imPagingForward;
-        StartAutorepeat(this);
+        ScrollBarAutorepeat::Start(this, &ScrollBarGlyph::RepeatPaging);
         Message.SetHandled();
         if (Back)
             PageBack(true);
@@ -373,7 +347,7 @@ void ScrollBarGlyph::HandleLeftUpMouseMessage(HVFLeftUpMouseMessage& Message, bo
     ControlGlyph::HandleLeftUpMouseMessage(Message, Phase);
     if (Message.IsHandled())
         return;
-    StopAutorepeat();
+    ScrollBarAutorepeat::Stop();
     if (Mode == imIdle or not HaveCapturedMouse())
         return;
     Message.SetHandled();

@@ -13,10 +13,49 @@
 
 #include "lib/core/HV_Timer.h"
 
+#include "lib/gui/HVF_ApplicationServices.h"
+
+#include "lib/core/HV_Win32.h"
+
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
+
+// Names of glyphs for records; an unnamed glyph is "?".
+class GlyphNames
+{
+public:
+    void Add(const Glyph* G, const std::string& Name) { Entries.push_back({G, Name}); }
+    std::string operator()(const Glyph* G) const
+    {
+        for (const auto& Entry : Entries)
+            if (Entry.first == G)
+                return Entry.second;
+        return "?";
+    }
+
+private:
+    std::vector<std::pair<const Glyph*, std::string>> Entries;
+};
+
+// A modal loop that plays the user's part in a drag: the script feeds the drag its messages, and the loop checks
+// that the drag asked it to end.
+class ScriptedLoop : public HVFApplicationServices
+{
+public:
+    std::function<void()> Script;
+    bool ExitAsked = false;
+
+    void RunModalMessageLoop() override
+    {
+        ExitAsked = false;
+        Script();
+        EXPECT_TRUE(ExitAsked);
+    }
+    void ExitMessageLoop() override { ExitAsked = true; }
+};
 
 // The root of a tree under test. Notifications are written "down NAME", "up NAME" or "scroll POSITION", in the
 // order they arrive; the host handles none of them.
@@ -69,15 +108,23 @@ public:
         Message.SetHandled();
     }
 
-    // Names buttons for the records; unnamed ones are "?".
-    std::vector<std::pair<const Glyph*, std::string>> Names;
-    std::string Name(const Glyph* G) const
+    GlyphNames Name;
+};
+
+// A host bound to a popup window at (100, 200), 300 by 200, so that screen coordinates and the capture work.
+class WindowHost : public ControlHost
+{
+public:
+    explicit WindowHost(Glyph* Content) : ControlHost(Content)
     {
-        for (const auto& Entry : Names)
-            if (Entry.first == G)
-                return Entry.second;
-        return "?";
+        Handle = CreateWindowExA(WS_EX_TOOLWINDOW, "STATIC", "", WS_POPUP, 100, 200, 300, 200, nullptr, nullptr,
+                                 GetModuleHandleA(nullptr), nullptr);
     }
+    ~WindowHost() override { DestroyWindow(Handle); }
+    HWND Handle;
+
+protected:
+    HWND GetBoundWindowHandle() const override { return Handle; }
 };
 
 // Metrics, timers and the deferred action queue, as a running program has them.

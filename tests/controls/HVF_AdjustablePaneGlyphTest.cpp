@@ -13,7 +13,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 
 namespace {
 
@@ -137,37 +136,6 @@ TEST_F(PaneTest, FocusCyclesThroughTheLeavesOfANest)
     EXPECT_EQ(Inner->GetFocusChild(), Bottom);   // back from the first is the last
     EXPECT_FALSE(Key<HVFDownKeyMessage>(kcF6, false, false));
 }
-
-// A loop that plays the user's part: the script feeds the drag its messages, then checks that it ended.
-class ScriptedLoop : public HVFApplicationServices
-{
-public:
-    std::function<void()> Script;
-    bool ExitAsked = false;
-    void RunModalMessageLoop() override
-    {
-        ExitAsked = false;
-        Script();
-        EXPECT_TRUE(ExitAsked);
-    }
-    void ExitMessageLoop() override { ExitAsked = true; }
-};
-
-// A host bound to a popup window at (100, 200), so that screen coordinates and the capture work.
-class WindowHost : public ControlHost
-{
-public:
-    explicit WindowHost(Glyph* Content) : ControlHost(Content)
-    {
-        Handle = CreateWindowExA(WS_EX_TOOLWINDOW, "STATIC", "", WS_POPUP, 100, 200, 300, 200, nullptr, nullptr,
-                                 GetModuleHandleA(nullptr), nullptr);
-    }
-    ~WindowHost() override { DestroyWindow(Handle); }
-    HWND Handle;
-
-protected:
-    HWND GetBoundWindowHandle() const override { return Handle; }
-};
 
 TEST_F(PaneTest, ASplitterDragMovesTheSplitterUnlessCancelled)
 {

@@ -38,7 +38,7 @@ protected:
         auto* Row = new RowGlyph();
         Row->Append(Button);
         Show(Row, 100, 20);
-        Host->Names.push_back({Button, "B"});
+        Host->Name.Add(Button, "B");
         return Button;
     }
 };

@@ -66,7 +66,7 @@ TEST_F(CheckBoxTest, AMnemonicTogglesAtOnce)
 {
     auto* Box = new CheckBoxGlyph("&Word wrap", false, ButtonGlyph::stUp);
     Show(Box, 200, 20);
-    Host->Names.push_back({Box, "W"});
+    Host->Name.Add(Box, "W");
     HVFMnemonicQueryMessage Query('w');
     Host->Dispatch(Query);
     EXPECT_EQ(Query.GetHandlingGlyph(), Box);
@@ -91,7 +91,7 @@ protected:
             if (auto* Radio = dynamic_cast<RadioButtonGlyph*>(G))
             {
                 Radios.push_back(Radio);
-                Host->Names.push_back({Radio, Radio->GetText().GetChars() + 1});
+                Host->Name.Add(Radio, Radio->GetText().GetChars() + 1);
             }
     }
     void ClickRadio(int Index)

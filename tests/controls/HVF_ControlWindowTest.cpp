@@ -20,7 +20,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 
 namespace {
 
@@ -30,15 +29,7 @@ class Recorder : public NullContainerGlyph
 public:
     explicit Recorder(Glyph* Child) : NullContainerGlyph(Child) {}
     std::vector<std::string> Log;
-    std::vector<std::pair<const Glyph*, std::string>> Names;
-
-    std::string Name(const Glyph* G) const
-    {
-        for (const auto& Entry : Names)
-            if (Entry.first == G)
-                return Entry.second;
-        return "?";
-    }
+    GlyphNames Name;
     void HandleNotificationMessage(HVFNotificationMessage& Message, bool Phase) override
     {
         if (Phase)
@@ -98,7 +89,9 @@ protected:
         for (Glyph* G : std::initializer_list<Glyph*>{Toolbar, OK, Cancel, Wrap, Group})
             Column->Append(G);
         Content = new Recorder(new GalleryKeyboardGlyph(Column));
-        Content->Names = {{OK, "OK"}, {Cancel, "Cancel"}, {Wrap, "Wrap"}};
+        Content->Name.Add(OK, "OK");
+        Content->Name.Add(Cancel, "Cancel");
+        Content->Name.Add(Wrap, "Wrap");
         Border = new WindowBorderGlyph(Content, new HVFWindowBorderGlyphOptionsSet());
         Window = new TestWindow(new TopLevelGlyph(Border));
         Window->Create(HVFRectangle(100, 100, 300, 300));
@@ -216,21 +209,6 @@ TEST_F(ControlWindowTest, TheCloseButtonClosesTheWindow)
     PostClick(Border->GetCloseButton());
     EXPECT_FALSE(IsWindow(Handle));
 }
-
-// A loop that plays the user's part in a drag and checks that the drag ended it.
-class ScriptedLoop : public HVFApplicationServices
-{
-public:
-    std::function<void()> Script;
-    bool ExitAsked = false;
-    void RunModalMessageLoop() override
-    {
-        ExitAsked = false;
-        Script();
-        EXPECT_TRUE(ExitAsked);
-    }
-    void ExitMessageLoop() override { ExitAsked = true; }
-};
 
 TEST_F(ControlWindowTest, MoveAndSizeDragsMoveTheWindowUnlessCancelled)
 {

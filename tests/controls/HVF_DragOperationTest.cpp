@@ -9,6 +9,7 @@
 #include "lib/gui/HVF_Metrics.h"
 #include "lib/gui/HVF_MouseCapture.h"
 
+#include "tests/controls/ControlTestSupport.h"
 #include "tests/gui/GuiTestSupport.h"
 #include "tests/support/TestSupport.h"
 
@@ -21,21 +22,6 @@
 #include <stdexcept>
 
 namespace {
-
-class ScriptedLoop : public HVFApplicationServices
-{
-public:
-    std::function<void()> Script;
-    bool ExitAsked = false;
-
-    void RunModalMessageLoop() override
-    {
-        ExitAsked = false;
-        Script();
-        EXPECT_TRUE(ExitAsked);
-    }
-    void ExitMessageLoop() override { ExitAsked = true; }
-};
 
 // The root of a tree shown in a popup window at (100, 200), 300 by 200 pixels.
 class WindowRootGlyph : public RecordingGlyph

@@ -54,7 +54,7 @@ TEST_F(StandardButtonTest, AMnemonicFocusesAndClicksOnTheNextIdleStep)
     Row->Append(Cancel);
     Row->Append(Disabled);
     Show(Row, 300, 40);
-    Host->Names.push_back({Cancel, "Cancel"});
+    Host->Name.Add(Cancel, "Cancel");
 
     HVFMnemonicQueryMessage Query('c');
     Host->Dispatch(Query);

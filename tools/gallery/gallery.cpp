@@ -8,25 +8,24 @@
 
 #include "lib/core/HVLOW_WIN_Core.h"
 #include "lib/core/HV_Debug.h"
+#include "lib/core/HV_ErrorReport.h"
+#include "lib/core/HV_Exception.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-int main(int argc, char** argv)
-{
-    // Failures go to the console, never to a box that waits for someone.
-    _set_error_mode(_OUT_TO_STDERR);
-    HVLOW_WIN_SetProgramInstanceHandle(GetModuleHandleA(nullptr));
-    const char* Snapshot = nullptr;
-    if (argc == 3 and std::strcmp(argv[1], "--snapshot") == 0)
-        Snapshot = argv[2];
-    else if (argc != 1)
-    {
-        std::fprintf(stderr, "usage: gallery [--snapshot FILE.bmp]\n");
-        return 2;
-    }
+namespace {
 
+// Unattended, a report goes to the console instead of a box that would wait for someone.
+void PrintReport(const HVException& Report, ReportErrorLevelType Level)
+{
+    std::fprintf(stderr, "gallery: %s: %s: %s\n", Level == rlError ? "error" : "warning", Report.GetTitle().GetChars(),
+                 Report.GetMessage().GetChars());
+}
+
+int Run(const char* Snapshot)
+{
     GalleryApplication Application;
     auto* Window = new GalleryWindow();
     Application.SetMainWindow(Window);
@@ -55,4 +54,37 @@ int main(int argc, char** argv)
     }
     std::printf("gallery: wrote %s\n", Snapshot);
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // Failures go to the console, never to a box that waits for someone.
+    _set_error_mode(_OUT_TO_STDERR);
+    HVLOW_WIN_SetProgramInstanceHandle(GetModuleHandleA(nullptr));
+    const char* Snapshot = nullptr;
+    if (argc == 3 and std::strcmp(argv[1], "--snapshot") == 0)
+        Snapshot = argv[2];
+    else if (argc != 1)
+    {
+        std::fprintf(stderr, "usage: gallery [--snapshot FILE.bmp]\n");
+        return 2;
+    }
+    if (Snapshot)
+    {
+        HVSetReportErrorFunction(PrintReport);
+        // A failed assertion throws, and the run ends with its message.
+        HVSetBadAssertMode(3);
+    }
+
+    try
+    {
+        return Run(Snapshot);
+    }
+    catch (const HVException& Failure)
+    {
+        std::fprintf(stderr, "gallery: %s\n", Failure.GetMessage().GetChars());
+        return 1;
+    }
 }
