@@ -280,12 +280,13 @@ void ScrollBarGlyph::HandleNotificationMessage(HVFNotificationMessage& Message, 
 void ScrollBarGlyph::PressAt(HVFMouseMessage& Message)
 {
     const HVFPoint P = WindowToGlyphCoords(HVFPoint(Message.X, Message.Y));
-    switch (HitTest(P))
+    const int Hit = HitTest(P);
+    switch (Hit)
     {
     case htTrackBefore:
     case htTrackAfter:
     {
-        const bool Back = HitTest(P) == htTrackBefore;
+        const bool Back = Hit == htTrackBefore;
         CaptureMouse();
         Mode = Back ? imPagingBack : imPagingForward;
         ScrollBarAutorepeat::Start(this, &ScrollBarGlyph::RepeatPaging);

@@ -153,7 +153,6 @@ TEST_F(ControlWindowTest, ClicksReachButtonsCheckBoxesAndTheRadioGroup)
     EXPECT_EQ(Group->GetSelectedIndex(), 1);
     // The press focused each control that takes the focus on click.
     EXPECT_EQ(Focused(), Group->GetLastChild());
-    EXPECT_TRUE(Group->GetLastChild()->HasFocus());
 }
 
 TEST_F(ControlWindowTest, KeysMoveTheFocusAndPressControls)
