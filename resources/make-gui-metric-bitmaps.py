@@ -129,62 +129,63 @@ def radio(mark):
 DOT = [(x, y) for y in range(4, 8) for x in range(4, 8) if not ((x in (4, 7)) and (y in (4, 7)))]
 GREY_DOT = [(x, y) for y in range(3, 9) for x in range(3, 9) if (x + y) % 2 == 0]
 
-write_4bit("HVF_CheckBoxUpBitmap.bmp", box(NO_MARK))
-write_4bit("HVF_CheckBoxDownBitmap.bmp", box(CHECK))
-write_4bit("HVF_CheckBoxUnknownBitmap.bmp", box(UNKNOWN))
-write_4bit("HVF_RadioButtonUpBitmap.bmp", radio([]))
-write_4bit("HVF_RadioButtonDownBitmap.bmp", radio(DOT))
-write_4bit("HVF_RadioButtonUnknownBitmap.bmp", radio(GREY_DOT))
+if __name__ == "__main__":
+    write_4bit("HVF_CheckBoxUpBitmap.bmp", box(NO_MARK))
+    write_4bit("HVF_CheckBoxDownBitmap.bmp", box(CHECK))
+    write_4bit("HVF_CheckBoxUnknownBitmap.bmp", box(UNKNOWN))
+    write_4bit("HVF_RadioButtonUpBitmap.bmp", radio([]))
+    write_4bit("HVF_RadioButtonDownBitmap.bmp", radio(DOT))
+    write_4bit("HVF_RadioButtonUnknownBitmap.bmp", radio(GREY_DOT))
 
-write_1bit("HVF_FineCheckerboardBitmap_BlackOnWhite.bmp",
-           ["".join("#" if (x + y) % 2 == 0 else "." for x in range(8)) for y in range(8)])
+    write_1bit("HVF_FineCheckerboardBitmap_BlackOnWhite.bmp",
+               ["".join("#" if (x + y) % 2 == 0 else "." for x in range(8)) for y in range(8)])
 
-GREY = (0xC0, 0xC0, 0xC0)
-WHITE = (0xFF, 0xFF, 0xFF)
-BLACK = (0x00, 0x00, 0x00)
-
-
-def message_image(shape_color, inside, symbol):
-    """64 x 64: a round or triangular sign in shape_color on grey with a symbol drawn by the predicate."""
-    pixels = []
-    for y in range(64):
-        row = []
-        for x in range(64):
-            if inside(x, y):
-                row.append(WHITE if symbol(x, y) else shape_color)
-            else:
-                row.append(GREY)
-        pixels.append(row)
-    return pixels
+    GREY = (0xC0, 0xC0, 0xC0)
+    WHITE = (0xFF, 0xFF, 0xFF)
+    BLACK = (0x00, 0x00, 0x00)
 
 
-def disc(x, y):
-    return (x - 31.5) ** 2 + (y - 31.5) ** 2 <= 27 ** 2
+    def message_image(shape_color, inside, symbol):
+        """64 x 64: a round or triangular sign in shape_color on grey with a symbol drawn by the predicate."""
+        pixels = []
+        for y in range(64):
+            row = []
+            for x in range(64):
+                if inside(x, y):
+                    row.append(WHITE if symbol(x, y) else shape_color)
+                else:
+                    row.append(GREY)
+            pixels.append(row)
+        return pixels
 
 
-def triangle(x, y):
-    return 6 <= y <= 58 and abs(x - 31.5) <= (y - 6) * 0.6
+    def disc(x, y):
+        return (x - 31.5) ** 2 + (y - 31.5) ** 2 <= 27 ** 2
 
 
-def bar(x0, y0, x1, y1):
-    return lambda x, y: x0 <= x <= x1 and y0 <= y <= y1
+    def triangle(x, y):
+        return 6 <= y <= 58 and abs(x - 31.5) <= (y - 6) * 0.6
 
 
-def any_of(*parts):
-    return lambda x, y: any(p(x, y) for p in parts)
+    def bar(x0, y0, x1, y1):
+        return lambda x, y: x0 <= x <= x1 and y0 <= y <= y1
 
 
-def ring_arc(x, y):
-    r = math.hypot(x - 31.5, y - 22)
-    return 7 <= r <= 12 and (y <= 22 or x >= 32)
+    def any_of(*parts):
+        return lambda x, y: any(p(x, y) for p in parts)
 
 
-write_24bit("HVF_QuestionBitmap.bmp", message_image((0x00, 0x00, 0xC0), disc,
-                                                    any_of(ring_arc, bar(29, 32, 34, 38), bar(29, 43, 34, 48))))
-write_24bit("HVF_InformationBitmap.bmp", message_image((0x00, 0x00, 0xC0), disc,
-                                                       any_of(bar(29, 14, 34, 19), bar(29, 24, 34, 48))))
-write_24bit("HVF_WarningBitmap.bmp", message_image((0xE0, 0xC0, 0x00), triangle,
-                                                   any_of(bar(29, 22, 34, 42), bar(29, 47, 34, 52))))
-write_24bit("HVF_ErrorBitmap.bmp", message_image((0xC0, 0x00, 0x00), disc,
-                                                 lambda x, y: abs((x - 31.5) - (y - 31.5)) <= 3.5 and abs(x - 31.5) <= 13
-                                                 or abs((x - 31.5) + (y - 31.5)) <= 3.5 and abs(x - 31.5) <= 13))
+    def ring_arc(x, y):
+        r = math.hypot(x - 31.5, y - 22)
+        return 7 <= r <= 12 and (y <= 22 or x >= 32)
+
+
+    write_24bit("HVF_QuestionBitmap.bmp", message_image((0x00, 0x00, 0xC0), disc,
+                                                        any_of(ring_arc, bar(29, 32, 34, 38), bar(29, 43, 34, 48))))
+    write_24bit("HVF_InformationBitmap.bmp", message_image((0x00, 0x00, 0xC0), disc,
+                                                           any_of(bar(29, 14, 34, 19), bar(29, 24, 34, 48))))
+    write_24bit("HVF_WarningBitmap.bmp", message_image((0xE0, 0xC0, 0x00), triangle,
+                                                       any_of(bar(29, 22, 34, 42), bar(29, 47, 34, 52))))
+    write_24bit("HVF_ErrorBitmap.bmp", message_image((0xC0, 0x00, 0x00), disc,
+                                                     lambda x, y: abs((x - 31.5) - (y - 31.5)) <= 3.5 and abs(x - 31.5) <= 13
+                                                     or abs((x - 31.5) + (y - 31.5)) <= 3.5 and abs(x - 31.5) <= 13))

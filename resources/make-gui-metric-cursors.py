@@ -75,9 +75,10 @@ def pointing_hand(x, y):
     return finger or palm or knuckles or thumb
 
 
-write_cursor("HVF_ResizePaneNSCursor.cur", split_arrows(True), (15, 15))
-write_cursor("HVF_ResizePaneEWCursor.cur", split_arrows(False), (15, 15))
-write_cursor("HVF_ThickCrossCursor.cur", thick_cross, (15, 15))
-write_cursor("HVF_HelpCursor.cur", help_arrow, (1, 1))
-write_cursor("HVF_MagnifyCursor.cur", magnify, (12, 12))
-write_cursor("HVF_PointingHandCursor.cur", pointing_hand, (11, 1))
+if __name__ == "__main__":
+    write_cursor("HVF_ResizePaneNSCursor.cur", split_arrows(True), (15, 15))
+    write_cursor("HVF_ResizePaneEWCursor.cur", split_arrows(False), (15, 15))
+    write_cursor("HVF_ThickCrossCursor.cur", thick_cross, (15, 15))
+    write_cursor("HVF_HelpCursor.cur", help_arrow, (1, 1))
+    write_cursor("HVF_MagnifyCursor.cur", magnify, (12, 12))
+    write_cursor("HVF_PointingHandCursor.cur", pointing_hand, (11, 1))

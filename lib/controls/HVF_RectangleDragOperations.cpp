@@ -2,8 +2,6 @@
 
 #include "lib/gui/HVF_Metrics.h"
 
-#include "lib/core/HV_Debug.h"
-
 #include <algorithm>
 
 // ---- Shared -------------------------------------------------------------------------------------------------
@@ -137,6 +135,11 @@ HVFRectangle HVFRectangleSizeDragOperation::FollowPointer()
 
 HVRCursor HVFRectangleSizeDragOperation::Cust_GetCursor()
 {
+    return GetCursorOfEdge(EdgeCode);
+}
+
+HVRCursor HVFRectangleSizeDragOperation::GetCursorOfEdge(unsigned EdgeCode)
+{
     switch (EdgeCode)
     {
     case ecTopLeft:
@@ -164,7 +167,14 @@ unsigned HVFRectangleSizeDragOperation::GetEdgeCode(const HVFRectangle& R, HVFCo
     };
     const int XCode = ZoneOf(PX, R.Origin.X, R.Extent.X, CornerX);
     const int YCode = ZoneOf(PY, R.Origin.Y, R.Extent.Y, CornerY);
-    HVAssert(XCode != 1 or YCode != 1);
+    if (XCode == 1 and YCode == 1)
+    {
+        // The middle: the edge the point is nearest to, the left and top edges first on a tie.
+        const HVFCoordinate ToLeft = PX - R.Origin.X, ToRight = R.Origin.X + R.Extent.X - 1 - PX;
+        const HVFCoordinate ToTop = PY - R.Origin.Y, ToBottom = R.Origin.Y + R.Extent.Y - 1 - PY;
+        const HVFCoordinate Nearest = std::min(std::min(ToLeft, ToRight), std::min(ToTop, ToBottom));
+        return Nearest == ToLeft ? ecLeft : Nearest == ToTop ? ecTop : Nearest == ToRight ? ecRight : ecBottom;
+    }
     static const unsigned Codes[3][3] = {{ecTopLeft, ecTop, ecTopRight}, {ecLeft, 0, ecRight},
                                          {ecBottomLeft, ecBottom, ecBottomRight}};
     return Codes[YCode][XCode];

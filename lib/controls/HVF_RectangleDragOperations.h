@@ -80,10 +80,13 @@ public:
                                   HVFCoordinate MinimumHeight, const HVFRectangle& aBounds,
                                   const HVFRectangleDragCallback& aCallback = {});
 
-    // The edge code of (PX, PY) in the border of R, whose corner zones are CornerX wide and CornerY high. The
-    // point must lie in the border zone, not in the middle ("XCode != 1 or YCode != 1").
+    // The edge code of (PX, PY) in the border of R, whose corner zones are CornerX wide and CornerY high. A point
+    // in the middle zone, which bands wider than the corners and sizing started from the keyboard reach, takes
+    // the nearest edge.
     static unsigned GetEdgeCode(const HVFRectangle& R, HVFCoordinate CornerX, HVFCoordinate CornerY, HVFCoordinate PX,
                                 HVFCoordinate PY);
+    // The resize cursor of an edge code; the default cursor for any other value.
+    static HVRCursor GetCursorOfEdge(unsigned EdgeCode);
 
 protected:
     HVFRectangle FollowPointer() override;

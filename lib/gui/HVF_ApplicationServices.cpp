@@ -35,6 +35,11 @@ HVFWindow* HVFApplicationServices::GetMainWindow()
     return nullptr;
 }
 
+EdgeContainerGlyph* HVFApplicationServices::GetEdgeContainerGlyph()
+{
+    return nullptr;
+}
+
 void HVFApplicationServices::RunModalMessageLoop()
 {
     HVAssertText(false, "An application runs the message loops");

@@ -9,6 +9,7 @@
 #include "lib/core/HV_String.h"
 #include "lib/core/HV_Win32.h"
 
+class EdgeContainerGlyph;
 class Glyph;
 class HVFWindow;
 class TopLevelGlyph;
@@ -26,6 +27,8 @@ public:
 
     // The main window of the application object; none by default.
     virtual HVFWindow* GetMainWindow();
+    // The edge container of the main window's chain, into which toolbars dock; none by default.
+    virtual EdgeContainerGlyph* GetEdgeContainerGlyph();
     // Runs a nested message loop until ExitMessageLoop ends it; timers, painting and idle work go on inside it.
     // Without an application nothing can run a loop: the default fails an assertion.
     virtual void RunModalMessageLoop();

@@ -731,6 +731,13 @@ void Glyph::InvalidatePosition()
     BoundingBox.Origin = HVFPoint(UnplacedCoordinate, UnplacedCoordinate);
 }
 
+void Glyph::MoveSubtreeBy(const HVFPoint& Delta)
+{
+    BoundingBox = BoundingBox.OffsetBy(Delta);
+    for (Glyph* Child = FirstChild; Child; Child = Child->NextSibling)
+        Child->MoveSubtreeBy(Delta);
+}
+
 // ---- Focus --------------------------------------------------------------------------------------------------------
 
 void Glyph::SetFocusChild(Glyph* aChild)

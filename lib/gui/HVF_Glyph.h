@@ -211,6 +211,9 @@ public:
     void PlaceChild(Glyph* aChild, int X, int Y, int Width, int Height);
     // Makes the glyph unplaced, so that its next placement counts as a change.
     void InvalidatePosition();
+    // Moves the boxes of the glyph and of all its descendants by Delta, without any layout: how scrolling moves a
+    // laid-out client.
+    void MoveSubtreeBy(const HVFPoint& Delta);
 
     // ---- Focus ----
     //

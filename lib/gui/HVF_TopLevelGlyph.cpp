@@ -226,6 +226,18 @@ void TopLevelGlyph::HandleCommandMessage(HVFCommandMessage& Message, bool Phase)
         Message.SetHandled();
         CloseWindow();
     }
+    else if (dynamic_cast<HVFBeginWindowPositionDragCommandMessage*>(&Message))
+    {
+        Message.SetHandled();
+        if (ContainingWindow)
+            ContainingWindow->BeginPositionDrag();
+    }
+    else if (dynamic_cast<HVFBeginWindowSizeDragCommandMessage*>(&Message))
+    {
+        Message.SetHandled();
+        if (ContainingWindow)
+            ContainingWindow->BeginSizeDrag();
+    }
     else if (dynamic_cast<HVFHelp_RelevantTopicsCommandMessage*>(&Message))
     {
         ShowHelpForFocus();
@@ -254,6 +266,19 @@ void TopLevelGlyph::HandleNotificationMessage(HVFNotificationMessage& Message, b
         Message.SetHandled();
         HVFCloseWindowCommandMessage Close;
         Dispatch(Close);
+    }
+    else if (dynamic_cast<HVFContainerPositionDragRequestNotificationMessage*>(&Message))
+    {
+        // As a command down the focus path first, so that a glyph inside may move something else.
+        Message.SetHandled();
+        HVFBeginWindowPositionDragCommandMessage Drag;
+        Dispatch(Drag);
+    }
+    else if (dynamic_cast<HVFContainerSizeDragRequestNotificationMessage*>(&Message))
+    {
+        Message.SetHandled();
+        HVFBeginWindowSizeDragCommandMessage Drag;
+        Dispatch(Drag);
     }
 }
 

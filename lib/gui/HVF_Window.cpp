@@ -1,5 +1,7 @@
 #include "lib/gui/HVF_Window.h"
 
+#include "lib/gui/HVF_WindowDragService.h"
+
 #include "lib/gui/HVF_ApplicationServices.h"
 #include "lib/gui/HVF_Caret.h"
 #include "lib/gui/HVF_DeferredAction.h"
@@ -260,6 +262,18 @@ void HVFWindow::Create(const HVFRectangle& Rectangle)
 void HVFWindow::Destroy()
 {
     HVLOW_WINUSER::DestroyWindow(WindowHandle);
+}
+
+void HVFWindow::BeginPositionDrag()
+{
+    if (HVFWindowDragService* Service = HVFGetWindowDragService())
+        Service->BeginPositionDrag(*this);
+}
+
+void HVFWindow::BeginSizeDrag()
+{
+    if (HVFWindowDragService* Service = HVFGetWindowDragService())
+        Service->BeginSizeDrag(*this);
 }
 
 void HVFWindow::Show(int ShowCode)

@@ -123,6 +123,10 @@ public:
     void Enable();
     // The window size whose client area has the given size.
     HVFPoint GetWindowSizeForClientSize(const HVFPoint& ClientSize);
+    // Move or resize the window with the mouse: each runs a drag to its end and then moves the window, unless the
+    // drag was cancelled. Nothing without the window drag service.
+    void BeginPositionDrag();
+    void BeginSizeDrag();
 
     // ---- Mouse ----
 

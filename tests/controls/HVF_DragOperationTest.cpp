@@ -9,6 +9,7 @@
 #include "lib/gui/HVF_Metrics.h"
 #include "lib/gui/HVF_MouseCapture.h"
 
+#include "tests/controls/ControlTestSupport.h"
 #include "tests/gui/GuiTestSupport.h"
 #include "tests/support/TestSupport.h"
 
@@ -21,21 +22,6 @@
 #include <stdexcept>
 
 namespace {
-
-class ScriptedLoop : public HVFApplicationServices
-{
-public:
-    std::function<void()> Script;
-    bool ExitAsked = false;
-
-    void RunModalMessageLoop() override
-    {
-        ExitAsked = false;
-        Script();
-        EXPECT_TRUE(ExitAsked);
-    }
-    void ExitMessageLoop() override { ExitAsked = true; }
-};
 
 // The root of a tree shown in a popup window at (100, 200), 300 by 200 pixels.
 class WindowRootGlyph : public RecordingGlyph
@@ -364,7 +350,15 @@ TEST(DragEdgeCodeTest, BorderZonesGiveEdgeCodes)
     for (const auto& Case : Cases)
         EXPECT_EQ(HVFRectangleSizeDragOperation::GetEdgeCode(R, 5, 5, Case.X, Case.Y), Case.Code)
             << Case.X << "," << Case.Y;
-    EXPECT_THROW(HVFRectangleSizeDragOperation::GetEdgeCode(R, 5, 5, 50, 25), HVException);
+    // The middle zone takes the nearest edge.
+    const struct
+    {
+        long X, Y;
+        unsigned Code;
+    } Middle[] = {{6, 25, 7}, {93, 25, 3}, {50, 6, 1}, {50, 43, 5}, {50, 25, 5}};
+    for (const auto& Case : Middle)
+        EXPECT_EQ(HVFRectangleSizeDragOperation::GetEdgeCode(R, 5, 5, Case.X, Case.Y), Case.Code)
+            << Case.X << "," << Case.Y;
 }
 
 // A drop target that accepts in its box and counts drops; it can be told not to mark drops handled.

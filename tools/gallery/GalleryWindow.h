@@ -1,0 +1,45 @@
+// The gallery: one window showing every control of the toolkit in a few realistic arrangements, usable by hand,
+// with a status line that tells what the controls sent. The window frames itself with a window border, so that
+// its caption buttons, moving and sizing are the toolkit's own.
+#pragma once
+
+#include "lib/gui/HVF_Window.h"
+
+#include "lib/core/HV_String.h"
+
+class EdgeContainerGlyph;
+class StoredLabelGlyph;
+class TopLevelGlyph;
+
+class GalleryWindow : public HVFWindow
+{
+public:
+    // Builds the whole tree; Create makes the native window.
+    GalleryWindow() : GalleryWindow(Build()) {}
+
+    // A top-level window of its own; destroying it ends the message loop.
+    HWND GetParentWindowHandle() override { return nullptr; }
+    bool ProcessDestroyMessage() override;
+
+    EdgeContainerGlyph* GetEdgeContainer() const { return Edges; }
+    // What the status line shows last.
+    HVString GetStatus() const;
+
+private:
+    // The tree, and the glyphs the window keeps reaching.
+    struct Parts
+    {
+        TopLevelGlyph* Top;
+        EdgeContainerGlyph* Edges;
+        StoredLabelGlyph* Status;
+    };
+    static Parts Build();
+    explicit GalleryWindow(const Parts& P);
+
+    EdgeContainerGlyph* Edges = nullptr;
+    StoredLabelGlyph* Status = nullptr;
+};
+
+// Paints the window's tree off screen at its client size and writes it as a 24-bit BMP; false when the file
+// cannot be written.
+bool HVFWriteWindowSnapshot(HVFWindow& Window, const char* FileName);

@@ -1,0 +1,90 @@
+// gallery [--snapshot FILE.bmp]: opens one window showing every control of the toolkit, usable by hand. With
+// --snapshot it lays the window out, paints it, writes its client area to the BMP file and exits: 0 when written,
+// 1 when not, 2 for a wrong command line.
+#include "tools/gallery/GalleryApplication.h"
+#include "tools/gallery/GalleryWindow.h"
+
+#include "lib/gui/HVF_Metrics.h"
+
+#include "lib/core/HVLOW_WIN_Core.h"
+#include "lib/core/HV_Debug.h"
+#include "lib/core/HV_ErrorReport.h"
+#include "lib/core/HV_Exception.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// Unattended, a report goes to the console instead of a box that would wait for someone.
+void PrintReport(const HVException& Report, ReportErrorLevelType Level)
+{
+    std::fprintf(stderr, "gallery: %s: %s: %s\n", Level == rlError ? "error" : "warning", Report.GetTitle().GetChars(),
+                 Report.GetMessage().GetChars());
+}
+
+int Run(const char* Snapshot)
+{
+    GalleryApplication Application;
+    auto* Window = new GalleryWindow();
+    Application.SetMainWindow(Window);
+    const HVFRectangle WorkArea = HVFGetAreaMetric(amWorkArea);
+    const HVFRectangle Placement(WorkArea.Origin.X + 40, WorkArea.Origin.Y + 30, 900, 640);
+    Window->Create(Placement);
+    Window->Show(shNormal);
+    Window->SetFocus();
+    Window->Update();
+    // Once round the idle cycle, so that the toolbar shows its buttons' real states.
+    Application.ProcessPendingMessages();
+    Application.ProcessPendingMessages();
+
+    if (Snapshot == nullptr)
+    {
+        Application.RunMainLoop();
+        return 0;
+    }
+    const bool Written = HVFWriteWindowSnapshot(*Window, Snapshot);
+    Window->Destroy();
+    Application.ProcessPendingMessages();
+    if (not Written)
+    {
+        std::fprintf(stderr, "gallery: cannot write %s\n", Snapshot);
+        return 1;
+    }
+    std::printf("gallery: wrote %s\n", Snapshot);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // Failures go to the console, never to a box that waits for someone.
+    _set_error_mode(_OUT_TO_STDERR);
+    HVLOW_WIN_SetProgramInstanceHandle(GetModuleHandleA(nullptr));
+    const char* Snapshot = nullptr;
+    if (argc == 3 and std::strcmp(argv[1], "--snapshot") == 0)
+        Snapshot = argv[2];
+    else if (argc != 1)
+    {
+        std::fprintf(stderr, "usage: gallery [--snapshot FILE.bmp]\n");
+        return 2;
+    }
+    if (Snapshot)
+    {
+        HVSetReportErrorFunction(PrintReport);
+        // A failed assertion throws, and the run ends with its message.
+        HVSetBadAssertMode(3);
+    }
+
+    try
+    {
+        return Run(Snapshot);
+    }
+    catch (const HVException& Failure)
+    {
+        std::fprintf(stderr, "gallery: %s\n", Failure.GetMessage().GetChars());
+        return 1;
+    }
+}
