@@ -37,20 +37,18 @@ private:
 
 void HVXML_DTDElementDeclaration::AddAttributeDeclaration(const HVXML_DTDAttributeDeclaration& Declaration)
 {
-    if (not AttributeDeclarations.ContainsKey(Declaration.GetName()))
-        AttributeDeclarations.Insert(Declaration.GetName(), Declaration);
+    AttributeDeclarations.Insert(Declaration.GetName(), Declaration);
 }
 
 const HVXML_DTDAttributeDeclaration* HVXML_DTDElementDeclaration::LookupAttributeDeclaration(
     const HVString& AttributeName) const
 {
-    return AttributeDeclarations.ContainsKey(AttributeName) ? &AttributeDeclarations[AttributeName] : nullptr;
+    return AttributeDeclarations.Find(AttributeName);
 }
 
 HVReadOnlyIterator<HVXML_DTDAttributeDeclaration> HVXML_DTDElementDeclaration::GetAttributeDeclarationIterator() const
 {
-    return HVReadOnlyIterator<HVXML_DTDAttributeDeclaration>(
-        new HVMapValueIteratorReference<HVString, HVXML_DTDAttributeDeclaration>(AttributeDeclarations));
+    return AttributeDeclarations.GetIterator();
 }
 
 void HVXML_DTDElementDeclaration::CopyAttributeDeclarationsFrom(const HVXML_DTDElementDeclaration& Other)

@@ -10,6 +10,7 @@
 #include "lib/core/HV_String.h"
 #include "lib/xml/HVXML_DTDAttributeDeclaration.h"
 #include "lib/xml/HVXML_DTDSharedDeclaration.h"
+#include "lib/xml/HVXML_DeclarationTable.h"
 #include "lib/xml/HVXML_ElementContentModel.h"
 
 class HVXML_DTDElementDeclaration : public HVXML_DTDSharedDeclaration
@@ -40,8 +41,12 @@ protected:
     void CopyAttributeDeclarationsFrom(const HVXML_DTDElementDeclaration& Other);
 
 private:
+    // The order in which the attribute declarations are listed, and so defaulted attributes added to a
+    // document: that of a chained table of this many buckets.
+    static constexpr int AttributeOrderBucketCount = 23;
+
     HVString Name;
-    mutable HVMap<HVString, HVXML_DTDAttributeDeclaration> AttributeDeclarations{23};
+    HVXML_DeclarationTable<HVXML_DTDAttributeDeclaration> AttributeDeclarations{AttributeOrderBucketCount};
 };
 
 // EMPTY: no child elements and no text, not even white space.
