@@ -37,7 +37,9 @@ private:
 
 void HVXML_DTDElementDeclaration::AddAttributeDeclaration(const HVXML_DTDAttributeDeclaration& Declaration)
 {
-    AttributeDeclarations.Insert(Declaration.GetName(), Declaration);
+    if (AttributeDeclarations.Insert(Declaration.GetName(), Declaration) and Declaration.GetType() == atID and
+        IdAttributeName.IsNull())
+        IdAttributeName = Declaration.GetName();
 }
 
 const HVXML_DTDAttributeDeclaration* HVXML_DTDElementDeclaration::LookupAttributeDeclaration(
@@ -54,6 +56,7 @@ HVReadOnlyIterator<HVXML_DTDAttributeDeclaration> HVXML_DTDElementDeclaration::G
 void HVXML_DTDElementDeclaration::CopyAttributeDeclarationsFrom(const HVXML_DTDElementDeclaration& Other)
 {
     AttributeDeclarations = Other.AttributeDeclarations;
+    IdAttributeName = Other.IdAttributeName;
 }
 
 // ---- EMPTY -------------------------------------------------------------------------------------------------

@@ -35,6 +35,8 @@ public:
     const HVXML_DTDAttributeDeclaration* LookupAttributeDeclaration(const HVString& AttributeName) const;
     // In the table's iteration order.
     HVReadOnlyIterator<HVXML_DTDAttributeDeclaration> GetAttributeDeclarationIterator() const;
+    // The name of the first attribute declared with type ID; empty when there is none.
+    const HVString& GetIdAttributeName() const { return IdAttributeName; }
 
 protected:
     // For Clone: the same name and a copy of the attribute table.
@@ -47,6 +49,7 @@ private:
 
     HVString Name;
     HVXML_DeclarationTable<HVXML_DTDAttributeDeclaration> AttributeDeclarations{AttributeOrderBucketCount};
+    HVString IdAttributeName;
 };
 
 // EMPTY: no child elements and no text, not even white space.
