@@ -197,6 +197,15 @@ TAMGenericPointer SymbolTable::GetCurrentIDAddress() const
     return TAMGenericPointer::MakeFrameRelative(Address.GetOffset(), StaticLinks);
 }
 
+int SymbolTable::AddLocalVariable(const HVString& Name, const TAMType& Type, int Line, int Column)
+{
+    const TAMGenericPointer Slot = AllocateLocalStorage(Type.GetSize());
+    AddIdentifier(Name, new LocalVarIdInfo(Type, Slot), Line, Column);
+    if (PrefixEXENode* Temporary = Type.CreateTemporaryNode(Slot.GetOffset()))
+        AddPrefixNode(Temporary);
+    return Slot.GetOffset();
+}
+
 // ---- Frame storage -------------------------------------------------------------------------------------------------
 
 TAMGenericPointer SymbolTable::AllocateLocalStorage(int Size)

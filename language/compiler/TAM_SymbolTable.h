@@ -150,6 +150,11 @@ public:
     // as its nest level.
     TAMGenericPointer GetCurrentIDAddress() const;
 
+    // A local variable of Type in the top scope: a slot of the current frame, the name entered as AddIdentifier
+    // does, and the prologue node that manages the slot's value when the type keeps values in backing objects.
+    // Returns the slot's BP offset.
+    int AddLocalVariable(const HVString& Name, const TAMType& Type, int Line, int Column);
+
     // ---- Frame storage ----
     // Size bytes at the top scope's next free BP offset, in the frame of the current nest level.
     TAMGenericPointer AllocateLocalStorage(int Size);
