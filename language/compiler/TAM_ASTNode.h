@@ -46,7 +46,8 @@ struct MaskContext
 // The deepest one recursive walk over a syntax tree (code generation, unit evaluation, text masking) may go. Long
 // lists are walked without recursion, but an operator chain such as a sum of many terms nests one level per term,
 // and so does its compiled code where it runs; this bound keeps both well inside the native stack (see
-// bench/TAMCompilerBench.cpp), far beyond what written code needs.
+// bench/TAMCompilerBench.cpp), far beyond what written code needs. Code that nests one level per item of a list
+// (the selections of a case statement, the prologue of a scope) is held to the same bound.
 constexpr int TAMMaxSyntaxTreeDepth = 500;
 
 class ASTNode

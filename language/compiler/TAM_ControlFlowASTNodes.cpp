@@ -134,6 +134,9 @@ void CaseASTNode::GenerateCode(TAMCompileContext& Context)
 
     FlattenList(1);
     const int NumSelections = GetNumChildren() - 2;
+    // Each selection's test holds the rest of the chain in its else part, so the chain nests where it runs.
+    if (NumSelections > TAMMaxSyntaxTreeDepth)
+        TAMRaiseCompilerError(4, Line, Column);
     for (int i = 1; i <= NumSelections; ++i)
     {
         HVAssertText(dynamic_cast<CaseSelectionASTNode*>(GetChild(i)), "CSN");
@@ -159,6 +162,12 @@ void CaseSelectionASTNode::GenerateCaseTest(TAMCompileContext& Context, const TA
 {
     FlattenList(0);
     const int NumChoices = GetNumChildren() - 1;
+    // The tests are joined by nested ors.
+    if (NumChoices > TAMMaxSyntaxTreeDepth)
+    {
+        const ASTNode* Beyond = GetChild(TAMMaxSyntaxTreeDepth);
+        TAMRaiseCompilerError(4, Beyond->GetLine(), Beyond->GetColumn());
+    }
     for (int i = 0; i < NumChoices; ++i)
     {
         HVAssertText(dynamic_cast<CaseChoiceASTNode*>(GetChild(i)) or dynamic_cast<CaseRangeASTNode*>(GetChild(i)),

@@ -36,6 +36,8 @@ public:
 
     // The node becomes the outermost of the prologue chain: it runs before the nodes added earlier.
     void AddPrefixNode(PrefixEXENode* Node);
+    // The nodes in the prologue chain: each runs the next, so the chain nests where the code runs.
+    int GetPrologueLength() const { return PrologueLength; }
 
     // The next free BP offset.
     int StorageSize;
@@ -48,6 +50,7 @@ protected:
 private:
     PrefixEXENode* OutermostPrefix = nullptr;
     PrefixEXENode* InnermostPrefix = nullptr;
+    int PrologueLength = 0;
 };
 
 // A scope with names. It owns the identifier information of its names.
@@ -134,7 +137,9 @@ public:
     void LeaveScope();
     bool IsInSubprogram() const { return Scopes.BPNestLevel > 0; }
     int GetBPNestLevel() const { return Scopes.BPNestLevel; }
-    // The prologue of the top scope gets the node as its outermost.
+    // The prologue of the top scope gets the node as its outermost. A prologue as long as the bound on syntax-tree
+    // depth refuses another node (error 4 without a position; the node is deleted): locals and temporaries of one
+    // scope nest where the code runs.
     void AddPrefixNode(PrefixEXENode* Node);
 
     // ---- Names ----

@@ -167,6 +167,13 @@ protected:
     {
         return ErrorRaisedBy([&] { Run(Source); });
     }
+    // Checks the number and position of an error that Source raised.
+    static void ExpectErrorAt(const RaisedError& Error, long Code, long Line, long Column, const char* Source)
+    {
+        EXPECT_EQ(Error.Code, Code) << Source;
+        EXPECT_EQ(Error.Line, Line) << Source;
+        EXPECT_EQ(Error.Column, Column) << Source;
+    }
 
     // ---- Expressions ----
 

@@ -39,10 +39,7 @@ protected:
     }
     void ExpectError(const char* Source, long Code, long Line, long Column)
     {
-        const RaisedError Error = ErrorOf(Source);
-        EXPECT_EQ(Error.Code, Code) << Source;
-        EXPECT_EQ(Error.Line, Line) << Source;
-        EXPECT_EQ(Error.Column, Column) << Source;
+        ExpectErrorAt(ErrorOf(Source), Code, Line, Column, Source);
     }
 };
 

@@ -61,9 +61,7 @@ protected:
         for (const ErrorCase& Case : Cases)
         {
             const RaisedError Error = ExpressionErrorOf(Case.Expression);
-            EXPECT_EQ(Error.Code, Case.Code) << Case.Expression;
-            EXPECT_EQ(Error.Line, 1) << Case.Expression;
-            EXPECT_EQ(Error.Column, Case.Column) << Case.Expression;
+            ExpectErrorAt(Error, Case.Code, 1, Case.Column, Case.Expression);
             EXPECT_TRUE(Error.Title.Contains(Case.Message)) << Case.Expression << ": " << Error.Title.GetChars();
         }
     }

@@ -1,6 +1,6 @@
 // Sources of extreme length and depth, generated: long lists compile and run, chains that nest one level per
-// item are refused with error 4 instead of exhausting the native stack, also when the parse fails after them,
-// and string constants of any length are read whole.
+// item, in the syntax tree or in the code, are refused with error 4 instead of exhausting the native stack, also
+// when the parse fails after them, and string constants of any length are read whole.
 #include "language/runtime/TAM_PhysicalUnits.h"
 #include "tests/language/compiler/TAM_CompileTestSupport.h"
 
@@ -64,6 +64,9 @@ TEST_F(LongSource, ChainsThatNestOnceAnItemAreRefusedWithAMessage)
         {Repeated("N := 1 \"m", " m", Items, "\""), 4},
         {Repeated("N := 1", " \"m\"", Items, ""), 4},
         {Repeated("write (", "not ", Items, "True)"), 4},
+        // Code that nests where it runs: the tests of a case statement, and the prologue of a scope.
+        {Repeated("case N is ", "in 1: N := 2 ", Items, "end case"), 4},
+        {Repeated("case N is in 0", ", 1", Items, ": end case"), 4},
     };
     for (const Case& Case : Cases)
         EXPECT_EQ(ErrorOf(Case.Source).Code, Case.Code) << Case.Source.substr(0, 40);
@@ -76,6 +79,35 @@ TEST_F(LongSource, ChainsThatNestOnceAnItemAreRefusedWithAMessage)
                   Tree->EvaluateUnits(Result);
               }).Code,
               4);
+}
+
+// Declarations numbered 0 .. Count - 1, one a line: Text with # standing for the number.
+std::string Numbered(const std::string& Text, int Count)
+{
+    std::string Lines;
+    for (int i = 0; i < Count; ++i)
+    {
+        std::string Line = Text;
+        Line.replace(Line.find('#'), 1, std::to_string(i));
+        Lines += Line + "\n";
+    }
+    return Lines;
+}
+
+TEST_F(LongSource, ManyLocalsFitAScopeUnlessTheyNestWhereTheCodeRuns)
+{
+    // As many Integers as the value stack holds in one frame.
+    const int Integers = TAMValueStackSize / 8;
+    const std::string Last = "V" + std::to_string(Integers - 1);
+    Run((Numbered("var V#: integer;", Integers) + Last + " := 5; N := " + Last).c_str());
+    EXPECT_EQ(ValueOf("N"), "5");
+    EXPECT_EQ(ErrorOf(Numbered("var V#: integer;", Items)).Code, 136);
+    // Each statement has its own temporaries.
+    Run(Repeated("", "S := S + 'x';\n", Items, "").c_str());
+    EXPECT_EQ(ValueOf("S").GetLength(), Items);
+    // Locals whose values live in backing objects, and local constants, each wrap the code of their scope.
+    EXPECT_EQ(ErrorOf(Numbered("var V#: string;", Items)).Code, 4);
+    EXPECT_EQ(ErrorOf(Numbered("const C# = 1;", Items)).Code, 4);
 }
 
 TEST_F(LongSource, NestingWithinTheBoundCompiles)

@@ -39,12 +39,7 @@ protected:
     void ExpectErrors(const std::vector<StatementError>& Cases)
     {
         for (const StatementError& Case : Cases)
-        {
-            const RaisedError Error = ErrorOf(Case.Source);
-            EXPECT_EQ(Error.Code, Case.Code) << Case.Source;
-            EXPECT_EQ(Error.Line, Case.Line) << Case.Source;
-            EXPECT_EQ(Error.Column, Case.Column) << Case.Source;
-        }
+            ExpectErrorAt(ErrorOf(Case.Source), Case.Code, Case.Line, Case.Column, Case.Source);
     }
 };
 
@@ -151,6 +146,8 @@ TEST_F(StatementCode, ErrorsStandWhereTheStatementOrItemIs)
         {"I := 1;\nTwice := 2", 43, 2, 1},
         {"Numbers.Size := 2", 84, 1, 14},
         {"Twice (1)", 41, 1, 1},
+        {"Twice (1, 2)", 41, 1, 1},
+        {"Count (1)", 48, 1, 1},
         {"write (Count)", 43, 1, 8},
         {"write (1,\n  Numbers)", 16, 2, 3},
         {"write (2 \"m\" * 2 \"m\")", 93, 1, 14},
