@@ -84,6 +84,11 @@ TwoChildEXENode::~TwoChildEXENode()
     delete Child1;
 }
 
+HVTextStreamFormatter& TwoChildEXENode::Dump(HVTextStreamFormatter& F)
+{
+    return F << "Two Children";
+}
+
 EXENode* TwoChildEXENode::GetChild(int Index)
 {
     if (Index == 0)

@@ -47,12 +47,14 @@ protected:
     EXENode* Child;
 };
 
+// Also used as it is, where the compiler runs two pieces of code in order (a case statement's selector and tests).
 class TwoChildEXENode : public EXENode
 {
 public:
     // Pops Child1, then Child0.
     TwoChildEXENode();
     ~TwoChildEXENode() override;
+    HVTextStreamFormatter& Dump(HVTextStreamFormatter& F) override;
     int GetNumChildren() override { return 2; }
     EXENode* GetChild(int Index) override;
     void Execute() override
