@@ -8,6 +8,9 @@
 #include "lib/graphics/HVCG_Line.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <iterator>
+#include <vector>
 
 namespace
 {
@@ -329,36 +332,109 @@ void HVFO_LineDistribution::ComputeHeightRange()
 {
     HeightRange = HVFO_Range(0, 0);
     const double Spacing = Options.GetStyle().LineSpacing;
-    for (size_t i = 0; i < Lines.size(); ++i)
+    const int N = GetNumLines();
+    for (int i = 0; i < N; ++i)
     {
-        const HVFO_Range Height = Lines[i]->GetHeightRange();
-        if (i + 1 == Lines.size())
+        HVFO_Line& Line = GetLine(i);
+        const HVFO_Range Height = Line.GetHeightRange();
+        if (i + 1 == N)
         {
             HeightRange.Min += Height.Min;
             HeightRange.Max += Height.Max;
         }
         else
         {
-            const double Leading = Lines[i]->GetMaxExternalLeading();
+            const double Leading = Line.GetMaxExternalLeading();
             HeightRange.Min += (Height.Min + Leading) * Spacing;
             HeightRange.Max += (Height.Max + Leading) * Spacing;
         }
     }
 }
 
-void HVFO_LineDistribution::CreateRenderObjects(HVFO_ContentArea& Area)
+void HVFO_LineDistribution::ComputeRestWidths()
 {
     const size_t N = Lines.size();
+    // Each line's runs and its part of the unbroken runs, left to right as the paragraph measures them.
+    std::vector<double> LineWidths(N, 0.0);
+    for (size_t j = FirstLine; j < N; ++j)
+    {
+        HVFO_Line& Line = *Lines[j];
+        HVFO_Line::RestWidthsType& Rest = Line.RestWidths;
+        Rest = HVFO_Line::RestWidthsType();
+        const int Count = Line.GetNumFlowObjects();
+        double Run = 0;
+        bool FirstRun = true;
+        for (int k = 0; k < Count; ++k)
+        {
+            HVFO_FlowObject* Object = Line.GetFlowObjectInfo(k).FlowObject;
+            const HVFO_Range Width = Object->GetWidthRange(-1);
+            const bool LineEnds = k + 1 == Count;
+            Run += Width.Min;
+            if (LineEnds or Object->BreakAfter != HVFO_FlowObject::BreakAfter_Never)
+            {
+                if (FirstRun)
+                    Rest.FirstRun = Run;
+                else
+                    Rest.OtherRuns = std::max(Rest.OtherRuns, Run);
+                FirstRun = false;
+                Run = 0;
+            }
+            else
+                Run += Object->GetTrailingEscapement();
+            LineWidths[j] += Width.Max + (LineEnds ? 0 : Object->GetTrailingEscapement());
+        }
+        HVFO_FlowObject* Last = Line.GetLastFlowObject();
+        Rest.EndsUnbrokenRun =
+            Last == LastFlowObject or not Last->Next or Last->BreakAfter == HVFO_FlowObject::BreakAfter_Always;
+    }
+    // Then what follows each line, from the last line up.
+    constexpr double None = -1e300;
+    double RunsBelow = 0;
+    double RestBelow = 0;
+    double RunsAfterBelow = None;
+    double UnbrokenRunsFromBelow = None;
+    for (size_t j = N; j-- > FirstLine;)
+    {
+        HVFO_Line::RestWidthsType& Rest = Lines[j]->RestWidths;
+        Rest.RunsFromHere = std::max({RunsBelow, Rest.FirstRun, Rest.OtherRuns});
+        Rest.RestOfUnbrokenRun =
+            LineWidths[j] +
+            (Rest.EndsUnbrokenRun ? 0 : Lines[j]->GetLastFlowObject()->GetTrailingEscapement() + RestBelow);
+        Rest.UnbrokenRunsAfter = Rest.EndsUnbrokenRun ? UnbrokenRunsFromBelow : RunsAfterBelow;
+        const bool StartsUnbrokenRun = j == FirstLine or Lines[j - 1]->RestWidths.EndsUnbrokenRun;
+        if (StartsUnbrokenRun)
+            UnbrokenRunsFromBelow = std::max(UnbrokenRunsFromBelow, Rest.RestOfUnbrokenRun);
+        RunsBelow = Rest.RunsFromHere;
+        RestBelow = Rest.RestOfUnbrokenRun;
+        RunsAfterBelow = Rest.UnbrokenRunsAfter;
+    }
+    RestWidthsKnown = true;
+}
+
+bool HVFO_LineDistribution::GetWidthRangeOfRest(double SubsequentIndent, HVFO_Range& Range) const
+{
+    if (not RestWidthsKnown or GetNumLines() == 0)
+        return false;
+    // Every run of a continuation starts at the subsequent indent.
+    const HVFO_Line::RestWidthsType& Rest = GetLine(0).RestWidths;
+    Range.Min = std::max(0.0, SubsequentIndent + Rest.RunsFromHere);
+    Range.Max = std::max(0.0, SubsequentIndent + std::max(Rest.RestOfUnbrokenRun, Rest.UnbrokenRunsAfter));
+    return true;
+}
+
+void HVFO_LineDistribution::CreateRenderObjects(HVFO_ContentArea& Area)
+{
+    const int N = GetNumLines();
     const double Spacing = Options.GetStyle().LineSpacing;
     const double Spare = Area.GetFreeHeight() - HeightRange.Min;
     double TotalFlex = 0;
-    for (const auto& Line : Lines)
-        TotalFlex += Line->GetHeightRange().Max - Line->GetHeightRange().Min;
+    for (int i = 0; i < N; ++i)
+        TotalFlex += GetLine(i).GetHeightRange().Max - GetLine(i).GetHeightRange().Min;
     const double Used = Spare < 0.00001 or TotalFlex < 0.00001 ? 0 : std::min(Spare, TotalFlex);
 
-    for (size_t i = 0; i < N; ++i)
+    for (int i = 0; i < N; ++i)
     {
-        HVFO_Line& Line = *Lines[i];
+        HVFO_Line& Line = GetLine(i);
         const HVFO_Range Height = Line.GetHeightRange();
         const double Extra = Used > 0 ? Used * (Height.Max - Height.Min) / TotalFlex : 0;
         const double H = Extra + Height.Min;
@@ -378,14 +454,14 @@ bool HVFO_LineDistribution::Split(double Height, bool Forced, std::unique_ptr<HV
     int K = 0;
     double Used = 0;
     double Pending = 0;
-    for (const auto& Line : Lines)
+    for (; K < NumLines; ++K)
     {
-        const double LineHeight = Line->GetHeightRange().Min;
+        HVFO_Line& Line = GetLine(K);
+        const double LineHeight = Line.GetHeightRange().Min;
         if (Used + LineHeight + Pending > Height)
             break;
         Used += LineHeight + Pending;
-        ++K;
-        Pending = (Spacing - 1) * LineHeight + Spacing * Line->GetMaxExternalLeading();
+        Pending = (Spacing - 1) * LineHeight + Spacing * Line.GetMaxExternalLeading();
     }
     HVAssertText(0 <= K and K <= NumLines, "0 <= NumThisArea and NumThisArea <= NumLines");
     int Rest = NumLines - K;
@@ -404,16 +480,34 @@ bool HVFO_LineDistribution::Split(double Height, bool Forced, std::unique_ptr<HV
         if (K == 1)
             return false;
     }
+    if (not RestWidthsKnown)
+        ComputeRestWidths();
+    const HVFO_Line& LastOfFirst = GetLine(K - 1);
     First = std::make_unique<HVFO_LineDistribution>(Context, Options, Width, FirstFlowObject,
-                                                    Lines[K - 1]->GetLastFlowObject(),
+                                                    LastOfFirst.GetLastFlowObject(),
                                                     StartKind == Continuation ? Continuation : FirstPart, true);
-    Second = std::make_unique<HVFO_LineDistribution>(Context, Options, Width, Lines[K]->GetFirstFlowObject(),
+    Second = std::make_unique<HVFO_LineDistribution>(Context, Options, Width, GetLine(K).GetFirstFlowObject(),
                                                      LastFlowObject, Continuation, true);
-    std::move(Lines.begin(), Lines.begin() + K, std::back_inserter(First->Lines));
-    std::move(Lines.begin() + K, Lines.end(), std::back_inserter(Second->Lines));
-    Lines.clear();
+    // The first part takes its lines; the second takes over the rest where they stand.
+    First->Lines.reserve(static_cast<size_t>(K));
+    std::move(Lines.begin() + static_cast<std::ptrdiff_t>(FirstLine),
+              Lines.begin() + static_cast<std::ptrdiff_t>(FirstLine + static_cast<size_t>(K)),
+              std::back_inserter(First->Lines));
     First->ComputeHeightRange();
-    Second->ComputeHeightRange();
+    // The rest is what the whole takes beyond the first part and the spacing after its last line.
+    HVFO_Line& Junction = *First->Lines.back();
+    const HVFO_Range JunctionHeight = Junction.GetHeightRange();
+    const double JunctionLeading = Junction.GetMaxExternalLeading();
+    Second->HeightRange =
+        HVFO_Range(HeightRange.Min - First->HeightRange.Min - ((JunctionHeight.Min + JunctionLeading) * Spacing -
+                                                               JunctionHeight.Min),
+                   HeightRange.Max - First->HeightRange.Max - ((JunctionHeight.Max + JunctionLeading) * Spacing -
+                                                               JunctionHeight.Max));
+    Second->Lines = std::move(Lines);
+    Second->FirstLine = FirstLine + static_cast<size_t>(K);
+    Second->RestWidthsKnown = true;
+    Lines.clear();
+    FirstLine = 0;
     return true;
 }
 
@@ -495,6 +589,8 @@ HVReadOnlyIterator<HVFO_FlowObject*> HVFO_Block_Paragraph::GetFlowObjectsAfter(H
 void HVFO_Block_Paragraph::ResolveFixupText(const HVFO_TextFixupDictionary& Dictionary)
 {
     HVFO_Block::ResolveFixupText(Dictionary);
+    if (Lines)
+        Lines->ForgetRestWidths();
     for (HVFO_FlowObject* Object = FirstFlowObject; Object; Object = Object->Next)
     {
         Object->ResolveFixupText(Dictionary);
@@ -517,6 +613,11 @@ void HVFO_Block_Paragraph::CollectFormattingOptions(HVFO_FormattingOptionsCollec
 HVFO_Range HVFO_Block_Paragraph::ComputeWidthRange()
 {
     const auto& Style = GetStyle();
+    // The part after a split knows its widths from its lines: a long paragraph split page after page is not
+    // measured again for every page.
+    HVFO_Range Rest;
+    if (Lines and Lines->GetWidthRangeOfRest(Style.LineSubsequentIndent, Rest))
+        return Rest;
     const double Start =
         Lines and Lines->GetStartKind() == HVFO_LineDistribution::Continuation ? Style.LineSubsequentIndent
                                                                               : Style.LineFirstIndent;

@@ -65,6 +65,20 @@ public:
     double GetRemainingWidth() const { return RemainingWidth; }
     double GetIndent() const;
 
+    // What a part split off before this line measures its width with, when it runs to the end of the lines:
+    // the line's unbreakable runs (their minimum widths, without indent) and its share of the lines that run
+    // unbroken to the next forced break (their maximum widths).
+    struct RestWidthsType
+    {
+        double FirstRun = 0;          // the first unbreakable run of the line
+        double OtherRuns = 0;         // the widest of its other runs
+        double RunsFromHere = 0;      // the widest run of this line and every line after it
+        bool EndsUnbrokenRun = false; // a forced break, or the end of the lines, follows the line
+        double RestOfUnbrokenRun = 0; // from the line's start to the end of its unbroken run
+        double UnbrokenRunsAfter = 0; // the widest unbroken run that starts after this line's one
+    };
+    RestWidthsType RestWidths;
+
 private:
     void Add(HVFO_FlowObject* Object);
     void AllocateWidths();
@@ -107,14 +121,20 @@ public:
                std::unique_ptr<HVFO_LineDistribution>& Second);
 
     int GetStartKind() const { return StartKind; }
-    int GetNumLines() const { return static_cast<int>(Lines.size()); }
-    HVFO_Line& GetLine(int Index) const { return *Lines.at(static_cast<size_t>(Index)); }
+    int GetNumLines() const { return static_cast<int>(Lines.size() - FirstLine); }
+    HVFO_Line& GetLine(int Index) const { return *Lines.at(FirstLine + static_cast<size_t>(Index)); }
     HVFO_FlowObject* GetFirstFlowObject() const { return FirstFlowObject; }
     HVFO_FlowObject* GetLastFlowObject() const { return LastFlowObject; }
+    // The width range of a part split off a distribution, known from the lines without measuring the part's
+    // flow objects again; false when it is not known (the first part of a split, a whole paragraph).
+    bool GetWidthRangeOfRest(double SubsequentIndent, HVFO_Range& Range) const;
+    // The lines no longer tell the part's widths: its content changed.
+    void ForgetRestWidths() { RestWidthsKnown = false; }
 
 private:
     void BuildLines();
     void ComputeHeightRange();
+    void ComputeRestWidths();
     HVFO_Line* NewLine();
 
     HVFO_DistributionContext* Context;
@@ -123,8 +143,12 @@ private:
     HVFO_FlowObject* LastFlowObject;
     double Width;
     int32_t StartKind;
+    // The lines, top to bottom, from FirstLine on: a part split off takes over the lines of the whole, so that
+    // a split costs time in proportion to the lines placed, not to those that remain.
     std::vector<std::unique_ptr<HVFO_Line>> Lines;
+    size_t FirstLine = 0;
     HVFO_Range HeightRange;
+    bool RestWidthsKnown = false;
 };
 
 class HVFO_Block_Paragraph : public HVFO_Block

@@ -222,3 +222,20 @@ TEST(HVFO_Block_Paragraph, UnderlinesRunAcrossTheGapsBetweenUnderlinedWordsAndLi
     EXPECT_EQ(LinkAt(2.5), "#t");
     EXPECT_EQ(LinkAt(6.5), "");
 }
+
+TEST(HVFO_Block_Paragraph, ThePartsOfASplitAreAsWideAsTheirOwnLines)
+{
+    // Centred lines of 20, 16, 12, 8 and 4 mm, two to a page: each part is centred on the page at its own width,
+    // the rest measured from the lines left after each split.
+    const RenderedDocument Document(
+        OneSection("<hvfo_para line_preformatted='true' justification='center'>aaaaaaaaaa\naaaaaaaa\naaaaaa\naaaa\naa"
+                   "</hvfo_para>",
+                   TenPointsNoSpaces),
+        100, 9);
+    ASSERT_EQ(Document.GetNumPages(), 3);
+    EXPECT_EQ(PositionOf(Document.Page(0), "aaaaaaaaaa"), "(40, 5)");
+    EXPECT_EQ(PositionOf(Document.Page(0), "aaaaaaaa"), "(42, 0)");
+    EXPECT_EQ(PositionOf(Document.Page(1), "aaaaaa"), "(44, 5)");
+    EXPECT_EQ(PositionOf(Document.Page(1), "aaaa"), "(46, 0)");
+    EXPECT_EQ(PositionOf(Document.Page(2), "aa"), "(48, 5)");
+}
