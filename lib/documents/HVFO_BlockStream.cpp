@@ -12,41 +12,17 @@ struct HVFO_BlockStream::HVFO_BlockStreamImp
     HVFO_BlockStreamImp& operator=(const HVFO_BlockStreamImp&) = delete;
     ~HVFO_BlockStreamImp()
     {
-        HVAssertText(ReferenceCount == 0, "ReferenceCount == 0");
         for (HVFO_Block* Block : Blocks)
             delete Block;
     }
 
-    int32_t ReferenceCount = 1;
     HVFO_DistributionContext* Context;
     std::vector<HVFO_Block*> Blocks;
 };
 
-HVFO_BlockStream::HVFO_BlockStream(HVFO_DistributionContext* aContext) : Ref(new HVFO_BlockStreamImp(aContext)) {}
-
-HVFO_BlockStream::HVFO_BlockStream(const HVFO_BlockStream& Other) : Ref(Other.Ref)
+HVFO_BlockStream::HVFO_BlockStream(HVFO_DistributionContext* aContext)
+    : Ref(std::make_shared<HVFO_BlockStreamImp>(aContext))
 {
-    ++Ref->ReferenceCount;
-}
-
-HVFO_BlockStream& HVFO_BlockStream::operator=(const HVFO_BlockStream& Other)
-{
-    ++Other.Ref->ReferenceCount;
-    Release(Ref);
-    Ref = Other.Ref;
-    return *this;
-}
-
-HVFO_BlockStream::~HVFO_BlockStream()
-{
-    Release(Ref);
-}
-
-void HVFO_BlockStream::Release(HVFO_BlockStreamImp* Body)
-{
-    HVAssertText(Body->ReferenceCount > 0, "ReferenceCount > 0");
-    if (--Body->ReferenceCount == 0)
-        delete Body;
 }
 
 int HVFO_BlockStream::GetNumBlocks() const

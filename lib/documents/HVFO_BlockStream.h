@@ -6,6 +6,7 @@
 #include "lib/documents/HVFO_Range.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class HVFO_Block;
@@ -16,9 +17,6 @@ class HVFO_BlockStream
 {
 public:
     explicit HVFO_BlockStream(HVFO_DistributionContext* aContext);
-    HVFO_BlockStream(const HVFO_BlockStream& Other);
-    HVFO_BlockStream& operator=(const HVFO_BlockStream& Other);
-    ~HVFO_BlockStream();
 
     int GetNumBlocks() const;
     HVFO_Block* GetBlock(int BlockIndex) const;
@@ -37,7 +35,5 @@ public:
 private:
     struct HVFO_BlockStreamImp;
 
-    static void Release(HVFO_BlockStreamImp* Body);
-
-    HVFO_BlockStreamImp* Ref;
+    std::shared_ptr<HVFO_BlockStreamImp> Ref;
 };

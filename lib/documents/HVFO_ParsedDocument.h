@@ -21,9 +21,6 @@ public:
     // Takes ownership of the generator.
     HVFO_ParsedDocumentSection(HVFO_DistributionContext* aContext, const HVFO_BlockStream& aBlockStream,
                                HVFO_PageSequenceGenerator* aGenerator);
-    HVFO_ParsedDocumentSection(const HVFO_ParsedDocumentSection& Other);
-    HVFO_ParsedDocumentSection& operator=(const HVFO_ParsedDocumentSection& Other);
-    ~HVFO_ParsedDocumentSection();
 
     HVFO_BlockStream GetBlockStream() const;
     // Still owned by the section.
@@ -32,9 +29,7 @@ public:
 private:
     struct HVFO_ParsedDocumentSectionImp;
 
-    static void Release(HVFO_ParsedDocumentSectionImp* Body);
-
-    HVFO_ParsedDocumentSectionImp* Ref;
+    std::shared_ptr<HVFO_ParsedDocumentSectionImp> Ref;
 };
 
 class HVFO_ParsedDocument
