@@ -1,6 +1,7 @@
 #include "lib/documents/HVFO_ParseDocument.h"
 
 #include "lib/core/HV_Debug.h"
+#include "lib/core/HV_Exception.h"
 #include "lib/core/HV_StringSubroutines.h"
 #include "lib/core/HV_URI.h"
 #include "lib/documents/HVFO_Block_Paragraph.h"
@@ -84,7 +85,11 @@ public:
 
 private:
     void BeginElement(const HVXML_Node& Element);
-    void EndElement() { Factory.PopLevel(); }
+    void EndElement()
+    {
+        Factory.PopLevel();
+        --Depth;
+    }
 
     void ReadDocumentElement(const HVXML_Node& Root, HVFO_ParsedDocument& Document);
     void ReadSection(const HVXML_Node& Section, HVFO_ParsedDocument& Document);
@@ -114,6 +119,8 @@ private:
     HVFO_FormattingOptionsFactory& Factory;
     // Whether the flow content read last ended with whitespace.
     bool PendingWhitespace = false;
+    // Elements open.
+    int Depth = 0;
 };
 
 HVFO_ParsedDocument HVFO_DocumentParser::Parse()
@@ -126,6 +133,10 @@ HVFO_ParsedDocument HVFO_DocumentParser::Parse()
 
 void HVFO_DocumentParser::BeginElement(const HVXML_Node& Element)
 {
+    if (++Depth > HVFO_MaxElementNesting)
+        throw HVException("Error reading document", "The document's elements are nested more than " +
+                                                        HVToString(HVFO_MaxElementNesting, HVString()) +
+                                                        " levels deep.");
     Factory.PushLevel();
     HVFO_ApplyStandardAttributes(Element, Factory);
 }

@@ -1,5 +1,7 @@
 #include "lib/documents/HVFO_DocumentRenderer.h"
 
+#include "lib/core/HV_Exception.h"
+
 #include "HVFO_LayoutTestSupport.h"
 
 #include <string>
@@ -129,4 +131,19 @@ TEST(HVFO_DocumentRenderer, IdsAreFoundOnTheirFirstPageAndLinksUnderThePointer)
 
     EXPECT_EQ(Document.Renderer.GetLinkTargetAt(1, 98, 3), HVString("#g"));
     EXPECT_EQ(Document.Renderer.GetLinkTargetAt(50, 50, 3), HVString());
+}
+
+TEST(HVFO_DocumentRenderer, ElementsNestedTooDeeplyFailTheLayoutInsteadOfTheProgram)
+{
+    std::string Groups;
+    for (int i = 0; i < 150; ++i)
+        Groups += "<hvfo_blockgroup>";
+    Groups += "<hvfo_para>deep</hvfo_para>";
+    for (int i = 0; i < 150; ++i)
+        Groups += "</hvfo_blockgroup>";
+    LayoutTestCanvas Canvas;
+    HVFO_DocumentRenderer Renderer(MakeDocument(OneSection(Groups)));
+    EXPECT_THROW(Renderer.Repaginate(Canvas, 150, 200), HVException);
+    const std::string Text = TextOfPage(*Renderer.GetFormattedDocument().GetPage(0));
+    EXPECT_NE(Text.find("nested more than 100 levels deep"), std::string::npos) << Text;
 }
