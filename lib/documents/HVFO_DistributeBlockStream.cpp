@@ -6,6 +6,7 @@
 #include "lib/documents/HVFO_DistributionContext.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -291,14 +292,14 @@ void Distributer::PlaceQueued()
     else
         std::fill(Extra.begin(), Extra.end(), 0.0);
 
-    // Whole millimetres only: a fraction of spare height moves nothing.
-    const long S = static_cast<long>(A.GetFreeHeight() - Total);
+    // Whole millimetres only: a fraction of spare height moves nothing, and half of an odd number rounds down.
+    const double S = std::trunc(A.GetFreeHeight() - Total);
     if (S >= 1)
         switch (DistributionOptions.GetVerticalJustification())
         {
         case 0: break;
-        case 1: A.CutTop(static_cast<double>(S / 2)); break;
-        case 2: A.CutTop(static_cast<double>(S)); break;
+        case 1: A.CutTop(std::floor(S / 2)); break;
+        case 2: A.CutTop(S); break;
         default: HVAssertText(false, "false"); break;
         }
 

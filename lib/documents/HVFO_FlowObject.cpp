@@ -208,13 +208,14 @@ HVPoint2DInt32 HVFO_FlowObject_Img::GetPixelSize(double Width, double Height) co
     bool Failed = false;
     Context->GetImageCache()->GetImageInfo(Source, Natural, Failed);
     const HVPoint2DDouble UnitsPerMillimeter = Context->GetCanvas().GetDeviceUnitsPerMillimeter();
-    const long PX = static_cast<long>(Round(Width * UnitsPerMillimeter.X));
-    const long PY = static_cast<long>(Round(Height * UnitsPerMillimeter.Y));
-    const double Ratio = std::max(static_cast<double>(Natural.Y) / std::max(PY, 1L),
-                                  static_cast<double>(Natural.X) / std::max(PX, 1L));
-    // A zero-size target counts as one pixel and so asks for the natural size.
-    if (Ratio > 1.01 and PX > 0 and PY > 0)
-        return HVPoint2DInt32(PX, PY);
+    const double PX = Round(Width * UnitsPerMillimeter.X);
+    const double PY = Round(Height * UnitsPerMillimeter.Y);
+    const double Ratio = std::max(Natural.Y / std::max(PY, 1.0), Natural.X / std::max(PX, 1.0));
+    // A zero-size target counts as one pixel and asks for the natural size; so does one larger than any device
+    // draws (32000 units), which must not make the cache allocate an image of that size.
+    constexpr double LargestDrawable = 32000;
+    if (Ratio > 1.01 and PX > 0 and PY > 0 and PX <= LargestDrawable and PY <= LargestDrawable)
+        return HVPoint2DInt32(static_cast<long>(PX), static_cast<long>(PY));
     return HVPoint2DInt32(0, 0);
 }
 

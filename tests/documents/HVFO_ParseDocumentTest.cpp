@@ -276,3 +276,25 @@ TEST(HVFO_TOCNames, OnlyTheOutermostSectionCounts)
     EXPECT_TRUE(HVFO_IsTOCSection(Inner));
     EXPECT_FALSE(HVFO_IsOutermostTOCSection(Inner));
 }
+
+TEST(HVFO_FlowObject_Img, ImagesAreShrunkToTheDevicePixelsOnlyWhenMoreThanOnePercentLarger)
+{
+    // The tip icon is 128 x 128 pixels; the layout canvas has 10 device units per millimetre.
+    LayoutRun Run;
+    const HVFO_FlowObject_Img Image(&Run.Context, HVFO_FormattingOptions(), HVAbsoluteURI("intres:HVRPT_NoteIcon_Tip", 0),
+                                    HVFO_BoxSize(), true);
+    struct Case
+    {
+        double Millimetres;
+        long Pixels;
+    };
+    for (const Case& C : {Case{10, 100}, Case{12.6, 126}, Case{12.7, 0}, Case{0, 0}, Case{5000, 0}})
+    {
+        const HVPoint2DInt32 Size = Image.GetPixelSize(C.Millimetres, C.Millimetres);
+        EXPECT_EQ(Size.X, C.Pixels) << C.Millimetres;
+        EXPECT_EQ(Size.Y, C.Pixels) << C.Millimetres;
+    }
+    const HVFO_FlowObject_Img Natural(&Run.Context, HVFO_FormattingOptions(),
+                                      HVAbsoluteURI("intres:HVRPT_NoteIcon_Tip", 0), HVFO_BoxSize(), false);
+    EXPECT_EQ(Natural.GetPixelSize(10, 10).X, 0);
+}
