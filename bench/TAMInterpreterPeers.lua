@@ -1,8 +1,8 @@
 -- The Lua 5.4 twins of our interpreter benchmarks, each the same work as the hand-built tree:
---   lua5.4 TAMInterpreterPeers.lua integer|float|calls|stack|none
+--   lua_peer run TAMInterpreterPeers.lua integer|float|calls|stack   (or lua5.4 TAMInterpreterPeers.lua ...)
 -- integer and float: the loops of TAMInterpreterBench; calls: ten million calls of the recursion of
 -- TAMCallStackBench, 100 levels deep at a time; stack: the bytes of Lua stack and call records per level of that
--- recursion; none: nothing, for the start-up time.
+-- recursion.
 local mode = arg[1]
 local N = 10000000
 
@@ -47,6 +47,6 @@ elseif mode == 'calls' or mode == 'stack' then
     F(deep)
     print('bytes per level', (leaf_memory - at_shallow) / (deep - shallow))
   end
-elseif mode ~= 'none' then
+else
   error('unknown mode ' .. tostring(mode))
 end

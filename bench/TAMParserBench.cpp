@@ -3,8 +3,8 @@
 //   tam_parser_bench            scans the whole source alone, then scans and parses it one declaration at a time
 //                               as the program object compiles a model; prints "lines N", "scan S" and
 //                               "seconds S" (scan and parse)
-//   tam_parser_bench lua FOLDER writes bench.lua, the same program in Lua line for line, and empty.lua, for
-//                               tam-parser-bench.sh to compare with `luac5.4 -p`
+//   tam_parser_bench lua FOLDER writes bench.lua, the same program in Lua line for line, for tam-parser-bench.sh
+//                               to compare with `luac5.4 -p`
 #include "language/compiler/TAM_ASTNode.h"
 #include "language/compiler/TAM_LexScanner.h"
 #include "language/compiler/TAM_YAC.h"
@@ -233,7 +233,6 @@ int main(int argc, char** argv)
     {
         const std::string Folder = std::string(argv[2]) + "/";
         WriteText(Folder + "bench.lua", Join(MakeSource(MakeLuaDeclarations)));
-        WriteText(Folder + "empty.lua", "");
         return 0;
     }
     if (argc != 1)

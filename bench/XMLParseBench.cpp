@@ -1,6 +1,6 @@
 // XML parsing with validation, one run per process so that the process's peak memory is that of one parse:
 //   xml_parse_bench generate FOLDER   writes bench.dtd, DTD-valid documents bench-1MB.xml and bench-10MB.xml, and
-//                                     bench-empty.xml, the least valid document, for the peer's start-up time
+//                                     bench-empty.xml, the least valid document, for each side's baseline memory
 //   xml_parse_bench tree FILE         parses and validates FILE into a tree, then drops the tree
 //   xml_parse_bench stream FILE       parses and validates FILE without a tree (the parser's events do nothing)
 // A run prints "seconds S", the time of its work. xml-parse-bench.sh compares it with xmllint.

@@ -1,6 +1,8 @@
 # Sourced by the benchmark scripts. Ours runs under wine64 with a persistent wineserver (as the tests run), the
-# peers run natively; both are measured by the same native helper, round after round, so that a change in the
-# machine's load falls on both sides alike. Each side's best figures are compared.
+# peers run natively. Each side times its own work in-process, so no process start counts (starting a process
+# costs tens of milliseconds here, and varies as much); a native helper measures every run's peak memory. The
+# two sides take turns, round after round, so that a change in the machine's load falls on both alike, and each
+# side's best figures are compared.
 bench_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 bench_rounds=${BENCH_ROUNDS:-5}
 bench_data=$(mktemp -d)
@@ -37,6 +39,8 @@ bench_build() {
   mkdir -p "$build/bench"
   bench_measure=$build/bench/measure
   gcc -O2 -Wall -Wextra -o "$bench_measure" "$bench_root/bench/measure.c"
+  bench_lua_peer=$build/bench/lua_peer
+  gcc -O2 -Wall -Wextra -I/usr/include/lua5.4 -o "$bench_lua_peer" "$bench_root/bench/LuaPeer.c" -llua5.4
 
   source "$bench_root/scripts/wine-env.sh" "$build/wineprefix"
   wine_prepare_prefix
@@ -47,22 +51,24 @@ bench_build() {
 # bench_ours PROGRAM: the path of one of our benchmark programs, to run as "$WINE64" PROGRAM ARGS...
 bench_ours() { echo "$bench_build_dir/bench/$1.exe"; }
 
-# bench_run NAME SIDE COMMAND...: runs the command once and records "NAME SIDE seconds KB": the seconds it prints
-# itself on a line "seconds S" (ours times its work in-process, without wine's start), else the wall-clock time,
-# and its peak resident memory. The command's output is left in bench_output.
+# bench_run NAME SIDE COMMAND...: runs the command once and records "NAME SIDE seconds KB": the time of its work as
+# it reports it (a line "seconds S", or xmllint's --timing lines "... took N ms", added up) and its peak resident
+# memory. The command's output, standard error included, is left in bench_output.
 bench_run() {
   local name=$1 side=$2
   shift 2
-  local errors=$bench_data/stderr
-  if ! bench_output=$("$bench_measure" "$@" 2>"$errors"); then
-    grep -v '^measure ' "$errors" >&2 || true
+  local output=$bench_data/output
+  if ! "$bench_measure" "$@" >"$output" 2>&1; then
+    grep -v '^measure ' "$output" >&2 || true
     echo "bench: failed: $*" >&2
     return 1
   fi
-  local wall kb own
-  read -r _ wall kb < <(grep '^measure ' "$errors" | tail -1)
-  own=$(awk '$1 == "seconds" { print $2 }' <<<"$bench_output")
-  echo "$name $side ${own:-$wall} $kb" >>"$bench_results"
+  bench_output=$(grep -v '^measure ' "$output" || true)
+  local kb own
+  kb=$(awk '$1 == "measure" { print $3 }' "$output" | tail -1)
+  own=$(awk '$1 == "seconds" { s = $2 } / took [0-9]+ ms$/ { s += $(NF - 1) / 1000 } END { print s }' "$output")
+  [[ -n $own ]] || { echo "bench: no time reported by: $*" >&2; return 1; }
+  echo "$name $side $own $kb" >>"$bench_results"
 }
 
 # bench_best NAME SIDE: the lowest seconds recorded; bench_least_kb NAME SIDE: the lowest peak memory in KB.
@@ -71,6 +77,6 @@ bench_least_kb() { awk -v n="$1" -v s="$2" '$1 == n && $2 == s && (b == "" || $4
 
 bench_banner() {
   echo "$1: $bench_rounds rounds, ours and the peer taking turns on the same inputs; best time of each side."
-  echo "Ours: $bench_build_dir, under wine64 with a persistent wineserver, timed in-process."
-  echo "Peers: native, timed by wall clock less their start-up time (the same command on an empty input)."
+  echo "Ours: $bench_build_dir, under wine64 with a persistent wineserver; peers native. Both sides timed"
+  echo "in-process by the wall clock: xmllint by its --timing (in whole milliseconds), Lua 5.4 by bench/LuaPeer.c."
 }

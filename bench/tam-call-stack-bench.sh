@@ -21,17 +21,15 @@ echo "== RelWithDebInfo"
 for _ in $(seq "$bench_rounds"); do
   bench_run calls ours "$WINE64" "$ours" calls
   ours_output=$bench_output
-  bench_run calls lua lua5.4 "$peers" calls
-  bench_run none lua lua5.4 "$peers" none
+  bench_run calls lua "$bench_lua_peer" run "$peers" calls
 done
-lua_stack=$(lua5.4 "$peers" stack | awk '{ print $NF }')
+lua_stack=$("$bench_lua_peer" run "$peers" stack | awk '/bytes per level/ { print $NF }')
 
 echo
 bench_banner "TAM recursive calls"
 field() { awk -v k="$1" '$0 ~ "^" k { print $(NF - 1) }' <<<"$ours_output"; }
-awk -v o="$(bench_best calls ours)" -v p="$(bench_best calls lua)" -v p0="$(bench_best none lua)" \
+awk -v o="$(bench_best calls ours)" -v p="$(bench_best calls lua)" \
   -v n="$(field 'native stack')" -v v="$(field 'value stack')" -v l="$lua_stack" 'BEGIN {
-    p -= p0
     printf "10,000,000 calls, 100 levels deep: ours %.4f s, lua %.4f s, ratio %.2f\n", o, p, o / p
     printf "stack per level: ours %d bytes native + %d bytes value stack; lua %.0f bytes of Lua stack and call records (no native stack)\n", n, v, l
   }'

@@ -12,9 +12,8 @@ peers=$bench_root/bench/TAMInterpreterPeers.lua
 for _ in $(seq "$bench_rounds"); do
   for loop in integer float; do
     bench_run "$loop" ours "$WINE64" "$ours" "$loop"
-    bench_run "$loop" lua lua5.4 "$peers" "$loop"
+    bench_run "$loop" lua "$bench_lua_peer" run "$peers" "$loop"
   done
-  bench_run none lua lua5.4 "$peers" none
 done
 
 bench_banner "TAM interpreter"
@@ -22,5 +21,5 @@ echo
 printf '%-8s %9s %9s %7s\n' loop "ours s" "lua s" ratio
 for loop in integer float; do
   awk -v n="$loop" -v o="$(bench_best "$loop" ours)" -v p="$(bench_best "$loop" lua)" \
-    -v p0="$(bench_best none lua)" 'BEGIN { p -= p0; printf "%-8s %9.4f %9.4f %7.2f\n", n, o, p, o / p }'
+    'BEGIN { printf "%-8s %9.4f %9.4f %7.2f\n", n, o, p, o / p }'
 done

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The language front end (scan + parse) against `luac5.4 -p` on a generated 50,000-line source and its Lua twin,
-# written line for line with the same constructs. Prints the ratio of the best times per line (ours / luac;
+# The language front end (scan + parse) against `luac5.4 -p` (Lua 5.4 compiling a file without running it) on a
+# generated 50,000-line source and its Lua twin, written line for line with the same constructs. Prints the ratio of the best times per line (ours / luac;
 # below 1 ours is faster).
 # Usage: bench/tam-parser-bench.sh [build folder, default build-bench]
 set -euo pipefail
@@ -12,21 +12,18 @@ ours=$(bench_ours tam_parser_bench)
 for _ in $(seq "$bench_rounds"); do
   bench_run front-end ours "$WINE64" "$ours"
   ours_output=$bench_output
-  bench_run front-end luac luac5.4 -p "$bench_data/bench.lua"
-  bench_run empty luac luac5.4 -p "$bench_data/empty.lua"
+  bench_run front-end luac "$bench_lua_peer" compile "$bench_data/bench.lua"
 done
 
 bench_banner "TAM scan + parse"
 field() { awk -v k="$1" '$1 == k { print $2 }' <<<"$ours_output"; }
 awk -v l="$(field lines)" -v b="$(field bytes)" -v t="$(field tokens)" -v d="$(field declarations)" \
   -v s="$(field scan)" -v o="$(bench_best front-end ours)" -v ll="$(wc -l <"$bench_data/bench.lua")" \
-  -v lb="$(wc -c <"$bench_data/bench.lua")" -v p="$(bench_best front-end luac)" \
-  -v p0="$(bench_best empty luac)" 'BEGIN {
-    p -= p0
+  -v lb="$(wc -c <"$bench_data/bench.lua")" -v p="$(bench_best front-end luac)" 'BEGIN {
     printf "ours: %d lines, %d bytes, %d tokens, %d declarations parsed one by one\n", l, b, t, d
     printf "lua:  %d lines, %d bytes in one file\n", ll, lb
     printf "ours scan only       %8.4f s  %6.3f us/line\n", s, s / l * 1e6
     printf "ours scan + parse    %8.4f s  %6.3f us/line\n", o, o / l * 1e6
-    printf "luac5.4 -p           %8.4f s  %6.3f us/line  (start-up %.4f s taken off)\n", p, p / ll * 1e6, p0
+    printf "luac5.4 -p           %8.4f s  %6.3f us/line  (its work: Lua 5.4 compiling the file)\n", p, p / ll * 1e6
     printf "ratio per line, ours / luac5.4 -p: %.2f\n", (o / l) / (p / ll)
   }'

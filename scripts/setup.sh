@@ -13,7 +13,7 @@ packages=(
   cups printer-driver-cups-pdf
 )
 # The benchmarks' peers, and the native compiler for their measuring helper; CI runs no benchmark.
-[[ ${1-} == --bench ]] && packages+=(g++ libxml2-utils lua5.4 libpolyclipping-dev)
+[[ ${1-} == --bench ]] && packages+=(g++ libxml2-utils lua5.4 liblua5.4-dev libpolyclipping-dev)
 
 missing=()
 for p in "${packages[@]}"; do
