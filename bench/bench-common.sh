@@ -68,8 +68,14 @@ bench_run() {
   kb=$(awk '$1 == "measure" { print $3 }' "$output" | tail -1)
   own=$(awk '$1 == "seconds" { s = $2 } / took [0-9]+ ms$/ { s += $(NF - 1) / 1000 } END { print s }' "$output")
   [[ -n $own ]] || { echo "bench: no time reported by: $*" >&2; return 1; }
-  echo "$name $side $own $kb" >>"$bench_results"
+  bench_record "$name" "$side" "$own" "$kb"
 }
+
+# bench_record NAME SIDE SECONDS [KB]: records a figure of a run.
+bench_record() { echo "$1 $2 $3 ${4:-0}" >>"$bench_results"; }
+
+# bench_field KEY: the value on the line "KEY value" of the last run's output.
+bench_field() { awk -v k="$1" '$1 == k { print $2 }' <<<"$bench_output"; }
 
 # bench_best NAME SIDE: the lowest seconds recorded; bench_least_kb NAME SIDE: the lowest peak memory in KB.
 bench_best() { awk -v n="$1" -v s="$2" '$1 == n && $2 == s && (b == "" || $3 < b) { b = $3 } END { print b }' "$bench_results"; }

@@ -11,14 +11,15 @@ ours=$(bench_ours tam_parser_bench)
 "$WINE64" "$ours" lua "$(winepath_of "$bench_data")"
 for _ in $(seq "$bench_rounds"); do
   bench_run front-end ours "$WINE64" "$ours"
-  ours_output=$bench_output
+  bench_record scan ours "$(bench_field scan)"
+  lines=$(bench_field lines) bytes=$(bench_field bytes) tokens=$(bench_field tokens)
+  declarations=$(bench_field declarations)
   bench_run front-end luac "$bench_lua_peer" compile "$bench_data/bench.lua"
 done
 
 bench_banner "TAM scan + parse"
-field() { awk -v k="$1" '$1 == k { print $2 }' <<<"$ours_output"; }
-awk -v l="$(field lines)" -v b="$(field bytes)" -v t="$(field tokens)" -v d="$(field declarations)" \
-  -v s="$(field scan)" -v o="$(bench_best front-end ours)" -v ll="$(wc -l <"$bench_data/bench.lua")" \
+awk -v l="$lines" -v b="$bytes" -v t="$tokens" -v d="$declarations" \
+  -v s="$(bench_best scan ours)" -v o="$(bench_best front-end ours)" -v ll="$(wc -l <"$bench_data/bench.lua")" \
   -v lb="$(wc -c <"$bench_data/bench.lua")" -v p="$(bench_best front-end luac)" 'BEGIN {
     printf "ours: %d lines, %d bytes, %d tokens, %d declarations parsed one by one\n", l, b, t, d
     printf "lua:  %d lines, %d bytes in one file\n", ll, lb
