@@ -33,9 +33,11 @@ namespace
 // ---- Size classes ----
 
 constexpr size_t Alignment = 16;
-constexpr size_t SmallLimit = 64 * 1024;
+// Blocks up to half a megabyte come from size classes: mapping memory from the system and faulting its pages in
+// costs far more under wine than reusing a block, and the runtime's heap too keeps blocks of this size.
+constexpr size_t SmallLimit = 512 * 1024;
 // 16 classes 16 bytes apart up to 256, then four classes per doubling up to SmallLimit.
-constexpr unsigned ClassCount = 16 + 4 * 8;
+constexpr unsigned ClassCount = 16 + 4 * 11;
 
 constexpr unsigned HighestBit(size_t Value)
 {
@@ -65,7 +67,7 @@ static_assert(ClassOf(257) == 16 and ClassSize(16) == 320 and ClassOf(513) == 20
 // A span holds at least eight blocks.
 constexpr unsigned GranuleShift = 16;
 constexpr size_t GranuleBytes = size_t(1) << GranuleShift;
-constexpr unsigned SpanKinds = 4;   // spans of 64, 128, 256 and 512 KB
+constexpr unsigned SpanKinds = 7;   // spans of 64 KB to 4 MB
 
 constexpr unsigned SpanKindOf(unsigned Class)
 {
@@ -77,12 +79,15 @@ constexpr unsigned SpanKindOf(unsigned Class)
 
 static_assert(SpanKindOf(ClassCount - 1) == SpanKinds - 1);
 
-// A cache moves blocks to and from the central lists this many at a time, and holds at most twice as many.
+// A cache moves blocks to and from the central lists this many at a time, and holds at most twice as many, or
+// one block of a class above 64 KB.
 constexpr unsigned BatchOf(unsigned Class)
 {
     const size_t Blocks = 32 * 1024 / ClassSize(Class);
     return Blocks < 1 ? 1 : Blocks > 128 ? 128 : static_cast<unsigned>(Blocks);
 }
+
+constexpr unsigned LimitOf(unsigned Class) { return ClassSize(Class) > 64 * 1024 ? 1 : 2 * BatchOf(Class); }
 
 // ---- Small helpers ----
 
@@ -449,7 +454,7 @@ ThreadCache* NewThreadCache()
             return &RetiredCache;
     }
     for (unsigned Class = 0; Class < ClassCount; ++Class)
-        Cache->Bins[Class] = Bin {nullptr, 0, 2 * BatchOf(Class)};
+        Cache->Bins[Class] = Bin {nullptr, 0, LimitOf(Class)};
     ++LiveCaches;
     return Cache;
 }
@@ -710,7 +715,7 @@ inline void* Allocate(size_t Size)
     return AllocateLarge(Size);
 }
 
-// Frees into a full bin: half of it goes back to the central lists.
+// Frees into a full bin: a batch of it goes back to the central lists.
 __attribute__((noinline)) void FreeIntoFullBin(ThreadCache* Cache, unsigned Class, void* Block)
 {
     if (Cache == &RetiredCache)

@@ -1,6 +1,6 @@
 // The memory manager behind every allocation of the program: operator new and delete in all their forms and the C
 // runtime's malloc, calloc, realloc, free, strdup and wcsdup are replaced by it at link time, in every program
-// that links the core library. Blocks of up to 64 KB come from size classes with free lists, cached per thread
+// that links the core library. Blocks of up to 512 KB come from size classes with free lists, cached per thread
 // without a lock; larger blocks are mapped from the system on their own and given back to it when freed. Every
 // block is aligned to 16 bytes. A block may be freed on any thread.
 //

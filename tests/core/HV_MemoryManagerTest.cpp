@@ -53,9 +53,11 @@ bool HoldsPattern(const void* Block, size_t Bytes, uintptr_t Seed)
 
 bool HoldsPattern(const void* Block, size_t Bytes) { return HoldsPattern(Block, Bytes, SeedOf(Block)); }
 
+constexpr size_t LargestClass = 512 * 1024;
+
 // Sizes at and around the class boundaries, then blocks mapped on their own.
-const size_t Sizes[] = {0,    1,     15,    16,    17,    100,    255,    256,    257,
-                        1000, 4096, 8193, 65535, 65536, 65537, 70000, 300000, 1 << 20};
+const size_t Sizes[] = {0,     1,     15,     16,     17,     100,          255,              256,    257, 1000,
+                        4096,  8193,  65535,  65536,  65537,  300000, LargestClass, LargestClass + 1, 3 << 20};
 
 } // namespace
 
@@ -118,8 +120,8 @@ TEST(HVMemoryManager, BlocksAreAlignedAndHoldWhatWasAskedFor)
             EXPECT_TRUE(HVMemoryIsManaged(Block));
             const size_t Usable = HVMemoryBlockSize(Block);
             EXPECT_GE(Usable, Size);
-            // Size classes waste at most a quarter, mapped blocks at most a page.
-            EXPECT_LE(Usable, Size + std::max<size_t>(Size / 4 + 16, Size > 65536 ? 4096 : 0));
+            // Size classes waste at most a quarter, mapped blocks less than a page.
+            EXPECT_LE(Usable, Size + (Size <= LargestClass ? Size / 4 + 16 : 4096));
             Fill(Block, Usable);
         }
         EXPECT_TRUE(HoldsPattern(FromMalloc, HVMemoryBlockSize(FromMalloc)));
@@ -169,8 +171,8 @@ TEST(HVMemoryManager, ReallocKeepsTheContents)
     {
         size_t From, To;
     } Cases[] = {
-        {10, 12},            {10, 200},        {200, 10},     {1000, 70000},  {70000, 5000000},
-        {5000000, 4000000}, {5000000, 100},   {70000, 300},  {65536, 65537}, {3000, 3000},
+        {10, 12},           {10, 200},      {200, 10},      {1000, 70000},  {70000, 5000000},
+        {5000000, 4000000}, {5000000, 100}, {600000, 300},  {65536, 65537}, {3000, 3000},
     };
     for (const auto& Case : Cases)
     {
@@ -198,7 +200,7 @@ TEST(HVMemoryManager, ReallocKeepsTheContents)
 
 TEST(HVMemoryManager, CallocZeroesEvenAReusedBlock)
 {
-    for (size_t Size : {size_t(24), size_t(4000), size_t(60000), size_t(3) << 20})
+    for (size_t Size : {size_t(24), size_t(4000), size_t(60000), size_t(300000), size_t(3) << 20})
     {
         SCOPED_TRACE(Size);
         void* Dirty = std::malloc(Size);
@@ -307,7 +309,7 @@ TEST(HVMemoryManager, ThreadsFreeEachOthersBlocks)
             Mailbox& Next = Mailboxes[(Thread + 1) % ThreadCount];
             for (int Index = 0; Index < BlocksPerThread; ++Index)
             {
-                const size_t Size = Random() % 256 == 0 ? Random() % 200000 : Random() % 1000;
+                const size_t Size = Random() % 1024 == 0 ? Random() % 1000000 : Random() % 1000;
                 void* Block = Size % 2 ? std::malloc(Size) : new char[Size];
                 Fill(Block, Size);
                 {
