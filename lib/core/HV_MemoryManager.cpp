@@ -130,7 +130,6 @@ struct Span
     uint32_t Used;        // blocks handed out (to caches or callers) and not given back
     uint32_t Class;
     uint32_t Kind;
-    bool Committed;
     bool InPartialList;
     Span* Previous;       // in the class's partial list
     Span* Next;           // in the class's partial list, or the arena's list of free spans
@@ -169,12 +168,22 @@ std::atomic<uintptr_t> ArenaBase;
 std::atomic<uintptr_t> ArenaSize;
 Span** PageMap;
 
-// Under ArenaLock.
+// Under ArenaLock. Free spans stay committed, for quick reuse, until there are more of them than a large cache
+// holds; then, once they have stayed that many for a while, most go back to the system at once, in as few calls
+// as their addresses allow. Each call to map or unmap memory costs far more under wine than the work of a span,
+// and freeing a large structure must not stop to give its memory back span by span, only to take it again when
+// the next one is built.
 SRWLOCK ArenaLock;
-char* ArenaTop;
-Span* FreeSpans[SpanKinds];
-size_t CachedCommittedBytes;   // free spans kept committed, for quick reuse
-constexpr size_t CommittedCacheLimit = 8 * 1024 * 1024;
+char* ArenaTop;         // spans are carved from here on
+char* CommittedTop;     // the arena is committed up to here, ahead of ArenaTop
+constexpr size_t CommitAhead = 4 * 1024 * 1024;
+Span* CommittedSpans[SpanKinds];
+Span* DecommittedSpans[SpanKinds];
+size_t CommittedFreeBytes;
+constexpr size_t CommittedFreeLimit = 64 * 1024 * 1024;
+constexpr size_t CommittedFreeKept = 16 * 1024 * 1024;
+constexpr ULONGLONG DecommitDelay = 500;   // milliseconds
+ULONGLONG DecommitDue;                      // GetTickCount64's time for it, 0 when none is due
 
 CentralClass Central[ClassCount];
 
@@ -226,7 +235,7 @@ void InitializeSlowly()
             VirtualFree(Base, 0, MEM_RELEASE);
             continue;
         }
-        ArenaTop = static_cast<char*>(Base);
+        ArenaTop = CommittedTop = static_cast<char*>(Base);
         ArenaBase.store(reinterpret_cast<uintptr_t>(Base), std::memory_order_relaxed);
         ArenaSize.store(Size, std::memory_order_relaxed);
         break;
@@ -285,44 +294,138 @@ bool Commit(char* Start, size_t Bytes)
     return VirtualAlloc(Start, Bytes, MEM_COMMIT, PAGE_READWRITE) != nullptr;
 }
 
-// A span for Class, from the free spans or new from the arena; null when the arena is full.
+Span* PopSpan(Span*& List)
+{
+    Span* S = List;
+    if (S)
+        List = S->Next;
+    return S;
+}
+
+void PushSpan(Span*& List, Span* S)
+{
+    S->Next = List;
+    List = S;
+}
+
+// A new span from the arena, which is committed ahead in large steps; null when the arena is full.
+Span* CarveSpan(unsigned Kind)
+{
+    const size_t Bytes = GranuleBytes << Kind;
+    const uintptr_t End = ArenaBase.load(std::memory_order_relaxed) + ArenaSize.load(std::memory_order_relaxed);
+    if (End - reinterpret_cast<uintptr_t>(ArenaTop) < Bytes)
+        return nullptr;
+    if (static_cast<size_t>(CommittedTop - ArenaTop) < Bytes)
+    {
+        const size_t Room = End - reinterpret_cast<uintptr_t>(CommittedTop);
+        const size_t Step = Bytes > CommitAhead ? Bytes : CommitAhead;
+        if (not Commit(CommittedTop, Step < Room ? Step : Room))
+            return nullptr;
+        CommittedTop += Step < Room ? Step : Room;
+    }
+    void* Record;
+    {
+        ExclusiveLock MetaGuard(MetaLock);
+        Record = AllocateRecord(sizeof(Span));
+    }
+    if (not Record)
+        return nullptr;
+    auto* S = static_cast<Span*>(Record);
+    S->Start = ArenaTop;
+    S->Bytes = Bytes;
+    S->Kind = Kind;
+    ArenaTop += Bytes;
+    const size_t First = ArenaOffset(S->Start) >> GranuleShift;
+    for (size_t Granule = 0; Granule < (Bytes >> GranuleShift); ++Granule)
+        PageMap[First + Granule] = S;
+    return S;
+}
+
+// Sorts a list of spans by address (a merge sort, which needs no memory).
+Span* SortedByAddress(Span* List)
+{
+    if (not List or not List->Next)
+        return List;
+    Span* Half = List;
+    for (Span* Fast = List->Next; Fast and Fast->Next; Fast = Fast->Next->Next)
+        Half = Half->Next;
+    Span* Second = SortedByAddress(Half->Next);
+    Half->Next = nullptr;
+    Span* First = SortedByAddress(List);
+    Span* Head = nullptr;
+    Span** Tail = &Head;
+    while (First and Second)
+    {
+        Span*& Lower = First->Start < Second->Start ? First : Second;
+        *Tail = Lower;
+        Tail = &Lower->Next;
+        Lower = Lower->Next;
+    }
+    *Tail = First ? First : Second;
+    return Head;
+}
+
+// Decommits free spans until Kept bytes of them are left, each run of adjacent spans in one call.
+void DecommitFreeSpans(size_t Kept)
+{
+    Span* Chosen = nullptr;
+    for (unsigned Kind = SpanKinds; Kind-- > 0 and CommittedFreeBytes > Kept;)
+        while (CommittedFreeBytes > Kept and CommittedSpans[Kind])
+        {
+            Span* S = PopSpan(CommittedSpans[Kind]);
+            CommittedFreeBytes -= S->Bytes;
+            PushSpan(Chosen, S);
+        }
+    Chosen = SortedByAddress(Chosen);
+    while (Chosen)
+    {
+        char* RunStart = Chosen->Start;
+        char* RunEnd = RunStart;
+        while (Chosen and Chosen->Start == RunEnd)
+        {
+            Span* S = PopSpan(Chosen);
+            RunEnd += S->Bytes;
+            PushSpan(DecommittedSpans[S->Kind], S);
+        }
+        VirtualFree(RunStart, static_cast<size_t>(RunEnd - RunStart), MEM_DECOMMIT);
+    }
+}
+
+// Decommits free spans when there have been too many for DecommitDelay; called as spans come and go.
+void DecommitFreeSpansWhenDue()
+{
+    if (CommittedFreeBytes <= CommittedFreeLimit)
+        DecommitDue = 0;
+    else if (DecommitDue == 0)
+        DecommitDue = GetTickCount64() + DecommitDelay;
+    else if (GetTickCount64() >= DecommitDue)
+    {
+        DecommitFreeSpans(CommittedFreeKept);
+        DecommitDue = 0;
+    }
+}
+
+// A span for Class: a free one that is still committed, else one to commit again, else a new one; null when
+// the arena is full.
 Span* TakeSpan(unsigned Class)
 {
     LastErrorKeeper KeepError;
     const unsigned Kind = SpanKindOf(Class);
-    const size_t Bytes = GranuleBytes << Kind;
     ExclusiveLock Guard(ArenaLock);
-    Span* S = FreeSpans[Kind];
+    Span* S = PopSpan(CommittedSpans[Kind]);
     if (S)
+        CommittedFreeBytes -= S->Bytes;
+    else if ((S = PopSpan(DecommittedSpans[Kind])) != nullptr)
     {
-        if (S->Committed)
-            CachedCommittedBytes -= Bytes;
-        else if (not Commit(S->Start, Bytes))
-            return nullptr;
-        FreeSpans[Kind] = S->Next;
-    }
-    else
-    {
-        const uintptr_t End = ArenaBase.load(std::memory_order_relaxed) + ArenaSize.load(std::memory_order_relaxed);
-        if (End - reinterpret_cast<uintptr_t>(ArenaTop) < Bytes)
-            return nullptr;
-        void* Record;
+        if (not Commit(S->Start, S->Bytes))
         {
-            ExclusiveLock MetaGuard(MetaLock);
-            Record = AllocateRecord(sizeof(Span));
-        }
-        if (not Record or not Commit(ArenaTop, Bytes))
+            PushSpan(DecommittedSpans[Kind], S);
             return nullptr;
-        S = static_cast<Span*>(Record);
-        S->Start = ArenaTop;
-        S->Bytes = Bytes;
-        S->Kind = Kind;
-        ArenaTop += Bytes;
-        const size_t First = ArenaOffset(S->Start) >> GranuleShift;
-        for (size_t Granule = 0; Granule < (Bytes >> GranuleShift); ++Granule)
-            PageMap[First + Granule] = S;
+        }
     }
-    S->Committed = true;
+    else if ((S = CarveSpan(Kind)) == nullptr)
+        return nullptr;
+    DecommitFreeSpansWhenDue();
     S->Class = Class;
     S->BlockSize = ClassSize(Class);
     S->Unused = S->Start;
@@ -333,21 +436,14 @@ Span* TakeSpan(unsigned Class)
     return S;
 }
 
-// Gives an empty span back to the arena: kept committed while the cache of such spans is small, else decommitted,
-// which returns its memory to the system.
+// Gives an empty span back to the arena.
 void GiveBackSpan(Span* S)
 {
     LastErrorKeeper KeepError;
     ExclusiveLock Guard(ArenaLock);
-    if (CachedCommittedBytes + S->Bytes <= CommittedCacheLimit)
-        CachedCommittedBytes += S->Bytes;
-    else
-    {
-        VirtualFree(S->Start, S->Bytes, MEM_DECOMMIT);
-        S->Committed = false;
-    }
-    S->Next = FreeSpans[S->Kind];
-    FreeSpans[S->Kind] = S;
+    PushSpan(CommittedSpans[S->Kind], S);
+    CommittedFreeBytes += S->Bytes;
+    DecommitFreeSpansWhenDue();
 }
 
 void LinkPartial(CentralClass& C, Span* S)
@@ -950,6 +1046,15 @@ bool HVMemoryIsManaged(const void* Block)
 }
 
 size_t HVMemoryBlockSize(const void* Block) { return BlockSize(Block); }
+
+void HVMemoryReleaseFreeMemory()
+{
+    Initialize();
+    LastErrorKeeper KeepError;
+    ExclusiveLock Guard(ArenaLock);
+    DecommitFreeSpans(0);
+    DecommitDue = 0;
+}
 
 HVMemoryStatistics HVMemoryGetStatistics()
 {

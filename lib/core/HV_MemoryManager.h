@@ -17,6 +17,10 @@ bool HVMemoryIsManaged(const void* Block);
 // The bytes a block from malloc or operator new can hold: at least what was asked for. 0 for null.
 size_t HVMemoryBlockSize(const void* Block);
 
+// Gives the memory of the free spans of small blocks back to the system now. They go back by themselves, but only
+// once there have been many of them for a while.
+void HVMemoryReleaseFreeMemory();
+
 struct HVMemoryStatistics
 {
     size_t LargeBlocks = 0;       // blocks mapped from the system on their own

@@ -244,6 +244,45 @@ TEST(HVMemoryManager, LargeBlocksGoBackToTheSystemWhenFreed)
     EXPECT_EQ(HVMemoryGetStatistics().LargeBlocks, Before.LargeBlocks);
 }
 
+TEST(HVMemoryManager, FreeSmallBlocksGoBackToTheSystemAndCanBeHadAgain)
+{
+    constexpr int Count = 20000;
+    constexpr size_t Size = 2000;
+    std::vector<char*> Blocks;
+    for (int Pass = 0; Pass < 2; ++Pass)
+    {
+        SCOPED_TRACE(Pass);
+        for (int Index = 0; Index < Count; ++Index)
+        {
+            Blocks.push_back(static_cast<char*>(std::malloc(Size)));
+            std::memset(Blocks.back(), Index & 0xFF, Size);
+        }
+        int Intact = 0;
+        for (int Index = 0; Index < Count; ++Index)
+            Intact += Blocks[Index][0] == static_cast<char>(Index & 0xFF) and
+                      Blocks[Index][Size - 1] == static_cast<char>(Index & 0xFF);
+        EXPECT_EQ(Intact, Count);
+        std::vector<uintptr_t> Addresses;
+        for (char* Block : Blocks)
+        {
+            Addresses.push_back(reinterpret_cast<uintptr_t>(Block));
+            std::free(Block);
+        }
+        Blocks.clear();
+
+        HVMemoryReleaseFreeMemory();
+        // All but the few blocks the thread and its class keep at hand are decommitted.
+        int Decommitted = 0;
+        for (uintptr_t Address : Addresses)
+        {
+            MEMORY_BASIC_INFORMATION Region {};
+            VirtualQuery(reinterpret_cast<void*>(Address), &Region, sizeof Region);
+            Decommitted += Region.State != MEM_COMMIT;
+        }
+        EXPECT_GT(Decommitted, Count * 9 / 10);
+    }
+}
+
 TEST(HVMemoryManager, OverAlignedObjects)
 {
     struct alignas(64) Line
@@ -329,5 +368,31 @@ TEST(HVMemoryManager, ThreadsFreeEachOthersBlocks)
 
     EXPECT_EQ(Freed, ThreadCount * BlocksPerThread);
     EXPECT_EQ(Damaged, 0);
+    EXPECT_EQ(HVMemoryGetStatistics().ThreadCaches, CachesBefore);
+}
+
+// Destructors of thread-local objects run as the thread ends, before or after its cache has gone back.
+TEST(HVMemoryManager, AThreadAllocatesWhileItEnds)
+{
+    struct AllocatesWhenDestroyed
+    {
+        std::string Text = std::string(100, 'x');
+        ~AllocatesWhenDestroyed()
+        {
+            std::vector<std::string> Copies(50, Text);
+            void* Block = std::malloc(300);
+            std::free(Block);
+            Text.clear();
+        }
+    };
+    const size_t CachesBefore = HVMemoryGetStatistics().ThreadCaches;
+    for (int Round = 0; Round < 4; ++Round)
+    {
+        std::thread Thread([] {
+            thread_local AllocatesWhenDestroyed Local;
+            EXPECT_TRUE(HVMemoryIsManaged(Local.Text.data()));
+        });
+        Thread.join();
+    }
     EXPECT_EQ(HVMemoryGetStatistics().ThreadCaches, CachesBefore);
 }
