@@ -14,6 +14,7 @@
 
 #include "lib/core/HV_Exception.h"
 #include "lib/core/HV_Win32.h"
+#include "tests/support/FailedAssertions.h"
 
 #include <gtest/gtest.h>
 
@@ -260,6 +261,7 @@ private:
 
 TEST_F(DragTest, WatchersSeeEveryDragAndMayLeaveWhileNotified)
 {
+    const ExpectedAssertions AssertionsUnderTest;
     Watcher First, Second;
     First.LeaveWhenFinished = true;
     SetCursorPos(200, 300);
@@ -355,6 +357,7 @@ TEST_F(DragTest, MovedBoxWithoutRoomCannotMove)
 
 TEST(DragEdgeCodeTest, BorderZonesGiveEdgeCodes)
 {
+    const ExpectedAssertions AssertionsUnderTest;
     const HVFRectangle R(0, 0, 100, 50);
     struct
     {
