@@ -37,14 +37,14 @@ wine_prepare_prefix() {
       exit 1
     }
     "$WINE64" wineboot -i </dev/null >>"$log" 2>&1 || fail "wineboot failed"
-    [[ -f "$WINEPREFIX/system.reg" ]] || fail "wineboot left no prefix"
     "$WINE64" regedit /S "$(winepath_of "$WINE_SETUP_DIR/wine-setup.reg")" </dev/null >>"$log" 2>&1 ||
       fail "regedit could not apply wine-setup.reg"
     mkdir -p "$WINEPREFIX/drive_c/windows/Fonts"
     cp /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/"
-    # Settings apply only from the next server start.
+    # Settings apply only from the next server start; the server writes the registry out as it ends.
     wineserver -k >/dev/null 2>&1 || true
     wineserver -w >/dev/null 2>&1 || true
+    [[ -f "$WINEPREFIX/system.reg" ]] || fail "wineboot left no registry"
     echo "$digest" >"$WINEPREFIX/.prepared"
   ) 9>"$WINEPREFIX.lock"
 }

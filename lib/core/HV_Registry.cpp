@@ -78,7 +78,7 @@ public:
     // Key must be new.
     void Insert(const HVString& Key, std::unique_ptr<HVRegistryItem> Item)
     {
-        Chain& Bucket = Chains[Key.GetHashValue(false) % static_cast<uint32_t>(NumBuckets)];
+        Chain& Bucket = ChainOf(Key);
         Bucket.push_front(Entry{Key, std::move(Item)});
         Index.emplace(Key, Bucket.begin());
     }
@@ -87,7 +87,7 @@ public:
     void Remove(const HVString& Key)
     {
         const auto Found = Index.find(Key);
-        Chains[Key.GetHashValue(false) % static_cast<uint32_t>(NumBuckets)].erase(Found->second);
+        ChainOf(Key).erase(Found->second);
         Index.erase(Found);
     }
 
@@ -116,6 +116,8 @@ private:
             return std::hash<std::string_view>()(std::string_view(Key.GetChars(), Key.GetLength()));
         }
     };
+
+    Chain& ChainOf(const HVString& Key) { return Chains[Key.GetHashValue(false) % static_cast<uint32_t>(NumBuckets)]; }
 
     Chain Chains[NumBuckets];
     std::unordered_map<HVString, Chain::iterator, KeyHash> Index;
