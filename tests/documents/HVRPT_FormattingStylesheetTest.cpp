@@ -1,6 +1,7 @@
 #include "lib/core/HV_Exception.h"
 #include "lib/documents/HVFO_Document.h"
 #include "tests/documents/ReportTestSupport.h"
+#include "tests/support/FailedAssertions.h"
 
 #include <regex>
 #include <vector>
@@ -303,6 +304,7 @@ TEST(HVRPT_FormattingStylesheet, ACallersRuleTakesPrecedenceOverTheReportRule)
 
 TEST(HVRPT_FormattingStylesheet, OptionsOutsideTheirRangesFailAnAssertionAtTheFirstChapterHeading)
 {
+    const ExpectedAssertions AssertionsUnderTest;
     HVRPT_FormattingStylesheetOptions BadStyle;
     BadStyle.SetChapterHeadingStyle(2);
     EXPECT_NO_THROW(TransformReport(Document(""), BadStyle));
