@@ -49,6 +49,10 @@ void HVFApplicationServices::PerformMainWindowClosingStages()
 {
 }
 
+void HVFApplicationServices::NoteMainWindowDestroyed()
+{
+}
+
 bool HVFApplicationServices::RouteMenuCommand(unsigned long /*MenuID*/)
 {
     return false;
