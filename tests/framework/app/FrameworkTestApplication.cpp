@@ -17,7 +17,7 @@
 #include "lib/gui/HVF_StandardMessages.h"
 #include "lib/gui/HVF_TooltipsMessage.h"
 #include "lib/gui/HVF_TopLevelGlyph.h"
-#include "lib/gui/HVF_Window.h"
+#include "lib/gui/HVF_WindowKinds.h"
 
 #include "lib/core/HV_ApplicationConfigurationRegistry.h"
 #include "lib/core/HV_CancelCurrentOperationException.h"
@@ -321,12 +321,7 @@ private:
 
     void PostMouseMove(int X, int Y) { PostMessageA(MainWindowHandle(), WM_MOUSEMOVE, 0, MAKELPARAM(X, Y)); }
 
-    void PointAtTooltipArea()
-    {
-        SetForegroundWindow(MainWindowHandle());
-        SetFocus(MainWindowHandle());
-        PostMouseMove(40, 40);
-    }
+    void PointAtTooltipArea() { PostMouseMove(40, 40); }
 
     void AwaitTooltipShown()
     {
@@ -345,7 +340,7 @@ private:
             break;
         }
         case tsDismissed:
-            // The window lost the focus to another program on the display: away from the target and back.
+            // Another program on the display took the activation: away from the target and back.
             PostMouseMove(300, 40);
             NextStep = ShowTooltip;
             break;
@@ -368,6 +363,15 @@ private:
     bool LastActionRan = false;
 };
 
+// Other test programs share the display and take the keyboard focus whenever they open a window, so the session's
+// window counts as focused; the rule that only a focused window shows tooltips is tested on its own.
+class SessionMainWindow : public HVFMainApplicationWindow
+{
+public:
+    using HVFMainApplicationWindow::HVFMainApplicationWindow;
+    bool HasFocus() override { return true; }
+};
+
 class TestApplication : public HVFApplication
 {
 public:
@@ -378,6 +382,10 @@ public:
     }
 
     Glyph* CreateDefaultClientGlyph() override { return new SessionClientGlyph; }
+    HVFWindow* CreateMainApplicationWindow(TopLevelGlyph* TopLevel) override
+    {
+        return new SessionMainWindow(TopLevel);
+    }
 
     void PrepareMainMessageLoop() override
     {
