@@ -19,8 +19,6 @@
 
 namespace {
 
-constexpr int TooltipFrameStyle = 1;
-
 void TooltipTimerExpired();
 
 // One-shot: the manager deletes it as it fires.
@@ -145,7 +143,6 @@ public:
         ChangingWindows Guard(*this);
         TooltipWindow = new HVFTransientWindow(new TopLevelGlyph(new HVFTooltipDisplayGlyph(TooltipText, TooltipFont)));
         TooltipWindow->Create(Placement);
-        TooltipWindow->Move(Placement, false);
         TooltipWindow->MakeTopmost();
         // It never takes the focus, nor the activation from the window under the pointer.
         TooltipWindow->Disable();
@@ -271,7 +268,7 @@ void HVFTooltipDisplayGlyph::Draw(HVFCanvas& Canvas)
 {
     const HVFRectangle Box = GetLocalBoundingBox();
     Canvas.FillRectangle(Box, HVFGetColorMetric(cmTooltipBackground));
-    Canvas.DrawFrame(Box, TooltipFrameStyle);
+    Canvas.DrawFrame(Box, HVFTooltipFrameStyle);
     Canvas.SetFont(Font);
     Canvas.SetTextColor(HVFGetColorMetric(cmTooltipText));
     Canvas.SetTransparentBackground(true);
