@@ -25,15 +25,15 @@ constexpr int MaxVirtualColumn = 32767;
 
 // The caret that blinks, at most one in the program. A system setting of no blinking (a period that is not
 // positive) keeps the caret shown without a timer.
-class CaretBlinkTimer : public HVTimer
+class HVFTextEditGlyphCaretBlinkTimer : public HVTimer
 {
 public:
-    explicit CaretBlinkTimer(int Period) : HVTimer(Period, Functor0()) {}
+    explicit HVFTextEditGlyphCaretBlinkTimer(int Period) : HVTimer(Period, Functor0()) {}
     void Tick() override;
 };
 
 TextEditGlyph* BlinkGlyph = nullptr;
-CaretBlinkTimer* BlinkTimer = nullptr;
+HVFTextEditGlyphCaretBlinkTimer* BlinkTimer = nullptr;
 bool CaretVisiblePhase = true;
 
 void DeleteBlinkTimer()
@@ -43,7 +43,7 @@ void DeleteBlinkTimer()
     BlinkGlyph = nullptr;
 }
 
-void CaretBlinkTimer::Tick()
+void HVFTextEditGlyphCaretBlinkTimer::Tick()
 {
     CaretVisiblePhase = not CaretVisiblePhase;
     if (BlinkGlyph)
@@ -421,21 +421,17 @@ TextEditGlyph::HitTestResult TextEditGlyph::HitTest(long X, long Y)
     Test.Extent.Y = M.Height + Cust_GetLineHeight() * (LinesPerPage - 1);
     Test.Extent.X -= M.MaxCharWidth;
     Test.ExtendLeft(LeftMargin);
+    // On one axis: the offset from the area's start inside it, else the distance outside.
+    const auto Classify = [](long Offset, long Extent, int& Zone, long& Value) {
+        Zone = Offset < 0 ? hzBefore : Offset > Extent ? hzAfter : hzInside;
+        Value = Zone == hzBefore ? -Offset : Zone == hzAfter ? Offset - Extent : Offset;
+    };
     HitTestResult Result;
-    const long DX = X - Test.Origin.X;
-    if (DX < 0)
-        Result.XZone = hzBefore, Result.X = -DX;
-    else if (DX > Test.Extent.X)
-        Result.XZone = hzAfter, Result.X = DX - Test.Extent.X;
-    else
-        Result.X = DX - LeftMargin;
-    const long DY = Y - Test.Origin.Y;
-    if (DY < 0)
-        Result.YZone = hzBefore, Result.Y = -DY;
-    else if (DY > Test.Extent.Y)
-        Result.YZone = hzAfter, Result.Y = DY - Test.Extent.Y;
-    else
-        Result.Y = DY;
+    Classify(X - Test.Origin.X, Test.Extent.X, Result.XZone, Result.X);
+    Classify(Y - Test.Origin.Y, Test.Extent.Y, Result.YZone, Result.Y);
+    // Inside, X is relative to the text area rather than to the margin before it.
+    if (Result.XZone == hzInside)
+        Result.X -= LeftMargin;
     return Result;
 }
 
@@ -651,7 +647,7 @@ void TextEditGlyph::StartCaretBlink(TextEditGlyph* aGlyph)
     BlinkGlyph = aGlyph;
     const int Period = HVFGetTimeMetric(tmCaretBlinkTime);
     if (Period > 0)
-        BlinkTimer = new CaretBlinkTimer(Period);
+        BlinkTimer = new HVFTextEditGlyphCaretBlinkTimer(Period);
     CaretVisiblePhase = true;
     aGlyph->InvalidateCaretRectangle();
 }

@@ -22,11 +22,11 @@
 namespace {
 
 // Mouse selection, program-wide: only one runs at a time.
-class SelectionAutorepeatTimer : public HVTimer
+class HVFTextEditGlyphAutorepeatTimer : public HVTimer
 {
 public:
     // 20 ticks a second.
-    explicit SelectionAutorepeatTimer(TextEditGlyph* aGlyph) : HVTimer(1000 / 20, Functor0()), Editor(aGlyph) {}
+    explicit HVFTextEditGlyphAutorepeatTimer(TextEditGlyph* aGlyph) : HVTimer(1000 / 20, Functor0()), Editor(aGlyph) {}
     TextEditGlyph* GetEditor() const { return Editor; }
     void Tick() override { Editor->HandleAutorepeatTimer(); }
 
@@ -34,7 +34,7 @@ private:
     TextEditGlyph* Editor;
 };
 
-SelectionAutorepeatTimer* AutorepeatTimer = nullptr;
+HVFTextEditGlyphAutorepeatTimer* AutorepeatTimer = nullptr;
 // A press that gave an editable single-line field the focus selects everything; its drag is ignored.
 bool SelectAllOnRelease = false;
 int VerticalStepCounter = 0;
@@ -372,42 +372,40 @@ void TextEditGlyph::HandleKey(HVFDownKeyMessage& Message, int& Detail)
     switch (Key)
     {
     case kcPageUp:
+    case kcPageDown:
     case kcHome:
+    case kcEnd:
         if (WithControl)
-            MoveToTextStart(Extend);
+        {
+            if (Key == kcPageUp or Key == kcHome)
+                MoveToTextStart(Extend);
+            else
+                MoveToLastLine(Extend);
+        }
         else if (not Plain)
             return;
         else if (Key == kcPageUp)
             MovePageUp(Extend);
-        else
-            MoveToLineStart(Extend);
-        return Done(cdCaretMovement);
-    case kcPageDown:
-    case kcEnd:
-        if (WithControl)
-            MoveToLastLine(Extend);
-        else if (not Plain)
-            return;
         else if (Key == kcPageDown)
             MovePageDown(Extend);
+        else if (Key == kcHome)
+            MoveToLineStart(Extend);
         else
             MoveToLineEnd(Extend);
         return Done(cdCaretMovement);
     case kcLeft:
-        if (Plain)
+    case kcRight:
+        // Control goes to the start of a word, Alt to the end of one.
+        if (Plain and Key == kcLeft)
             MoveLeft(Extend);
-        else if (WithControl or WithAlt)
+        else if (Plain)
+            MoveRight(Extend);
+        else if (not WithControl and not WithAlt)
+            return;
+        else if (Key == kcLeft)
             MoveWordLeft(Extend, WithControl ? 0 : 1);
         else
-            return;
-        return Done(cdCaretMovement);
-    case kcRight:
-        if (Plain)
-            MoveRight(Extend);
-        else if (WithControl or WithAlt)
             MoveWordRight(Extend, WithControl ? 0 : 1);
-        else
-            return;
         return Done(cdCaretMovement);
     case kcUp:
     case kcDown:
@@ -476,7 +474,7 @@ void TextEditGlyph::HandleKey(HVFDownKeyMessage& Message, int& Detail)
 void TextEditGlyph::StartAutorepeatTimer(TextEditGlyph* aGlyph)
 {
     StopAutorepeatTimer();
-    AutorepeatTimer = new SelectionAutorepeatTimer(aGlyph);
+    AutorepeatTimer = new HVFTextEditGlyphAutorepeatTimer(aGlyph);
 }
 
 void TextEditGlyph::StopAutorepeatTimer()

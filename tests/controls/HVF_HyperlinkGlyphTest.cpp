@@ -26,16 +26,22 @@ public:
 
 class HyperlinkTest : public ControlTest
 {
+protected:
+    // Two links, one above the other.
+    void ShowLinks(HyperlinkGlyph* First, HyperlinkGlyph* Second)
+    {
+        auto* Column = new ColumnGlyph(HVFAlignStart);
+        Column->Append(First);
+        Column->Append(Second);
+        Show(Column, 300, 100);
+    }
 };
 
 TEST_F(HyperlinkTest, ALinkIsAsLargeAsItsTextAndUnderline)
 {
     auto* Link = new CountingLink("Visit the site");
     auto* Empty = new CountingLink("");
-    auto* Column = new ColumnGlyph(HVFAlignStart);
-    Column->Append(Link);
-    Column->Append(Empty);
-    Show(Column, 300, 100);
+    ShowLinks(Link, Empty);
     const HVFPoint Text = HVFMeasureTextOnScreen(HVFGetFontMetric(fmLabel), "Visit the site");
     const HVFPoint Size(Text.X + 2, Text.Y + 3);
     EXPECT_EQ(Link->GetDesiredSize(), HVFDesiredSize(Size, Size, Size));
@@ -48,17 +54,14 @@ TEST_F(HyperlinkTest, ClicksAndKeysActivateOnTheirRelease)
 {
     auto* Link = new CountingLink("Help");
     auto* Other = new CountingLink("Other");
-    auto* Column = new ColumnGlyph(HVFAlignStart);
-    Column->Append(Other);
-    Column->Append(Link);
-    Show(Column, 300, 100);
+    ShowLinks(Other, Link);
     const HVFRectangle Box = Link->GetBoundingBox();
     const int X = Box.Origin.X + 3, Y = Box.Origin.Y + 3;
 
     // The press is taken but gives no focus; the release activates.
     Other->SetFocus();
     EXPECT_TRUE(Mouse<HVFLeftDownMouseMessage>(X, Y));
-    EXPECT_EQ(Column->GetFocusChild(), Other);
+    EXPECT_EQ(Other->GetParent()->GetFocusChild(), Other);
     EXPECT_EQ(Link->Activations, 0);
     EXPECT_TRUE(Mouse<HVFLeftUpMouseMessage>(X, Y));
     EXPECT_EQ(Link->Activations, 1);

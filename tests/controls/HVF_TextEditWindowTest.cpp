@@ -18,6 +18,7 @@
 
 #include "tests/controls/ControlTestSupport.h"
 #include "tests/controls/TextEditTestSupport.h"
+#include "tests/controls/WindowTestSupport.h"
 #include "tests/support/TestSupport.h"
 #include "tools/gallery/GalleryKeyboardGlyph.h"
 
@@ -54,54 +55,22 @@ private:
     Functor0 Confirm;
 };
 
-class TestWindow : public HVFWindow
-{
-public:
-    using HVFWindow::HVFWindow;
-    HWND GetParentWindowHandle() override { return nullptr; }
-};
+constexpr HeldKeys None{};
+constexpr HeldKeys Shift{true, false, false};
+constexpr HeldKeys Control{false, true, false};
+constexpr HeldKeys ShiftControl{true, true, false};
+constexpr HeldKeys Alt{false, false, true};
+constexpr HeldKeys AltGr{false, true, true};
 
-void PumpMessages()
-{
-    MSG Message;
-    while (PeekMessageA(&Message, nullptr, 0, 0, PM_REMOVE))
-        if (Message.message != WM_QUIT)
-            DispatchMessageA(&Message);
-}
-
-// The modifier keys held while a key is posted.
-struct Held
-{
-    bool Shift = false;
-    bool Control = false;
-    bool Alt = false;
-};
-constexpr Held None{};
-constexpr Held Shift{true, false, false};
-constexpr Held Control{false, true, false};
-constexpr Held ShiftControl{true, true, false};
-constexpr Held Alt{false, false, true};
-constexpr Held AltGr{false, true, true};
-
-// A key as the system delivers it: the key-down, the character its translation gives (0 for none) and the key-up,
-// with the modifiers in the keyboard state.
+// A key with the character its translation gives (0 for none) and the modifiers held.
 struct Stroke
 {
     UINT VirtualKey;
     unsigned Character;
-    Held Modifiers;
+    HeldKeys Keys;
 };
 
-void HoldModifiers(const Held& Modifiers)
-{
-    BYTE State[256] = {};
-    State[VK_SHIFT] = Modifiers.Shift ? 0x80 : 0;
-    State[VK_CONTROL] = Modifiers.Control ? 0x80 : 0;
-    State[VK_MENU] = Modifiers.Alt ? 0x80 : 0;
-    SetKeyboardState(State);
-}
-
-class TextEditWindowTest : public ControlTest
+class TextEditWindowTest : public WindowTest
 {
 protected:
     void SetUp() override
@@ -123,20 +92,7 @@ protected:
         for (Glyph* G : std::initializer_list<Glyph*>{Single, Other, Multi, Auto, Integer, Real, Date, OK})
             Column->Append(G);
         Dialog = new DialogGlyph(new GalleryKeyboardGlyph(Column), Functor0(this, &TextEditWindowTest::Confirm));
-        Window = new TestWindow(new TopLevelGlyph(Dialog));
-        Window->Create(HVFRectangle(100, 100, 420, 420));
-        Window->Show(shNormal);
-        Window->SetFocus();
-        Handle = Window->GetWindowHandle();
-        PumpMessages();
-    }
-    void TearDown() override
-    {
-        HoldModifiers(None);
-        if (Handle and IsWindow(Handle))
-            DestroyWindow(Handle);
-        PumpMessages();
-        ControlTest::TearDown();
+        OpenWindow(Dialog, HVFRectangle(100, 100, 420, 420));
     }
 
     // What a dialog does on OK: validate, and stay open when an input is refused.
@@ -153,18 +109,7 @@ protected:
         }
     }
 
-    void Post(const Stroke& S)
-    {
-        HoldModifiers(S.Modifiers);
-        const bool System = S.Modifiers.Alt and not S.Modifiers.Control;
-        PostMessageA(Handle, System ? WM_SYSKEYDOWN : WM_KEYDOWN, S.VirtualKey, 1);
-        if (S.Character)
-            PostMessageA(Handle, System ? WM_SYSCHAR : WM_CHAR, S.Character, 1);
-        PostMessageA(Handle, System ? WM_SYSKEYUP : WM_KEYUP, S.VirtualKey, 0xC0000001);
-        PumpMessages();
-        HoldModifiers(None);
-    }
-    void PostKey(UINT VirtualKey, const Held& Modifiers = None) { Post({VirtualKey, 0, Modifiers}); }
+    void Post(const Stroke& S) { PostKey(S.VirtualKey, S.Character, S.Keys); }
     // Characters as typing them delivers them.
     void Type(const std::string& Text)
     {
@@ -178,10 +123,6 @@ protected:
         const HVFRectangle Text = Edit->GlyphToWindowCoords(Edit->ComputeAreas().Text);
         return HVFPoint(Text.Origin.X + Edit->ColumnToX(Line, Column) - Edit->GetScrollX(),
                         Text.Origin.Y + (Line - Edit->GetTopLine()) * Edit->Cust_GetLineHeight() + 3);
-    }
-    void PostMouse(UINT Message, const HVFPoint& P, WPARAM Keys)
-    {
-        PostMessageA(Handle, Message, Keys, MAKELPARAM(P.X, P.Y));
     }
     // Press, optional move with the button held, and release; the pointer rests where the release is, so that
     // the selection's autoscroll finds it there.
@@ -206,16 +147,9 @@ protected:
     {
         Field->SetFocus();
         PostKey(VK_HOME);
-        PostKey(VK_END, Shift);
+        PostKey(VK_END, 0, Shift);
         Type(Text);
         ASSERT_EQ(Field->GetText(), Text.c_str());
-    }
-    Glyph* Focused()
-    {
-        Glyph* G = Window->GetTopLevelGlyph();
-        while (G->GetFocusChild())
-            G = G->GetFocusChild();
-        return G;
     }
     static std::string RawClipboardText()
     {
@@ -243,8 +177,6 @@ protected:
     ValidatedTextEditGlyph* Date = nullptr;
     CallbackTextButtonGlyph* OK = nullptr;
     DialogGlyph* Dialog = nullptr;
-    HVFWindow* Window = nullptr;
-    HWND Handle = nullptr;
     int Accepted = 0;
     int Refused = 0;
 };
@@ -259,8 +191,8 @@ TEST_F(TextEditWindowTest, TypingSelectingAndTheClipboard)
 
     // Select the second word by keys and copy it; Tab to the next field and paste it there.
     PostKey(VK_HOME);
-    PostKey(VK_RIGHT, Control);
-    PostKey(VK_END, Shift);
+    PostKey(VK_RIGHT, 0, Control);
+    PostKey(VK_END, 0, Shift);
     EXPECT_EQ(Single->GetSelectedText(), "world");
     Post({'C', 3, Control});
     EXPECT_EQ(HVRGetClipboardText(), "world");
@@ -270,13 +202,13 @@ TEST_F(TextEditWindowTest, TypingSelectingAndTheClipboard)
     EXPECT_EQ(Other->GetText(), "world");
 
     // Cut by Shift+Delete, paste by Shift+Insert, delete by keys.
-    PostKey(VK_LEFT, Shift);
-    PostKey(VK_LEFT, Shift);
-    PostKey(VK_DELETE, Shift);
+    PostKey(VK_LEFT, 0, Shift);
+    PostKey(VK_LEFT, 0, Shift);
+    PostKey(VK_DELETE, 0, Shift);
     EXPECT_EQ(Other->GetText(), "wor");
     EXPECT_EQ(HVRGetClipboardText(), "ld");
     PostKey(VK_HOME);
-    PostKey(VK_INSERT, Shift);
+    PostKey(VK_INSERT, 0, Shift);
     EXPECT_EQ(Other->GetText(), "ldwor");
     PostKey(VK_BACK);
     PostKey(VK_DELETE);
@@ -288,13 +220,13 @@ TEST_F(TextEditWindowTest, TypingSelectingAndTheClipboard)
     Post({VK_RETURN, '\r', None});
     Type("two");
     EXPECT_EQ(Multi->GetText(), "one\ntwo");
-    PostKey(VK_HOME, Control);
-    PostKey(VK_END, ShiftControl);
-    PostKey(VK_END, Shift);
+    PostKey(VK_HOME, 0, Control);
+    PostKey(VK_END, 0, ShiftControl);
+    PostKey(VK_END, 0, Shift);
     EXPECT_EQ(Multi->GetSelectedText(), "one\ntwo");
-    PostKey(VK_INSERT, Control);
+    PostKey(VK_INSERT, 0, Control);
     EXPECT_EQ(RawClipboardText(), "one\r\ntwo");
-    PostKey(VK_END, Control);
+    PostKey(VK_END, 0, Control);
     PostKey(VK_END);
     Post({VK_RETURN, '\r', None});
     Post({'V', 22, Control});

@@ -23,6 +23,7 @@
 
 #include <climits>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -54,14 +55,29 @@ protected:
         return "";
     }
 
-    RecordingServices Services;
-};
+    struct TextCase
+    {
+        const char* Text;
+        std::string Refusal;   // empty when accepted
+        double Value;          // after the text, the last accepted value
+    };
+    // Types each text a character at a time: every text accepted on the way sets the value at once.
+    template <class Field>
+    void ExpectTexts(Field* F, const std::vector<TextCase>& Cases)
+    {
+        for (const TextCase& Case : Cases)
+        {
+            SCOPED_TRACE(Case.Text);
+            Type(F, Case.Text);
+            EXPECT_EQ(Refusal(F), Case.Refusal);
+            EXPECT_EQ(F->IsValid(), Case.Refusal.empty());
+            EXPECT_EQ(F->Cust_GetTextColor(1),
+                      HVFGetColorMetric(Case.Refusal.empty() ? cmFieldText : cmInvalidFieldText));
+            EXPECT_EQ(F->GetValue(), Case.Value);
+        }
+    }
 
-struct TextCase
-{
-    const char* Text;
-    const char* Refusal;   // empty when accepted
-    double Value;          // after the text, the last accepted value
+    RecordingServices Services;
 };
 
 TEST_F(ValidatedInputTest, AnIntegerFieldTakesIntegersOfItsRangeOnly)
@@ -70,33 +86,22 @@ TEST_F(ValidatedInputTest, AnIntegerFieldTakesIntegersOfItsRangeOnly)
     Show(Field, 100, 30);
     EXPECT_EQ(Field->GetText(), "5");
     EXPECT_EQ(Field->GetDesiredSize().Natural.X, Field->GetWidthForCharacters(3));
+    const std::string Large = "Integer out of range: The number ";
     const std::string Between = ".  Please enter an integer between 0 and 10.";
-    const TextCase Cases[] = {
-        // Typed a character at a time: every text accepted on the way sets the value at once.
-        {"7", "", 7},
-        {" 8 ", "", 8},
-        {"12", "Integer out of range: The number 12 is too large", 1},
-        {"-1", "Integer out of range: The number -1 is too small", 1},
-        {"  11  ", "Integer out of range: The number 11 is too large", 1},
-        {"", "Cannot recognize number: The text '' cannot be recognized as an integer .", 1},
-        {"3.5", "Cannot recognize number: The text '3.5' cannot be recognized as an integer .", 3},
-        // Beyond the type: refused, not read as the type's limit or wrapped into the range.
-        {"99999999999", "Integer out of range: The number 99999999999 is too large", 9},
-        {"-4294967296", "Integer out of range: The number -4294967296 is too small", 9},
-        {"010", "", 10},
-    };
-    for (const TextCase& Case : Cases)
-    {
-        SCOPED_TRACE(Case.Text);
-        Type(Field, Case.Text);
-        std::string Expected = Case.Refusal;
-        if (Expected.find("out of range") != std::string::npos)
-            Expected += Between;
-        EXPECT_EQ(Refusal(Field), Expected);
-        EXPECT_EQ(Field->IsValid(), Expected.empty());
-        EXPECT_EQ(Field->Cust_GetTextColor(1), HVFGetColorMetric(Expected.empty() ? cmFieldText : cmInvalidFieldText));
-        EXPECT_EQ(Field->GetValue(), Case.Value);
-    }
+    const std::string Unrecognized = "Cannot recognize number: The text '";
+    ExpectTexts(Field, {
+                           {"7", "", 7},
+                           {" 8 ", "", 8},
+                           {"12", Large + "12 is too large" + Between, 1},
+                           {"-1", Large + "-1 is too small" + Between, 1},
+                           {"  11  ", Large + "11 is too large" + Between, 1},
+                           {"", Unrecognized + "' cannot be recognized as an integer .", 1},
+                           {"3.5", Unrecognized + "3.5' cannot be recognized as an integer .", 3},
+                           // Beyond the type: refused, not read as the type's limit or wrapped into the range.
+                           {"99999999999", Large + "99999999999 is too large" + Between, 9},
+                           {"-4294967296", Large + "-4294967296 is too small" + Between, 9},
+                           {"010", "", 10},
+                       });
     EXPECT_EQ(FailedAssertion([] { IntegerInputGlyph(5, 10, 10, 2); }), "aMinimumValue < aMaximumValue");
     EXPECT_EQ(FailedAssertion([] { IntegerInputGlyph(11, 0, 10, 2); }), "Value <= MaximumValue");
 }
@@ -138,23 +143,19 @@ TEST_F(ValidatedInputTest, ARealFieldTakesNumbersOfItsRangeWithItsPrecision)
     Show(Field, 100, 30);
     EXPECT_EQ(Field->GetText(), "2.5");
     EXPECT_EQ(Field->GetDesiredSize().Natural.X, Field->GetWidthForCharacters(4));
-    const TextCase Cases[] = {
-        {"50", "", 50},
-        {" 1e1 ", "", 10},
-        {"150", "Number out of range: The number 150 is too large.  Please enter an value between 0 and 100.", 15},
-        {"-0.5", "Number out of range: The number -0.5 is too small.  Please enter an value between 0 and 100.", 0},
-        {"1e999", "Number out of range: The number 1e999 is too large.  Please enter an value between 0 and 100.", 1},
-        {"", "Cannot recognize number: The text '' cannot be recognized as a floating-point number .", 1},
-        {"nan", "Cannot recognize number: The text 'nan' cannot be recognized as a floating-point number .", 1},
-        {"12.25", "", 12.25},
-    };
-    for (const TextCase& Case : Cases)
-    {
-        SCOPED_TRACE(Case.Text);
-        Type(Field, Case.Text);
-        EXPECT_EQ(Refusal(Field), Case.Refusal);
-        EXPECT_EQ(Field->GetValue(), Case.Value);
-    }
+    const std::string Range = "Number out of range: The number ";
+    const std::string Between = ".  Please enter an value between 0 and 100.";
+    const std::string Unrecognized = "Cannot recognize number: The text '";
+    ExpectTexts(Field, {
+                           {"50", "", 50},
+                           {" 1e1 ", "", 10},
+                           {"150", Range + "150 is too large" + Between, 15},
+                           {"-0.5", Range + "-0.5 is too small" + Between, 0},
+                           {"1e999", Range + "1e999 is too large" + Between, 1},
+                           {"", Unrecognized + "' cannot be recognized as a floating-point number .", 1},
+                           {"nan", Unrecognized + "nan' cannot be recognized as a floating-point number .", 1},
+                           {"12.25", "", 12.25},
+                       });
     Field->SetValue(1.0 / 3);
     EXPECT_EQ(Field->GetText(), "0.3333");
     EXPECT_EQ(FailedAssertion([&] { Field->SetValue(HVGetUndefinedDouble()); }), "AllowUndefined");
