@@ -98,9 +98,9 @@ function(workbench_test name)
            WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
   set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT}
                        ENVIRONMENT "TZ=UTC;WORKBENCH_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
-  # The mouse pointer and its clipping are shared by every program on the test display, so tests that move or
-  # confine it take turns.
+  # The mouse pointer, its clipping and the activation are shared by every program on the test display, so tests
+  # that move the pointer or need their window active take turns.
   if(ARG_MOVES_POINTER)
-    set_tests_properties(${name} PROPERTIES RESOURCE_LOCK display_pointer)
+    set_tests_properties(${name} PROPERTIES RESOURCE_LOCK display_input)
   endif()
 endfunction()

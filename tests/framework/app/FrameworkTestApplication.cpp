@@ -11,9 +11,11 @@
 #include "lib/framework/HVF_ConfigurationFile.h"
 #include "lib/framework/HVF_ErrorBoxes.h"
 #include "lib/framework/HVF_MainMenu.h"
+#include "lib/framework/HVF_TooltipStateMachine.h"
 #include "lib/framework/HVF_Tooltips.h"
 
 #include "lib/gui/HVF_DeferredAction.h"
+#include "lib/gui/HVF_Hook.h"
 #include "lib/gui/HVF_StandardMessages.h"
 #include "lib/gui/HVF_TooltipsMessage.h"
 #include "lib/gui/HVF_TopLevelGlyph.h"
@@ -200,9 +202,13 @@ class Session
 {
 public:
     explicit Session(HVFApplication& anApplication)
-        : Application(anApplication), Ticker(20, Functor0(this, &Session::Tick))
+        : Application(anApplication), Ticker(20, Functor0(this, &Session::Tick)),
+          HookID(HVFInstallRawMessageHook(HVFRawMessageHookCallback(this, &Session::NoteInterference)))
     {
     }
+    ~Session() { HVFRemoveRawMessageHook(HookID); }
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
 
 private:
     enum Step
@@ -226,11 +232,13 @@ private:
         if (++Ticks > MaxTicks)
         {
             Observe("the session ran out of time");
+            Observe("while awaiting the tooltip: " + Interference);
             NextStep = Close;
         }
         switch (NextStep)
         {
         case ReadMenus:
+            MovePointerOffTheWindow();
             ObserveMenus();
             NextStep = ChooseItems;
             break;
@@ -323,8 +331,47 @@ private:
 
     void PointAtTooltipArea() { PostMouseMove(40, 40); }
 
+    // The client's right half, clear of the tooltip area whatever the window's size.
+    void PointAwayFromTooltipArea()
+    {
+        RECT Client;
+        GetClientRect(MainWindowHandle(), &Client);
+        PostMouseMove(Client.right - 2, 40);
+    }
+
+    // A test before this program may have left the real pointer over the window, whose moves would then mix with
+    // the posted ones: it goes to a corner of the screen outside the window.
+    void MovePointerOffTheWindow()
+    {
+        RECT Window;
+        GetWindowRect(MainWindowHandle(), &Window);
+        const int Right = GetSystemMetrics(SM_CXSCREEN) - 1;
+        const int Bottom = GetSystemMetrics(SM_CYSCREEN) - 1;
+        for (const POINT Corner : {POINT{Right, Bottom}, POINT{0, Bottom}, POINT{Right, 0}, POINT{0, 0}})
+            if (not PtInRect(&Window, Corner))
+            {
+                SetCursorPos(Corner.x, Corner.y);
+                return;
+            }
+    }
+
+    // What could keep the tooltip from showing, for the log of a session that runs out of time.
+    void NoteInterference(const HVFRawMessage& Message, bool& /*Consumed*/)
+    {
+        if (NextStep != AwaitTooltip or Interference.GetLength() > 2000)
+            return;
+        if (Message.Message == WM_MOUSEMOVE)
+            Interference += "move " + Number(static_cast<short>(LOWORD(Message.LParam))) + "," +
+                            Number(static_cast<short>(HIWORD(Message.LParam))) + "; ";
+        else if (HVFIsTooltipDismissingMessage(Message.Message, 0))
+            Interference += "message " + Number(static_cast<long>(Message.Message)) + "; ";
+    }
+
     void AwaitTooltipShown()
     {
+        if (HVFGetTooltipState() != LastNotedState and Interference.GetLength() <= 2000)
+            Interference += "state " + Number(HVFGetTooltipState()) + "; ";
+        LastNotedState = HVFGetTooltipState();
         switch (HVFGetTooltipState())
         {
         case tsShowing:
@@ -340,8 +387,8 @@ private:
             break;
         }
         case tsDismissed:
-            // Another program on the display took the activation: away from the target and back.
-            PostMouseMove(300, 40);
+            // Something took the activation before the tooltip showed: away from the target and back.
+            PointAwayFromTooltipArea();
             NextStep = ShowTooltip;
             break;
         case tsWaiting:
@@ -361,6 +408,9 @@ private:
     Step NextStep = ReadMenus;
     int Ticks = 0;
     bool LastActionRan = false;
+    HVFHookID HookID;
+    HVString Interference;
+    HVFTooltipState LastNotedState = tsIdle;
 };
 
 // Other test programs share the display and take the keyboard focus whenever they open a window, so the session's
