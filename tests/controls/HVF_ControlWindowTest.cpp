@@ -15,6 +15,7 @@
 #include "lib/gui/HVF_Window.h"
 
 #include "tests/controls/ControlTestSupport.h"
+#include "tests/controls/WindowTestSupport.h"
 #include "tests/support/TestSupport.h"
 #include "tools/gallery/GalleryKeyboardGlyph.h"
 
@@ -54,21 +55,6 @@ public:
         }
     }
 };
-
-class TestWindow : public HVFWindow
-{
-public:
-    using HVFWindow::HVFWindow;
-    HWND GetParentWindowHandle() override { return nullptr; }
-};
-
-void PumpMessages()
-{
-    MSG Message;
-    while (PeekMessageA(&Message, nullptr, 0, 0, PM_REMOVE))
-        if (Message.message != WM_QUIT)
-            DispatchMessageA(&Message);
-}
 
 class ControlWindowTest : public ControlTest
 {
@@ -117,14 +103,7 @@ protected:
         PostMessageA(Handle, WM_LBUTTONUP, 0, Point);
         PumpMessages();
     }
-    void PostKey(UINT VirtualKey, char Character = 0)
-    {
-        PostMessageA(Handle, WM_KEYDOWN, VirtualKey, 1);
-        if (Character)
-            PostMessageA(Handle, WM_CHAR, static_cast<unsigned char>(Character), 1);
-        PostMessageA(Handle, WM_KEYUP, VirtualKey, 0xC0000001);
-        PumpMessages();
-    }
+    void PostKey(UINT VirtualKey, char Character = 0) { ::PostKey(Handle, VirtualKey, Character); }
     Glyph* Focused()
     {
         Glyph* G = Window->GetTopLevelGlyph();

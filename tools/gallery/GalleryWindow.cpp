@@ -1,6 +1,7 @@
 #include "tools/gallery/GalleryWindow.h"
 
 #include "tools/gallery/GalleryKeyboardGlyph.h"
+#include "tools/gallery/GalleryLists.h"
 
 #include "lib/controls/HVF_AdjustablePaneGlyph.h"
 #include "lib/controls/HVF_CheckBoxGlyph.h"
@@ -240,7 +241,8 @@ GalleryWindow::Parts GalleryWindow::Build()
 {
     Parts P;
     P.Status = new StoredLabelGlyph("Ready");
-    Glyph* Left = new MarginGlyph(Column({Buttons(), CheckBoxes(), RadioGroup(), ScrollBars()}), HVFPoint(8, 8));
+    Glyph* Left = new MarginGlyph(
+        Column({Buttons(), CheckBoxes(), RadioGroup(), ScrollBars(), Group("Lists", GalleryLists())}), HVFPoint(8, 8));
     auto* Right = new VerticalAdjustablePaneGlyph(new MarginGlyph(Pages(), HVFPoint(8, 8)), LargeClient(),
                                                   AdjustablePaneGlyph::rmKeepFraction);
     Right->SetFractionalPaneSplitterPosition(0.4f);
