@@ -1,5 +1,6 @@
 #include "language/compiler/TAM_ASTNode.h"
 
+#include "language/runtime/TAM_CallNodes.h"
 #include "language/runtime/TAM_CompilerErrorException.h"
 #include "language/runtime/TAM_EXENode.h"
 #include "language/runtime/TAM_EXETree.h"
@@ -7,25 +8,56 @@
 #include "lib/core/HV_StringStencil.h"
 #include "lib/core/HV_StringStream.h"
 
+#include <vector>
+
+namespace
+{
+// The depth of the walks over syntax trees that have no compile context.
+int ContextFreeWalkDepth = 0;
+
+// The chain of list separators S0 .. Sm that starts at Head, each holding the rest of the list in child 0.
+std::vector<ASTNode*> ListSeparatorChain(ASTNode* Head)
+{
+    std::vector<ASTNode*> Chain{Head};
+    while (Chain.back()->GetChild(0) != nullptr and Chain.back()->GetChild(0)->IsListSeparator())
+        Chain.push_back(Chain.back()->GetChild(0));
+    return Chain;
+}
+}
+
 ASTNode::ASTNode(int NumChildren) : Type(VoidTAMType), Children(NumChildren) {}
 
 ASTNode::~ASTNode() = default;
 
 void ASTNode::DumpTree(HVTextStreamFormatter& F, const HVString& LinePrefix, const HVString& ChildPrefix) const
 {
-    F << LinePrefix;
-    PrintName(F);
-    F << " :" << Type.GetName() << '\n';
-    const int N = Children.GetLength();
-    for (int i = 0; i < N; ++i)
+    // Depth first with a stack of its own: trees of any depth are dumped.
+    struct Entry
     {
-        const bool IsLast = i == N - 1;
-        const HVString ChildLinePrefix = ChildPrefix + (IsLast ? "'-- " : "|-- ");
-        const HVString GrandchildPrefix = ChildPrefix + (IsLast ? "    " : "|   ");
-        if (Children[i] == nullptr)
-            F << ChildLinePrefix << "null" << '\n';
-        else
-            Children[i]->DumpTree(F, ChildLinePrefix, GrandchildPrefix);
+        const ASTNode* Node;   // null for an empty child slot
+        HVString LinePrefix;
+        HVString ChildPrefix;
+    };
+    std::vector<Entry> Pending{{this, LinePrefix, ChildPrefix}};
+    while (!Pending.empty())
+    {
+        const Entry Current = Pending.back();
+        Pending.pop_back();
+        F << Current.LinePrefix;
+        if (Current.Node == nullptr)
+        {
+            F << "null" << '\n';
+            continue;
+        }
+        Current.Node->PrintName(F);
+        F << " :" << Current.Node->Type.GetName() << '\n';
+        const int N = Current.Node->Children.GetLength();
+        for (int i = N - 1; i >= 0; --i)
+        {
+            const bool IsLast = i == N - 1;
+            Pending.push_back({Current.Node->Children[i], Current.ChildPrefix + (IsLast ? "'-- " : "|-- "),
+                               Current.ChildPrefix + (IsLast ? "    " : "|   ")});
+        }
     }
 }
 
@@ -50,9 +82,10 @@ void ASTNode::GenerateCode(TAMCompileContext&) { FailUndefinedOperation("Generat
 
 void ASTNode::ApplyToClass(TAMCompileContext& Context, const HVString& ClassName, TAMClassInfo& ClassInfo)
 {
-    for (int i = 0; i < Children.GetLength(); ++i)
-        if (Children[i] != nullptr)
-            Children[i]->ApplyToClass(Context, ClassName, ClassInfo);
+    VisitChildrenInListOrder([&](ASTNode* Child) {
+        const ASTWalkLevel Level(*Child);
+        Child->ApplyToClass(Context, ClassName, ClassInfo);
+    });
 }
 
 TAMType ASTNode::EvaluateType(TAMCompileContext&) { FailUndefinedOperation("EvaluateType"); }
@@ -61,9 +94,10 @@ void ASTNode::ApplyProgramList() {}
 
 void ASTNode::EvaluateUnits(PhysicalUnit& Unit)
 {
-    for (int i = 0; i < Children.GetLength(); ++i)
-        if (Children[i] != nullptr)
-            Children[i]->EvaluateUnits(Unit);
+    VisitChildrenInListOrder([&](ASTNode* Child) {
+        const ASTWalkLevel Level(*Child);
+        Child->EvaluateUnits(Unit);
+    });
 }
 
 int ASTNode::GetNumChildren() const { return Children.GetLength(); }
@@ -84,9 +118,31 @@ HVString ASTNode::GetText() const { FailUndefinedOperation("GetText"); }
 
 void ASTNode::MaskSourceText(HVStringStencil& Stencil, unsigned Flags, MaskContext& Context)
 {
+    VisitChildrenInListOrder([&](ASTNode* Child) {
+        const ASTWalkLevel Level(*Child);
+        Child->MaskSourceText(Stencil, Flags, Context);
+    });
+}
+
+void ASTNode::VisitChildrenInListOrder(const std::function<void(ASTNode*)>& Visit)
+{
     for (int i = 0; i < Children.GetLength(); ++i)
-        if (Children[i] != nullptr)
-            Children[i]->MaskSourceText(Stencil, Flags, Context);
+    {
+        ASTNode* Child = Children[i];
+        if (Child == nullptr)
+            continue;
+        if (!Child->IsListSeparator())
+        {
+            Visit(Child);
+            continue;
+        }
+        const std::vector<ASTNode*> Chain = ListSeparatorChain(Child);
+        if (ASTNode* First = Chain.back()->GetChild(0))
+            Visit(First);
+        for (auto Separator = Chain.rbegin(); Separator != Chain.rend(); ++Separator)
+            if (ASTNode* Element = (*Separator)->GetChild(1))
+                Visit(Element);
+    }
 }
 
 void ASTNode::GenerateCaseTest(TAMCompileContext&, const TAMType&, const TAMGenericPointer&)
@@ -125,16 +181,36 @@ void ASTNode::MaskSourceText(HVStringStencil& Stencil, unsigned Flags)
 
 InternalASTNode::~InternalASTNode()
 {
-    for (int i = 0; i < Children.GetLength(); ++i)
-        delete Children[i];
+    // Every node below waits here with its children detached, so that deleting it never descends further. The
+    // children of a node are taken from the last, so the subtrees go in index order.
+    std::vector<ASTNode*> Pending;
+    const auto DetachChildren = [&Pending](ASTNode& Node) {
+        for (int i = Node.GetNumChildren() - 1; i >= 0; --i)
+            if (ASTNode* Child = Node.GetChild(i))
+            {
+                Pending.push_back(Child);
+                Node.SetChild(i, nullptr);
+            }
+    };
+    DetachChildren(*this);
+    while (!Pending.empty())
+    {
+        ASTNode* Node = Pending.back();
+        Pending.pop_back();
+        DetachChildren(*Node);
+        delete Node;
+    }
 }
 
 void InternalASTNode::PrintName(HVTextStreamFormatter& F) const { F << GetNodeName(); }
 
 void InternalASTNode::GenerateChildCode(TAMCompileContext& Context, int Index)
 {
-    if (GetChild(Index) != nullptr)
-        Children[Index]->GenerateCode(Context);
+    ASTNode* Child = GetChild(Index);
+    if (Child == nullptr)
+        return;
+    const ASTWalkLevel Level(Context.CodeGenerationDepth, *Child);
+    Child->GenerateCode(Context);
 }
 
 void InternalASTNode::GenerateChildrenCode(TAMCompileContext& Context)
@@ -162,14 +238,8 @@ void InternalASTNode::FlattenList(int Index)
     if (Head == nullptr or !Head->IsListSeparator())
         return;
 
-    // The chain S0 .. Sm, each separator holding the rest of the list in child 0.
-    int m = 0;
-    for (ASTNode* S = Head; S->GetChild(0) != nullptr and S->GetChild(0)->IsListSeparator(); S = S->GetChild(0))
-        ++m;
-    HVArray<ASTNode*> Chain(m + 1);
-    Chain[0] = Head;
-    for (int k = 1; k <= m; ++k)
-        Chain[k] = Chain[k - 1]->GetChild(0);
+    const std::vector<ASTNode*> Chain = ListSeparatorChain(Head);
+    const int m = static_cast<int>(Chain.size()) - 1;
 
     const int N = GetNumChildren();
     SetNumChildren(N + m + 1);
@@ -242,14 +312,67 @@ void InternalASTNode::CheckChildrenBoolean()
         CheckChildBoolean(i);
 }
 
+TAMType InternalASTNode::ComputeUnitType(const std::function<TAMType()>& Compute) const
+{
+    try
+    {
+        return Compute();
+    }
+    catch (TAMCompilerErrorException& E)
+    {
+        E.SetLocation(Line, Column);
+        throw;
+    }
+}
+
+namespace
+{
+// A frame slot of the current scope for a value of a backing type, with the prologue node that gives it a
+// backing object while the scope's code runs; returns its BP offset.
+int AllocateTemporary(TAMCompileContext& Context, const TAMType& BackingType)
+{
+    SymbolTable& Symbols = Context.Symbols;
+    const int Offset = Symbols.AllocateLocalStorage(BackingType.GetSize()).GetOffset();
+    Symbols.AddPrefixNode(BackingType.CreateTemporaryNode(Offset));
+    return Offset;
+}
+}
+
+void InternalASTNode::StoreBackingInTemporary(TAMCompileContext& Context, const TAMType& ValueType)
+{
+    if (ValueType.IsBackingType())
+        ValueType.GenerateConvertToTemporary(AllocateTemporary(Context, ValueType));
+}
+
+void InternalASTNode::ReserveResultSpace(TAMCompileContext& Context, const TAMType& ResultType)
+{
+    ResultType.GenerateReserveStackSpace(ResultType.IsBackingType() ? AllocateTemporary(Context, ResultType) : 0);
+}
+
 void ApplyProgramListToTree(ASTNode* Node)
 {
-    if (Node == nullptr)
-        return;
-    Node->ApplyProgramList();
-    for (int i = 0; i < Node->GetNumChildren(); ++i)
-        ApplyProgramListToTree(Node->GetChild(i));
+    // Pre-order with a stack of its own: the program list is a chain as long as the file.
+    std::vector<ASTNode*> Pending{Node};
+    while (!Pending.empty())
+    {
+        ASTNode* Current = Pending.back();
+        Pending.pop_back();
+        if (Current == nullptr)
+            continue;
+        Current->ApplyProgramList();
+        for (int i = Current->GetNumChildren() - 1; i >= 0; --i)
+            Pending.push_back(Current->GetChild(i));
+    }
 }
+
+ASTWalkLevel::ASTWalkLevel(int& aDepth, const ASTNode& Node) : Depth(aDepth)
+{
+    if (Depth >= TAMMaxSyntaxTreeDepth or TAMGetNativeStackLeft() < TAMNativeStackReserve)
+        TAMRaiseCompilerError(4, Node.GetLine(), Node.GetColumn());
+    ++Depth;
+}
+
+ASTWalkLevel::ASTWalkLevel(const ASTNode& Node) : ASTWalkLevel(ContextFreeWalkDepth, Node) {}
 
 void KeepSourceRange(HVStringStencil& Stencil, int Start, int End)
 {

@@ -7,9 +7,12 @@
 #include "lib/core/HV_Array.h"
 #include "lib/core/HV_String.h"
 
+#include <functional>
+
 class HVStringStencil;
 class HVTextStreamFormatter;
 class PhysicalUnit;
+class SubroutineIdInfo;
 class TAMClassInfo;
 class TAMCompileContext;
 class TAMGenericPointer;
@@ -40,12 +43,20 @@ struct MaskContext
     bool InsideSubprogram = false;
 };
 
+// The deepest one recursive walk over a syntax tree (code generation, unit evaluation, text masking) may go. Long
+// lists are walked without recursion, but an operator chain such as a sum of many terms nests one level per term,
+// and so does its compiled code where it runs; this bound keeps both well inside the native stack (see
+// bench/TAMCompilerBench.cpp), far beyond what written code needs. Code that nests one level per item of a list
+// (the selections of a case statement, the prologue of a scope) is held to the same bound.
+constexpr int TAMMaxSyntaxTreeDepth = 500;
+
 class ASTNode
 {
 public:
     explicit ASTNode(int NumChildren = 0);
     ASTNode(const ASTNode&) = delete;
     ASTNode& operator=(const ASTNode&) = delete;
+    // Deletes the subtree below the node without recursion, so that a tree of any depth can go.
     virtual ~ASTNode();
 
     virtual int GetKind() const = 0;
@@ -54,12 +65,12 @@ public:
     virtual void DumpTree(HVTextStreamFormatter& F, const HVString& LinePrefix, const HVString& ChildPrefix) const;
     // Types the construct and pushes its code; a node that cannot be compiled fails an assertion naming itself.
     virtual void GenerateCode(TAMCompileContext& Context);
-    // Passes the arguments to every child that is present, in order.
+    // Passes the arguments to every child that is present, in order (the elements of a list in source order).
     virtual void ApplyToClass(TAMCompileContext& Context, const HVString& ClassName, TAMClassInfo& ClassInfo);
     // The type a type expression denotes; fails an assertion on other nodes.
     virtual TAMType EvaluateType(TAMCompileContext& Context);
     virtual void ApplyProgramList();
-    // Passes the unit to every child that is present, in order.
+    // Passes the unit to every child that is present, in order (the elements of a list in source order).
     virtual void EvaluateUnits(PhysicalUnit& Unit);
     virtual int GetNumChildren() const;
     // Asserts "Index < GetNumChildren()".
@@ -68,7 +79,7 @@ public:
     virtual bool IsDeclaration() const;
     virtual long double GetNumericValue() const;
     virtual HVString GetText() const;
-    // Visits every child that is present with the same arguments.
+    // Visits every child that is present with the same arguments (the elements of a list in source order).
     virtual void MaskSourceText(HVStringStencil& Stencil, unsigned Flags, MaskContext& Context);
     // The test of one part of a case statement against the selector kept in a frame slot.
     virtual void GenerateCaseTest(TAMCompileContext& Context, const TAMType& SelectorType,
@@ -109,6 +120,9 @@ public:
 protected:
     // An operation this node does not define: an internal error naming the node and the operation.
     [[noreturn]] void FailUndefinedOperation(const char* Operation) const;
+    // Calls Visit on every child that is present, in order. A child that is a chain of list separators is
+    // visited as the elements of its list, in source order, without descending the chain.
+    void VisitChildrenInListOrder(const std::function<void(ASTNode*)>& Visit);
 
     int AccessMode = amNone;
     int Line = 0;
@@ -139,6 +153,8 @@ public:
     // The node's name in dumps and in error messages.
     virtual HVString GetNodeName() const = 0;
 
+    // Compiles child Index when it is present: one level deeper in the context's code generation (error 4 at the
+    // child beyond TAMMaxSyntaxTreeDepth levels, or when the native stack runs short).
     void GenerateChildCode(TAMCompileContext& Context, int Index);
     void GenerateChildrenCode(TAMCompileContext& Context);
     // Converts the code of child Index, which stands with its siblings' code on top of EXENodeStack, to Target
@@ -157,6 +173,22 @@ public:
     void CheckChildrenNumeric();
     void CheckChildrenInteger();
     void CheckChildrenBoolean();
+
+    // The result type of unit arithmetic (a product, quotient, power or root of floats with units); an error
+    // it raises (a root of unsuitable powers, a power or scale out of range) is placed at this node.
+    TAMType ComputeUnitType(const std::function<TAMType()>& Compute) const;
+
+    // After the code of a value of Type (on top of EXENodeStack): a value held in a backing object is copied into
+    // a temporary of the current frame, whose pointer then stands for it. Nothing for other types.
+    static void StoreBackingInTemporary(TAMCompileContext& Context, const TAMType& ValueType);
+    // After a call node (on top of EXENodeStack) of a routine that returns a value of Type: wraps it in the node
+    // that provides the room of the result, a temporary of the current frame for a backing type.
+    static void ReserveResultSpace(TAMCompileContext& Context, const TAMType& ResultType);
+
+    // Compiles the actual parameters of a call of SubIdInfo (child 1, flattened) and converts each to its formal
+    // type; the object of a member call (the top of EXENodeStack) becomes the last parameter. Returns the number
+    // of parameter nodes left on the stack.
+    int GenerateArguments(TAMCompileContext& Context, const TAMType& MemberType, const SubroutineIdInfo& SubIdInfo);
 };
 
 // The fixed-arity bases differ only in the number of child slots they create.
@@ -198,6 +230,23 @@ public:
 
 // Calls ApplyProgramList on the node and then on every child that is present, in pre-order.
 void ApplyProgramListToTree(ASTNode* Node);
+
+// One level of a recursive walk over a syntax tree, counted in Depth while it lives: refuses the level (error 4
+// "Compiler internal stack overflow." at the node) beyond TAMMaxSyntaxTreeDepth levels or when less native stack
+// than a call needs is left.
+class ASTWalkLevel
+{
+public:
+    ASTWalkLevel(int& aDepth, const ASTNode& Node);
+    // A level of the walks that have no compile context: unit evaluation, masking, class application.
+    explicit ASTWalkLevel(const ASTNode& Node);
+    ~ASTWalkLevel() { --Depth; }
+    ASTWalkLevel(const ASTWalkLevel&) = delete;
+    ASTWalkLevel& operator=(const ASTWalkLevel&) = delete;
+
+private:
+    int& Depth;
+};
 
 // The text routines of the masking overrides, over a construct's [Start, End) in the stencil's text.
 // Keeps only the range, widened over the blanks and tabs around it and one line end after it.

@@ -144,8 +144,7 @@ bool DecNode::IsClassMember() const
     HVAssertText(IdInfo != nullptr, "IdInfo != NULL");
     if (!IdInfo)
         return false;
-    const DecCategory Category = IdInfo->GetDecCategory();
-    return Category == decSlotMember or Category == decFunctionMember or Category == decProcedureMember;
+    return IsClassMemberCategory(IdInfo->GetDecCategory());
 }
 
 void DecNode::ReleaseStorage()

@@ -12,6 +12,8 @@ class ActionASTNode : public TwoChildASTNode
 public:
     HVString GetNodeName() const override { return "Action"; }
     bool IsDeclaration() const override { return true; }
+    // With flag 1, keeps only the body's text.
+    void MaskSourceText(HVStringStencil& Stencil, unsigned Flags, MaskContext& Context) override;
 };
 
 // A procedure, function or slot declaration: 0 the name (an identifier, or a period node for a member body),
@@ -24,6 +26,8 @@ public:
     bool IsDeclaration() const override { return true; }
     // The name is Class.Member.
     bool IsMemberDeclaration();
+    // With flag 1, an outermost routine keeps only its body's text; routines inside it are masked as code.
+    void MaskSourceText(HVStringStencil& Stencil, unsigned Flags, MaskContext& Context) override;
 
     bool IsSlot;
 };
@@ -34,6 +38,8 @@ class ConstASTNode : public TwoChildASTNode
 public:
     HVString GetNodeName() const override { return "Const"; }
     bool IsDeclaration() const override { return true; }
+    // A local constant: its value's code, run again at every use, under its name in the current scope.
+    void GenerateCode(TAMCompileContext& Context) override;
 
     // Declared inside a routine body.
     bool IsLocal = false;
@@ -45,6 +51,8 @@ class TypeASTNode : public TwoChildASTNode
 public:
     HVString GetNodeName() const override { return "Type"; }
     bool IsDeclaration() const override { return true; }
+    // A local type: the type under its name in the current scope.
+    void GenerateCode(TAMCompileContext& Context) override;
 
     bool IsLocal = false;
 };
@@ -63,6 +71,9 @@ class LocalVarASTNode : public TwoChildASTNode
 public:
     HVString GetNodeName() const override { return "Local Var"; }
     bool IsDeclaration() const override { return true; }
+    // A slot of the current frame under the name in the current scope; a value kept in a backing object gets it
+    // when the scope starts and loses it when the scope ends.
+    void GenerateCode(TAMCompileContext& Context) override;
 };
 
 // OneOf ('A', 'B', ...): child 0 the chain of value names.
@@ -70,6 +81,8 @@ class OneOfASTNode : public OneChildASTNode
 {
 public:
     HVString GetNodeName() const override { return "OneOf"; }
+    // A new One Of type of the names, in order.
+    TAMType EvaluateType(TAMCompileContext& Context) override;
 };
 
 // List of Type: child 0 the element type.
@@ -77,6 +90,8 @@ class ListASTNode : public OneChildASTNode
 {
 public:
     HVString GetNodeName() const override { return "List"; }
+    // A new List type of the element type.
+    TAMType EvaluateType(TAMCompileContext& Context) override;
 };
 
 // ---- Classes ------------------------------------------------------------------------------------------------
@@ -114,6 +129,8 @@ class MemberOptionASTNode : public TwoChildASTNode
 public:
     HVString GetNodeName() const override { return "MemberOption"; }
     bool IsDeclaration() const override { return true; }
+    // With flag 2, removes the statement's text with what trails it on its line.
+    void MaskSourceText(HVStringStencil& Stencil, unsigned Flags, MaskContext& Context) override;
 };
 
 // ---- The program list ---------------------------------------------------------------------------------------

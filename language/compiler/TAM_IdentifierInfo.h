@@ -17,6 +17,12 @@
 #include "lib/core/HV_Array.h"
 #include "lib/core/HV_List.h"
 
+// A member slot, member function or member procedure.
+inline bool IsClassMemberCategory(int Category)
+{
+    return Category == decSlotMember or Category == decFunctionMember or Category == decProcedureMember;
+}
+
 class IdentifierInfo
 {
 public:

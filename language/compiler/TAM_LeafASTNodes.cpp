@@ -1,12 +1,54 @@
 #include "language/compiler/TAM_LeafASTNodes.h"
 
+#include "language/compiler/TAM_IdentifierInfo.h"
+#include "language/compiler/TAM_SubroutineCall.h"
+#include "language/compiler/TAM_SymbolTable.h"
 #include "language/runtime/TAM_BuiltinNodes.h"
+#include "language/runtime/TAM_CompilerErrorException.h"
 #include "language/runtime/TAM_DataNodes.h"
-#include "language/runtime/TAM_ObjectID.h"
 #include "language/runtime/TAM_EXENode.h"
+#include "language/runtime/TAM_EXETree.h"
+#include "language/runtime/TAM_ObjectID.h"
+#include "lib/core/HV_Debug.h"
 #include "lib/core/HV_TextStreamFormatter.h"
 
 void IdentifierASTNode::PrintName(HVTextStreamFormatter& F) const { F << Name; }
+
+void IdentifierASTNode::GenerateCode(TAMCompileContext& Context)
+{
+    HVAssertText(AccessMode == amLValue or AccessMode == amRValue,
+                 "(GetAccessMode() == amLValue) or (GetAccessMode() == amRValue)");
+    SymbolTable& Symbols = Context.Symbols;
+    IdentifierInfo* Info = Symbols.LookupIdentifier(Name, Line, Column);
+    if ((AccessMode == amLValue and !Info->IsVariable()) or (AccessMode == amRValue and !Info->HasValue()))
+        TAMRaiseCompilerError(43, Line, Column, Name);
+    if (!Info->IsCallable())
+    {
+        Type = Info->GetTAMType();
+        const TAMGenericPointer Address = Symbols.GetCurrentIDAddress();
+        if (AccessMode == amLValue)
+            Info->GenerateLoadAddress(Address);
+        else
+            Info->GenerateLoad(Address);
+        return;
+    }
+    // A routine or a member of the class being compiled, called without arguments; a member is called on self.
+    TAMType MemberType = VoidTAMType;
+    if (IsClassMemberCategory(Info->GetDecCategory()))
+    {
+        MemberType = Symbols.GetClassType();
+        GenerateLoadOfSelf(Context, Line, Column);
+    }
+    GenerateSubroutineCall(*this, Context, 1, MemberType, Name, Info);
+}
+
+TAMType IdentifierASTNode::EvaluateType(TAMCompileContext& Context)
+{
+    IdentifierInfo* Info = Context.Symbols.LookupIdentifier(Name, Line, Column);
+    if (Info->GetDecCategory() != decType and Info->GetDecCategory() != decClass)
+        TAMRaiseCompilerError(43, Line, Column, Name);
+    return Info->GetTAMType();
+}
 
 IntegerConstantASTNode::IntegerConstantASTNode(int32_t aValue) : Value(aValue) { Type = IntegerTAMType; }
 

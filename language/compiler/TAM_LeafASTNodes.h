@@ -16,6 +16,11 @@ public:
     int GetKind() const override { return akIdentifier; }
     void PrintName(HVTextStreamFormatter& F) const override;
     HVString GetText() const override { return Name; }
+    // The load of a variable's value or address, as the access mode asks, or the call of a routine or member
+    // named without arguments.
+    void GenerateCode(TAMCompileContext& Context) override;
+    // The type a type or class name denotes (error 43 for other names).
+    TAMType EvaluateType(TAMCompileContext& Context) override;
 
 private:
     HVString Name;   // as written

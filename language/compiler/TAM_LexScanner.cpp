@@ -1,5 +1,7 @@
 #include "language/compiler/TAM_LexScanner.h"
 
+#include "language/compiler/TAM_BinaryOperatorASTNodes.h"
+#include "language/compiler/TAM_ControlFlowASTNodes.h"
 #include "language/compiler/TAM_DeclarationASTNodes.h"
 #include "language/compiler/TAM_ExpressionASTNodes.h"
 #include "language/compiler/TAM_ObjectASTNodes.h"
@@ -511,8 +513,13 @@ int LexScanner::ScanStringLiteral()
         Condition = scNormal;
         return Return(tokStringConstant, new StringConstantASTNode(StringBuffer));
     }
-    Consume(1);
-    StringBuffer += static_cast<char>(Ch);
+    // A run of ordinary characters is one lexeme, taken up to the end of what the work buffer holds: a constant
+    // of any length is read in time proportional to its length, and no refill falls inside a lexeme.
+    int N = 1;
+    while (Start + N < ReadPosition and Text[Start + N] != '\'' and Text[Start + N] != '\n')
+        ++N;
+    Consume(N);
+    StringBuffer += HVString(Text + Start, N);
     return 0;
 }
 

@@ -10,7 +10,8 @@
 //
 // The scanner reads its text through a work buffer refilled 1000 characters at a time; a lexeme that has grown
 // to 1000 characters when a refill falls inside it is refused (error 126), so no token, blank run or comment
-// line is longer than that. Characters with codes 128 to 255 are accepted inside string constants and comments
+// line is longer than that. A string constant is read in runs that end with the buffer, so it may have any
+// length. Characters with codes 128 to 255 are accepted inside string constants and comments
 // and refused (error 7) elsewhere.
 #pragma once
 

@@ -39,6 +39,8 @@ class QuestionMarkASTNode : public ASTNode
 public:
     int GetKind() const override { return akInternal; }
     void PrintName(HVTextStreamFormatter& F) const override;
+    // The throw of the undefined value; the type stays Void.
+    void GenerateCode(TAMCompileContext& Context) override;
 };
 
 class IsDefinedASTNode : public OneChildASTNode
@@ -87,10 +89,13 @@ public:
     HVString GetNodeName() const override { return "To String"; }
 };
 
+// evaluateifpossible (Condition): the and and or operators of the condition use three-valued logic, so that an
+// operand that decides the result makes it defined even when the other one is undefined. No node of its own.
 class EvaluateIfPossibleASTNode : public OneChildASTNode
 {
 public:
     HVString GetNodeName() const override { return "Evaluate If Possible"; }
+    void GenerateCode(TAMCompileContext& Context) override;
 };
 
 // ---- Exceptions ---------------------------------------------------------------------------------------------

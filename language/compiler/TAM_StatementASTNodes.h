@@ -1,25 +1,29 @@
-// The statement nodes: blocks, begin ... end, assignment, calls, write and writeln, and the control-flow
-// statements if, while, repeat, for, foreach, case and return.
+// The plain statement nodes: blocks, begin ... end, assignment, calls (as statements and as values) and write
+// and writeln. Every statement compiles to the run-time nodes of its own line; the block gathers them and notes
+// their lines, which error reports show.
 #pragma once
 
 #include "language/compiler/TAM_LeafASTNodes.h"
 
-// A statement list; the body of every routine and of every nested statement list.
+// A statement list; the body of every routine and of every nested statement list. Its local declarations are
+// compiled before its statements, so every statement sees them; it opens no scope of its own.
 class BlockASTNode : public OneChildASTNode
 {
 public:
     explicit BlockASTNode(ASTNode* Statements) { SetChild(0, Statements); }
     HVString GetNodeName() const override { return "Block"; }
+    void GenerateCode(TAMCompileContext& Context) override;
 
-    // Set by a routine declaration on the block that forms its body.
+    // Set on the block that forms a routine's body: a final return then needs no unwinding.
     bool IsSubprogramBody = false;
 };
 
-// begin ... end: child 0 the block.
+// begin ... end: child 0 the block, in a scope of its own.
 class BeginASTNode : public OneChildASTNode
 {
 public:
     HVString GetNodeName() const override { return "Begin"; }
+    void GenerateCode(TAMCompileContext& Context) override;
 };
 
 // Target := Value: child 0 the target, child 1 the value.
@@ -27,6 +31,7 @@ class AssignASTNode : public TwoChildASTNode
 {
 public:
     HVString GetNodeName() const override { return "Assign"; }
+    void GenerateCode(TAMCompileContext& Context) override;
 };
 
 // A call: child 0 the routine's name, child 1 the argument list or null.
@@ -34,6 +39,7 @@ class CallProcASTNode : public TwoChildASTNode
 {
 public:
     HVString GetNodeName() const override { return "CallProc"; }
+    void GenerateCode(TAMCompileContext& Context) override;
 
     // 1 when the call's value is used by an expression, 0 for a procedure-call statement.
     int IsFunctionCall = 1;
@@ -46,12 +52,20 @@ class WriteASTNode : public OneChildASTNode
 {
 public:
     HVString GetNodeName() const override { return "Write"; }
+    void GenerateCode(TAMCompileContext& Context) override;
+
+protected:
+    // writeln ends the line after the items.
+    virtual bool EndsLine() const { return false; }
 };
 
 class WritelnASTNode : public WriteASTNode
 {
 public:
     HVString GetNodeName() const override { return "Writeln"; }
+
+protected:
+    bool EndsLine() const override { return true; }
 };
 
 // A write item with a formatting code: child 0 the item expression.
@@ -64,88 +78,4 @@ public:
 
 private:
     HVString Format;   // a format specification of the text formatter
-};
-
-// ---- Control flow -------------------------------------------------------------------------------------------
-
-// if: child 0 the condition, 1 the then-block, 2 the else part or null (an elseif is a nested IfASTNode).
-class IfASTNode : public ThreeChildASTNode
-{
-public:
-    HVString GetNodeName() const override { return "If"; }
-};
-
-// The keyword elseif; the grammar replaces it by an IfASTNode, so it never reaches code generation.
-class ElseIfASTNode : public ThreeChildASTNode
-{
-public:
-    HVString GetNodeName() const override { return "ElseIf"; }
-    void GenerateCode(TAMCompileContext&) override {}
-};
-
-// while: child 0 the condition, 1 the body.
-class WhileASTNode : public TwoChildASTNode
-{
-public:
-    HVString GetNodeName() const override { return "While"; }
-};
-
-// repeat: child 0 the body, 1 the until-condition.
-class RepeatASTNode : public TwoChildASTNode
-{
-public:
-    HVString GetNodeName() const override { return "Repeat"; }
-};
-
-// for: 0 the loop variable's name, 1 start, 2 the direction keyword (ToASTNode or DowntoASTNode), 3 end,
-// 4 the body.
-class ForASTNode : public FiveChildASTNode
-{
-public:
-    HVString GetNodeName() const override { return "For"; }
-};
-
-// foreach: 0 the loop variable's name, 1 the list, 2 the such-that condition or null, 3 the body.
-class ForEachASTNode : public FourChildASTNode
-{
-public:
-    HVString GetNodeName() const override { return "ForEach"; }
-};
-
-// case: 0 the selector, 1 the chain of selections, 2 the else block or null.
-class CaseASTNode : public ThreeChildASTNode
-{
-public:
-    HVString GetNodeName() const override { return "Case"; }
-};
-
-// in Labels: Block - child 0 the chain of choices, 1 the block.
-class CaseSelectionASTNode : public TwoChildASTNode
-{
-public:
-    HVString GetNodeName() const override { return "Case Selection"; }
-};
-
-// A single value: child 0.
-class CaseChoiceASTNode : public OneChildASTNode
-{
-public:
-    HVString GetNodeName() const override { return "Case Choice"; }
-};
-
-// Low .. High, either bound possibly null (not both).
-class CaseRangeASTNode : public TwoChildASTNode
-{
-public:
-    HVString GetNodeName() const override { return "Case Range"; }
-};
-
-// return: child 0 the value, the undefined value ?, or null.
-class ReturnASTNode : public OneChildASTNode
-{
-public:
-    HVString GetNodeName() const override { return "Return"; }
-
-    // Set by a routine's body when this return is its last statement that is not empty.
-    bool IsLastStatement = false;
 };

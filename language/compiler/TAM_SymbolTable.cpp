@@ -1,5 +1,6 @@
 #include "language/compiler/TAM_SymbolTable.h"
 
+#include "language/compiler/TAM_ASTNode.h"
 #include "language/compiler/TAM_IdentifierInfo.h"
 #include "language/compiler/TAM_Program.h"
 #include "language/compiler/TAM_RuntimeLibrary.h"
@@ -29,6 +30,7 @@ void TAMScope::AddPrefixNode(PrefixEXENode* Node)
     else
         Node->SetChild(OutermostPrefix);
     OutermostPrefix = Node;
+    ++PrologueLength;
 }
 
 void TAMScope::Finish()
@@ -43,6 +45,7 @@ void TAMScope::WrapCodeInPrologue()
     InnermostPrefix->SetChild(EXENodeStack.Pop());
     EXENodeStack.Push(OutermostPrefix);
     OutermostPrefix = InnermostPrefix = nullptr;
+    PrologueLength = 0;
 }
 
 TAMNameScope::~TAMNameScope()
@@ -144,6 +147,11 @@ void SymbolTable::LeaveScope()
 void SymbolTable::AddPrefixNode(PrefixEXENode* Node)
 {
     HVAssertText(Scopes.TopScope, "TopScope");
+    if (Scopes.TopScope->GetPrologueLength() >= TAMMaxSyntaxTreeDepth)
+    {
+        delete Node;
+        TAMRaiseCompilerError(4, TAMNoLine, TAMNoColumn);
+    }
     Scopes.TopScope->AddPrefixNode(Node);
 }
 
@@ -195,6 +203,15 @@ TAMGenericPointer SymbolTable::GetCurrentIDAddress() const
     const long StaticLinks = Scopes.BPNestLevel - Address.GetNestLevel();
     HVAssertText(StaticLinks >= 0, "Addr.GetNestLevel() >= 0");
     return TAMGenericPointer::MakeFrameRelative(Address.GetOffset(), StaticLinks);
+}
+
+int SymbolTable::AddLocalVariable(const HVString& Name, const TAMType& Type, int Line, int Column)
+{
+    const TAMGenericPointer Slot = AllocateLocalStorage(Type.GetSize());
+    AddIdentifier(Name, new LocalVarIdInfo(Type, Slot), Line, Column);
+    if (PrefixEXENode* Temporary = Type.CreateTemporaryNode(Slot.GetOffset()))
+        AddPrefixNode(Temporary);
+    return Slot.GetOffset();
 }
 
 // ---- Frame storage -------------------------------------------------------------------------------------------------

@@ -36,6 +36,8 @@ public:
 
     // The node becomes the outermost of the prologue chain: it runs before the nodes added earlier.
     void AddPrefixNode(PrefixEXENode* Node);
+    // The nodes in the prologue chain: each runs the next, so the chain nests where the code runs.
+    int GetPrologueLength() const { return PrologueLength; }
 
     // The next free BP offset.
     int StorageSize;
@@ -48,6 +50,7 @@ protected:
 private:
     PrefixEXENode* OutermostPrefix = nullptr;
     PrefixEXENode* InnermostPrefix = nullptr;
+    int PrologueLength = 0;
 };
 
 // A scope with names. It owns the identifier information of its names.
@@ -134,7 +137,9 @@ public:
     void LeaveScope();
     bool IsInSubprogram() const { return Scopes.BPNestLevel > 0; }
     int GetBPNestLevel() const { return Scopes.BPNestLevel; }
-    // The prologue of the top scope gets the node as its outermost.
+    // The prologue of the top scope gets the node as its outermost. A prologue as long as the bound on syntax-tree
+    // depth refuses another node (error 4 without a position; the node is deleted): locals and temporaries of one
+    // scope nest where the code runs.
     void AddPrefixNode(PrefixEXENode* Node);
 
     // ---- Names ----
@@ -149,6 +154,11 @@ public:
     // The current identifier's address; a frame address gets the number of static links from the current frame
     // as its nest level.
     TAMGenericPointer GetCurrentIDAddress() const;
+
+    // A local variable of Type in the top scope: a slot of the current frame, the name entered as AddIdentifier
+    // does, and the prologue node that manages the slot's value when the type keeps values in backing objects.
+    // Returns the slot's BP offset.
+    int AddLocalVariable(const HVString& Name, const TAMType& Type, int Line, int Column);
 
     // ---- Frame storage ----
     // Size bytes at the top scope's next free BP offset, in the frame of the current nest level.

@@ -12,9 +12,11 @@
 
 namespace
 {
-// The unit a child evaluates to, starting from a dimensionless unit.
+// The unit a child evaluates to, starting from a dimensionless unit. A unit text nests one level per operator,
+// so the walk is bounded.
 PhysicalUnit EvaluateChild(ASTNode* Child)
 {
+    const ASTWalkLevel Level(*Child);
     PhysicalUnit Unit;
     Child->EvaluateUnits(Unit);
     return Unit;

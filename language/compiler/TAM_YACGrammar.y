@@ -16,6 +16,8 @@
 %{
 #include "language/compiler/TAM_YAC.h"
 
+#include "language/compiler/TAM_BinaryOperatorASTNodes.h"
+#include "language/compiler/TAM_ControlFlowASTNodes.h"
 #include "language/compiler/TAM_DeclarationASTNodes.h"
 #include "language/compiler/TAM_ExpressionASTNodes.h"
 #include "language/compiler/TAM_ObjectASTNodes.h"

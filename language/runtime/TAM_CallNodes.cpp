@@ -18,8 +18,9 @@ int CallDepth = 0;
 // when the code runs on another stack.
 uintptr_t NativeStackLow = 0;
 uintptr_t NativeStackHigh = 0;
+}
 
-long GetNativeStackLeft()
+long TAMGetNativeStackLeft()
 {
     const auto Here = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
     if (Here <= NativeStackLow or Here > NativeStackHigh)
@@ -34,6 +35,8 @@ long GetNativeStackLeft()
     return static_cast<long>(Here - NativeStackLow);
 }
 
+namespace
+{
 // Opens the frame of a routine that is not a member: BP at SP, the link word stored there, SP past it.
 void EnterLinkedFrame(TAMByte* Link)
 {
@@ -67,7 +70,7 @@ int TAMGetCallDepth()
 
 TAMCallFrameGuard::TAMCallFrameGuard() : SavedSP(SP), SavedBP(BP)
 {
-    if (CallDepth >= TAMMaxCallDepth or GetNativeStackLeft() < TAMNativeStackReserve)
+    if (CallDepth >= TAMMaxCallDepth or TAMGetNativeStackLeft() < TAMNativeStackReserve)
         TAMRaiseValueStackOverflow();
     ++CallDepth;
 }
@@ -90,6 +93,13 @@ TAMHostEntry::TAMHostEntry()
 HVTextStreamFormatter& CallConstProcEXENode::Dump(HVTextStreamFormatter& F)
 {
     return F << "Call Const Proc";
+}
+
+void CallConstProcEXENode::Execute()
+{
+    if (TAMGetNativeStackLeft() < TAMNativeStackReserve)
+        TAMRaiseValueStackOverflow();
+    Head->Execute();
 }
 
 HVTextStreamFormatter& CallNoParamsProcEXENode::Dump(HVTextStreamFormatter& F)

@@ -32,6 +32,9 @@ constexpr long TAMNativeStackReserve = 256 * 1024;
 // The calls active now.
 int TAMGetCallDepth();
 
+// The bytes of native stack left below the caller's frame on the running thread.
+long TAMGetNativeStackLeft();
+
 // One level of a call: saves SP and BP and counts the level, raising error 136 (before anything changes) beyond
 // TAMMaxCallDepth or with less than TAMNativeStackReserve of native stack left; the destructor restores both
 // pointers and uncounts. Host code that runs TAM code while TAM code may be running (member calls, slot
@@ -61,12 +64,14 @@ public:
 };
 
 // Runs a constant's code in place: no frame, no saving, nothing caught. The value it leaves is the constant's.
+// Constants defined by constants nest on the native stack like calls, so a chain that would leave less than
+// TAMNativeStackReserve is refused with error 136.
 class CallConstProcEXENode : public EXENode
 {
 public:
     explicit CallConstProcEXENode(EXENode* aHead) : Head(aHead) {}
     HVTextStreamFormatter& Dump(HVTextStreamFormatter& F) override;
-    void Execute() override { Head->Execute(); }
+    void Execute() override;
 
 private:
     EXENode* Head;

@@ -5,8 +5,6 @@
 #include "language/compiler/TAM_SymbolTable.h"
 #include "lib/core/HV_String.h"
 
-#include <cstdint>
-
 class DecNode;
 class EXENode;
 
@@ -41,17 +39,19 @@ private:
     EXETreeReference* Ref;
 };
 
-// What the code generator is handed while it compiles one declaration.
+// What the code generator is handed while it compiles one declaration, slot source or code fragment.
 class TAMCompileContext
 {
 public:
-    TAMCompileContext(DecNode* aDeclaration, const HVString& aSource)
-        : Declaration(aDeclaration), Source(aSource)
-    {
-    }
+    // ParentDec is null for slot sources and code fragments.
+    TAMCompileContext(DecNode* aParentDec, const HVString& aSource) : ParentDec(aParentDec), Source(aSource) {}
 
     SymbolTable Symbols;
-    int16_t CompilerFlags = 0;   // the compiler's own
-    DecNode* Declaration;
+    // Set while the operand of evaluateifpossible compiles: and and or then use three-valued logic.
+    bool InsideEvaluateIfPossible = false;
+    DecNode* ParentDec;
     HVString Source;
+    // How deeply the code generation has descended into the syntax tree; bounded so that a deeply nested
+    // construct is refused instead of exhausting the native stack, here or where its code runs.
+    int CodeGenerationDepth = 0;
 };

@@ -1,5 +1,6 @@
 #include "language/runtime/TAM_SlotEntry.h"
 
+#include "language/runtime/TAM_EXENode.h"
 #include "language/runtime/TAM_SlotMember.h"
 #include "lib/core/HV_Debug.h"
 
@@ -9,6 +10,21 @@
 namespace
 {
 constexpr int MaxCapacity = 0xFFFF;
+}
+
+void DeleteSlotCache(SlotVMTEntry& Entry)
+{
+    if (Entry.Cache != Entry.CompiledMethodCode)
+    {
+        delete Entry.Cache;
+        Entry.Cache = nullptr;
+    }
+}
+
+void DeleteSlotCode(EXENode* Code, const EXENode* ClassBody)
+{
+    if (Code != ClassBody)
+        delete Code;
 }
 
 bool SlotDependencySet::Contains(const SlotVMTEntry* Entry) const

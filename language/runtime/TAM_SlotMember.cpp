@@ -140,16 +140,14 @@ void SlotClassMemberInfo::DestroyVMTEntry(TAMByte* Place)
     {
         // Caching was cleared when it was switched off and nothing has been linked since.
         HVAssertText(Entry.CompiledMethodCode, "P->CompiledMethodCode");
-        if (Entry.Cache != Entry.CompiledMethodCode)
-            delete Entry.Cache;
+        DeleteSlotCache(Entry);
     }
     else
         Invalidate(Entry, nullptr);
     Entry.Cache = nullptr;
     delete Entry.SourceCode;
     Entry.SourceCode = nullptr;
-    if (Entry.CompiledMethodCode != FindCompiledBodyHead())
-        delete Entry.CompiledMethodCode;
+    DeleteSlotCode(Entry.CompiledMethodCode, FindCompiledBodyHead());
     Entry.CompiledMethodCode = nullptr;
     SlotDependencySet::DependOn(Entry).Free();
     SlotDependencySet::Dependants(Entry).Free();
@@ -261,19 +259,11 @@ void SlotClassMemberInfo::ComputeAndCache(SlotVMTEntry& Entry, const bool& Inval
 EXENode* SlotClassMemberInfo::BuildValueNode(bool Deep)
 {
     const TAMType SlotType = GetTAMType();
-    const long Mark = EXENodeStack.GetMark();
-    try
-    {
-        SlotType.GenerateLoadAddress(TAMGenericPointer::MakeFrameRelative(GetResultOffset(SlotType), 0));
-        SlotType.GenerateConstant(Deep);
-        SlotType.GenerateAssign();
-        return EXENodeStack.Pop();
-    }
-    catch (...)
-    {
-        EXENodeStack.DeleteToMark(Mark);
-        throw;
-    }
+    const EXENodeStackScope Building;
+    SlotType.GenerateLoadAddress(TAMGenericPointer::MakeFrameRelative(GetResultOffset(SlotType), 0));
+    SlotType.GenerateConstant(Deep);
+    SlotType.GenerateAssign();
+    return EXENodeStack.Pop();
 }
 
 bool SlotClassMemberInfo::IsBeingComputed(const SlotVMTEntry& Entry)
@@ -321,11 +311,7 @@ void SlotClassMemberInfo::InvalidateOne(SlotVMTEntry& Entry, SlotVMTEntry* From)
         if (Read != From)
             SlotDependencySet::Dependants(*Read).Remove(&Entry);
     }
-    if (Entry.Cache != Entry.CompiledMethodCode)
-    {
-        delete Entry.Cache;
-        Entry.Cache = nullptr;
-    }
+    DeleteSlotCache(Entry);
     Reads.Free();
     SlotDependencySet::Dependants(Entry).Free();
     SlotEvaluation::MarkInvalidated(Entry);
@@ -409,11 +395,7 @@ void SlotClassMemberInfo::ClearAllSlotCaches()
 
 void SlotClassMemberInfo::ClearEntryCacheAndLinks(SlotVMTEntry& Entry)
 {
-    if (Entry.Cache != Entry.CompiledMethodCode)
-    {
-        delete Entry.Cache;
-        Entry.Cache = nullptr;
-    }
+    DeleteSlotCache(Entry);
     SlotDependencySet::DependOn(Entry).Free();
     SlotDependencySet::Dependants(Entry).Free();
 }

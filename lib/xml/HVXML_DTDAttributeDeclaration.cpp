@@ -170,6 +170,11 @@ bool HVXML_DTDAttributeDeclaration::ValidateValue(HVString& Value) const
     return CheckType(Value);
 }
 
+bool HVXML_DTDAttributeDeclaration::IsLegalDefaultValue() const
+{
+    return CheckType(NormalizeValue(GetDefaultValue()));
+}
+
 bool HVXML_DTDAttributeDeclaration::CheckType(const HVString& Value) const
 {
     const HVString Attribute = "The value of attribute " + Quoted(Name);

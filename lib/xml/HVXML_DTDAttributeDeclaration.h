@@ -1,6 +1,6 @@
 // The declaration of one attribute of an element type: its type, its default and the lexical check of its
-// values. The checks test the form a type demands; uniqueness of IDs, targets of IDREFs and whether ENTITY or
-// NOTATION values name declared things are not tested here.
+// values. The checks test the form a type demands; uniqueness of IDs and whether ENTITY values name declared
+// entities depend on the whole document and are the parser's to test; targets of IDREFs are not tested.
 #pragma once
 
 #include "lib/core/HV_Array.h"
@@ -70,6 +70,9 @@ public:
     // Normalises Value in place, then tests it against #FIXED and the type. On a refusal the message is left in
     // the program's last validation error and the result is false.
     bool ValidateValue(HVString& Value) const;
+    // Whether the default value, normalised, has the form the type demands (a #FIXED value too). On a refusal
+    // the message is left in the program's last validation error. Asserts HasDefaultValue().
+    bool IsLegalDefaultValue() const;
     bool IsEnumeratedValue(const HVString& Value) const;
     // The message of the latest refusal.
     HVString GetValidationErrorMessage() const;

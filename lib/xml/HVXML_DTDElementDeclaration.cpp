@@ -37,25 +37,26 @@ private:
 
 void HVXML_DTDElementDeclaration::AddAttributeDeclaration(const HVXML_DTDAttributeDeclaration& Declaration)
 {
-    if (not AttributeDeclarations.ContainsKey(Declaration.GetName()))
-        AttributeDeclarations.Insert(Declaration.GetName(), Declaration);
+    if (AttributeDeclarations.Insert(Declaration.GetName(), Declaration) and Declaration.GetType() == atID and
+        IdAttributeName.IsNull())
+        IdAttributeName = Declaration.GetName();
 }
 
 const HVXML_DTDAttributeDeclaration* HVXML_DTDElementDeclaration::LookupAttributeDeclaration(
     const HVString& AttributeName) const
 {
-    return AttributeDeclarations.ContainsKey(AttributeName) ? &AttributeDeclarations[AttributeName] : nullptr;
+    return AttributeDeclarations.Find(AttributeName);
 }
 
 HVReadOnlyIterator<HVXML_DTDAttributeDeclaration> HVXML_DTDElementDeclaration::GetAttributeDeclarationIterator() const
 {
-    return HVReadOnlyIterator<HVXML_DTDAttributeDeclaration>(
-        new HVMapValueIteratorReference<HVString, HVXML_DTDAttributeDeclaration>(AttributeDeclarations));
+    return AttributeDeclarations.GetIterator();
 }
 
 void HVXML_DTDElementDeclaration::CopyAttributeDeclarationsFrom(const HVXML_DTDElementDeclaration& Other)
 {
     AttributeDeclarations = Other.AttributeDeclarations;
+    IdAttributeName = Other.IdAttributeName;
 }
 
 // ---- EMPTY -------------------------------------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include "lib/core/HV_String.h"
 #include "lib/xml/HVXML_DTDAttributeDeclaration.h"
 #include "lib/xml/HVXML_DTDSharedDeclaration.h"
+#include "lib/xml/HVXML_DeclarationTable.h"
 #include "lib/xml/HVXML_ElementContentModel.h"
 
 class HVXML_DTDElementDeclaration : public HVXML_DTDSharedDeclaration
@@ -34,14 +35,21 @@ public:
     const HVXML_DTDAttributeDeclaration* LookupAttributeDeclaration(const HVString& AttributeName) const;
     // In the table's iteration order.
     HVReadOnlyIterator<HVXML_DTDAttributeDeclaration> GetAttributeDeclarationIterator() const;
+    // The name of the first attribute declared with type ID; empty when there is none.
+    const HVString& GetIdAttributeName() const { return IdAttributeName; }
 
 protected:
     // For Clone: the same name and a copy of the attribute table.
     void CopyAttributeDeclarationsFrom(const HVXML_DTDElementDeclaration& Other);
 
 private:
+    // The order in which the attribute declarations are listed, and so defaulted attributes added to a
+    // document: that of a chained table of this many buckets.
+    static constexpr int AttributeOrderBucketCount = 23;
+
     HVString Name;
-    mutable HVMap<HVString, HVXML_DTDAttributeDeclaration> AttributeDeclarations{23};
+    HVXML_DeclarationTable<HVXML_DTDAttributeDeclaration> AttributeDeclarations{AttributeOrderBucketCount};
+    HVString IdAttributeName;
 };
 
 // EMPTY: no child elements and no text, not even white space.

@@ -1,7 +1,7 @@
 #include "lib/xml/HVXML_DocumentTypeDefinition.h"
 
 #include "lib/core/HV_Debug.h"
-#include "lib/core/HV_Map.h"
+#include "lib/xml/HVXML_DeclarationTable.h"
 
 #include <utility>
 
@@ -9,32 +9,30 @@
 
 namespace {
 
-constexpr int TableBucketCount = 251;
+// The order in which each table lists its declarations: that of a chained table of this many buckets.
+constexpr int TableOrderBucketCount = 251;
 
 template <class Declaration>
-using DeclarationTable = HVMap<HVString, Declaration*>;
+using DeclarationTable = HVXML_DeclarationTable<Declaration*>;
 
 // Gives every declaration of Table one more holder.
 template <class Declaration>
 void AddReferences(const DeclarationTable<Declaration>& Table)
 {
-    for (auto Each = Table.GetReadOnlyIterator(); Each.IsValid(); Each.Advance())
-        Each->Value->AddReference();
+    Table.ForEach([](Declaration* Each) { Each->AddReference(); });
 }
 
 template <class Declaration>
 void ReleaseAll(const DeclarationTable<Declaration>& Table)
 {
-    for (auto Each = Table.GetReadOnlyIterator(); Each.IsValid(); Each.Advance())
-        Each->Value->Release();
+    Table.ForEach([](Declaration* Each) { Each->Release(); });
 }
 
 template <class Declaration>
 Declaration* Find(const DeclarationTable<Declaration>& Table, const HVString& Name)
 {
-    Declaration* Found = nullptr;
-    Table.Lookup(Name, Found);
-    return Found;
+    Declaration* const* Found = Table.Find(Name);
+    return Found ? *Found : nullptr;
 }
 
 // Replaces a declaration that other holders share by a copy of this holder's own.
@@ -84,9 +82,9 @@ public:
 
     long ReferenceCount = 1;
     bool DeclarationsMade = false;
-    DeclarationTable<HVXML_DTDElementDeclaration> ElementDeclarations{TableBucketCount};
-    DeclarationTable<HVXML_DTDParsedEntityDeclaration> GeneralEntities{TableBucketCount};
-    DeclarationTable<HVXML_DTDParsedEntityDeclaration> ParameterEntities{TableBucketCount};
+    DeclarationTable<HVXML_DTDElementDeclaration> ElementDeclarations{TableOrderBucketCount};
+    DeclarationTable<HVXML_DTDParsedEntityDeclaration> GeneralEntities{TableOrderBucketCount};
+    DeclarationTable<HVXML_DTDParsedEntityDeclaration> ParameterEntities{TableOrderBucketCount};
     // What every name finds while nothing is declared: the shared permissive declaration, or this body's own
     // copy of it once attribute declarations were added to it.
     HVXML_DTDElementDeclaration* NonvalidatedElementDeclaration;
@@ -98,8 +96,7 @@ namespace {
 template <class Declaration, class MakeFunction>
 Declaration* FindOrDeclare(DeclarationTable<Declaration>& Table, const HVString& Name, MakeFunction Make)
 {
-    Declaration* Found = nullptr;
-    if (Table.Lookup(Name, Found))
+    if (Declaration* Found = Find(Table, Name))
         return Found;
     Declaration* Made = Make();
     Table.Insert(Name, Made);
@@ -244,7 +241,7 @@ const HVXML_DTDElementDeclaration* HVXML_DocumentTypeDefinition::AddAttributeDec
         return nullptr;
     MakeUnique();
     HVXML_DTDElementDeclaration*& Held =
-        Imp->DeclarationsMade ? Imp->ElementDeclarations[ElementName] : Imp->NonvalidatedElementDeclaration;
+        Imp->DeclarationsMade ? *Imp->ElementDeclarations.Find(ElementName) : Imp->NonvalidatedElementDeclaration;
     MakeDeclarationUnique(Held);
     Held->AddAttributeDeclaration(Declaration);
     return Held;
@@ -274,6 +271,5 @@ bool HVXML_DocumentTypeDefinition::HasDeclarations() const
 
 HVReadOnlyIterator<HVXML_DTDElementDeclaration*> HVXML_DocumentTypeDefinition::GetElementDeclarationIterator() const
 {
-    return HVReadOnlyIterator<HVXML_DTDElementDeclaration*>(
-        new HVMapValueIteratorReference<HVString, HVXML_DTDElementDeclaration*>(Imp->ElementDeclarations));
+    return Imp->ElementDeclarations.GetIterator();
 }

@@ -2,6 +2,7 @@
 // general and parameter entities, comments, processing instructions and parameter-entity references, turned into
 // declarations of the DTD model. The first declaration of a name wins.
 #include "lib/core/HV_Exception.h"
+#include "lib/core/HV_Map.h"
 #include "lib/core/HV_StringSubroutines.h"
 #include "lib/xml/HVXML_ParserImp.h"
 
@@ -12,15 +13,36 @@ HVString Quoted(const HVString& Text)
     return "\"" + Text + "\"";
 }
 
-// Names collected in the order read, handed on as an iterator.
+// Names collected in the order read, each with where it stands, handed on as an iterator.
 class NameList
 {
 public:
-    void Append(const HVString& Name) { Names[NumNames++] = Name; }
+    using MarkType = HVAbstractTextStreamParser::MarkType;
+
+    void Append(const HVString& Name, const MarkType& Mark)
+    {
+        Names[NumNames] = Name;
+        Marks[NumNames++] = Mark;
+    }
     HVReadOnlyIterator<HVString> GetIterator() const { return Names.GetReadOnlyIterator(NumNames); }
+
+    // The index of the first name that repeats an earlier one, or -1.
+    int FindRepeatedName() const
+    {
+        if (NumNames < 2)
+            return -1;
+        HVSet<HVString> Seen(NumNames);
+        for (int i = 0; i < NumNames; ++i)
+            if (Seen.InsertOrReplace(Names[i]))
+                return i;
+        return -1;
+    }
+    const HVString& GetName(int i) const { return Names[i]; }
+    const MarkType& GetMark(int i) const { return Marks[i]; }
 
 private:
     HVAutosizeArray<HVString> Names;
+    HVAutosizeArray<MarkType> Marks;
     int NumNames = 0;
 };
 
@@ -82,11 +104,18 @@ bool HVXML_ParserImp::ReadMarkupDeclaration()
     else if (TestLiteral("<!NOTATION"))
         Input.ThrowErrorAt("XML NOTATION declarations are not supported.", Start);
     else if (TestLiteral("<!--"))
-        ReadComment();
+    {
+        ReadComment(Start);
+        return true;
+    }
     else if (TestLiteral("<?"))
-        ReadProcessingInstruction();
+    {
+        ReadProcessingInstruction(Start);
+        return true;
+    }
     else
         return false;
+    RequireEndInEntityOf(Start, "XML markup declaration");
     return true;
 }
 
@@ -96,7 +125,10 @@ void HVXML_ParserImp::ReadElementDeclaration()
 {
     RequireWhitespace();
     SkipParameterEntityReferences();
+    const MarkType NameMark = Input.GetMark();
     const HVString Name = ReadName();
+    if (DocumentTypeDefinition.HasDeclarations() and DocumentTypeDefinition.LookupElementDeclaration(Name))
+        Input.ThrowErrorAt("The XML element type " + Quoted(Name) + " is declared more than once.", NameMark);
     RequireWhitespace();
     SkipParameterEntityReferences();
     ReadContentSpecification(Name);
@@ -144,10 +176,18 @@ void HVXML_ParserImp::ReadContentSpecification(const HVString& Name)
             RequireLiteral("|");
             SkipWhitespace();
             SkipParameterEntityReferences();
-            ChildNames.Append(ReadName());
+            const MarkType ChildMark = Input.GetMark();
+            ChildNames.Append(ReadName(), ChildMark);
             SkipWhitespace();
         }
+        RequireEndInEntityOf(Start, "group of an XML content specification");
         TestLiteral("*");   // taken when present, even after names not required
+        const int Repeated = ChildNames.FindRepeatedName();
+        if (Repeated >= 0)
+            Input.ThrowErrorAt("The XML element type " + Quoted(ChildNames.GetName(Repeated)) +
+                                   " is named more than once in the mixed content of the XML element " + Quoted(Name) +
+                                   ".",
+                               ChildNames.GetMark(Repeated));
         DocumentTypeDefinition.DeclareElementMixed(Name, ChildNames.GetIterator());
         return;
     }
@@ -172,6 +212,7 @@ void HVXML_ParserImp::ReadContentParticle(HVXML_ElementContentModel& Model, int 
 {
     SkipWhitespace();
     SkipParameterEntityReferences();
+    const MarkType GroupMark = Input.GetMark();
     if (TestLiteral("("))
     {
         if (Depth >= MaximumGroupNesting)
@@ -202,6 +243,7 @@ void HVXML_ParserImp::ReadContentParticle(HVXML_ElementContentModel& Model, int 
             Connector = Ch;
             Input.Advance();
         }
+        RequireEndInEntityOf(GroupMark, "group of an XML content specification");
         // A single particle in parentheses is that particle.
         if (Connector == '|')
             Model.MakeChoice(Count);
@@ -211,14 +253,22 @@ void HVXML_ParserImp::ReadContentParticle(HVXML_ElementContentModel& Model, int 
     else
         Model.AddElementName(ReadName());
 
-    SkipWhitespace();
-    SkipParameterEntityReferences();
+    // A mark follows its particle directly.
     if (TestLiteral("?"))
         Model.MakeOptional();
     else if (TestLiteral("*"))
         Model.MakeZeroOrMore();
     else if (TestLiteral("+"))
         Model.MakeOneOrMore();
+    else
+    {
+        SkipWhitespace();
+        SkipParameterEntityReferences();
+        if (IsAt('?') or IsAt('*') or IsAt('+'))
+            Input.ThrowErrorAt("The marks \"?\", \"*\" and \"+\" of an XML content specification must follow their "
+                               "element name or closing parenthesis directly, without whitespace.",
+                               MarkType());
+    }
 }
 
 // ---- Attribute-list declarations ---------------------------------------------------------------------------
@@ -246,6 +296,7 @@ void HVXML_ParserImp::ReadAttributeDefinition(const HVString& ElementName)
 {
     SkipWhitespace();
     SkipParameterEntityReferences();
+    const MarkType NameMark = Input.GetMark();
     HVXML_DTDAttributeDeclaration Declaration(ReadName());
 
     SkipWhitespace();
@@ -289,7 +340,8 @@ void HVXML_ParserImp::ReadAttributeDefinition(const HVString& ElementName)
         NameList Values;
         for (;;)
         {
-            Values.Append(ReadName());
+            const MarkType ValueMark = Input.GetMark();
+            Values.Append(ReadName(), ValueMark);
             SkipWhitespace();
             SkipParameterEntityReferences();
             if (TestLiteral(")"))
@@ -298,6 +350,12 @@ void HVXML_ParserImp::ReadAttributeDefinition(const HVString& ElementName)
             SkipWhitespace();
             SkipParameterEntityReferences();
         }
+        const int Repeated = Values.FindRepeatedName();
+        if (Repeated >= 0)
+            Input.ThrowErrorAt("The value " + Quoted(Values.GetName(Repeated)) +
+                                   " is listed more than once in the declaration of the XML attribute " +
+                                   Quoted(Declaration.GetName()) + ".",
+                               Values.GetMark(Repeated));
         if (IsNotation)
             Declaration.SetTypeNotation(Values.GetIterator());
         else
@@ -307,6 +365,7 @@ void HVXML_ParserImp::ReadAttributeDefinition(const HVString& ElementName)
     SkipWhitespace();
     SkipParameterEntityReferences();
     const MarkType DefaultMark = Input.GetMark();
+    MarkType ValueMark;
     if (TestLiteral("#"))
     {
         const bool Required = TestLiteral("REQUIRED");
@@ -327,6 +386,7 @@ void HVXML_ParserImp::ReadAttributeDefinition(const HVString& ElementName)
         {
             RequireWhitespace();
             SkipParameterEntityReferences();
+            ValueMark = Input.GetMark();
             Declaration.SetDefaultFixed(ReadAttributeValue());
         }
         else
@@ -334,12 +394,29 @@ void HVXML_ParserImp::ReadAttributeDefinition(const HVString& ElementName)
                                DefaultMark);
     }
     else if (IsAtQuote())
+    {
+        ValueMark = Input.GetMark();
         Declaration.SetDefaultValue(ReadAttributeValue());
+    }
+    else
+        Input.ThrowErrorAt("An attribute default declaration was expected: either #REQUIRED, #IMPLIED, #FIXED, or a "
+                           "quote-delimited default value.",
+                           DefaultMark);
 
     if (Declaration.GetType() == atID and Declaration.HasDefaultValue())
         Input.ThrowErrorAt("ID attributes must be declared as either #REQUIRED or #IMPLIED.  They cannot have a default "
                            "value.",
                            DefaultMark);
+    if (Declaration.HasDefaultValue() and not Declaration.IsLegalDefaultValue())
+        Input.ThrowErrorAt(Declaration.GetValidationErrorMessage(), ValueMark);
+
+    // An element type has at most one ID attribute; a second declaration of the same attribute changes nothing.
+    const HVXML_DTDElementDeclaration* Element = DocumentTypeDefinition.LookupElementDeclaration(ElementName);
+    if (Declaration.GetType() == atID and Element and Element->GetIdAttributeName().IsNotNull() and
+        not Element->LookupAttributeDeclaration(Declaration.GetName()))
+        Input.ThrowErrorAt("The XML element type " + Quoted(ElementName) + " already has the ID attribute " +
+                               Quoted(Element->GetIdAttributeName()) + "; an element type can have only one.",
+                           NameMark);
     DocumentTypeDefinition.AddAttributeDeclaration(ElementName, Declaration);
 }
 
@@ -370,7 +447,7 @@ void HVXML_ParserImp::ReadEntityDeclaration()
     }
     else
     {
-        const HVString Value = ReadEntityValue();
+        const HVString Value = ReadEntityValue(IsParameterEntity ? Name : HVString());
         if (IsParameterEntity)
             DocumentTypeDefinition.DeclareInternalParameterEntity(Name, Value);
         else
@@ -380,7 +457,7 @@ void HVXML_ParserImp::ReadEntityDeclaration()
     RequireLiteral(">");
 }
 
-HVString HVXML_ParserImp::ReadEntityValue()
+HVString HVXML_ParserImp::ReadEntityValue(const HVString& DeclaredParameterEntity)
 {
     if (not IsAtQuote())
         ThrowQuoteExpected();
@@ -398,18 +475,23 @@ HVString HVXML_ParserImp::ReadEntityValue()
             break;
         if (Ch == '%')
         {
-            ExpandParameterEntityReference();
+            ExpandParameterEntityReference(DeclaredParameterEntity);
             continue;
         }
         if (Ch == '&')
         {
-            // Character references are replaced now; general entities stay for when the entity is used.
+            // Character references are replaced now; general entities stay for when the entity is used, but
+            // must be references all the same.
             const MarkType ReferenceMark = Input.GetMark();
             Input.Advance();
-            if (IsAt('#'))
-            {
-                Input.MoveToMark(ReferenceMark);
+            const bool IsCharacterReference = IsAt('#');
+            Input.MoveToMark(ReferenceMark);
+            if (IsCharacterReference)
                 ExpandCharacterReference();
+            else
+            {
+                MarkType NameMark;
+                ReadEntityReference(NameMark);
             }
             continue;
         }

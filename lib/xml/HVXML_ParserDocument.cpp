@@ -1,7 +1,7 @@
 // The document grammar: prolog, elements with their attributes and namespace declarations, character data,
 // references, CDATA sections, comments and processing instructions. Validation is interleaved with reading: a
 // start tag against its declaration and its parent's content model, each text run when it ends, the content as
-// a whole when the end tag begins.
+// a whole when the end tag begins. Markup that starts in an entity's replacement text must end there.
 #include "lib/core/HV_Map.h"
 #include "lib/core/HV_StringSubroutines.h"
 #include "lib/xml/HVXML_ParserImp.h"
@@ -25,6 +25,7 @@ void HVXML_ParserImp::ParseDocument()
     ReadProlog();
     if (not IsAt('<'))
         Input.ThrowErrorAt("Missing XML document root element", MarkType());
+    const MarkType RootMark = Input.GetMark();
     Input.Advance();
     if (DocTypeName.IsNotNull())
     {
@@ -37,9 +38,12 @@ void HVXML_ParserImp::ParseDocument()
                                NameMark);
         Input.MoveToMark(NameMark);
     }
-    ReadElements();
+    ReadElements(RootMark);
     ReadMisc();
-    // Whatever follows is not read.
+    if (not Input.IsAtEnd())
+        Input.ThrowErrorAt("Only comments, processing instructions and whitespace can follow the end of the XML "
+                           "document root element.",
+                           MarkType());
 }
 
 void HVXML_ParserImp::ReadProlog()
@@ -64,16 +68,18 @@ void HVXML_ParserImp::ReadXMLDeclaration()
     RequireLiteral("=");
     SkipWhitespace();
     Info.Version = ReadQuotedString();
-    SkipWhitespace();
+    bool Separated = SkipWhitespace();
     while (not TestLiteral("?>"))
     {
+        if (not Separated)
+            ThrowWhitespaceExpected();
         const HVString Name = ReadName();
         SkipWhitespace();
         RequireLiteral("=");
         SkipWhitespace();
         const MarkType ValueMark = Input.GetMark();
         const HVString Value = ReadQuotedString();
-        SkipWhitespace();
+        Separated = SkipWhitespace();
         if (Name == "encoding")
             Info.Encoding = Value;
         else if (Name == "standalone")
@@ -91,25 +97,27 @@ void HVXML_ParserImp::ReadMisc()
     for (;;)
     {
         SkipWhitespace();
+        const MarkType Opening = Input.GetMark();
         if (TestLiteral("<!--"))
-            ReadComment();
+            ReadComment(Opening);
         else if (TestLiteral("<?"))
-            ReadProcessingInstruction();
+            ReadProcessingInstruction(Opening);
         else
             return;
     }
 }
 
-void HVXML_ParserImp::ReadComment()
+void HVXML_ParserImp::ReadComment(const MarkType& Opening)
 {
     HVXML_Parser::CommentInfoStruct Info;
     // "--" may only close a comment, so the first one must be followed by '>'.
     Info.Text = ReadUpTo("--", Input.GetMark(), "The closing \"-->\" on an XML comment was not found.");
     RequireLiteral(">");
+    RequireEndInEntityOf(Opening, "XML comment");
     Parser.Cust_ProcessComment(Info);
 }
 
-void HVXML_ParserImp::ReadProcessingInstruction()
+void HVXML_ParserImp::ReadProcessingInstruction(const MarkType& Opening)
 {
     const MarkType Start = Input.GetMark();
     HVXML_Parser::ProcessingInstructionInfoStruct Info;
@@ -123,24 +131,47 @@ void HVXML_ParserImp::ReadProcessingInstruction()
     }
     else
         RequireLiteral("?>");
+    RequireEndInEntityOf(Opening, "XML processing instruction");
     Parser.Cust_ProcessProcessingInstruction(Info);
 }
 
 bool HVXML_ParserImp::ReadExternalIdentifier(HVString& SystemLiteral, MarkType& LiteralMark)
 {
     if (TestLiteral("SYSTEM"))
-        SkipWhitespace();
+        RequireWhitespace();
     else if (TestLiteral("PUBLIC"))
     {
-        SkipWhitespace();
-        ReadQuotedString();   // the public identifier is not kept
-        SkipWhitespace();
+        RequireWhitespace();
+        const MarkType PublicIdMark = Input.GetMark();
+        CheckPublicIdentifier(ReadQuotedString(), PublicIdMark);   // checked, not kept
+        RequireWhitespace();
     }
     else
         return false;
     LiteralMark = Input.GetMark();
     SystemLiteral = ReadQuotedString();
     return true;
+}
+
+void HVXML_ParserImp::CheckPublicIdentifier(const HVString& PublicId, const MarkType& QuoteMark)
+{
+    static const HVString Punctuation = "-'()+,./:=?;!*#@$_%";
+    for (int i = 0; i < PublicId.GetLength(); ++i)
+    {
+        const char Ch = PublicId[i];
+        const bool Allowed = (Ch >= 'a' and Ch <= 'z') or (Ch >= 'A' and Ch <= 'Z') or (Ch >= '0' and Ch <= '9') or
+                             Ch == ' ' or Ch == '\r' or Ch == '\n' or
+                             (Ch != 0 and Punctuation.FindIndexOfFirstOccurence(Ch) != HV_NoMatch);
+        if (Allowed)
+            continue;
+        MarkType Where = QuoteMark;
+        HVAbstractTextStreamParser::MoveForward(Where, i + 1);
+        Input.ThrowErrorAt("The character '" + HVString(Ch) +
+                               "' cannot appear in a public identifier.  A public identifier consists of letters, "
+                               "digits, spaces, line breaks and the characters " +
+                               Punctuation + ".",
+                           Where);
+    }
 }
 
 void HVXML_ParserImp::ReadDocTypeDeclaration()
@@ -171,14 +202,14 @@ void HVXML_ParserImp::ReadDocTypeDeclaration()
 
 // ---- Elements ----------------------------------------------------------------------------------------------
 
-void HVXML_ParserImp::ReadElements()
+void HVXML_ParserImp::ReadElements(const MarkType& RootMark)
 {
     // Open elements are kept here rather than on the call stack, so that nesting depth is bounded only by memory.
     HVAutosizeArray<OpenElementStruct> OpenElements;
     int NumOpenElements = 0;
 
     HVXML_DTDElementValidationState DocumentState;
-    if (not ReadStartTag(DocumentState, OpenElements[0]))
+    if (not ReadStartTag(DocumentState, OpenElements[0], RootMark))
         return;
     NumOpenElements = 1;
 
@@ -199,7 +230,7 @@ void HVXML_ParserImp::ReadElements()
             if (IsCharacterReference)
                 ExpandCharacterReference();
             else
-                ExpandGeneralEntityReference();
+                ExpandGeneralEntityReference(false);
             continue;
         }
         if (Ch != '<')
@@ -220,6 +251,7 @@ void HVXML_ParserImp::ReadElements()
 
         OpenElementStruct* Current = &OpenElements[NumOpenElements - 1];
         ReportText(TextMark, HadCarriageReturn, Current->State);
+        const MarkType MarkupMark = Input.GetMark();
         Input.Advance();
         if (Input.IsAtEnd())
             Input.ThrowUnexpectedEndOfFile();
@@ -240,8 +272,14 @@ void HVXML_ParserImp::ReadElements()
                                        ", does not match the type of the corresponding start tag, " +
                                        Quoted(Current->Name) + ".",
                                    EndNameMark);
+            if (MarkupMark.SectionP->Source != Current->Source)
+                Input.ThrowErrorAt("The end tag of the XML element " + Quoted(EndName) +
+                                       " is not in the entity that holds its start tag.  The replacement text of an "
+                                       "entity must hold whole elements, each start tag with its end tag.",
+                                   EndNameMark);
             SkipWhitespace();
             RequireLiteral(">");
+            RequireEndInEntityOf(MarkupMark, "XML end tag");
             HVXML_Parser::ElementEndInfoStruct Info;
             Info.Name = Current->Name;
             Info.ExpandedName = Current->ExpandedName;
@@ -254,13 +292,13 @@ void HVXML_ParserImp::ReadElements()
         else if (IsNameStartChar(Next))
         {
             OpenElementStruct Child;
-            if (ReadStartTag(Current->State, Child))
+            if (ReadStartTag(Current->State, Child, MarkupMark))
                 OpenElements[NumOpenElements++] = Child;
         }
         else if (Next == '?')
         {
             Input.Advance();
-            ReadProcessingInstruction();
+            ReadProcessingInstruction(MarkupMark);
         }
         else if (Next == '!')
         {
@@ -271,13 +309,13 @@ void HVXML_ParserImp::ReadElements()
             {
                 Input.Advance();
                 RequireLiteral("CDATA[");
-                ReadCDATASection(Current->State);
+                ReadCDATASection(Current->State, MarkupMark);
             }
             else if (IsAt('-'))
             {
                 Input.Advance();
                 RequireLiteral("-");
-                ReadComment();
+                ReadComment(MarkupMark);
             }
             else
                 Input.ThrowErrorAt("Unexpected character '" + HVString(Input.GetCurrentChar()) + "'.", MarkType());
@@ -292,7 +330,8 @@ void HVXML_ParserImp::ReadElements()
     }
 }
 
-bool HVXML_ParserImp::ReadStartTag(HVXML_DTDElementValidationState& Parent, OpenElementStruct& Opened)
+bool HVXML_ParserImp::ReadStartTag(HVXML_DTDElementValidationState& Parent, OpenElementStruct& Opened,
+                                   const MarkType& TagMark)
 {
     const long SavedNamespaceCount = NamespaceCount;
     const HVString SavedDefaultNamespace = DefaultNamespace;
@@ -301,12 +340,13 @@ bool HVXML_ParserImp::ReadStartTag(HVXML_DTDElementValidationState& Parent, Open
         Input.ThrowErrorAt("The name of an XML element type was expected.", MarkType());
     const MarkType NameMark = Input.GetMark();
     const HVString Name = ReadName();
-    SkipWhitespace();
+    bool Separated = SkipWhitespace();
 
-    // Attributes need no whitespace between them.
     int NumAttributes = 0;
     while (IsAtNameStart())
     {
+        if (not Separated)
+            ThrowWhitespaceExpected();
         AttributeNameMarks[NumAttributes] = Input.GetMark();
         HVXML_Parser::AttributeInfoStruct& Attribute = Attributes[NumAttributes];
         Attribute.Name = ReadName();
@@ -316,7 +356,7 @@ bool HVXML_ParserImp::ReadStartTag(HVXML_DTDElementValidationState& Parent, Open
         SkipWhitespace();
         AttributeValueMarks[NumAttributes] = Input.GetMark();
         Attribute.Value = ReadAttributeValue();
-        SkipWhitespace();
+        Separated = SkipWhitespace();
         ++NumAttributes;
     }
     const int NumSpecified = NumAttributes;
@@ -370,6 +410,7 @@ bool HVXML_ParserImp::ReadStartTag(HVXML_DTDElementValidationState& Parent, Open
                     Input.ThrowErrorAt(AttributeDeclaration->GetValidationErrorMessage(), AttributeNameMarks[i]);
                 if (AttributeDeclaration->GetType() == atID)
                     BeginInfo.IdValue = Attribute.Value;
+                CheckAttributeReferences(*AttributeDeclaration, Attribute.Value, AttributeNameMarks[i]);
             }
 
             for (auto Each = Declaration->GetAttributeDeclarationIterator(); Each.IsValid(); Each.Advance())
@@ -389,6 +430,7 @@ bool HVXML_ParserImp::ReadStartTag(HVXML_DTDElementValidationState& Parent, Open
                     AttributeDeclaration.GetName(), HVString(), AttributeDeclaration.GetDefaultValue()};
                 AttributeNameMarks[NumAttributes] = NameMark;
                 AttributeValueMarks[NumAttributes] = NameMark;
+                CheckAttributeReferences(AttributeDeclaration, Attributes[NumAttributes].Value, Input.GetMark());
                 ++NumAttributes;
             }
         }
@@ -439,18 +481,29 @@ bool HVXML_ParserImp::ReadStartTag(HVXML_DTDElementValidationState& Parent, Open
 
     if (TestLiteral(">"))
     {
+        RequireEndInEntityOf(TagMark, "XML start tag");
         Opened.Name = Name;
         Opened.ExpandedName = BeginInfo.ExpandedName;
         Opened.State = HVXML_DTDElementValidationState(Declaration);
         Opened.SavedNamespaceCount = SavedNamespaceCount;
         Opened.SavedDefaultNamespace = SavedDefaultNamespace;
+        Opened.Source = SourceAt(TagMark);
         return true;
     }
-    // An empty-element tag: its content model is not consulted.
+    const MarkType CloseMark = Input.GetMark();
     if (not TestLiteral("/>"))
         Input.ThrowErrorAt("Text marking the end of an XML element tag was expected: either \">\" to mark the end of "
                            "a start tag, or \"/>\" to mark the end of an empty element tag.",
                            MarkType());
+    RequireEndInEntityOf(TagMark, "XML start tag");
+    // An empty-element tag is an element without content, which its declaration must allow.
+    HVXML_DTDElementValidationState State(Declaration);
+    if (not State.ValidateEndOfElement())
+    {
+        MarkType Where = CloseMark;
+        HVAbstractTextStreamParser::MoveForward(Where, State.GetErrorOffset());
+        Input.ThrowErrorAt(State.GetErrorMessage(), Where);
+    }
     HVXML_Parser::ElementEndInfoStruct EndInfo;
     EndInfo.Name = Name;
     EndInfo.ExpandedName = BeginInfo.ExpandedName;
@@ -458,6 +511,37 @@ bool HVXML_ParserImp::ReadStartTag(HVXML_DTDElementValidationState& Parent, Open
     NamespaceCount = SavedNamespaceCount;
     DefaultNamespace = SavedDefaultNamespace;
     return false;
+}
+
+void HVXML_ParserImp::CheckAttributeReferences(const HVXML_DTDAttributeDeclaration& Declaration,
+                                               const HVString& Value, const MarkType& Mark)
+{
+    const HVXML_AttributeType Type = Declaration.GetType();
+    if (Type == atID)
+    {
+        if (not DocumentIds.insert(Value).second)
+            Input.ThrowErrorAt("The ID " + Quoted(Value) +
+                                   " is already the ID of another XML element.  The value of an ID attribute must "
+                                   "identify one element of the document.",
+                               Mark);
+        return;
+    }
+    // IDREF values that name no ID are left to the reader of the document: reports show them as missing targets.
+    if (Type != atENTITY and Type != atENTITIES)
+        return;
+    // The value is normalised: names separated by single spaces.
+    for (int Start = 0; Start < Value.GetLength();)
+    {
+        int End = Start;
+        while (End < Value.GetLength() and Value[End] != ' ')
+            ++End;
+        const HVString Name = End - Start == Value.GetLength() ? Value : HVString(Value.GetChars() + Start, End - Start);
+        if (not DocumentTypeDefinition.FindGeneralEntity(Name))
+            Input.ThrowErrorAt("The XML attribute " + Quoted(Declaration.GetName()) + " names the entity " +
+                                   Quoted(Name) + ", which is not declared.",
+                               Mark);
+        Start = End + 1;
+    }
 }
 
 // ---- Names and namespaces ----------------------------------------------------------------------------------
@@ -510,6 +594,11 @@ HVString HVXML_ParserImp::ReadAttributeValue()
             break;
         if (Ch == '&')
             ExpandReferenceInAttributeValue();
+        else if (Ch == '<')   // a reference to 60 stands for the character, which is skipped as read
+            Input.ThrowErrorAt("The less-than character '<' cannot appear in an XML attribute value.\n\nIf you "
+                               "intended for a literal less-than character to appear in the value, use the &lt; "
+                               "entity in place of the less-than character.",
+                               MarkType());
         else
             Input.Advance();
     }
@@ -527,10 +616,10 @@ void HVXML_ParserImp::ExpandReferenceInAttributeValue()
     if (IsCharacterReference)
         ExpandCharacterReference();
     else
-        ExpandGeneralEntityReference();
+        ExpandGeneralEntityReference(true);
 }
 
-void HVXML_ParserImp::ExpandGeneralEntityReference()
+HVString HVXML_ParserImp::ReadEntityReference(MarkType& NameMark)
 {
     const MarkType ReferenceMark = Input.GetMark();
     Input.Advance();
@@ -541,12 +630,25 @@ void HVXML_ParserImp::ExpandGeneralEntityReference()
                            "the ampersand character.  Note that entity names must begin with a letter 'A'-'Z''a'-z', "
                            "an underscore '_', or a colon ':'.",
                            MarkType());
-    const MarkType NameMark = Input.GetMark();
+    NameMark = Input.GetMark();
     const HVString Name = ReadName();
     if (not IsAt(';'))
         Input.ThrowErrorAt("A semicolon character ';' denoting the end of an XML entity was expected.", MarkType());
     Input.Advance();
+    RequireEndInEntityOf(ReferenceMark, "XML entity reference");
+    return Name;
+}
+
+void HVXML_ParserImp::ExpandGeneralEntityReference(bool InAttributeValue)
+{
+    const MarkType ReferenceMark = Input.GetMark();
+    MarkType NameMark;
+    const HVString Name = ReadEntityReference(NameMark);
     HVXML_DTDParsedEntityDeclaration* Entity = DocumentTypeDefinition.FindGeneralEntity(Name);
+    if (Entity and InAttributeValue and Entity->GetKind() == ekExternal)
+        Input.ThrowErrorAt("The XML entity \"&" + Name + ";\" is an external entity, which an attribute value cannot "
+                           "refer to.",
+                           NameMark);
     if (Entity)
         ExpandEntity(Entity, ReferenceMark);
     else if (DocumentTypeDefinition.HasDeclarations())
@@ -583,12 +685,11 @@ void HVXML_ParserImp::ReportTextRun(HVString Text, bool HadCarriageReturn, HVXML
     Parser.Cust_ProcessText(Info);
 }
 
-void HVXML_ParserImp::ReadCDATASection(HVXML_DTDElementValidationState& State)
+void HVXML_ParserImp::ReadCDATASection(HVXML_DTDElementValidationState& State, const MarkType& Opening)
 {
     const MarkType Start = Input.GetMark();
-    MarkType Opening = Start;   // errors point at "<![CDATA["
-    HVAbstractTextStreamParser::MoveBackward(Opening, 9);
     const HVString Text =
         ReadUpTo("]]>", Opening, "The text \"]]>\", marking the close of an XML CDATA section, was not found.");
+    RequireEndInEntityOf(Opening, "XML CDATA section");
     ReportTextRun(Text, Text.FindIndexOfFirstOccurence('\r') >= 0, State, Start);
 }

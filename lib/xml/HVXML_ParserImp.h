@@ -7,14 +7,18 @@
 #include "lib/core/HV_TextStreamParser.h"
 #include "lib/core/HV_URI.h"
 #include "lib/xml/HVXML_DTDElementDeclaration.h"
+#include "lib/xml/HVXML_DeclarationTable.h"
 #include "lib/xml/HVXML_DocumentTypeDefinition.h"
 #include "lib/xml/HVXML_ElementContentModel.h"
 #include "lib/xml/HVXML_Parser.h"
+
+#include <unordered_set>
 
 class HVXML_ParserImp
 {
 public:
     using MarkType = HVAbstractTextStreamParser::MarkType;
+    using SourceType = HVAbstractTextStreamParser::DataSourceType;
 
     // Limits that keep hostile input from running away. Entity references may nest this deep.
     static constexpr int MaximumEntityNesting = 40;
@@ -47,7 +51,8 @@ public:
     bool IsAtNameStart() const { return not Input.IsAtEnd() and IsNameStartChar(Input.GetCurrentChar()); }
     bool IsAtQuote() const { return IsAt('"') or IsAt('\''); }
 
-    void SkipWhitespace();
+    // Returns whether there was any.
+    bool SkipWhitespace();
     // The text up to the next Terminator, after which the position then is; Error is thrown at ErrorMark when
     // the input ends first.
     HVString ReadUpTo(const char* Terminator, const MarkType& ErrorMark, const char* Error);
@@ -56,12 +61,19 @@ public:
     bool TestLiteral(const char* Literal);
     void RequireLiteral(const char* Literal);
     void RequireWhitespace();
+    [[noreturn]] void ThrowWhitespaceExpected();
     HVString ReadName();
     // A quoted string without reference expansion.
     HVString ReadQuotedString();
     [[noreturn]] void ThrowNameExpected();
     [[noreturn]] void ThrowQuoteExpected();
     [[noreturn]] void ThrowMissingClosingQuote(char Quote, const MarkType& Where);
+
+    // The text (document, external subset, or one expansion of an entity) that holds the character at Mark.
+    static const SourceType* SourceAt(MarkType Mark);
+    // Markup that starts at Opening must end, with the character before the position, in the same text: the
+    // replacement text of an entity holds whole markup. What names the markup ("XML comment").
+    void RequireEndInEntityOf(const MarkType& Opening, const char* What);
 
     // At "&#": replaces the reference by its byte, which then counts as read.
     void ExpandCharacterReference();
@@ -70,8 +82,9 @@ public:
     // the replacement text.
     long ExpandEntity(HVXML_DTDParsedEntityDeclaration* Entity, const MarkType& ReferenceMark);
     // At '%': a parameter-entity reference, expanded or (while nothing is declared) dropped. Returns the length
-    // of the replacement text.
-    long ExpandParameterEntityReference();
+    // of the replacement text. DeclaredName names the parameter entity whose value is being read: a reference to
+    // it is recursion, although it is not declared yet.
+    long ExpandParameterEntityReference(const HVString& DeclaredName = HVString());
     // While at '%': expands the reference and skips whitespace.
     void SkipParameterEntityReferences();
 
@@ -87,9 +100,9 @@ public:
     void ReadProlog();
     void ReadXMLDeclaration();
     void ReadMisc();
-    // After "<!--" and "<?".
-    void ReadComment();
-    void ReadProcessingInstruction();
+    // After "<!--" and "<?"; Opening is at the '<'.
+    void ReadComment(const MarkType& Opening);
+    void ReadProcessingInstruction(const MarkType& Opening);
     void ReadDocTypeDeclaration();
     // Reads "SYSTEM" literal or "PUBLIC" literal literal when present; false when neither follows.
     bool ReadExternalIdentifier(HVString& SystemLiteral, MarkType& LiteralMark);
@@ -101,21 +114,31 @@ public:
         HVXML_DTDElementValidationState State;
         long SavedNamespaceCount = 0;
         HVString SavedDefaultNamespace;
+        const SourceType* Source = nullptr;   // the text that holds the start tag, and must hold the end tag
     };
-    void ReadElements();
-    // At the name of a start tag. Delivers the begin events; for an empty-element tag also the end event.
-    // Returns true, with Opened filled in, when the element has content to read.
-    bool ReadStartTag(HVXML_DTDElementValidationState& Parent, OpenElementStruct& Opened);
+    // RootMark is at the '<' of the root element, the position after it.
+    void ReadElements(const MarkType& RootMark);
+    // At the name of a start tag, whose '<' is at TagMark. Delivers the begin events; for an empty-element tag
+    // also the end event. Returns true, with Opened filled in, when the element has content to read.
+    bool ReadStartTag(HVXML_DTDElementValidationState& Parent, OpenElementStruct& Opened, const MarkType& TagMark);
+    // The checks that reach beyond one attribute's value: IDs unique in the document, ENTITY values naming
+    // declared entities. Mark is where an error is placed.
+    void CheckAttributeReferences(const HVXML_DTDAttributeDeclaration& Declaration, const HVString& Value,
+                                  const MarkType& Mark);
     // At the opening quote: reads an attribute value, references expanded.
     HVString ReadAttributeValue();
     void ExpandReferenceInAttributeValue();
+    // At '&' not followed by '#': reads the reference, which then counts as read, and returns the entity name
+    // and where it starts.
+    HVString ReadEntityReference(MarkType& NameMark);
     // At '&' not followed by '#' in content or an attribute value.
-    void ExpandGeneralEntityReference();
+    void ExpandGeneralEntityReference(bool InAttributeValue);
     HVString ExpandElementName(const HVString& Name, const MarkType& NameMark);
     HVString ExpandAttributeName(const HVString& Name, const MarkType& NameMark);
     HVString LookupNamespaceURI(const HVString& Prefix, const MarkType& NameMark);
     void ReportText(const MarkType& TextMark, bool HadCarriageReturn, HVXML_DTDElementValidationState& State);
-    void ReadCDATASection(HVXML_DTDElementValidationState& State);
+    // After "<![CDATA["; Opening is at the '<'.
+    void ReadCDATASection(HVXML_DTDElementValidationState& State, const MarkType& Opening);
     void ReportTextRun(HVString Text, bool HadCarriageReturn, HVXML_DTDElementValidationState& State,
                        const MarkType& ErrorBase);
 
@@ -131,7 +154,10 @@ public:
     void ReadAttributeListDeclaration();
     void ReadAttributeDefinition(const HVString& ElementName);
     void ReadEntityDeclaration();
-    HVString ReadEntityValue();
+    // DeclaredParameterEntity: as for ExpandParameterEntityReference; empty for a general entity.
+    HVString ReadEntityValue(const HVString& DeclaredParameterEntity);
+    // Refuses a public identifier with a character outside the set a public identifier may hold.
+    void CheckPublicIdentifier(const HVString& PublicId, const MarkType& QuoteMark);
 
     // ---- State ----
 
@@ -150,6 +176,9 @@ public:
     HVAutosizeArray<bool> AttributeIsNamespace;
     HVAutosizeArray<MarkType> AttributeNameMarks;
     HVAutosizeArray<MarkType> AttributeValueMarks;
+
+    // The ID values of the document so far.
+    std::unordered_set<HVString, HVXML_NameHash> DocumentIds;
 
 private:
     void StartInput();

@@ -13,6 +13,8 @@ const char DefaultTextDescription[] = "parsing internal XML data";
 
 const char NameStartDescription[] = "a letter 'A'-'Z''a'-z', an underscore '_', or a colon ':'";
 
+const char SelfReference[] = " refers to itself, directly or through other entities.";
+
 HVString Quoted(const HVString& Text)
 {
     return "\"" + Text + "\"";
@@ -39,12 +41,6 @@ int HexadecimalDigitValue(char Ch)
 bool IsAcceptedCharacterValue(long Value)
 {
     return Value == 9 or Value == 10 or Value == 13 or (Value >= 32 and Value <= 255);
-}
-
-const HVAbstractTextStreamParser::DataSourceType* SourceAt(HVAbstractTextStreamParser::MarkType Mark)
-{
-    Mark.Normalize();
-    return Mark.SectionP->Source;
 }
 
 long SourceLength(const HVAbstractTextStreamParser::DataSourceType* Source)
@@ -84,10 +80,14 @@ void HVXML_ParserImp::StartInput()
 
 // ---- Primitives --------------------------------------------------------------------------------------------
 
-void HVXML_ParserImp::SkipWhitespace()
+bool HVXML_ParserImp::SkipWhitespace()
 {
-    while (IsAtWhitespace())
+    if (not IsAtWhitespace())
+        return false;
+    do
         Input.Advance();
+    while (IsAtWhitespace());
+    return true;
 }
 
 bool HVXML_ParserImp::TestLiteral(const char* Literal)
@@ -131,11 +131,15 @@ void HVXML_ParserImp::RequireLiteral(const char* Literal)
 
 void HVXML_ParserImp::RequireWhitespace()
 {
-    if (not IsAtWhitespace())
-        Input.ThrowErrorAt("A sequence of one or more whitespace characters (i.e., space, newline, return, and tab "
-                           "characters) was expected.",
-                           MarkType());
-    SkipWhitespace();
+    if (not SkipWhitespace())
+        ThrowWhitespaceExpected();
+}
+
+void HVXML_ParserImp::ThrowWhitespaceExpected()
+{
+    Input.ThrowErrorAt("A sequence of one or more whitespace characters (i.e., space, newline, return, and tab "
+                       "characters) was expected.",
+                       MarkType());
 }
 
 void HVXML_ParserImp::ThrowNameExpected()
@@ -193,6 +197,27 @@ HVString HVXML_ParserImp::ReadQuotedString()
     return Text;
 }
 
+// ---- Entity boundaries -------------------------------------------------------------------------------------
+
+const HVXML_ParserImp::SourceType* HVXML_ParserImp::SourceAt(MarkType Mark)
+{
+    Mark.Normalize();
+    return Mark.SectionP->Source;
+}
+
+void HVXML_ParserImp::RequireEndInEntityOf(const MarkType& Opening, const char* What)
+{
+    if (Input.GetMark().SectionP == Opening.SectionP)   // the usual case: one piece of one text
+        return;
+    MarkType Last = Input.GetMark();
+    HVAbstractTextStreamParser::MoveBackward(Last, 1);
+    if (SourceAt(Last) != SourceAt(Opening))
+        Input.ThrowErrorAt("The " + HVString(What) +
+                               " that starts here does not end in the same entity.  The replacement text of an "
+                               "entity must hold whole markup: what starts in it must end in it.",
+                           Opening);
+}
+
 // ---- References --------------------------------------------------------------------------------------------
 
 void HVXML_ParserImp::ExpandCharacterReference()
@@ -231,6 +256,7 @@ void HVXML_ParserImp::ExpandCharacterReference()
                                "character from 32 to 255.",
                            ReferenceMark);
     Input.Advance();
+    RequireEndInEntityOf(ReferenceMark, "XML character reference");
     Input.ReplaceText(ReferenceMark, Input.GetMark(), HVString(static_cast<char>(Value)),
                       "parsing XML character reference " + Digits, caAfterNewText);
 }
@@ -250,8 +276,7 @@ long HVXML_ParserImp::ExpandEntity(HVXML_DTDParsedEntityDeclaration* Entity, con
         --NumOpenExpansions;
     for (int i = 0; i < NumOpenExpansions; ++i)
         if (OpenExpansions[i].Entity == Entity)
-            Input.ThrowErrorAt(Refusal() + " refers to itself, directly or through other entities.",
-                               ReferenceMark);
+            Input.ThrowErrorAt(Refusal() + SelfReference, ReferenceMark);
     if (NumOpenExpansions >= MaximumEntityNesting)
         Input.ThrowErrorAt(Refusal() + " cannot be expanded: entity references are nested more than " +
                                HVToString(MaximumEntityNesting, HVString()) + " levels deep.",
@@ -282,16 +307,19 @@ long HVXML_ParserImp::ExpandEntity(HVXML_DTDParsedEntityDeclaration* Entity, con
     return Text.GetLength();
 }
 
-long HVXML_ParserImp::ExpandParameterEntityReference()
+long HVXML_ParserImp::ExpandParameterEntityReference(const HVString& DeclaredName)
 {
     const MarkType ReferenceMark = Input.GetMark();
     RequireLiteral("%");
     const MarkType NameMark = Input.GetMark();
     const HVString Name = ReadName();
     RequireLiteral(";");
+    RequireEndInEntityOf(ReferenceMark, "XML parameter-entity reference");
     HVXML_DTDParsedEntityDeclaration* Entity = DocumentTypeDefinition.FindParameterEntity(Name);
     if (Entity)
         return ExpandEntity(Entity, ReferenceMark);
+    if (Name == DeclaredName)
+        Input.ThrowErrorAt("The XML parameter entity \"%" + Name + ";\"" + SelfReference, ReferenceMark);
     if (DocumentTypeDefinition.HasDeclarations())
         Input.ThrowErrorAt("The XML parameter entity \"%" + Name + ";\" is not defined.", NameMark);
     Input.DeleteText(ReferenceMark, Input.GetMark());
@@ -338,23 +366,26 @@ HVXML_Parser::TextDeclInfoStruct HVXML_ParserImp::ParseTextDeclaration()
         return Info;
     }
     SkipWhitespace();
+    bool Separated = true;   // the blank of "<?xml "
     if (TestLiteral("version"))
     {
         SkipWhitespace();
         RequireLiteral("=");
         SkipWhitespace();
         ReadQuotedString();
-        SkipWhitespace();
+        Separated = SkipWhitespace();
     }
     bool HasEncoding = false;
     while (not TestLiteral("?>"))
     {
+        if (not Separated)
+            ThrowWhitespaceExpected();
         const HVString Name = ReadName();
         SkipWhitespace();
         RequireLiteral("=");
         SkipWhitespace();
         const HVString Value = ReadQuotedString();
-        SkipWhitespace();
+        Separated = SkipWhitespace();
         if (Name == "encoding")
         {
             Info.Encoding = Value;

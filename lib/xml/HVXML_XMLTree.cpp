@@ -6,13 +6,14 @@
 
 #include <memory>
 #include <utility>
+#include <vector>
 
 using ElementIdTableType = HVMap<HVString, const HVXML_Node_Element*>;
 
 class HVXML_TreeReference
 {
 public:
-    explicit HVXML_TreeReference(HVXML_Node_Root* aRoot) : Root(aRoot) {}
+    explicit HVXML_TreeReference(HVXML_Node_Root* aRoot) : Root(aRoot), Chain{aRoot} {}
     HVXML_TreeReference(const HVXML_TreeReference&) = delete;
     HVXML_TreeReference& operator=(const HVXML_TreeReference&) = delete;
     ~HVXML_TreeReference()
@@ -21,10 +22,42 @@ public:
         delete Root;
     }
 
+    // Whether Node is a node of this tree. Checked for every node added, so it must not walk up a deep tree
+    // each time: the chain from the root to the latest parent is kept, and a reader adds under that parent,
+    // under the node just added or under an ancestor it has climbed back to, which the chain answers directly.
+    bool Holds(const HVXML_Node* Node)
+    {
+        const HVXML_Node* Parent = Node->GetParent();
+        for (size_t Depth = Chain.size(); Depth-- > 0;)
+        {
+            if (Chain[Depth] == Node or Chain[Depth] == Parent)
+            {
+                Chain.resize(Depth + 1);
+                if (Chain[Depth] != Node)
+                    Chain.push_back(Node);
+                return true;
+            }
+        }
+        std::vector<const HVXML_Node*> Path;
+        for (const HVXML_Node* Each = Node; Each; Each = Each->GetParent())
+            Path.push_back(Each);
+        if (Path.back() != Root)
+            return false;
+        Chain.assign(Path.rbegin(), Path.rend());
+        return true;
+    }
+
+    // After nodes were removed: only the root is known to be in the tree.
+    void ForgetChain() { Chain.assign(1, Root); }
+
     long ReferenceCount = 1;
     HVXML_Node_Root* Root;
     HVXML_DocumentTypeDefinition DocumentTypeDefinition;
     ElementIdTableType* ElementIdTable = nullptr;   // null until the first lookup by ID after a change
+
+private:
+    // Root first; each node the parent of the next. Only compared, never followed: nodes on it may have gone.
+    std::vector<const HVXML_Node*> Chain;
 };
 
 // ---- Handle ------------------------------------------------------------------------------------------------
@@ -150,10 +183,8 @@ Node* HVXML_Tree::AddNode(const HVXML_Node* Parent, Node* NewNode)
 {
     std::unique_ptr<Node> Owned(NewNode);
     HVAssert(Parent);
-    const HVXML_Node* Top = Parent;
-    while (Top->GetParent())
-        Top = Top->GetParent();
-    HVAssertText(Top == Ref->Root, "Parent is a node of this tree");
+    const bool ParentInTree = Ref->Holds(Parent);
+    HVAssertText(ParentInTree, "Parent is a node of this tree");
     PrepareForChange(Parent)->AddLastChild(Owned.get());
     return Owned.release();
 }
@@ -249,4 +280,5 @@ void HVXML_Tree::IsolateElementById(const HVString& Id)
     Element->GetParent()->RemoveChild(Element);
     Root->DeleteAllChildren();
     Root->AddFirstChild(Element);
+    Ref->ForgetChain();
 }

@@ -8,7 +8,6 @@
 #include "lib/gui/HVF_BoxLayout.h"
 #include "lib/gui/HVF_NullContainerGlyph.h"
 #include "lib/gui/HVF_TooltipsMessage.h"
-#include "lib/gui/HVF_TopLevelGlyph.h"
 
 #include "tests/controls/ListTestSupport.h"
 #include "tests/controls/WindowTestSupport.h"
@@ -30,13 +29,13 @@ public:
     }
 };
 
-class ListWindowTest : public ControlTest
+class ListWindowTest : public WindowTest
 {
 protected:
     void SetUp() override
     {
         SKIP_WITHOUT_DISPLAY();
-        ControlTest::SetUp();
+        WindowTest::SetUp();
         Tree = new ListGlyph(1);
         AddOutline(*Tree, "Sources(Boiler(Stack Flue) Kiln) Pollutants(Dust Gas) "
                           "An_element_whose_name_is_far_too_long_for_the_list");
@@ -50,20 +49,13 @@ protected:
         Column->Append(Tree);
         Column->Append(Checks);
         Content = new Recorder(Column);
-        Window = new TestWindow(new TopLevelGlyph(Content));
-        Window->Create(HVFRectangle(100, 100, 300, 300));
-        Window->Show(shNormal);
-        Window->SetFocus();
-        Handle = Window->GetWindowHandle();
-        PumpMessages();
+        OpenWindow(Content, HVFRectangle(100, 100, 300, 300));
     }
     void TearDown() override
     {
-        if (Handle and IsWindow(Handle))
-            DestroyWindow(Handle);
-        PumpMessages();
+        // A drag confines the pointer; a failed drag test must not leave it so.
         ClipCursor(nullptr);
-        ControlTest::TearDown();
+        WindowTest::TearDown();
     }
 
     // A window point on a row of a list: X pixels into its row rectangle.
@@ -74,33 +66,25 @@ protected:
     }
     void Post(UINT Message, WPARAM Keys, const HVFPoint& P)
     {
-        PostMessageA(Handle, Message, Keys, MAKELPARAM(P.X, P.Y));
+        PostMouse(Message, P, Keys);
         PumpMessages();
     }
-    void PostClick(const HVFPoint& P)
-    {
-        Post(WM_LBUTTONDOWN, MK_LBUTTON, P);
-        Post(WM_LBUTTONUP, 0, P);
-    }
-    void PostKey(UINT VirtualKey, char Character = 0) { ::PostKey(Handle, VirtualKey, Character); }
     HVFListGlyphElement* Row(ListGlyph* L, const std::string& Name) { return Find(*L, Name); }
 
     ListGlyph* Tree = nullptr;
     StoredSetOfStringsListGlyph* Checks = nullptr;
     Recorder* Content = nullptr;
-    HVFWindow* Window = nullptr;
-    HWND Handle = nullptr;
 };
 
 TEST_F(ListWindowTest, TheNodeButtonDoubleClicksAndKeysBrowseTheTree)
 {
     const std::string Long = "An_element_whose_name_is_far_too_long_for_the_list";
     // The node button sits left of the row.
-    PostClick(OnRow(Tree, Row(Tree, "Sources"), -12));
+    PostClickAt(OnRow(Tree, Row(Tree, "Sources"), -12));
     EXPECT_EQ(Rows(*Tree), ">Sources- Boiler+ Kiln Pollutants+ " + Long);
     EXPECT_TRUE(Content->Log.empty());
     // A click on the text focuses and selects; the keys go on from there.
-    PostClick(OnRow(Tree, Row(Tree, "Boiler"), 10));
+    PostClickAt(OnRow(Tree, Row(Tree, "Boiler"), 10));
     EXPECT_EQ(Content->Log, std::vector<std::string>{"select 0"});
     PostKey(VK_RIGHT);
     PostKey(VK_RIGHT);
@@ -122,7 +106,7 @@ TEST_F(ListWindowTest, TheNodeButtonDoubleClicksAndKeysBrowseTheTree)
 TEST_F(ListWindowTest, ClicksAndSpaceTickTheBoxes)
 {
     ListGlyph* List = Checks->GetList();
-    PostClick(OnRow(List, List->GetFirstElement(), 12));
+    PostClickAt(OnRow(List, List->GetFirstElement(), 12));
     EXPECT_EQ(Checks->GetState("Particulates"), 1);
     PostKey(VK_DOWN);
     PostKey(VK_SPACE, ' ');

@@ -1,6 +1,7 @@
 #include "language/runtime/TAM_ClassType.h"
 #include "language/runtime/TAM_ControlNodes.h"
 #include "tests/language/TAM_ClassTestSupport.h"
+#include "tests/support/FailedAssertions.h"
 
 namespace
 {
@@ -126,10 +127,11 @@ TEST_F(SlotChanges, ChangesUncacheDependantsAndResetReturnsToTheClassDefault)
 
 TEST_F(SlotChanges, SourceThatDoesNotCompileLeavesTheSlotAsItWas)
 {
+    const ExpectedAssertions AssertionsUnderTest;
     Object.SetSlotFromText(Count, "8", true);
     Int(1);
     const long Mark = EXENodeStack.GetMark();
-    for (const char* Source : {"begin return 1 +; end", "return 1"})
+    for (const char* Source : {"begin return 1 +; end", "return 'one'"})
     {
         EXPECT_THROW(Object.SetSlotSourceCode(Count, Source), HVException) << Source;
         EXPECT_EQ(EXENodeStack.GetMark(), Mark);
@@ -137,6 +139,13 @@ TEST_F(SlotChanges, SourceThatDoesNotCompileLeavesTheSlotAsItWas)
         EXPECT_EQ(Object.GetSlotSourceCode(Count), "8");
     }
     EXPECT_NE(ErrorCodeOf([&] { Object.SetSlotSourceCode(Count, "begin return 1 +; end"); }), 0);
+
+    // Source that compiles becomes the slot's own code, and the node stack is as it was.
+    Object.SetSlotSourceCode(Count, "return 2 * 3");
+    EXPECT_EQ(EXENodeStack.GetMark(), Mark);
+    EXPECT_EQ(State(Count), 2);
+    EXPECT_EQ(ReadInteger(Object, Count), 6);
+    EXPECT_EQ(Object.GetSlotSourceCode(Count), "return 2 * 3");
     delete EXENodeStack.Pop();
 }
 

@@ -18,11 +18,8 @@ namespace {
 // Reasons shared by several cases.
 const char* const Bytes = "the parser works on bytes: character values are neither decoded nor classified";
 const char* const Utf16 = "UTF-16 text is not decoded";
-const char* const AfterRoot = "nothing after the document element and the misc that follows it is read";
 const char* const XMLDeclaration = "the XML declaration's pseudo-attributes are read leniently, their values only reported";
 const char* const AttlistWhitespace = "attribute-list declarations need no whitespace between their parts";
-const char* const Splicing = "entity replacement text is spliced into the input and read as part of it, so "
-                             "constructs may span entity boundaries";
 const char* const PEInInternalSubset = "parameter-entity references are accepted inside declarations of the internal subset";
 const char* const Notation = "NOTATION declarations are not supported";
 const char* const ConditionalSections = "conditional sections are not supported";
@@ -37,22 +34,12 @@ const std::map<std::string, std::string> Exclusions = {
     {"not-wf-sa-166", Bytes}, {"not-wf-sa-167", Bytes}, {"not-wf-sa-168", Bytes}, {"not-wf-sa-169", Bytes},
     {"not-wf-sa-170", Bytes}, {"not-wf-sa-171", Bytes}, {"not-wf-sa-172", Bytes}, {"not-wf-sa-174", Bytes},
     {"not-wf-sa-175", Bytes}, {"not-wf-sa-177", Bytes},
-    {"not-wf-sa-036", AfterRoot}, {"not-wf-sa-037", AfterRoot}, {"not-wf-sa-040", AfterRoot},
-    {"not-wf-sa-041", AfterRoot}, {"not-wf-sa-042", AfterRoot}, {"not-wf-sa-043", AfterRoot},
-    {"not-wf-sa-044", AfterRoot}, {"not-wf-sa-048", AfterRoot},
     {"not-wf-sa-065", AttlistWhitespace}, {"not-wf-sa-066", AttlistWhitespace}, {"not-wf-sa-067", AttlistWhitespace},
     {"not-wf-sa-068", AttlistWhitespace},
     {"not-wf-sa-072", "references to undeclared entities vanish while the DTD declares nothing"},
-    {"not-wf-sa-096", XMLDeclaration}, {"not-wf-sa-098", XMLDeclaration}, {"not-wf-sa-099", XMLDeclaration},
-    {"not-wf-sa-101", XMLDeclaration}, {"not-wf-sa-102", XMLDeclaration},
-    {"not-wf-sa-133", "whitespace may stand between a content particle and its mark"},
-    {"not-wf-sa-134", "whitespace may stand between a content particle and its mark"},
-    {"not-wf-sa-159", "general entity references in entity values are left for when the entity is used"},
+    {"not-wf-sa-098", XMLDeclaration}, {"not-wf-sa-099", XMLDeclaration}, {"not-wf-sa-101", XMLDeclaration},
+    {"not-wf-sa-102", XMLDeclaration},
     {"not-wf-sa-160", PEInInternalSubset}, {"not-wf-sa-161", PEInInternalSubset}, {"not-wf-sa-162", PEInInternalSubset},
-    {"not-wf-sa-181", Splicing}, {"not-wf-sa-182", Splicing}, {"not-wf-not-sa-009", Splicing},
-    {"not-wf-sa-186", "attributes need no whitespace between them"},
-    // Invalid, yet accepted.
-    {"invalid--002", Splicing}, {"invalid--006", Splicing},
     // Valid, yet refused.
     {"valid-sa-012", "namespaces are always processed: the attribute name \":\" has an undeclared empty prefix"},
     {"valid-sa-043", AttlistFirst}, {"valid-sa-058", AttlistFirst}, {"valid-sa-095", AttlistFirst},

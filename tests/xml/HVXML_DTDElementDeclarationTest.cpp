@@ -1,6 +1,7 @@
 #include "tests/xml/XMLTestSupport.h"
 
 #include "lib/core/HV_List.h"
+#include "lib/core/HV_Map.h"
 #include "lib/xml/HVXML_DocumentTypeDefinition.h"
 #include "lib/xml/HVXML_DTDElementDeclaration.h"
 #include "tests/core/FailedAssertion.h"
@@ -129,6 +130,33 @@ TEST_F(ElementValidation, TheFirstAttributeDeclarationOfANameStays)
     EXPECT_EQ(Element.LookupAttributeDeclaration("size")->GetType(), atNMTOKEN);
     EXPECT_EQ(Element.LookupAttributeDeclaration("Size"), nullptr);
     EXPECT_EQ(HVCountElements(Element.GetAttributeDeclarationIterator()), 2);
+}
+
+// Defaulted attributes reach documents in the order the attribute declarations are listed: that of a chained
+// table of 23 buckets, whatever the number of declarations, and the same in a copy.
+TEST_F(ElementValidation, AttributeDeclarationsAreListedInTheOrderOfTwentyThreeBuckets)
+{
+    HVXML_DTDImp_ElementDeclaration_Any Element("e");
+    HVMap<HVString, bool> Reference(23);
+    for (int i = 0; i < 500; ++i)
+    {
+        const HVString Name = ("a" + std::to_string(i * 7919 % 1000)).c_str();
+        Element.AddAttributeDeclaration(HVXML_DTDAttributeDeclaration(Name));
+        Reference.InsertOrReplace(Name, true);
+    }
+    std::string Expected;
+    for (auto Each = Reference.GetKeyIterator(); Each.IsValid(); Each.Advance())
+        Expected += std::string(Each->GetChars()) + " ";
+    auto Listed = [](const HVXML_DTDElementDeclaration& Declaration) {
+        std::string Names;
+        for (auto Each = Declaration.GetAttributeDeclarationIterator(); Each.IsValid(); Each.Advance())
+            Names += std::string(Each->GetName().GetChars()) + " ";
+        return Names;
+    };
+    EXPECT_EQ(Expected, Listed(Element));
+    HVXML_DTDElementDeclaration* Copy = Element.Clone();
+    EXPECT_EQ(Expected, Listed(*Copy));
+    Copy->Release();
 }
 
 TEST_F(ElementValidation, ClonesKeepContentRuleAndAttributes)

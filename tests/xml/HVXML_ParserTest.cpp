@@ -92,6 +92,8 @@ const std::string EveryKindDTD =
     "               version CDATA #FIXED '1' pic ENTITY #IMPLIED pics ENTITIES #IMPLIED\n"
     "               tok NMTOKEN #IMPLIED toks NMTOKENS #IMPLIED fmt NOTATION (gif | png) #IMPLIED>\n"
     "<!ENTITY who 'World'>\n"
+    "<!ENTITY p 'P'>\n"
+    "<!ENTITY q 'Q'>\n"
     "]>\n";
 
 std::string WithEveryKindDTD(const std::string& Content)
@@ -186,9 +188,9 @@ TEST(HVXML_Parser, MarkupDeclarationErrors)
         {"<!ELEMENT a EMPTY>%undeclared;", "The XML parameter entity \"%undeclared;\" is not defined."},
         {"<!ELEMENT a EMPTY", "The literal text \">\" was expected."},
         {"<!ELEMENT a EMPTY>", ""},
-        // Later declarations of a name change nothing; an undeclared parameter entity vanishes while nothing is
-        // declared.
-        {"%nothing;<!ELEMENT a EMPTY><!ELEMENT a ANY><!ENTITY e 'x'><!ENTITY e 'y'>", ""},
+        // Later declarations of an entity change nothing; an undeclared parameter entity vanishes while nothing
+        // is declared.
+        {"%nothing;<!ELEMENT a EMPTY><!ENTITY e 'x'><!ENTITY e 'y'>", ""},
     };
     for (const Case& Each : Cases)
     {
@@ -210,10 +212,10 @@ TEST(HVXML_Parser, EntityValuesAndParameterEntities)
     // A parameter entity whose text holds a double quote inside a double-quoted value.
     EXPECT_EQ("dtd|<a|'say \"hi\"'|>a",
               Events("<!DOCTYPE a [<!ELEMENT a (#PCDATA)><!ENTITY % q '\"hi\"'><!ENTITY s \"say %q;\">]><a>&s;</a>"));
-    // Parameter entities between and inside declarations; a group (a) followed by blanks and "*".
+    // Parameter entities between and inside declarations.
     EXPECT_EQ("dtd|<a|<b|>b|<b|>b|>a",
               Events("<!DOCTYPE a [<!ENTITY % b 'b'><!ENTITY % decl '<!ELEMENT b EMPTY>'>%decl;"
-                     "<!ELEMENT a (%b;) *>]><a><b/><b/></a>"));
+                     "<!ELEMENT a (%b;)*>]><a><b/><b/></a>"));
     // Markup in an entity's replacement text is parsed; predefined entities stay text.
     EXPECT_EQ("dtd|<a|<b|>b|'<b>'|>a",
               Events("<!DOCTYPE a [<!ELEMENT a ANY><!ELEMENT b EMPTY><!ENTITY e '<b/>'>]><a>&e;&lt;b&gt;</a>"));
@@ -221,9 +223,9 @@ TEST(HVXML_Parser, EntityValuesAndParameterEntities)
 
 TEST(HVXML_Parser, EventsInDocumentOrder)
 {
-    EXPECT_EQ("xml 1.0 UTF-8 standalone|!c|?pi data|no dtd|<a|'x'|'y<z'|>a|?after ",
+    EXPECT_EQ("xml 1.0 UTF-8 standalone|!c|?pi data|no dtd|<a|'x'|'y<z'|>a|?after |!end",
               Events("<?xml version='1.0' encoding='UTF-8' standalone='yes'?>\n<!--c--><?pi data?>"
-                     "<a>x<![CDATA[y<z]]></a><?after?> trailing text is not read"));
+                     "<a>x<![CDATA[y<z]]></a><?after?>\n<!--end-->\n"));
     // Namespace declarations follow the attributes; the default namespace comes last and does not apply to
     // attributes.
     EXPECT_EQ("dtd|<u:a|@b=1|@v:c=2|ns p=v|ns =u|<u:x|>u:x|<v:y|>v:y|>u:a",
@@ -268,6 +270,147 @@ TEST(HVXML_Parser, WellFormednessErrors)
     };
     for (const Case& Each : Cases)
         EXPECT_TRUE(Contains(ErrorOf(Each.Text), Each.Message)) << Each.Text << "\n" << ErrorOf(Each.Text);
+}
+
+namespace {
+
+// An element with two attributes, and an element with attributes of every type that refers to other things.
+const std::string AttributesSubset = "<!DOCTYPE a [<!ELEMENT a EMPTY><!ATTLIST a x CDATA #IMPLIED y CDATA #IMPLIED>";
+const std::string AttributesDTD = AttributesSubset + "]>";
+const std::string ReferencesDTD = "<!DOCTYPE a [<!ELEMENT a ANY><!ATTLIST a id ID #IMPLIED ref IDREF #IMPLIED refs IDREFS "
+                                  "#IMPLIED pic ENTITY #IMPLIED pics ENTITIES #IMPLIED><!ENTITY p 'P'>]>";
+
+} // namespace
+
+TEST(HVXML_Parser, RefusesWhatTheDialectForbids)
+{
+    const char* const Internal = "parsing internal XML data";
+    struct Case
+    {
+        const char* Fault;
+        std::string Document;
+        const char* Message;
+        int Line;
+        int Column;
+        const char* Activity;
+    };
+    const Case Cases[] = {
+        {"whitespace between attributes",
+         AttributesDTD + "<a x='1'y='2'/>",
+         "A sequence of one or more whitespace characters", 1, 88, Internal},
+        {"whitespace in the XML declaration",
+         "<?xml version='1.0'standalone='yes'?><a/>",
+         "A sequence of one or more whitespace characters", 1, 20, Internal},
+        {"whitespace before a system literal",
+         "<!DOCTYPE a SYSTEM'a.dtd'><a/>",
+         "A sequence of one or more whitespace characters", 1, 19, Internal},
+        {"text after the root element",
+         "<a/>\ntext",
+         "Only comments, processing instructions and whitespace can follow", 2, 1, Internal},
+        {"markup after the root element",
+         "<a></a><!--c--><b/>",
+         "Only comments, processing instructions and whitespace can follow", 1, 16, Internal},
+        {"'<' from an entity in an attribute value",
+         AttributesSubset + "<!ENTITY e '&#60;'>]><a x='&e;'/>",
+         "The less-than character '<' cannot appear in an XML attribute value.", 1, 1, "parsing XML internal entity e"},
+        {"'<' written in an attribute value",
+         AttributesDTD + "<a x='a<b'/>",
+         "The less-than character '<' cannot appear in an XML attribute value.", 1, 87, Internal},
+        {"start tag of an entity ended outside it",
+         "<!DOCTYPE d [<!ELEMENT d ANY><!ELEMENT r EMPTY><!ENTITY s '<r'>]><d>&s;/></d>",
+         "The XML start tag that starts here does not end in the same entity.", 1, 1, "parsing XML internal entity s"},
+        {"end tag in another entity than its start tag",
+         "<!DOCTYPE d [<!ELEMENT d ANY><!ELEMENT r EMPTY><!ENTITY o '<r>'><!ENTITY c '</r>'>]><d>&o;&c;</d>",
+         "The end tag of the XML element \"r\" is not in the entity that holds its start tag.",
+         1, 3, "parsing XML internal entity c"},
+        {"end tag outside the entity of its start tag",
+         "<!DOCTYPE d [<!ELEMENT d ANY><!ELEMENT r EMPTY><!ENTITY o '<r>'>]><d>&o;</r></d>",
+         "The end tag of the XML element \"r\" is not in the entity that holds its start tag.", 1, 75, Internal},
+        {"parameter entity referring to itself in its value",
+         "<!DOCTYPE a [<!ENTITY % p '%p;'><!ELEMENT a EMPTY>]><a/>",
+         "The XML parameter entity \"%p;\" refers to itself, directly or through other entities.", 1, 28, Internal},
+        {"attribute definition without a default",
+         "<!DOCTYPE a [<!ELEMENT a EMPTY><!ATTLIST a x CDATA>]><a/>",
+         "An attribute default declaration was expected", 1, 51, Internal},
+        {"malformed reference in an entity value",
+         "<!DOCTYPE a [<!ELEMENT a EMPTY><!ENTITY e '&49;'>]><a/>",
+         "The name of an XML entity was expected.", 1, 45, Internal},
+        {"public identifier character",
+         "<!DOCTYPE a PUBLIC 'a{b' 'a.dtd'><a/>",
+         "The character '{' cannot appear in a public identifier.", 1, 22, Internal},
+        {"whitespace before a content particle's mark",
+         "<!DOCTYPE a [<!ELEMENT a (b) +><!ELEMENT b EMPTY>]><a><b/></a>",
+         "must follow their element name or closing parenthesis directly", 1, 30, Internal},
+        {"element type declared twice",
+         "<!DOCTYPE a [<!ELEMENT a EMPTY><!ELEMENT a ANY>]><a/>",
+         "The XML element type \"a\" is declared more than once.", 1, 42, Internal},
+        {"name repeated in mixed content",
+         "<!DOCTYPE a [<!ELEMENT a (#PCDATA | b | b)*><!ELEMENT b EMPTY>]><a/>",
+         "The XML element type \"b\" is named more than once in the mixed content of the XML element \"a\".",
+         1, 41, Internal},
+        {"ID on two elements",
+         ReferencesDTD + "<a id='x'><a id='x'/></a>",
+         "The ID \"x\" is already the ID of another XML element.", 1, 170, Internal},
+        {"ENTITY naming an undeclared entity",
+         ReferencesDTD + "<a pic='q'/>",
+         "The XML attribute \"pic\" names the entity \"q\", which is not declared.", 1, 160, Internal},
+        {"ENTITIES naming an undeclared entity",
+         ReferencesDTD + "<a pics='p q'/>",
+         "The XML attribute \"pics\" names the entity \"q\"", 1, 160, Internal},
+        {"NMTOKEN default not a name token",
+         "<!DOCTYPE a [<!ELEMENT a EMPTY><!ATTLIST a t NMTOKEN 'a/b'>]><a/>",
+         "The value of attribute \"t\" must be an XML Nmtoken.", 1, 54, Internal},
+        {"enumeration default not among the values",
+         "<!DOCTYPE a [<!ELEMENT a EMPTY><!ATTLIST a s (x|y) 'z'>]><a/>",
+         "The value of \"s\" must be one of the following: \"x\", \"y\".", 1, 52, Internal},
+        {"#FIXED value not legal for its type",
+         "<!DOCTYPE a [<!ELEMENT a EMPTY><!ATTLIST a t NMTOKEN #FIXED 'a b'>]><a/>",
+         "The value of attribute \"t\" must be an XML Nmtoken.", 1, 61, Internal},
+        {"two ID attributes on one element type",
+         "<!DOCTYPE a [<!ELEMENT a EMPTY><!ATTLIST a i ID #IMPLIED j ID #IMPLIED>]><a/>",
+         "The XML element type \"a\" already has the ID attribute \"i\"", 1, 58, Internal},
+        {"value listed twice in an enumeration",
+         "<!DOCTYPE a [<!ELEMENT a EMPTY><!ATTLIST a s (x|x) #IMPLIED>]><a/>",
+         "The value \"x\" is listed more than once in the declaration of the XML attribute \"s\".", 1, 49, Internal},
+        {"empty-element tag where content is required",
+         "<!DOCTYPE a [<!ELEMENT a (b)><!ELEMENT b EMPTY>]><a/>",
+         "Additional XML elements expected before the close of element \"a\".", 1, 52, Internal},
+        {"external entity in an attribute value",
+         AttributesSubset + "<!ENTITY e SYSTEM 'e.txt'>]><a x='&e;'/>",
+         "The XML entity \"&e;\" is an external entity, which an attribute value cannot refer to.", 1, 113, Internal},
+        {"group ending outside its parameter entity",
+         "<!DOCTYPE a [<!ENTITY % g '(b'><!ELEMENT a %g;)><!ELEMENT b EMPTY>]><a><b/></a>",
+         "The group of an XML content specification that starts here does not end in the same entity.",
+         1, 1, "parsing XML internal parameter entity g"},
+        {"declaration ending inside a parameter entity",
+         "<!DOCTYPE a [<!ENTITY % d 'EMPTY>'><!ELEMENT a %d;]><a/>",
+         "The XML markup declaration that starts here does not end in the same entity.", 1, 36, Internal},
+    };
+    for (const Case& Each : Cases)
+    {
+        const std::string Error = ErrorOf(Each.Document);
+        const std::string Where = "This error occurred at line " + std::to_string(Each.Line) + " and column " +
+                                  std::to_string(Each.Column) + " while " + Each.Activity + ".";
+        EXPECT_TRUE(Contains(Error, Each.Message) && Contains(Error, Where)) << Each.Fault << "\n" << Error;
+    }
+}
+
+TEST(HVXML_Parser, WhatTheDialectAllowsNextToWhatItForbids)
+{
+    // References to 60 give the character in attribute values.
+    EXPECT_EQ("dtd|<a|@x=<<|@y=2|>a", Events(AttributesDTD + "<a x='&lt;&#60;' y='2'/>"));
+    // ENTITY values name declared entities. IDREF values may name IDs further on, or none: the reader of the
+    // document decides what a missing target means (reports show it as such).
+    EXPECT_EQ("dtd|<a|@ref=y|@refs=y nowhere|@pics=p|<a #y|@id=y|>a|>a",
+              Events(ReferencesDTD + "<a ref='y' refs='y nowhere' pics='p'><a id='y'/></a>"));
+    // Whole markup in an entity; a repeated attribute or parameter-entity declaration changes nothing, the
+    // value of the second may name the first; an empty-element tag where content may be empty; comments,
+    // processing instructions and whitespace after the root element.
+    EXPECT_EQ("dtd|<a|<b #i|@i=i|>b|<b|>b|>a|!c|?pi ",
+              Events("<!DOCTYPE a [<!ELEMENT a (b*)><!ELEMENT b EMPTY><!ATTLIST b i ID #IMPLIED>"
+                     "<!ATTLIST b i ID #IMPLIED><!ENTITY % p 'x'><!ENTITY % p '%p;'><!ENTITY bs '<b i=\"i\"/><b/>'>]>"
+                     "<a>&bs;</a>\n<!--c--> <?pi?>\n"));
+    EXPECT_EQ("dtd|<a|>a", Events("<!DOCTYPE a [<!ELEMENT a (b*)><!ELEMENT b EMPTY>]><a/>"));
 }
 
 TEST(HVXML_Parser, CharacterReferencesStandForOneAcceptedByte)

@@ -59,6 +59,17 @@ TEST(HVXML_Tree, NodesCanBeAddedOnlyUnderNodesOfTheTree)
     HVXML_Tree Other = MakeSampleTree();
     EXPECT_EQ(FailedAssertion([&] { Tree.AddText(Other.GetRootNode(), "x"); }), "Parent is a node of this tree");
     EXPECT_EQ(Tree.GetRootNode()->GetFirstChild(), nullptr);
+
+    // Parents deep in the tree, in any order, and again after the tree was rebuilt around one element; a deep
+    // node of another tree is refused.
+    HVXML_Tree Own = MakeSampleTree();
+    for (const char* Parent : {"b211", "a1", "b211", "doc", "b11", "/"})
+        Own.AddText(FindNode(Own, Parent), Parent);
+    EXPECT_EQ(FailedAssertion([&] { Own.AddText(FindNode(Other, "b211"), "x"); }), "Parent is a node of this tree");
+    Own.IsolateElementById("d");
+    Own.AddText(FindNode(Own, "b211"), "again");
+    EXPECT_EQ(Labels(FindNode(Own, "b211")->SelectChildren(nkText, "*")), "'b211' 'b211' 'again'");
+    EXPECT_EQ(Labels(Own.GetRootNode()->SelectChildren(-1, "*")), "doc");
 }
 
 TEST(HVXML_Tree, TakesOverAGivenRoot)

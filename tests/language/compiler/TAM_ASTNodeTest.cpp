@@ -1,5 +1,6 @@
 // The syntax tree base: list flattening, the tree dump, child slots, conversions of child code, operand checks,
-// and the code of constants and literals.
+// the code of constants and literals, and the masking of a declaration's text.
+#include "language/compiler/TAM_BinaryOperatorASTNodes.h"
 #include "language/compiler/TAM_ExpressionASTNodes.h"
 #include "language/compiler/TAM_StatementASTNodes.h"
 #include "language/runtime/TAM_BuiltinNodes.h"
@@ -9,6 +10,7 @@
 #include "lib/core/HV_StringStencil.h"
 #include "tests/language/compiler/TAM_UnitsTestSupport.h"
 #include "tests/language/compiler/TAM_YACTestSupport.h"
+#include "tests/support/FailedAssertions.h"
 
 #include <gtest/gtest.h>
 
@@ -69,6 +71,7 @@ TEST(ASTNode, DumpTreeDrawsTheBranches)
 
 TEST(ASTNode, ChildSlotsAreCheckedAndGrowOnly)
 {
+    const ExpectedAssertions AssertionsUnderTest;
     Holder H;
     EXPECT_THROW(H.GetChild(3), HVException);
     EXPECT_THROW(H.SetNumChildren(2), HVException);
@@ -252,5 +255,32 @@ TEST(SourceRange, RemoveTakesSemicolonsBlanksAndTheLineComment)
     HVStringStencil Slash(HVString("Option=1 /x"));
     RemoveSourceRange(Slash, 0, 8);
     EXPECT_EQ(Slash.GetMaskedText(), "x");
+}
+// The text a masking walk over a declaration leaves.
+HVString MaskedDeclaration(const char* Source, unsigned Flags)
+{
+    YaccParser Parser(Source);
+    std::unique_ptr<ASTNode> Tree(Parser.ParseDeclaration());
+    HVStringStencil Stencil(Parser.GetSource());
+    Tree->MaskSourceText(Stencil, Flags);
+    return Stencil.GetMaskedText();
+}
+
+TEST(MaskSourceText, KeepsTheOutermostBodyAndDropsMemberOptions)
+{
+    EXPECT_EQ(MaskedDeclaration("action Go;\n  N := 1;\n  N := 2\nend action;", 1),
+              HVString("  N := 1;\n  N := 2\n"));
+    // Only the outermost routine's header goes; a routine declared inside it stays as written.
+    EXPECT_EQ(
+        MaskedDeclaration("procedure P;\n  procedure Q;\n    N := 1\n  end procedure;\n  Q\nend procedure;", 1),
+        "  procedure Q;\n    N := 1\n  end procedure;\n  Q\n");
+    const char* Member = "function Box.Size: integer;\n"
+                         "  MemberOption <Label, 'Size'>; // shown as\n"
+                         "  return 2\n"
+                         "end function;";
+    // The option goes with what trails it on its line; the blanks before it and the line end stay.
+    EXPECT_EQ(MaskedDeclaration(Member, 3), "  \n  return 2\n");
+    EXPECT_EQ(MaskedDeclaration(Member, 2), "function Box.Size: integer;\n  \n  return 2\nend function;");
+    EXPECT_EQ(MaskedDeclaration(Member, 0), HVString(Member));
 }
 } // namespace
