@@ -14,25 +14,14 @@
 
 namespace {
 
-// The pre-order successor of E over all or only open elements, staying inside Boundary's subtree (the whole list
-// for null).
-HVFListGlyphElement* Successor(HVFListGlyphElement* E, int aSearchType, const HVFListGlyphElement* Boundary)
-{
-    if (E->GetFirstChild() and (E->IsOpen() or aSearchType == ListGlyph::stAll))
-        return E->GetFirstChild();
-    for (; E and E != Boundary; E = E->GetParent())
-        if (E->GetNextSibling())
-            return E->GetNextSibling();
-    return nullptr;
-}
-
 // A pre-order walk that knows the depth of where it is, so that rows are measured without climbing to the root.
 struct DepthWalk
 {
     HVFListGlyphElement* Element;
     int Depth;
 
-    // The next element of the walk, as Successor finds it.
+    // The pre-order successor over all or only open elements, staying inside Boundary's subtree (the whole list
+    // for null); null at the end.
     void Advance(int aSearchType, const HVFListGlyphElement* Boundary)
     {
         HVFListGlyphElement* E = Element;
@@ -51,6 +40,14 @@ struct DepthWalk
         Element = nullptr;
     }
 };
+
+// The walk's step where the depth does not matter.
+HVFListGlyphElement* Successor(HVFListGlyphElement* E, int aSearchType, const HVFListGlyphElement* Boundary)
+{
+    DepthWalk At{E, 0};
+    At.Advance(aSearchType, Boundary);
+    return At.Element;
+}
 
 } // namespace
 
@@ -246,19 +243,9 @@ void ListGlyph::AddElement(HVFListGlyphElement* NewElement)
 {
     NewElement->Parent = nullptr;
     NewElement->NextSibling = nullptr;
-    if (Last)
-        Last->NextSibling = NewElement;
-    else
-        First = NewElement;
-    Last = NewElement;
-    CheckRowHeight(NewElement);
+    HVFListGlyphElement::AppendSibling(First, Last, NewElement);
     // Every visible row comes before a new last top-level element.
-    const int Position = NE;
-    RowsInserted(Position, CountVisibleDescendants(NewElement) + 1);
-    HintElement = NewElement;
-    HintIndex = Position;
-    MeasureShownRows(NewElement, true);
-    RowsChanged();
+    ElementAdded(NewElement, NE);
 }
 
 void ListGlyph::AddChildElement(HVFListGlyphElement* ExistingElement, HVFListGlyphElement* NewElement)
@@ -277,6 +264,11 @@ void ListGlyph::AddChildElement(HVFListGlyphElement* ExistingElement, HVFListGly
     }
     NewElement->NextSibling = nullptr;
     ExistingElement->AddChild(NewElement);
+    ElementAdded(NewElement, Position);
+}
+
+void ListGlyph::ElementAdded(HVFListGlyphElement* NewElement, int Position)
+{
     CheckRowHeight(NewElement);
     if (Position < 0)
         return;

@@ -283,6 +283,15 @@ private:
     // A mouse press as the left, double-click and right presses share it; Press handles the element zone.
     template <class MouseMessage, class ElementPress>
     void HandlePress(MouseMessage& Message, bool ToggleOnNodeButton, ElementPress Press);
+    // The element under a mouse message's point (null for none), the zone of the point, and the point in list
+    // coordinates.
+    struct PointerHit
+    {
+        HVFPoint Point;
+        HVFListGlyphElement* Element = nullptr;
+        int Zone = hzBeyondLeft;
+    };
+    PointerHit HitTest(const HVFMouseMessage& Message) const;
     // Under TrackMouse: the element under the message's point gets the focus and is selected alone.
     void FollowPointer(const HVFMouseMessage& Message);
     void ScrollByWheel(double, double DY) { ScrollByLines(DY); }
@@ -308,6 +317,9 @@ private:
     // Bookkeeping of the edits: the row height every element must have; rows shown or hidden at Position (the
     // focus and top rows follow their elements, or go to Replacement when theirs went); the repaint after.
     void CheckRowHeight(HVFListGlyphElement* NewElement);
+    // A linked element's row height checked and, when it shows (at Position; -1 when it does not), its rows
+    // counted and measured.
+    void ElementAdded(HVFListGlyphElement* NewElement, int Position);
     // Deletes every element, without any bookkeeping.
     void DestroyElements();
     void RowsInserted(int Position, int Count);

@@ -162,14 +162,20 @@ uint32_t HVFListGlyphElement::GetElementKey()
     return HVHash(this);
 }
 
+void HVFListGlyphElement::AppendSibling(HVFListGlyphElement*& First, HVFListGlyphElement*& Last,
+                                        HVFListGlyphElement* Element)
+{
+    if (Last)
+        Last->NextSibling = Element;
+    else
+        First = Element;
+    Last = Element;
+}
+
 HVFListGlyphElement* HVFListGlyphElement::AddChild(HVFListGlyphElement* Child)
 {
     Child->Parent = this;
-    if (LastChild)
-        LastChild->NextSibling = Child;
-    else
-        FirstChild = Child;
-    LastChild = Child;
+    AppendSibling(FirstChild, LastChild, Child);
     return this;
 }
 

@@ -107,6 +107,9 @@ private:
     // Open, Selected and the links are changed only by the list.
     friend class ListGlyph;
 
+    // Links Element after Last of the sibling chain First .. Last (which may be empty).
+    static void AppendSibling(HVFListGlyphElement*& First, HVFListGlyphElement*& Last, HVFListGlyphElement* Element);
+
     HVFListGlyphElement* Parent = nullptr;
     HVFListGlyphElement* FirstChild = nullptr;
     HVFListGlyphElement* LastChild = nullptr;   // null exactly when FirstChild is

@@ -294,24 +294,24 @@ void ListGlyph::HandleUpKeyMessage(HVFUpKeyMessage& Message, bool Phase)
 template <class MouseMessage, class ElementPress>
 void ListGlyph::HandlePress(MouseMessage& Message, bool ToggleOnNodeButton, ElementPress Press)
 {
-    const HVFPoint P = WindowToGlyphCoords(HVFPoint(Message.X, Message.Y));
-    HVFListGlyphElement* Element = GetElementAtPoint(static_cast<int>(P.X), static_cast<int>(P.Y));
-    if (Element == nullptr)
+    const PointerHit Hit = HitTest(Message);
+    if (Hit.Element == nullptr)
     {
         Message.SetHandled();
         return;
     }
     SelectionChanged = false;
-    switch (ClassifyPoint(static_cast<int>(P.X), static_cast<int>(P.Y), Element))
+    switch (Hit.Zone)
     {
     case hzElement:
-        Press(Element, static_cast<int>(P.X - GetElementRectangle(Element).Origin.X), static_cast<int>(P.Y));
+        Press(Hit.Element, static_cast<int>(Hit.Point.X - GetElementRectangle(Hit.Element).Origin.X),
+              static_cast<int>(Hit.Point.Y));
         break;
     case hzNodeButton:
         if (ToggleOnNodeButton)
         {
-            ToggleElement(Element);
-            MakeSubtreeVisible(Element);
+            ToggleElement(Hit.Element);
+            MakeSubtreeVisible(Hit.Element);
         }
         Message.SetHandled();
         break;
@@ -361,17 +361,24 @@ void ListGlyph::HandleRightDownMouseMessage(HVFRightDownMouseMessage& Message, b
     });
 }
 
+ListGlyph::PointerHit ListGlyph::HitTest(const HVFMouseMessage& Message) const
+{
+    PointerHit Hit;
+    Hit.Point = WindowToGlyphCoords(HVFPoint(Message.X, Message.Y));
+    const int X = static_cast<int>(Hit.Point.X), Y = static_cast<int>(Hit.Point.Y);
+    Hit.Element = GetElementAtPoint(X, Y);
+    if (Hit.Element)
+        Hit.Zone = ClassifyPoint(X, Y, Hit.Element);
+    return Hit;
+}
+
 void ListGlyph::FollowPointer(const HVFMouseMessage& Message)
 {
-    const HVFPoint P = WindowToGlyphCoords(HVFPoint(Message.X, Message.Y));
-    HVFListGlyphElement* Element = GetElementAtPoint(static_cast<int>(P.X), static_cast<int>(P.Y));
-    if (Element == nullptr)
+    const PointerHit Hit = HitTest(Message);
+    if (Hit.Element == nullptr or Hit.Zone == hzBeyondLeft or Hit.Zone == hzBeyondRight)
         return;
-    const int Zone = ClassifyPoint(static_cast<int>(P.X), static_cast<int>(P.Y), Element);
-    if (Zone != hzElement and Zone != hzNodeButton and Zone != hzIndentation)
-        return;
-    SetFocusIndex(GetElementIndex(Element, stVisible));
-    SelectElement(Element, true);
+    SetFocusIndex(GetElementIndex(Hit.Element, stVisible));
+    SelectElement(Hit.Element, true);
 }
 
 void ListGlyph::HandleMoveMouseMessage(HVFMoveMouseMessage& Message, bool Phase)

@@ -4,43 +4,11 @@
 #include "lib/controls/HVF_StoredSetOfStringsListGlyph.h"
 
 #include "lib/gui/HVF_BoxLayout.h"
-#include "lib/gui/HVF_LabelGlyph.h"
-#include "lib/gui/HVF_NullContainerGlyph.h"
+#include "lib/gui/HVF_MarginGlyph.h"
 
 #include "lib/core/HV_StringStream.h"
 
 namespace {
-
-// Shows on its line what the lists below it report; the reports travel on to the window.
-class ListReportGlyph : public NullContainerGlyph
-{
-public:
-    ListReportGlyph(Glyph* aChild, StoredLabelGlyph* aLine) : NullContainerGlyph(aChild), Line(aLine) {}
-
-    void HandleNotificationMessage(HVFNotificationMessage& Message, bool Phase) override
-    {
-        NullContainerGlyph::HandleNotificationMessage(Message, Phase);
-        if (Phase)
-            return;
-        HVStringStream Text(100);
-        if (auto* Selection = dynamic_cast<HVFListSelectionChangeNotificationMessage*>(&Message))
-        {
-            static const char* const Causes[] = {"mouse", "keyboard", "program"};
-            HVFListGlyphElement* Focus = Selection->GetListGlyph()->GetFocusElement();
-            auto* Row = dynamic_cast<HVFStringListGlyphElement*>(Focus);
-            Text << "Selected " << (Row ? Row->GetText() : HVString("a row")) << " by "
-                 << Causes[Selection->GetCause() % 3];
-        }
-        else if (auto* State = dynamic_cast<HVFListElementStateChangeNotificationMessage*>(&Message))
-            Text << (State->GetElement()->GetState() ? "Ticked " : "Cleared ") << State->GetElement()->GetText();
-        else
-            return;
-        Line->SetText(Text);
-    }
-
-private:
-    StoredLabelGlyph* Line;
-};
 
 // Part of an emission model: sources with their pollutants, and the control technologies.
 ListGlyph* ModelTree()
@@ -92,14 +60,25 @@ StoredSetOfStringsListGlyph* PollutantChoice()
 
 Glyph* GalleryLists()
 {
-    auto* Line = new StoredLabelGlyph("Open a node with a click on its box, a double-click, Right or +");
     auto* Lists = new RowGlyph(HVFAlignStart);
     Lists->SetSeparation(16);
     Lists->Append(ModelTree());
     Lists->Append(PollutantChoice());
-    auto* Page = new ColumnGlyph(HVFAlignStart);
-    Page->SetSeparation(4);
-    Page->Append(Lists);
-    Page->Append(Line);
-    return new ListReportGlyph(Page, Line);
+    return new MarginGlyph(Lists, HVFPoint(8, 4));
+}
+
+HVString DescribeListReport(HVFNotificationMessage& Message)
+{
+    HVStringStream Text(100);
+    if (auto* Selection = dynamic_cast<HVFListSelectionChangeNotificationMessage*>(&Message))
+    {
+        static const char* const Causes[] = {"mouse", "keyboard", "program"};
+        auto* Row = dynamic_cast<HVFStringListGlyphElement*>(Selection->GetListGlyph()->GetFocusElement());
+        Text << "Selected " << (Row ? Row->GetText() : HVString("a row")) << " by " << Causes[Selection->GetCause() % 3];
+    }
+    else if (auto* State = dynamic_cast<HVFListElementStateChangeNotificationMessage*>(&Message))
+        Text << (State->GetElement()->GetState() ? "Ticked " : "Cleared ") << State->GetElement()->GetText();
+    else
+        return HVString();
+    return Text;
 }

@@ -97,6 +97,8 @@ public:
             Text << "Scrolled to " << -Scrolled->GetContainer()->GetClientOrigin().Y;
             Status->SetText(Text);
         }
+        else if (const HVString List = DescribeListReport(Message); not List.IsNull())
+            Status->SetText(List);
     }
 
 private:
@@ -251,6 +253,7 @@ Glyph* Pages()
                                                      new StoredLabelGlyph("A vertical scroll bar beside a label")}),
                                                  HVFPoint(8, 4)));
     Tabs->AddPage("Te&xt", new TextPageGlyph());
+    Tabs->AddPage("Lis&ts", GalleryLists());
     Tabs->AddPage("Abo&ut", new MarginGlyph(new SimpleBreakingTextDisplayGlyph(
                                                 "The gallery shows the controls of the toolkit as they are built. "
                                                 "Tab moves the focus, Alt with a letter takes a mnemonic."),
@@ -300,8 +303,7 @@ GalleryWindow::Parts GalleryWindow::Build()
 {
     Parts P;
     P.Status = new StoredLabelGlyph("Ready");
-    Glyph* Left = new MarginGlyph(
-        Column({Buttons(), CheckBoxes(), RadioGroup(), ScrollBars(), Group("Lists", GalleryLists())}), HVFPoint(8, 8));
+    Glyph* Left = new MarginGlyph(Column({Buttons(), CheckBoxes(), RadioGroup(), ScrollBars()}), HVFPoint(8, 8));
     auto* Right = new VerticalAdjustablePaneGlyph(new MarginGlyph(Pages(), HVFPoint(8, 8)), LargeClient(),
                                                   AdjustablePaneGlyph::rmKeepFraction);
     Right->SetFractionalPaneSplitterPosition(0.4f);
