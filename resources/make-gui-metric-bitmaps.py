@@ -27,7 +27,8 @@ def file_header(info_and_bits_size, bits_offset):
     return b"BM" + struct.pack("<IHHI", 14 + info_and_bits_size, 0, 0, bits_offset)
 
 
-def write_4bit(name, rows):
+def write_4bit(name, rows, palette_keys=PALETTE_KEYS, palette=PALETTE):
+    """Rows of letters, each the index of its colour in palette_keys; palette holds the 16 colours."""
     height = len(rows)
     width = len(rows[0])
     stride = ((width * 4 + 31) // 32) * 4
@@ -35,13 +36,13 @@ def write_4bit(name, rows):
     for row in reversed(rows):
         line = bytearray(stride)
         for x, ch in enumerate(row):
-            index = PALETTE_KEYS.index(ch)
+            index = palette_keys.index(ch)
             if x % 2 == 0:
                 line[x // 2] |= index << 4
             else:
                 line[x // 2] |= index
         bits += line
-    palette = b"".join(struct.pack("<BBBB", b, g, r, 0) for (r, g, b) in PALETTE)
+    palette = b"".join(struct.pack("<BBBB", b, g, r, 0) for (r, g, b) in palette)
     info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 4, 0, len(bits), 2835, 2835, 16, 16)
     with open(name, "wb") as f:
         f.write(file_header(len(info) + len(palette) + len(bits), 14 + len(info) + len(palette)))

@@ -136,7 +136,10 @@ HVRConcreteFont::HVRConcreteFont(HDC hDC, const HVRAbstractFont& Font, int Resol
 HVPoint2DInt32 HVRConcreteFont::GetTextExtent(const HVString& Text, HDC hDc) const
 {
     HVAssert(hDc);
-    HVLOW_WINGDI::SelectObject(hDc, GetHandle());
+    // Selecting costs a round trip to the wine server even when nothing changes; text is measured often (list
+    // rows), mostly in a context that holds this font already.
+    if (::GetCurrentObject(hDc, OBJ_FONT) != GetHandle())
+        HVLOW_WINGDI::SelectObject(hDc, GetHandle());
     SIZE Extent{};
     HVLOW_WINGDI::GetTextExtentPoint32(hDc, Text.GetChars(), Text.GetLength(), &Extent);
     return HVPoint2DInt32(Extent.cx, Extent.cy);

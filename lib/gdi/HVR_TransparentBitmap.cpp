@@ -2,16 +2,52 @@
 
 #include "lib/core/HVLOW_WINGDI.h"
 
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+// Every pixel of the monochrome mask is white; false also when the pixels cannot be read.
+bool IsAllWhite(const HVRBitmap& Mask)
+{
+    const HVRBitmap::PointType Size = Mask.GetSize();
+    BITMAPINFO Info = {};
+    Info.bmiHeader.biSize = sizeof(Info.bmiHeader);
+    Info.bmiHeader.biWidth = Size.X;
+    Info.bmiHeader.biHeight = -Size.Y;
+    Info.bmiHeader.biPlanes = 1;
+    Info.bmiHeader.biBitCount = 32;
+    Info.bmiHeader.biCompression = BI_RGB;
+    std::vector<uint32_t> Pixels(static_cast<size_t>(Size.X) * static_cast<size_t>(Size.Y));
+    const HDC DC = ::CreateCompatibleDC(nullptr);
+    const int Lines = DC ? ::GetDIBits(DC, Mask.GetHandle(), 0, static_cast<UINT>(Size.Y), Pixels.data(), &Info,
+                                       DIB_RGB_COLORS)
+                         : 0;
+    if (DC)
+        ::DeleteDC(DC);
+    if (Lines != Size.Y)
+        return false;
+    for (uint32_t Pixel : Pixels)
+        if ((Pixel & 0x00FFFFFF) != 0x00FFFFFF)
+            return false;
+    return true;
+}
+
+} // namespace
+
 HVRTransparentBitmap::HVRTransparentBitmap() = default;
 
 HVRTransparentBitmap::HVRTransparentBitmap(const HVRBitmap& aBitmap, HVRColor TransparentColor, HDC ModelDC)
-    : Image(aBitmap), Mask(aBitmap.CreateMask(TransparentColor, ModelDC))
+    : Image(aBitmap), Mask(aBitmap.CreateMask(TransparentColor, ModelDC)), FullyTransparent(IsAllWhite(Mask))
 {
     Image.ReplaceColor(TransparentColor, HVRColor::Black, ModelDC);
 }
 
 void HVRTransparentBitmap::Draw(HDC Target, int X, int Y, int Width, int Height) const
 {
+    // Drawing costs two memory contexts: not worth it for nothing to show (leaf marks of tree lists).
+    if (FullyTransparent)
+        return;
     // The mask is monochrome: its 1 bits become the background colour (white, keeping the target under AND) and
     // its 0 bits the text colour (black, clearing it).
     const COLORREF OldBackground = HVLOW_WINGDI::SetBkColor(Target, RGB(255, 255, 255));

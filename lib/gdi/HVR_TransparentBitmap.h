@@ -16,8 +16,10 @@ public:
 
     // Draws into the rectangle of the target, which keeps its pixels where the bitmap is transparent. A width or
     // height of 0 means the bitmap's own size; another size stretches it. The target's text and background colours
-    // are restored afterwards.
+    // are restored afterwards. A bitmap transparent everywhere touches nothing.
     void Draw(HDC Target, int X, int Y, int Width, int Height) const;
+    // Every pixel of the picture had the transparent colour.
+    bool IsFullyTransparent() const { return FullyTransparent; }
 
     const HVRBitmap& GetImage() const { return Image; }
     HVRBitmap::PointType GetSize() const { return Image.GetSize(); }
@@ -25,4 +27,5 @@ public:
 private:
     HVRBitmap Image;   // the picture with the transparent pixels black
     HVRBitmap Mask;    // white where the picture is transparent, black elsewhere
+    bool FullyTransparent = false;
 };

@@ -209,11 +209,29 @@ TEST(HVRTransparentBitmapTest, DrawLeavesTransparentPixelsOfTheTargetUntouched)
 TEST(HVRTransparentBitmapTest, WithoutTheTransparentColourItDrawsOpaque)
 {
     const HVRTransparentBitmap Transparent(RedBlueBitmap(), HVRColor::Magenta);
+    EXPECT_FALSE(Transparent.IsFullyTransparent());
     MemoryCanvas Canvas(12, 12, HVRColor::Green);
     Transparent.Draw(Canvas.Get(), 0, 0, 0, 0);
     for (int X = 0; X < 10; ++X)
         EXPECT_EQ(Canvas.Pixel(X, 4), X < 5 ? HVRColor::Red : HVRColor::Blue) << X;
     EXPECT_EQ(Canvas.Pixel(10, 4), HVRColor::Green);
+}
+
+TEST(HVRTransparentBitmapTest, APictureTransparentEverywhereDrawsNothing)
+{
+    const HVRTransparentBitmap Clear(PaintedBitmap(5, 4, [](int, int) { return HVRColor::Magenta; }), HVRColor::Magenta);
+    EXPECT_TRUE(Clear.IsFullyTransparent());
+    MemoryCanvas Canvas(8, 8, HVRColor::Green);
+    Clear.Draw(Canvas.Get(), 1, 1, 0, 0);
+    for (int X = 0; X < 8; ++X)
+        EXPECT_EQ(Canvas.Pixel(X, 2), HVRColor::Green) << X;
+    // One opaque pixel is enough to be drawn.
+    const HVRTransparentBitmap Dot(
+        PaintedBitmap(5, 4, [](int X, int Y) { return X == 4 and Y == 3 ? HVRColor::Red : HVRColor::Magenta; }),
+        HVRColor::Magenta);
+    EXPECT_FALSE(Dot.IsFullyTransparent());
+    Dot.Draw(Canvas.Get(), 1, 1, 0, 0);
+    EXPECT_EQ(Canvas.Pixel(5, 4), HVRColor::Red);
 }
 
 } // namespace

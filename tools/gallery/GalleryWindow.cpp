@@ -1,6 +1,7 @@
 #include "tools/gallery/GalleryWindow.h"
 
 #include "tools/gallery/GalleryKeyboardGlyph.h"
+#include "tools/gallery/GalleryLists.h"
 
 #include "lib/controls/HVF_AdjustablePaneGlyph.h"
 #include "lib/controls/HVF_CheckBoxGlyph.h"
@@ -96,6 +97,8 @@ public:
             Text << "Scrolled to " << -Scrolled->GetContainer()->GetClientOrigin().Y;
             Status->SetText(Text);
         }
+        else if (const HVString List = DescribeListReport(Message); not List.IsNull())
+            Status->SetText(List);
     }
 
 private:
@@ -250,6 +253,7 @@ Glyph* Pages()
                                                      new StoredLabelGlyph("A vertical scroll bar beside a label")}),
                                                  HVFPoint(8, 4)));
     Tabs->AddPage("Te&xt", new TextPageGlyph());
+    Tabs->AddPage("Lis&ts", GalleryLists());
     Tabs->AddPage("Abo&ut", new MarginGlyph(new SimpleBreakingTextDisplayGlyph(
                                                 "The gallery shows the controls of the toolkit as they are built. "
                                                 "Tab moves the focus, Alt with a letter takes a mnemonic."),
