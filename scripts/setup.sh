@@ -11,6 +11,7 @@ packages=(
   wine wine64 xvfb xauth xdotool
   fonts-wine fonts-liberation fonts-dejavu-core
   cups printer-driver-cups-pdf
+  tidy
 )
 # The benchmarks' peers, and the native compiler for their measuring helper; CI runs no benchmark.
 [[ ${1-} == --bench ]] && packages+=(g++ libxml2-utils lua5.4 liblua5.4-dev libpolyclipping-dev)
