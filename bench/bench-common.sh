@@ -71,6 +71,21 @@ bench_run() {
   bench_record "$name" "$side" "$own" "$kb"
 }
 
+# bench_run_whole NAME SIDE COMMAND...: as bench_run, for commands that report no time of their own: records the
+# wall-clock time of the whole process, its start included.
+bench_run_whole() {
+  local name=$1 side=$2
+  shift 2
+  local output=$bench_data/output
+  if ! "$bench_measure" "$@" >"$output" 2>&1; then
+    grep -v '^measure ' "$output" >&2 || true
+    echo "bench: failed: $*" >&2
+    return 1
+  fi
+  bench_output=$(grep -v '^measure ' "$output" || true)
+  bench_record "$name" "$side" $(awk '$1 == "measure" { print $2, $3 }' "$output" | tail -1)
+}
+
 # bench_record NAME SIDE SECONDS [KB]: records a figure of a run.
 bench_record() { echo "$1 $2 $3 ${4:-0}" >>"$bench_results"; }
 

@@ -15,7 +15,7 @@ struct HVFO_PageImageFileOptions
     // The pixels of the images, as a screen shows the page at its actual size.
     int DotsPerInch = 96;
     // Pages are drawn this many times larger and scaled down, so that small text stays legible.
-    int OversampleFactor = 2;
+    int OversampleFactor = 1;
     int Quality = 90;
 };
 
