@@ -3,12 +3,10 @@
 #include "lib/core/HV_Array.h"
 #include "lib/core/HV_Printer.h"
 
-#include "HTMLTestSupport.h"
+#include "tests/support/PrintServerTestSupport.h"
+
 #include "HVFO_LayoutTestSupport.h"
 
-#include <winspool.h>
-
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -87,17 +85,6 @@ private:
     int To;
 };
 
-int CountLinesStartingWith(const std::string& Text, const std::string& Start)
-{
-    int Count = 0;
-    for (size_t At = 0; At < Text.size(); At = Text.find('\n', At) + 1)
-    {
-        Count += Text.compare(At, Start.size(), Start) == 0;
-        if (Text.find('\n', At) == std::string::npos)
-            break;
-    }
-    return Count;
-}
 } // namespace
 
 TEST(HVFO_PrintDocument, SheetsShowTheChosenPagesInOrder)
@@ -127,14 +114,10 @@ TEST(HVFO_PrintDocument, SheetsShowTheChosenPagesInOrder)
 // Needs the test print server (scripts/print-server.sh), whose default queue writes each job to a file.
 TEST(HVFO_PrintDocument, APageRangeArrivesAtThePrinterAsThoseSheets)
 {
-    const char* Output = std::getenv("WORKBENCH_TEST_PRINT_OUTPUT");
+    const char* Output = GetTestPrintOutput();
     if (Output == nullptr)
         GTEST_SKIP() << "no test print server: scripts/print-server.sh starts one";
-    std::string WinePath = std::string("Z:") + Output;
-    for (char& Ch : WinePath)
-        if (Ch == '/')
-            Ch = '\\';
-    ::DeleteFileA(WinePath.c_str());
+    ForgetPrintedJob(Output);
 
     // Five pages, each paragraph on a page of its own.
     std::string Blocks;
@@ -148,15 +131,7 @@ TEST(HVFO_PrintDocument, APageRangeArrivesAtThePrinterAsThoseSheets)
     }
     HVFreeStoredPrinterSettings();
 
-    // The print server hands the job on by itself: wait (boundedly) until the whole document is there.
-    std::string Printed;
-    for (int Attempt = 0; Attempt < 300; ++Attempt)
-    {
-        Printed = ReadWholeFile(WinePath);
-        if (Printed.find("%%EOF") != std::string::npos)
-            break;
-        ::Sleep(100);
-    }
+    const std::string Printed = WaitForPrintedJob(Output);
     ASSERT_NE(Printed.find("%%EOF"), std::string::npos) << "no complete print job arrived in " << Output;
     EXPECT_NE(Printed.find("%%Title: Printed range"), std::string::npos);
     EXPECT_EQ(CountLinesStartingWith(Printed, "%%Page: "), 2);
