@@ -102,11 +102,7 @@ HVFO_Range HVFO_FlowObject_Text::GetWidthRange(double)
 {
     // Lines measure every word several times; the canvas would give the same width each time.
     if (MeasuredWidth < 0)
-    {
-        HVPICCanvas& Canvas = Context->GetCanvas();
-        Canvas.SetFont(GetStyle().Font);
-        MeasuredWidth = std::max(0.0, Canvas.GetTextExtent(Text).X);
-    }
+        MeasuredWidth = Context->MeasureText(GetStyle(), Text);
     return HVFO_Range(MeasuredWidth, MeasuredWidth);
 }
 
