@@ -51,12 +51,9 @@ bench_build() {
 # bench_ours PROGRAM: the path of one of our benchmark programs, to run as "$WINE64" PROGRAM ARGS...
 bench_ours() { echo "$bench_build_dir/bench/$1.exe"; }
 
-# bench_run NAME SIDE COMMAND...: runs the command once and records "NAME SIDE seconds KB": the time of its work as
-# it reports it (a line "seconds S", or xmllint's --timing lines "... took N ms", added up) and its peak resident
-# memory. The command's output, standard error included, is left in bench_output.
-bench_run() {
-  local name=$1 side=$2
-  shift 2
+# bench_measured_run COMMAND...: runs the command once under the measuring helper. Leaves the command's output,
+# standard error included, in bench_output, and the helper's figures "seconds KB" in bench_measured.
+bench_measured_run() {
   local output=$bench_data/output
   if ! "$bench_measure" "$@" >"$output" 2>&1; then
     grep -v '^measure ' "$output" >&2 || true
@@ -64,11 +61,30 @@ bench_run() {
     return 1
   fi
   bench_output=$(grep -v '^measure ' "$output" || true)
-  local kb own
-  kb=$(awk '$1 == "measure" { print $3 }' "$output" | tail -1)
-  own=$(awk '$1 == "seconds" { s = $2 } / took [0-9]+ ms$/ { s += $(NF - 1) / 1000 } END { print s }' "$output")
+  bench_measured=$(awk '$1 == "measure" { print $2, $3 }' "$output" | tail -1)
+}
+
+# bench_run NAME SIDE COMMAND...: runs the command once and records "NAME SIDE seconds KB": the time of its work as
+# it reports it (a line "seconds S", or xmllint's --timing lines "... took N ms", added up) and its peak resident
+# memory. The command's output, standard error included, is left in bench_output.
+bench_run() {
+  local name=$1 side=$2
+  shift 2
+  bench_measured_run "$@" || return 1
+  local own
+  own=$(awk '$1 == "seconds" { s = $2 } / took [0-9]+ ms$/ { s += $(NF - 1) / 1000 } END { print s }' <<<"$bench_output")
   [[ -n $own ]] || { echo "bench: no time reported by: $*" >&2; return 1; }
-  bench_record "$name" "$side" "$own" "$kb"
+  bench_record "$name" "$side" "$own" "${bench_measured#* }"
+}
+
+# bench_run_whole NAME SIDE COMMAND...: as bench_run, for commands that report no time of their own: records the
+# wall-clock time of the whole process, its start included.
+bench_run_whole() {
+  local name=$1 side=$2
+  shift 2
+  bench_measured_run "$@" || return 1
+  # shellcheck disable=SC2086
+  bench_record "$name" "$side" $bench_measured
 }
 
 # bench_record NAME SIDE SECONDS [KB]: records a figure of a run.

@@ -76,10 +76,11 @@ function(workbench_program_resources target)
   target_include_directories(${target} PRIVATE ${dirs})
 endfunction()
 
-# workbench_test(<name> [MOVES_POINTER] LIBS <libs...> [RESOURCES <bundles and .rc scripts...>] [TIMEOUT <seconds>])
+# workbench_test(<name> [MOVES_POINTER] [PRINTS] LIBS <libs...> [RESOURCES <bundles and .rc scripts...>]
+#                [TIMEOUT <seconds>])
 # One console test program of every .cpp in the calling directory, run as one ctest test under wine.
 function(workbench_test name)
-  cmake_parse_arguments(ARG "MOVES_POINTER" "TIMEOUT" "LIBS;RESOURCES" ${ARGN})
+  cmake_parse_arguments(ARG "MOVES_POINTER;PRINTS" "TIMEOUT" "LIBS;RESOURCES" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE test_support ${ARG_LIBS} GTest::gtest)
@@ -102,5 +103,9 @@ function(workbench_test name)
   # that move the pointer or need their window active take turns.
   if(ARG_MOVES_POINTER)
     set_tests_properties(${name} PROPERTIES RESOURCE_LOCK display_input)
+  endif()
+  # The test print server's queue writes every job to one file: tests that print wait for each other.
+  if(ARG_PRINTS)
+    set_tests_properties(${name} PROPERTIES RESOURCE_LOCK test_print_server)
   endif()
 endfunction()

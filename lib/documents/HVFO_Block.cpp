@@ -3,6 +3,7 @@
 #include "lib/core/HV_Numeric.h"
 #include "lib/documents/HVFO_ContentArea.h"
 #include "lib/documents/HVFO_DistributionContext.h"
+#include "lib/documents/HVFO_ExportDocumentToHTML_ExportContext.h"
 #include "lib/documents/HVFO_RenderObject.h"
 
 #include <algorithm>
@@ -113,4 +114,47 @@ bool HVFO_Block::TrySplit(double Width, double Height, HVFO_Block*& First, HVFO_
     First->InvalidateMeasurements();
     Second->InvalidateMeasurements();
     return true;
+}
+
+void HVFO_Block::WriteHTMLBlock(HVFO_ExportDocumentToHTML_ExportContext& ExportContext)
+{
+    static const double LevelStarts[] = {4.9, 17.7, 30.4, 43.1};
+    const double Indent = GetStyle().BlockLeftIndent;
+    int Levels = 0;
+    while (Levels < 4 and Indent >= LevelStarts[Levels])
+        ++Levels;
+    HVTextStreamFormatter& Out = ExportContext.Output;
+    Out.NewLine();
+    for (int i = 0; i < Levels; ++i)
+        Out << "<blockquote>";
+    WriteHTML(ExportContext);
+    for (int i = 0; i < Levels; ++i)
+        Out << "</blockquote>";
+}
+
+void HVFO_Block::WriteHTMLAnchors(HVFO_ExportDocumentToHTML_ExportContext& ExportContext)
+{
+    HVFO_FormattingOptionsCollector Collector;
+    CollectFormattingOptions(Collector);
+    HVTextStreamFormatter& Out = ExportContext.Output;
+    for (HVReadOnlyIterator<HVFO_FormattingOptions> Each = Collector.GetReadOnlyIterator(); Each.IsValid();
+         Each.Advance())
+    {
+        // The id path is "{" + id + "}" for each enclosing id: the names are the runs between the braces.
+        const HVString& Path = (*Each).GetIdPath().IdPath;
+        const char* const Chars = Path.GetChars();
+        const int Length = Path.GetLength();
+        for (int i = 0; i < Length;)
+        {
+            while (i < Length and (Chars[i] == '{' or Chars[i] == '}'))
+                ++i;
+            const int Start = i;
+            while (i < Length and Chars[i] != '{' and Chars[i] != '}')
+                ++i;
+            const HVString Name(Chars + Start, i - Start);
+            // Closed at once: an anchor left open would take in the text after it.
+            if (Name.IsNotNull() and not ExportContext.MarkAnchorWritten(Name))
+                Out << "<a name=\"" << HVFO_EscapeHTMLAttribute(Name) << "\"></a>" << NewLine;
+        }
+    }
 }

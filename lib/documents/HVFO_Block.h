@@ -42,6 +42,10 @@ public:
     // that fits no area whole, keeps only one line or row on each side and ignores keeping together.
     bool TrySplit(double Width, double Height, HVFO_Block*& First, HVFO_Block*& Second, bool Forced = false);
     void CollectOptions(HVFO_FormattingOptionsCollector& Collector) { CollectFormattingOptions(Collector); }
+    // Writes the block as HTML on a new line, its left indent shown as levels of quotation.
+    void WriteHTMLBlock(HVFO_ExportDocumentToHTML_ExportContext& ExportContext);
+    // Writes a named anchor for every id of the block and its content that the page does not hold yet.
+    void WriteHTMLAnchors(HVFO_ExportDocumentToHTML_ExportContext& ExportContext);
 
     const HVFO_FormattingOptions& GetOptions() const { return Options; }
     const HVFO_FormattingOptions::OptionsRef1Type& GetStyle() const { return Options.GetStyle(); }

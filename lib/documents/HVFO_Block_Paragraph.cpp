@@ -3,11 +3,13 @@
 #include "lib/core/HV_Array.h"
 #include "lib/core/HV_Debug.h"
 #include "lib/documents/HVFO_ContentArea.h"
+#include "lib/documents/HVFO_ExportDocumentToHTML_ExportContext.h"
 #include "lib/documents/HVFO_FlowObject.h"
 #include "lib/documents/HVFO_RenderObject_Line.h"
 #include "lib/graphics/HVCG_Line.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstddef>
 #include <iterator>
 #include <vector>
@@ -17,6 +19,159 @@ namespace
 // Where an underline runs above the bottom of its line, and how thick it is.
 constexpr double UnderlineOffset = 0.1;
 constexpr double UnderlineThickness = 0.2;
+
+// The style that no document has: the first flow object of a paragraph always opens its tags.
+const HVFO_FormattingOptions& GetSentinelOptions()
+{
+    static const HVFO_FormattingOptions Sentinel = HVFO_FormattingOptions::MakeHTMLSentinel();
+    return Sentinel;
+}
+
+// A link of the exported page leads within it, to a file or to a web or mail address: a page that someone opens in
+// a browser must not run what a document names (a "javascript:" or "data:" link, for one).
+bool IsExportedLinkTarget(const HVString& Target)
+{
+    const char* const Chars = Target.GetChars();
+    const int Length = Target.GetLength();
+    int Colon = 0;
+    while (Colon < Length and (std::isalnum(static_cast<unsigned char>(Chars[Colon])) or Chars[Colon] == '+' or
+                               Chars[Colon] == '-' or Chars[Colon] == '.'))
+        ++Colon;
+    // No scheme: a place in the page or a file relative to it. One letter: a drive.
+    if (Colon == Length or Chars[Colon] != ':' or Colon <= 1)
+        return Length > 0;
+    static const char* const Schemes[] = {"http", "https", "mailto", "ftp", "file"};
+    const HVCaseInsensitiveString Scheme(HVString(Chars, Colon));
+    for (const char* Allowed : Schemes)
+        if (Scheme == HVCaseInsensitiveString(Allowed))
+            return true;
+    return false;
+}
+
+// The HTML font size of a font of that many points.
+int HTMLFontSize(double Points)
+{
+    static const double Above[] = {30, 21, 16, 13, 11, 8.99};
+    int Size = 7;
+    for (double Limit : Above)
+    {
+        if (Points > Limit)
+            return Size;
+        --Size;
+    }
+    return Size;
+}
+
+// Wraps the flow objects of a paragraph in the inline tags of their styles; objects of the same style share one
+// set of tags.
+class HTMLFlowObjectFormatter
+{
+public:
+    explicit HTMLFlowObjectFormatter(HVTextStreamFormatter& anOut) : Out(&anOut), Current(GetSentinelOptions()) {}
+    HTMLFlowObjectFormatter(const HTMLFlowObjectFormatter&) = delete;
+    HTMLFlowObjectFormatter& operator=(const HTMLFlowObjectFormatter&) = delete;
+    ~HTMLFlowObjectFormatter() { CloseAll(); }
+
+    void SetOptions(const HVFO_FormattingOptions& Options)
+    {
+        if (not Differs(Options))
+            return;
+        CloseAll();
+        Open(Options);
+        Current = Options;
+    }
+
+private:
+    bool Differs(const HVFO_FormattingOptions& Options) const
+    {
+        const auto& New = Options.GetStyle();
+        const auto& Old = Current.GetStyle();
+        return New.LinkTarget != Old.LinkTarget or New.Font.GetFaceName() != Old.Font.GetFaceName() or
+               New.Font.GetPoints() != Old.Font.GetPoints() or New.Font.GetWeight() != Old.Font.GetWeight() or
+               New.Font.GetItalic() != Old.Font.GetItalic() or New.FontUnderline != Old.FontUnderline or
+               New.LineVerticalAlignment != Old.LineVerticalAlignment or New.TextColor != Old.TextColor;
+    }
+
+    void Open(const HVFO_FormattingOptions& Options)
+    {
+        const auto& Style = Options.GetStyle();
+        if (IsExportedLinkTarget(Style.LinkTarget))
+        {
+            *Out << "<a href=\"" << HVFO_EscapeHTMLAttribute(Style.LinkTarget) << "\">";
+            LinkOpen = true;
+        }
+        *Out << "<font size=\"" << HTMLFontSize(Style.Font.GetPoints()) << "\" face=\""
+             << HVFO_EscapeHTMLAttribute(Style.Font.GetFaceName()) << "\" color=\"" << HVRColor::ToText(Style.TextColor)
+             << "\">";
+        FontOpen = true;
+        Open(Style.Font.GetItalic(), "<i>", ItalicOpen);
+        Open(Style.Font.GetWeight() > 400, "<b>", BoldOpen);
+        Open(Style.FontUnderline == 1, "<u>", UnderlineOpen);
+        Open(Style.LineVerticalAlignment == 2, "<sub>", SubscriptOpen);
+        Open(Style.LineVerticalAlignment == 1, "<sup>", SuperscriptOpen);
+    }
+
+    void Open(bool When, const char* Tag, bool& IsOpen)
+    {
+        if (When)
+        {
+            *Out << Tag;
+            IsOpen = true;
+        }
+    }
+
+    void Close(const char* Tag, bool& IsOpen)
+    {
+        if (IsOpen)
+        {
+            *Out << Tag;
+            IsOpen = false;
+        }
+    }
+
+    void CloseAll()
+    {
+        Close("</sup>", SuperscriptOpen);
+        Close("</sub>", SubscriptOpen);
+        Close("</u>", UnderlineOpen);
+        Close("</b>", BoldOpen);
+        Close("</i>", ItalicOpen);
+        Close("</font>", FontOpen);
+        Close("</a>", LinkOpen);
+    }
+
+    HVTextStreamFormatter* Out;
+    HVFO_FormattingOptions Current;
+    bool LinkOpen = false;
+    bool FontOpen = false;
+    bool ItalicOpen = false;
+    bool BoldOpen = false;
+    bool UnderlineOpen = false;
+    bool SubscriptOpen = false;
+    bool SuperscriptOpen = false;
+};
+
+// The alignment word of a paragraph's opening tag.
+const char* HTMLAlignment(const HVFO_FormattingOptions::OptionsRef1Type& Style)
+{
+    if (Style.BlockJustification == 1)
+        return "center";
+    if (Style.BlockJustification == 2)
+        return "right";
+    switch (Style.LineJustification)
+    {
+    case 0:
+    case 3:
+        return "left";
+    case 1:
+        return "center";
+    case 2:
+        return "right";
+    default:
+        HVAssertText(false, "false");
+        return "left";
+    }
+}
 } // namespace
 
 // ---- Lines ------------------------------------------------------------------------------------------------------
@@ -597,6 +752,47 @@ void HVFO_Block_Paragraph::ResolveFixupText(const HVFO_TextFixupDictionary& Dict
         if (Object == LastFlowObject)
             break;
     }
+}
+
+void HVFO_Block_Paragraph::WriteHTML(HVFO_ExportDocumentToHTML_ExportContext& ExportContext)
+{
+    WriteHTMLAnchors(ExportContext);
+    HVTextStreamFormatter& Out = ExportContext.Output;
+    const bool Preformatted = GetStyle().LinePreformatted;
+    if (Preformatted)
+        Out << "<pre>";
+    else
+        Out << "<p align=\"" << HTMLAlignment(GetStyle()) << "\"> ";
+    // The parts of a split write only their tags: the export reads whole paragraphs.
+    if (OwnsFlowObjects)
+    {
+        HTMLFlowObjectFormatter Formatter(Out);
+        for (HVFO_FlowObject* Object = FirstFlowObject; Object; Object = Object->Next)
+        {
+            Formatter.SetOptions(Object->GetOptions());
+            Object->WriteHTML(ExportContext);
+            switch (Object->BreakAfter)
+            {
+            case HVFO_FlowObject::BreakAfter_AsNeeded:
+                if (Object->SpaceAfter != HVFO_FlowObject::SpaceAfter_None)
+                    Out << " ";
+                break;
+            case HVFO_FlowObject::BreakAfter_Never:
+                if (Object->SpaceAfter != HVFO_FlowObject::SpaceAfter_None)
+                    Out << "&nbsp;";
+                break;
+            case HVFO_FlowObject::BreakAfter_Always:
+                if (Preformatted)
+                    Out.NewLine();
+                else
+                    Out << "<BR>";
+                break;
+            default:
+                HVAssertText(false, "false");
+            }
+        }
+    }
+    Out << (Preformatted ? "</pre>" : "</p>") << NewLine;
 }
 
 void HVFO_Block_Paragraph::CollectFormattingOptions(HVFO_FormattingOptionsCollector& Collector)

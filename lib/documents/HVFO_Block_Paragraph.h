@@ -172,6 +172,8 @@ public:
     const HVFO_LineDistribution* GetLines() const { return Lines.get(); }
 
     void ResolveFixupText(const HVFO_TextFixupDictionary& Dictionary) override;
+    // One HTML paragraph, or a preformatted block, its flow objects wrapped in the inline tags of their styles.
+    void WriteHTML(HVFO_ExportDocumentToHTML_ExportContext& ExportContext) override;
     void CollectFormattingOptions(HVFO_FormattingOptionsCollector& Collector) override;
 
 protected:

@@ -3,6 +3,7 @@
 #include "lib/core/HV_Debug.h"
 #include "lib/documents/HVFO_ContentArea.h"
 #include "lib/documents/HVFO_DistributeBlockStream.h"
+#include "lib/documents/HVFO_ExportDocumentToHTML_ExportContext.h"
 #include "lib/documents/HVFO_RenderObject_Line.h"
 #include "lib/graphics/HVCG_Line.h"
 
@@ -12,6 +13,18 @@ namespace
 {
 // Cell borders are drawn over the contents, on the overlay layer.
 constexpr int BorderLayer = 1;
+
+// The HTML word of a justification code, or null for the first word (the default); any other code is a
+// consistency failure.
+const char* HTMLWord(int Code, const char* const (&Words)[3])
+{
+    if (Code < 0 or Code > 2)
+    {
+        HVAssertText(false, "false");
+        return nullptr;
+    }
+    return Code == 0 ? nullptr : Words[Code];
+}
 
 HVCGLine Segment(double X1, double Y1, double X2, double Y2)
 {
@@ -121,6 +134,38 @@ void HVFO_Block_Table::ResolveFixupText(const HVFO_TextFixupDictionary& Dictiona
     HVFO_Block::ResolveFixupText(Dictionary);
     for (int i = 0; i < NumRows; ++i)
         ForEachCell(Row(i), [&Dictionary](CellInfoStruct& Cell, int) { Cell.BlockStream.ResolveFixupText(Dictionary); });
+}
+
+void HVFO_Block_Table::WriteHTML(HVFO_ExportDocumentToHTML_ExportContext& ExportContext)
+{
+    static const char* const Horizontal[] = {"left", "center", "right"};
+    // HTML calls the middle "middle".
+    static const char* const Vertical[] = {"top", "middle", "bottom"};
+    HVTextStreamFormatter& Out = ExportContext.Output;
+    const char* const Alignment = HTMLWord(GetStyle().BlockJustification, Horizontal);
+    Out << "<div align=\"" << (Alignment ? Alignment : "left") << "\">";
+    WriteHTMLAnchors(ExportContext);
+    Out << "<table border=\"0\" cellpadding=\"2\" cellspacing=\"0\">" << NewLine;
+    for (int i = 0; i < NumRows; ++i)
+    {
+        Out << "<tr align=\"left\" valign=\"top\">";
+        ForEachCell(Row(i), [&](CellInfoStruct& Cell, int) {
+            const auto& Style = Cell.Options.GetStyle();
+            Out << "<td";
+            if (Cell.ColumnSpan > 1)
+                Out << " colspan=\"" << Cell.ColumnSpan << "\"";
+            if (const char* Word = HTMLWord(Style.BlockJustification, Horizontal))
+                Out << " align=\"" << Word << "\"";
+            if (const char* Word = HTMLWord(Style.BlockVerticalJustification, Vertical))
+                Out << " valign=\"" << Word << "\"";
+            Out << " bgcolor=\"" << HVRColor::ToText(Style.BackgroundColor) << "\">";
+            for (int b = 0; b < Cell.BlockStream.GetNumBlocks(); ++b)
+                Cell.BlockStream.GetBlock(b)->WriteHTMLBlock(ExportContext);
+            Out << "</td>";
+        });
+        Out << " </tr>" << NewLine;
+    }
+    Out << "</table>" << NewLine << "</div>" << NewLine;
 }
 
 void HVFO_Block_Table::CollectFormattingOptions(HVFO_FormattingOptionsCollector& Collector)

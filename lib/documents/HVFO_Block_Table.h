@@ -65,6 +65,8 @@ public:
     CellInfoStruct* GetCell(int RowIndex, int ColumnIndex) const;
 
     void ResolveFixupText(const HVFO_TextFixupDictionary& Dictionary) override;
+    // An HTML table of the rows and cells, each cell's blocks inside it.
+    void WriteHTML(HVFO_ExportDocumentToHTML_ExportContext& ExportContext) override;
     void CollectFormattingOptions(HVFO_FormattingOptionsCollector& Collector) override;
 
 protected:

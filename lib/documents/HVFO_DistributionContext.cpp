@@ -1,6 +1,9 @@
 #include "lib/documents/HVFO_DistributionContext.h"
 
 #include "lib/documents/HVFO_RenderObject_Text_PageRefFixup.h"
+#include "lib/graphics/HVPIC_Canvas.h"
+
+#include <algorithm>
 
 const char* const HVFO_DistributionContext::UnknownPageReferenceText = "?";
 
@@ -44,4 +47,17 @@ void HVFO_DistributionContext::ResolvePageReferences()
     for (HVReadOnlyIterator<HVFO_RenderObject_Text_PageRefFixup*> Each = PageReferenceFixups.GetReadOnlyIterator();
          Each.IsValid(); Each.Advance())
         (*Each)->SetText(GetPageNumberText((*Each)->GetTarget()));
+}
+
+double HVFO_DistributionContext::MeasureText(const HVFO_FormattingOptions::OptionsRef1Type& Style, const HVString& Text)
+{
+    // Interned records stand for their font: equal styles of a run share one record.
+    auto& Widths = TextWidths[&Style];
+    const auto Known = Widths.find(std::string(Text.GetChars(), static_cast<size_t>(Text.GetLength())));
+    if (Known != Widths.end())
+        return Known->second;
+    Canvas.SetFont(Style.Font);
+    const double Width = std::max(0.0, Canvas.GetTextExtent(Text).X);
+    Widths.emplace(std::string(Text.GetChars(), static_cast<size_t>(Text.GetLength())), Width);
+    return Width;
 }

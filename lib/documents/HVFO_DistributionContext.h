@@ -15,6 +15,8 @@
 #include "lib/documents/HVFO_TOCNames.h"
 
 #include <cstdint>
+#include <string>
+#include <unordered_map>
 
 class HVPICCanvas;
 class HVFO_RenderObject_Text_PageRefFixup;
@@ -56,6 +58,10 @@ public:
     // Gives every waiting page reference the number of its target's page; once all pages are made.
     void ResolvePageReferences();
 
+    // The width of Text in the style's font on the canvas. A text is measured once per font and run: a document
+    // says the same words again and again, and each measurement is a call to the device.
+    double MeasureText(const HVFO_FormattingOptions::OptionsRef1Type& Style, const HVString& Text);
+
     // What a page reference to an id that no placed block carries shows.
     static const char* const UnknownPageReferenceText;
 
@@ -68,4 +74,6 @@ private:
     HVString DocumentName;
     HVMap<HVString, HVString> PageIdMap;
     HVList<HVFO_RenderObject_Text_PageRefFixup*> PageReferenceFixups;
+    // Measured widths by interned style record and text.
+    std::unordered_map<const void*, std::unordered_map<std::string, double>> TextWidths;
 };

@@ -5,6 +5,9 @@
 #include "lib/documents/HVFO_Block.h"
 #include "lib/documents/HVFO_ContentArea.h"
 #include "lib/documents/HVFO_DistributionContext.h"
+#include "lib/documents/HVFO_ErrorDocument.h"
+#include "lib/documents/HVFO_ExportDocumentToHTML_ExportContext.h"
+#include "lib/documents/HVFO_ImageCanvas.h"
 #include "lib/documents/HVFO_RenderObject_Error.h"
 #include "lib/documents/HVFO_RenderObject_Img.h"
 #include "lib/documents/HVFO_RenderObject_Picture.h"
@@ -12,6 +15,7 @@
 #include "lib/documents/HVFO_RenderObject_Text_PageRefFixup.h"
 #include "lib/documents/HVFO_TextFixup.h"
 #include "lib/graphics/HVPIC_Canvas.h"
+#include "lib/xml/HVXML_EscapeText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -98,11 +102,7 @@ HVFO_Range HVFO_FlowObject_Text::GetWidthRange(double)
 {
     // Lines measure every word several times; the canvas would give the same width each time.
     if (MeasuredWidth < 0)
-    {
-        HVPICCanvas& Canvas = Context->GetCanvas();
-        Canvas.SetFont(GetStyle().Font);
-        MeasuredWidth = std::max(0.0, Canvas.GetTextExtent(Text).X);
-    }
+        MeasuredWidth = Context->MeasureText(GetStyle(), Text);
     return HVFO_Range(MeasuredWidth, MeasuredWidth);
 }
 
@@ -127,6 +127,11 @@ double HVFO_FlowObject_Text::GetDescentFraction()
 void HVFO_FlowObject_Text::CreateRenderObjects(HVFO_ContentArea& Area, const HVRectangleDouble& Rect)
 {
     Area.AddRenderObject(new HVFO_RenderObject_Text(GetOptions(), Rect, Text), 0);
+}
+
+void HVFO_FlowObject_Text::WriteHTML(HVFO_ExportDocumentToHTML_ExportContext& ExportContext)
+{
+    ExportContext.Output << HVXML_EscapeText(Text, HVXML_EscapeElementContent);
 }
 
 // ---- Fields -----------------------------------------------------------------------------------------------------
@@ -161,6 +166,10 @@ void HVFO_FlowObject_PageRefFixupText::CreateRenderObjects(HVFO_ContentArea& Are
     Context->AddPageReferenceFixup(Reference);
 }
 
+void HVFO_FlowObject_PageRefFixupText::WriteHTML(HVFO_ExportDocumentToHTML_ExportContext&)
+{
+}
+
 // ---- Images, pictures and their stand-ins -----------------------------------------------------------------------
 
 HVFO_FlowObject_Box::HVFO_FlowObject_Box(HVFO_DistributionContext* aContext, const HVFO_FormattingOptions& anOptions,
@@ -182,6 +191,12 @@ HVFO_Range HVFO_FlowObject_Box::GetHeightRange(double MinWidth, double MaxWidth)
     if (BoxSize.AspectRatio > 0)
         return HVFO_Range(MinWidth / BoxSize.AspectRatio, MaxWidth / BoxSize.AspectRatio);
     return HVFO_Range(BoxSize.MinSize.Y, BoxSize.MaxSize.Y);
+}
+
+void HVFO_FlowObject_Box::ComputeHTMLSize(HVFO_ExportDocumentToHTML_ExportContext& ExportContext,
+                                          HVPoint2DDouble& Millimeters, HVPoint2DInt32& Pixels) const
+{
+    ExportContext.ComputeImageSize(BoxSize, Millimeters, Pixels);
 }
 
 double HVFO_FlowObject_Box::GetAscentFraction()
@@ -234,14 +249,49 @@ HVFO_FlowObject_Picture::HVFO_FlowObject_Picture(HVFO_DistributionContext* aCont
 {
 }
 
+void HVFO_FlowObject_Img::WriteHTML(HVFO_ExportDocumentToHTML_ExportContext& ExportContext)
+{
+    HVPoint2DDouble Millimeters;
+    HVPoint2DInt32 Pixels;
+    ComputeHTMLSize(ExportContext, Millimeters, Pixels);
+    ExportContext.WriteImage(Context->GetImageCache()->GetImage(Source, GetPixelSize(Millimeters.X, Millimeters.Y)),
+                             Pixels);
+}
+
 void HVFO_FlowObject_Picture::CreateRenderObjects(HVFO_ContentArea& Area, const HVRectangleDouble& Rect)
 {
     Area.AddRenderObject(new HVFO_RenderObject_Picture(GetOptions(), Rect, Picture), 0);
 }
 
+void HVFO_FlowObject_Picture::WriteHTML(HVFO_ExportDocumentToHTML_ExportContext& ExportContext)
+{
+    HVPoint2DDouble Millimeters;
+    HVPoint2DInt32 Pixels;
+    ComputeHTMLSize(ExportContext, Millimeters, Pixels);
+    // A document sets the size: the image drawn is kept within bounds, and the page shows it at the size asked.
+    const int Width = static_cast<int>(std::max(1L, std::min(Pixels.X, LargestHTMLImageSide)));
+    const int Height = static_cast<int>(std::max(1L, std::min(Pixels.Y, LargestHTMLImageSide)));
+    HVFO_ImageCanvas Drawing(HVIMG_Image(Width, Height, 24), HVRectangleInt32(0, 0, Width, Height),
+                             HVPICCanvas::dkMemoryBitmap, Millimeters);
+    HVPICCanvas& Canvas = Drawing.GetCanvas();
+    Canvas.FillCanvasArea(HVRColor::White);
+    const int32_t State = Canvas.PushGraphicsState();
+    Picture->Draw(Canvas);
+    Canvas.PopGraphicsState(State);
+    ExportContext.WriteImage(Drawing.GetImage(), Pixels);
+}
+
 void HVFO_FlowObject_Error::CreateRenderObjects(HVFO_ContentArea& Area, const HVRectangleDouble& Rect)
 {
     Area.AddRenderObject(new HVFO_RenderObject_Error(GetOptions(), Rect), 0);
+}
+
+void HVFO_FlowObject_Error::WriteHTML(HVFO_ExportDocumentToHTML_ExportContext& ExportContext)
+{
+    HVPoint2DDouble Millimeters;
+    HVPoint2DInt32 Pixels;
+    ComputeHTMLSize(ExportContext, Millimeters, Pixels);
+    ExportContext.WriteImage(HVFO_GetErrorImage(), Pixels);
 }
 
 // ---- Spaces -----------------------------------------------------------------------------------------------------
@@ -264,6 +314,11 @@ HVFO_Range HVFO_FlowObject_Space::GetHeightRange(double, double)
 
 void HVFO_FlowObject_Space::CreateRenderObjects(HVFO_ContentArea&, const HVRectangleDouble&)
 {
+}
+
+void HVFO_FlowObject_Space::WriteHTML(HVFO_ExportDocumentToHTML_ExportContext& ExportContext)
+{
+    ExportContext.Output << "&nbsp;";
 }
 
 // ---- Inline tables ----------------------------------------------------------------------------------------------
@@ -304,6 +359,11 @@ double HVFO_FlowObject_Block::GetDescentFraction()
 void HVFO_FlowObject_Block::CreateRenderObjects(HVFO_ContentArea& Area, const HVRectangleDouble& Rect)
 {
     Block->Render(*Area.AddChildArea(Rect.OffsetBy(Area.GetFreeArea().Origin)));
+}
+
+void HVFO_FlowObject_Block::WriteHTML(HVFO_ExportDocumentToHTML_ExportContext& ExportContext)
+{
+    Block->WriteHTMLBlock(ExportContext);
 }
 
 void HVFO_FlowObject_Block::CollectFormattingOptions(HVFO_FormattingOptionsCollector& Collector)

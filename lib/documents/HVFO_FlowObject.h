@@ -91,6 +91,8 @@ public:
     double GetAscentFraction() override;
     double GetDescentFraction() override;
     void CreateRenderObjects(HVFO_ContentArea& Area, const HVRectangleDouble& Rect) override;
+    // The text, its markup characters escaped.
+    void WriteHTML(HVFO_ExportDocumentToHTML_ExportContext& ExportContext) override;
 
     const HVString& GetText() const { return Text; }
     void SetText(const HVString& aText);
@@ -127,6 +129,8 @@ public:
                                      const HVString& aTargetPageId);
 
     void CreateRenderObjects(HVFO_ContentArea& Area, const HVRectangleDouble& Rect) override;
+    // A page without pages has no page numbers: nothing.
+    void WriteHTML(HVFO_ExportDocumentToHTML_ExportContext& ExportContext) override;
     const HVString& GetTargetPageId() const { return TargetPageId; }
 
 private:
@@ -148,6 +152,11 @@ public:
 
     const HVFO_BoxSize& GetBoxSize() const { return BoxSize; }
 
+protected:
+    // The sizes the object is shown with in an HTML page: millimetres and the page's pixels.
+    void ComputeHTMLSize(HVFO_ExportDocumentToHTML_ExportContext& ExportContext, HVPoint2DDouble& Millimeters,
+                         HVPoint2DInt32& Pixels) const;
+
 private:
     HVFO_BoxSize BoxSize;
 };
@@ -160,6 +169,8 @@ public:
                         const HVAbsoluteURI& aSource, const HVFO_BoxSize& aBoxSize, bool aResample);
 
     void CreateRenderObjects(HVFO_ContentArea& Area, const HVRectangleDouble& Rect) override;
+    // The image, as the cache has it at the page's size, in a JPEG file beside the page.
+    void WriteHTML(HVFO_ExportDocumentToHTML_ExportContext& ExportContext) override;
 
     // The pixel size to draw the image with in an area of Width x Height millimetres: the device's pixels when
     // resampling and the image is more than 1 % larger than needed, else (0, 0) for the natural size.
@@ -179,7 +190,12 @@ public:
                             const HV_CountedPtr<const HVPICPicture>& aPicture, const HVFO_BoxSize& aBoxSize);
 
     void CreateRenderObjects(HVFO_ContentArea& Area, const HVRectangleDouble& Rect) override;
+    // The picture drawn into an image of the page's size, in a JPEG file beside the page.
+    void WriteHTML(HVFO_ExportDocumentToHTML_ExportContext& ExportContext) override;
     const HV_CountedPtr<const HVPICPicture>& GetPicture() const { return Picture; }
+
+    // The largest image width or height a picture is drawn into for an HTML page; the page scales it up.
+    static constexpr long LargestHTMLImageSide = 4096;
 
 private:
     HV_CountedPtr<const HVPICPicture> Picture;
@@ -193,6 +209,8 @@ public:
     using HVFO_FlowObject_Box::HVFO_FlowObject_Box;
 
     void CreateRenderObjects(HVFO_ContentArea& Area, const HVRectangleDouble& Rect) override;
+    // The error image, in a JPEG file beside the page like any image: the page refers to no file that is not there.
+    void WriteHTML(HVFO_ExportDocumentToHTML_ExportContext& ExportContext) override;
 };
 
 // A space of fixed width, such as those that place a list item's mark; it draws nothing.
@@ -205,6 +223,7 @@ public:
     HVFO_Range GetWidthRange(double Height) override;
     HVFO_Range GetHeightRange(double MinWidth, double MaxWidth) override;
     void CreateRenderObjects(HVFO_ContentArea& Area, const HVRectangleDouble& Rect) override;
+    void WriteHTML(HVFO_ExportDocumentToHTML_ExportContext& ExportContext) override;
 
     double GetWidth() const { return Width; }
 
@@ -226,6 +245,7 @@ public:
     double GetAscentFraction() override;
     double GetDescentFraction() override;
     void CreateRenderObjects(HVFO_ContentArea& Area, const HVRectangleDouble& Rect) override;
+    void WriteHTML(HVFO_ExportDocumentToHTML_ExportContext& ExportContext) override;
     void CollectFormattingOptions(HVFO_FormattingOptionsCollector& Collector) override;
     void ResolveFixupText(const HVFO_TextFixupDictionary& Dictionary) override;
 

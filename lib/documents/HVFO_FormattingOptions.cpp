@@ -143,6 +143,18 @@ HVFO_FormattingOptions::HVFO_FormattingOptions(OptionsRef1Type* aStyle, OptionsR
     AddReference(IdPath);
 }
 
+HVFO_FormattingOptions HVFO_FormattingOptions::MakeHTMLSentinel()
+{
+    // Kept for the whole run, like the default records.
+    static StyleType* const SentinelStyle = [] {
+        static StyleType Style;
+        Style.TextColor = HVRColor(23, 69, 18);
+        Style.Font.SetPoints(877.3829f);
+        return &Style;
+    }();
+    return HVFO_FormattingOptions(SentinelStyle, GetDefaultIdPath());
+}
+
 HVFO_FormattingOptions::HVFO_FormattingOptions(const HVFO_FormattingOptions& Other)
     : HVFO_FormattingOptions(Other.Style, Other.IdPath)
 {

@@ -100,6 +100,10 @@ public:
     const OptionsRef1Type& GetStyle() const { return *Style; }
     const OptionsRef2Type& GetIdPath() const { return *IdPath; }
 
+    // A style that no document has (a text colour of red 23, green 69, blue 18 and a font of 877.3829 points),
+    // against which the first flow object of a paragraph in an HTML page always opens its tags.
+    static HVFO_FormattingOptions MakeHTMLSentinel();
+
 private:
     friend class HVFO_FormattingOptionsFactory;
     // Takes a new reference to each record.

@@ -97,6 +97,9 @@ private:
     HVFO_BlockStream ReadBlockStream(const HVXML_Node& Element);
     void ReadBlocks(const HVXML_Node& Element, HVFO_BlockStream& Stream);
     void ReadBlock(const HVXML_Node& Element, HVFO_BlockStream& Stream);
+    void ReadParagraphBlock(const HVXML_Node& Element, HVFO_BlockStream& Stream);
+    void ReadTableBlock(const HVXML_Node& Element, HVFO_BlockStream& Stream);
+    void AppendBlock(const HVXML_Node& Element, std::unique_ptr<HVFO_Block> Block, HVFO_BlockStream& Stream);
     std::unique_ptr<HVFO_Block_Paragraph> ReadParagraph(const HVXML_Node& Element);
     std::unique_ptr<HVFO_Block_Table> ReadTable(const HVXML_Node& Element);
     void ReadBlockGroup(const HVXML_Node& Element, HVFO_BlockStream& Stream);
@@ -111,8 +114,27 @@ private:
     void ReadSymbol(const HVXML_Node& Element, HVFO_Block_Paragraph& P);
     void ReadImage(const HVXML_Node& Element, HVFO_Block_Paragraph& P);
     void ReadPicture(const HVXML_Node& Element, HVFO_Block_Paragraph& P);
+    void ReadField(const HVXML_Node& Element, HVFO_Block_Paragraph& P);
     void ReadInlineTable(const HVXML_Node& Element, HVFO_Block_Paragraph& P);
+    void ReadLineBreak(const HVXML_Node& Element, HVFO_Block_Paragraph& P);
+    void ReadPageReference(const HVXML_Node& Element, HVFO_Block_Paragraph& P);
     void AppendText(HVFO_Block_Paragraph& P, const HVString& Text);
+
+    // Which reader each element of a block stream, and each inline element of flow content, goes to.
+    struct BlockRoute
+    {
+        const char* Name;
+        void (HVFO_DocumentParser::*Read)(const HVXML_Node& Element, HVFO_BlockStream& Stream);
+    };
+    struct FlowRoute
+    {
+        const char* Name;
+        void (HVFO_DocumentParser::*Read)(const HVXML_Node& Element, HVFO_Block_Paragraph& P);
+    };
+    static const BlockRoute BlockRoutes[];
+    static const FlowRoute FlowRoutes[];
+    template <class Route, size_t N>
+    static const Route* FindRoute(const Route (&Routes)[N], const HVString& Name);
 
     HVXML_Tree Tree;
     HVFO_DistributionContext& Context;
@@ -246,32 +268,60 @@ void HVFO_DocumentParser::ReadBlocks(const HVXML_Node& Element, HVFO_BlockStream
             ReadBlock(*Child, Stream);
 }
 
+const HVFO_DocumentParser::BlockRoute HVFO_DocumentParser::BlockRoutes[] = {
+    {"hvfo_para", &HVFO_DocumentParser::ReadParagraphBlock},
+    {"hvfo_table", &HVFO_DocumentParser::ReadTableBlock},
+    {"hvfo_blockgroup", &HVFO_DocumentParser::ReadBlockGroup},
+};
+
+const HVFO_DocumentParser::FlowRoute HVFO_DocumentParser::FlowRoutes[] = {
+    {"hvfo_bullet", &HVFO_DocumentParser::ReadBullet},
+    {"hvfo_symbol", &HVFO_DocumentParser::ReadSymbol},
+    {"hvfo_img", &HVFO_DocumentParser::ReadImage},
+    {"hvfo_picture", &HVFO_DocumentParser::ReadPicture},
+    {"hvfo_field", &HVFO_DocumentParser::ReadField},
+    {"hvfo_inlinetable", &HVFO_DocumentParser::ReadInlineTable},
+    {"hvfo_linebreak", &HVFO_DocumentParser::ReadLineBreak},
+    {"hvfo_pageref", &HVFO_DocumentParser::ReadPageReference},
+};
+
+template <class Route, size_t N>
+const Route* HVFO_DocumentParser::FindRoute(const Route (&Routes)[N], const HVString& Name)
+{
+    for (const Route& Each : Routes)
+        if (Name == Each.Name)
+            return &Each;
+    return nullptr;
+}
+
 void HVFO_DocumentParser::ReadBlock(const HVXML_Node& Element, HVFO_BlockStream& Stream)
 {
-    const HVString Name = Element.GetLocalName();
-    std::unique_ptr<HVFO_Block> Block;
-    if (Name == "hvfo_para")
-    {
-        BeginElement(Element);
-        Block = ReadParagraph(Element);
-        EndElement();
-    }
-    else if (Name == "hvfo_table")
-    {
-        BeginElement(Element);
-        Block = ReadTable(Element);
-        EndElement();
-    }
-    else if (Name == "hvfo_blockgroup")
-    {
-        ReadBlockGroup(Element, Stream);
-        return;
-    }
-    else
-    {
-        HVAssertText(false, "false");
-        return;
-    }
+    const BlockRoute* Route = FindRoute(BlockRoutes, Element.GetLocalName());
+    // The DTD admits no other element here.
+    HVAssertText(Route, "false");
+    if (Route)
+        (this->*Route->Read)(Element, Stream);
+}
+
+void HVFO_DocumentParser::ReadParagraphBlock(const HVXML_Node& Element, HVFO_BlockStream& Stream)
+{
+    BeginElement(Element);
+    std::unique_ptr<HVFO_Block> Block = ReadParagraph(Element);
+    EndElement();
+    AppendBlock(Element, std::move(Block), Stream);
+}
+
+void HVFO_DocumentParser::ReadTableBlock(const HVXML_Node& Element, HVFO_BlockStream& Stream)
+{
+    BeginElement(Element);
+    std::unique_ptr<HVFO_Block> Block = ReadTable(Element);
+    EndElement();
+    AppendBlock(Element, std::move(Block), Stream);
+}
+
+void HVFO_DocumentParser::AppendBlock(const HVXML_Node& Element, std::unique_ptr<HVFO_Block> Block,
+                                      HVFO_BlockStream& Stream)
+{
     Block->SetPageId(Element.GetAttributeValue("pageid", HVString()));
     Stream.AppendBlock(Block.release());
 }
@@ -376,42 +426,37 @@ void HVFO_DocumentParser::ReadFlowNode(const HVXML_Node& Node, HVFO_Block_Paragr
     {
         // An inline element right after text, without whitespace, is joined to it.
         JoinToPrevious(P.GetLastFlowObject(), false);
-        if (Name == "hvfo_bullet")
-            ReadBullet(Node, P);
-        else if (Name == "hvfo_symbol")
-            ReadSymbol(Node, P);
-        else if (Name == "hvfo_img")
-            ReadImage(Node, P);
-        else if (Name == "hvfo_picture")
-            ReadPicture(Node, P);
-        else if (Name == "hvfo_field")
-        {
-            P.AppendFlowObject(new HVFO_FlowObject_FixupText(&Context, Factory.GetFormattingOptions(),
-                                                             Node.GetAttributeValue("name", HVString())));
-            PendingWhitespace = false;
-        }
-        else if (Name == "hvfo_inlinetable")
-            ReadInlineTable(Node, P);
-        else if (Name == "hvfo_linebreak")
-        {
-            if (HVFO_FlowObject* Last = P.GetLastFlowObject())
-                Last->BreakAfter = HVFO_FlowObject::BreakAfter_Always;
-            PendingWhitespace = true;
-        }
-        else if (Name == "hvfo_pageref")
-        {
-            // Without pages there are no page numbers: the reference yields nothing.
-            if (Context.IsPaginated())
-            {
-                P.AppendFlowObject(new HVFO_FlowObject_PageRefFixupText(&Context, Factory.GetFormattingOptions(),
-                                                                        Node.GetAttributeValue("target", HVString())));
-                PendingWhitespace = true;
-            }
-        }
-        else
-            HVAssertText(false, "false");
+        const FlowRoute* Route = FindRoute(FlowRoutes, Name);
+        // The DTD admits no other element here.
+        HVAssertText(Route, "false");
+        if (Route)
+            (this->*Route->Read)(Node, P);
     }
     EndElement();
+}
+
+void HVFO_DocumentParser::ReadField(const HVXML_Node& Element, HVFO_Block_Paragraph& P)
+{
+    P.AppendFlowObject(new HVFO_FlowObject_FixupText(&Context, Factory.GetFormattingOptions(),
+                                                     Element.GetAttributeValue("name", HVString())));
+    PendingWhitespace = false;
+}
+
+void HVFO_DocumentParser::ReadLineBreak(const HVXML_Node&, HVFO_Block_Paragraph& P)
+{
+    if (HVFO_FlowObject* Last = P.GetLastFlowObject())
+        Last->BreakAfter = HVFO_FlowObject::BreakAfter_Always;
+    PendingWhitespace = true;
+}
+
+void HVFO_DocumentParser::ReadPageReference(const HVXML_Node& Element, HVFO_Block_Paragraph& P)
+{
+    // Without pages there are no page numbers: the reference yields nothing.
+    if (not Context.IsPaginated())
+        return;
+    P.AppendFlowObject(new HVFO_FlowObject_PageRefFixupText(&Context, Factory.GetFormattingOptions(),
+                                                            Element.GetAttributeValue("target", HVString())));
+    PendingWhitespace = true;
 }
 
 void HVFO_DocumentParser::ReadText(const HVString& Text, HVFO_Block_Paragraph& P)

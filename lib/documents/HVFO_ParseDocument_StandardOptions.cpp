@@ -62,152 +62,152 @@ double Length(const HVString& Value, double Current)
 }
 
 // Attribute names sort by their bytes, letter case included.
-bool operator<(const HVString& A, const HVString& B)
+constexpr int CompareNames(const char* A, const char* B)
 {
-    return A.Compare(B, false) < 0;
+    for (; *A and *A == *B; ++A, ++B)
+    {
+    }
+    return static_cast<unsigned char>(*A) - static_cast<unsigned char>(*B);
 }
 
 struct RouteStruct
 {
-    HVString Name;
+    const char* Name;
     Handler Apply;
 };
 
-const int RouteTableSize = 44;
-
-// The table sorted by name in ascending byte order, for the bisection in HVFO_ApplyStandardAttributes.
-const RouteStruct* GetRouteTable()
-{
-    static RouteStruct T[RouteTableSize];
-    static bool Built = false;
-    if (Built)
-        return T;
-    int i = -1;
-    auto Route = [&i](const char* Name, Handler Apply) { T[++i] = RouteStruct{Name, Apply}; };
-
-    Route("background_color", [](const HVString& V, bool I, Factory& F)
-          { F.SetBackgroundColor(HVFO_ParseColor(V, F.GetBackgroundColor()), I); });
-    Route("block_break_after", [](const HVString& V, bool I, Factory& F)
-          { F.SetBlockBreakAfter(HVFO_ParseBreakCode(V, F.GetBlockBreakAfter()), I); });
-    Route("block_break_before", [](const HVString& V, bool I, Factory& F)
-          { F.SetBlockBreakBefore(HVFO_ParseBreakCode(V, F.GetBlockBreakBefore()), I); });
-    Route("block_justification", [](const HVString& V, bool I, Factory& F)
-          { F.SetBlockJustification(KeywordCode(V, HorizontalKeywords, 0), I); });
-    Route("block_keep_together", [](const HVString& V, bool I, Factory& F)
-          { F.SetBlockKeepTogether(ParseBoolean(V), I); });
-    Route("block_left_indent", [](const HVString& V, bool I, Factory& F)
-          { F.SetBlockLeftIndent(Length(V, F.GetBlockLeftIndent()), I); });
-    Route("block_right_indent", [](const HVString& V, bool I, Factory& F)
-          { F.SetBlockRightIndent(Length(V, F.GetBlockRightIndent()), I); });
-    Route("block_space_after", [](const HVString& V, bool I, Factory& F)
-          { F.SetBlockSpaceAfter(Length(V, F.GetBlockSpaceAfter()), I); });
-    Route("block_space_before", [](const HVString& V, bool I, Factory& F)
-          { F.SetBlockSpaceBefore(Length(V, F.GetBlockSpaceBefore()), I); });
-    Route("block_vertical_justification", [](const HVString& V, bool I, Factory& F)
-          { F.SetBlockVerticalJustification(KeywordCode(V, VerticalKeywords, 0), I); });
-    Route("cell_border_color", [](const HVString& V, bool I, Factory& F)
+// Every attribute the factory understands and its handler, sorted by name in ascending byte order for the
+// bisection in HVFO_ApplyStandardAttributes.
+constexpr RouteStruct RouteTable[] = {
+    {"background_color", [](const HVString& V, bool I, Factory& F)
+          { F.SetBackgroundColor(HVFO_ParseColor(V, F.GetBackgroundColor()), I); }},
+    {"block_break_after", [](const HVString& V, bool I, Factory& F)
+          { F.SetBlockBreakAfter(HVFO_ParseBreakCode(V, F.GetBlockBreakAfter()), I); }},
+    {"block_break_before", [](const HVString& V, bool I, Factory& F)
+          { F.SetBlockBreakBefore(HVFO_ParseBreakCode(V, F.GetBlockBreakBefore()), I); }},
+    {"block_justification", [](const HVString& V, bool I, Factory& F)
+          { F.SetBlockJustification(KeywordCode(V, HorizontalKeywords, 0), I); }},
+    {"block_keep_together", [](const HVString& V, bool I, Factory& F)
+          { F.SetBlockKeepTogether(ParseBoolean(V), I); }},
+    {"block_left_indent", [](const HVString& V, bool I, Factory& F)
+          { F.SetBlockLeftIndent(Length(V, F.GetBlockLeftIndent()), I); }},
+    {"block_right_indent", [](const HVString& V, bool I, Factory& F)
+          { F.SetBlockRightIndent(Length(V, F.GetBlockRightIndent()), I); }},
+    {"block_space_after", [](const HVString& V, bool I, Factory& F)
+          { F.SetBlockSpaceAfter(Length(V, F.GetBlockSpaceAfter()), I); }},
+    {"block_space_before", [](const HVString& V, bool I, Factory& F)
+          { F.SetBlockSpaceBefore(Length(V, F.GetBlockSpaceBefore()), I); }},
+    {"block_vertical_justification", [](const HVString& V, bool I, Factory& F)
+          { F.SetBlockVerticalJustification(KeywordCode(V, VerticalKeywords, 0), I); }},
+    {"cell_border_color", [](const HVString& V, bool I, Factory& F)
           {
               const HVRColor Color = HVFO_ParseColor(V, F.GetCellLeftBorderColor());
               F.SetCellLeftBorderColor(Color, I);
               F.SetCellRightBorderColor(Color, I);
               F.SetCellTopBorderColor(Color, I);
               F.SetCellBottomBorderColor(Color, I);
-          });
-    Route("cell_border_thickness", [](const HVString& V, bool I, Factory& F)
+          }},
+    {"cell_border_thickness", [](const HVString& V, bool I, Factory& F)
           {
               const double Thickness = Length(V, F.GetCellLeftBorderThickness());
               F.SetCellLeftBorderThickness(Thickness, I);
               F.SetCellRightBorderThickness(Thickness, I);
               F.SetCellTopBorderThickness(Thickness, I);
               F.SetCellBottomBorderThickness(Thickness, I);
-          });
-    Route("cell_bottom_border_color", [](const HVString& V, bool I, Factory& F)
-          { F.SetCellBottomBorderColor(HVFO_ParseColor(V, F.GetCellBottomBorderColor()), I); });
-    Route("cell_bottom_border_thickness", [](const HVString& V, bool I, Factory& F)
-          { F.SetCellBottomBorderThickness(Length(V, F.GetCellBottomBorderThickness()), I); });
-    Route("cell_bottom_margin", [](const HVString& V, bool I, Factory& F)
-          { F.SetCellBottomMargin(Length(V, F.GetCellBottomMargin()), I); });
-    Route("cell_left_border_color", [](const HVString& V, bool I, Factory& F)
-          { F.SetCellLeftBorderColor(HVFO_ParseColor(V, F.GetCellLeftBorderColor()), I); });
-    Route("cell_left_border_thickness", [](const HVString& V, bool I, Factory& F)
-          { F.SetCellLeftBorderThickness(Length(V, F.GetCellLeftBorderThickness()), I); });
-    Route("cell_left_margin", [](const HVString& V, bool I, Factory& F)
-          { F.SetCellLeftMargin(Length(V, F.GetCellLeftMargin()), I); });
-    Route("cell_margin", [](const HVString& V, bool I, Factory& F)
+          }},
+    {"cell_bottom_border_color", [](const HVString& V, bool I, Factory& F)
+          { F.SetCellBottomBorderColor(HVFO_ParseColor(V, F.GetCellBottomBorderColor()), I); }},
+    {"cell_bottom_border_thickness", [](const HVString& V, bool I, Factory& F)
+          { F.SetCellBottomBorderThickness(Length(V, F.GetCellBottomBorderThickness()), I); }},
+    {"cell_bottom_margin", [](const HVString& V, bool I, Factory& F)
+          { F.SetCellBottomMargin(Length(V, F.GetCellBottomMargin()), I); }},
+    {"cell_left_border_color", [](const HVString& V, bool I, Factory& F)
+          { F.SetCellLeftBorderColor(HVFO_ParseColor(V, F.GetCellLeftBorderColor()), I); }},
+    {"cell_left_border_thickness", [](const HVString& V, bool I, Factory& F)
+          { F.SetCellLeftBorderThickness(Length(V, F.GetCellLeftBorderThickness()), I); }},
+    {"cell_left_margin", [](const HVString& V, bool I, Factory& F)
+          { F.SetCellLeftMargin(Length(V, F.GetCellLeftMargin()), I); }},
+    {"cell_margin", [](const HVString& V, bool I, Factory& F)
           {
               const double Margin = Length(V, F.GetCellLeftMargin());
               F.SetCellLeftMargin(Margin, I);
               F.SetCellRightMargin(Margin, I);
               F.SetCellTopMargin(Margin, I);
               F.SetCellBottomMargin(Margin, I);
-          });
-    Route("cell_right_border_color", [](const HVString& V, bool I, Factory& F)
-          { F.SetCellRightBorderColor(HVFO_ParseColor(V, F.GetCellRightBorderColor()), I); });
-    Route("cell_right_border_thickness", [](const HVString& V, bool I, Factory& F)
-          { F.SetCellRightBorderThickness(Length(V, F.GetCellRightBorderThickness()), I); });
-    Route("cell_right_margin", [](const HVString& V, bool I, Factory& F)
-          { F.SetCellRightMargin(Length(V, F.GetCellRightMargin()), I); });
-    Route("cell_top_border_color", [](const HVString& V, bool I, Factory& F)
-          { F.SetCellTopBorderColor(HVFO_ParseColor(V, F.GetCellTopBorderColor()), I); });
-    Route("cell_top_border_thickness", [](const HVString& V, bool I, Factory& F)
-          { F.SetCellTopBorderThickness(Length(V, F.GetCellTopBorderThickness()), I); });
-    Route("cell_top_margin", [](const HVString& V, bool I, Factory& F)
-          { F.SetCellTopMargin(Length(V, F.GetCellTopMargin()), I); });
-    Route("font_family", [](const HVString& V, bool I, Factory& F)
+          }},
+    {"cell_right_border_color", [](const HVString& V, bool I, Factory& F)
+          { F.SetCellRightBorderColor(HVFO_ParseColor(V, F.GetCellRightBorderColor()), I); }},
+    {"cell_right_border_thickness", [](const HVString& V, bool I, Factory& F)
+          { F.SetCellRightBorderThickness(Length(V, F.GetCellRightBorderThickness()), I); }},
+    {"cell_right_margin", [](const HVString& V, bool I, Factory& F)
+          { F.SetCellRightMargin(Length(V, F.GetCellRightMargin()), I); }},
+    {"cell_top_border_color", [](const HVString& V, bool I, Factory& F)
+          { F.SetCellTopBorderColor(HVFO_ParseColor(V, F.GetCellTopBorderColor()), I); }},
+    {"cell_top_border_thickness", [](const HVString& V, bool I, Factory& F)
+          { F.SetCellTopBorderThickness(Length(V, F.GetCellTopBorderThickness()), I); }},
+    {"cell_top_margin", [](const HVString& V, bool I, Factory& F)
+          { F.SetCellTopMargin(Length(V, F.GetCellTopMargin()), I); }},
+    {"font_family", [](const HVString& V, bool I, Factory& F)
           {
               for (int Family = 0; Family < 3; ++Family)
                   if (V == FontFamilyKeywords[Family])
                       return F.SetFontTypeface(FontFamilyFaces[Family], I);
               HVAssert(false);
-          });
-    Route("font_height", [](const HVString& V, bool I, Factory& F)
+          }},
+    {"font_height", [](const HVString& V, bool I, Factory& F)
           {
               const double Current = F.GetFontHeight() * MillimetresPerPoint;
               F.SetFontHeight(HVFO_ParseLength(V, Current, 0) / MillimetresPerPoint, I);
-          });
-    Route("font_italic", [](const HVString& V, bool I, Factory& F) { F.SetFontItalic(ParseBoolean(V), I); });
-    Route("font_typeface", [](const HVString& V, bool I, Factory& F) { F.SetFontTypeface(V, I); });
-    Route("font_underline", [](const HVString& V, bool I, Factory& F) { F.SetFontUnderline(ParseBoolean(V), I); });
-    Route("font_weight", [](const HVString& V, bool I, Factory& F) { F.SetFontWeight(V == "bold" ? 700 : 400, I); });
-    Route("hyperlink_text_color", [](const HVString& V, bool I, Factory& F)
+          }},
+    {"font_italic", [](const HVString& V, bool I, Factory& F) { F.SetFontItalic(ParseBoolean(V), I); }},
+    {"font_typeface", [](const HVString& V, bool I, Factory& F) { F.SetFontTypeface(V, I); }},
+    {"font_underline", [](const HVString& V, bool I, Factory& F) { F.SetFontUnderline(ParseBoolean(V), I); }},
+    {"font_weight", [](const HVString& V, bool I, Factory& F) { F.SetFontWeight(V == "bold" ? 700 : 400, I); }},
+    {"hyperlink_text_color", [](const HVString& V, bool I, Factory& F)
           {
               // Links are coloured only where they can be followed.
               if (F.IsScreenDevice())
                   F.SetTextColor(HVFO_ParseColor(V, F.GetTextColor()), I);
-          });
-    Route("id", [](const HVString& V, bool, Factory& F) { F.AddId(V); });
-    Route("justification", [](const HVString& V, bool I, Factory& F)
+          }},
+    {"id", [](const HVString& V, bool, Factory& F) { F.AddId(V); }},
+    {"justification", [](const HVString& V, bool I, Factory& F)
           {
               const int Code = KeywordCode(V, HorizontalKeywords, 0);
               F.SetBlockJustification(Code, I);
               F.SetLineJustification(Code, I);
-          });
-    Route("line_first_indent", [](const HVString& V, bool I, Factory& F)
-          { F.SetLineFirstIndent(Length(V, F.GetLineFirstIndent()), I); });
-    Route("line_justification", [](const HVString& V, bool I, Factory& F)
-          { F.SetLineJustification(KeywordCode(V, LineKeywords, 0), I); });
-    Route("line_preformatted", [](const HVString& V, bool I, Factory& F)
-          { F.SetLinePreformatted(ParseBoolean(V), I); });
-    Route("line_spacing", [](const HVString& V, bool I, Factory& F)
-          { F.SetLineSpacing(HVFO_ParseClampedReal(V, 0.1, 1.0, 1000), I); });
-    Route("line_subsequent_indent", [](const HVString& V, bool I, Factory& F)
-          { F.SetLineSubsequentIndent(Length(V, F.GetLineSubsequentIndent()), I); });
-    Route("line_vertical_alignment", [](const HVString& V, bool I, Factory& F)
-          { F.SetLineVerticalAlignment(KeywordCode(V, VerticalAlignmentKeywords, 0), I); });
-    Route("link_target", [](const HVString& V, bool I, Factory& F) { F.SetLinkTarget(V, I); });
-    Route("text_color", [](const HVString& V, bool I, Factory& F)
-          { F.SetTextColor(HVFO_ParseColor(V, F.GetTextColor()), I); });
-    Route("vertical_justification", [](const HVString& V, bool I, Factory& F)
-          { F.SetBlockVerticalJustification(KeywordCode(V, VerticalKeywords, 0), I); });
-    Route("word_break_after", [](const HVString& V, bool I, Factory& F)
-          { F.SetWordBreakAfter(KeywordCode(V, WordBreakKeywords, 0), I); });
+          }},
+    {"line_first_indent", [](const HVString& V, bool I, Factory& F)
+          { F.SetLineFirstIndent(Length(V, F.GetLineFirstIndent()), I); }},
+    {"line_justification", [](const HVString& V, bool I, Factory& F)
+          { F.SetLineJustification(KeywordCode(V, LineKeywords, 0), I); }},
+    {"line_preformatted", [](const HVString& V, bool I, Factory& F)
+          { F.SetLinePreformatted(ParseBoolean(V), I); }},
+    {"line_spacing", [](const HVString& V, bool I, Factory& F)
+          { F.SetLineSpacing(HVFO_ParseClampedReal(V, 0.1, 1.0, 1000), I); }},
+    {"line_subsequent_indent", [](const HVString& V, bool I, Factory& F)
+          { F.SetLineSubsequentIndent(Length(V, F.GetLineSubsequentIndent()), I); }},
+    {"line_vertical_alignment", [](const HVString& V, bool I, Factory& F)
+          { F.SetLineVerticalAlignment(KeywordCode(V, VerticalAlignmentKeywords, 0), I); }},
+    {"link_target", [](const HVString& V, bool I, Factory& F) { F.SetLinkTarget(V, I); }},
+    {"text_color", [](const HVString& V, bool I, Factory& F)
+          { F.SetTextColor(HVFO_ParseColor(V, F.GetTextColor()), I); }},
+    {"vertical_justification", [](const HVString& V, bool I, Factory& F)
+          { F.SetBlockVerticalJustification(KeywordCode(V, VerticalKeywords, 0), I); }},
+    {"word_break_after", [](const HVString& V, bool I, Factory& F)
+          { F.SetWordBreakAfter(KeywordCode(V, WordBreakKeywords, 0), I); }},
+};
 
-    HVAssert(i == (RouteTableSize-1));
-    for (i = 1; i < RouteTableSize; ++i)
-        HVAssert(T [i-1].Name < T [i].Name);
-    Built = true;
-    return T;
+constexpr int RouteTableSize = sizeof RouteTable / sizeof RouteTable[0];
+static_assert(RouteTableSize == 44, "the dialect has 44 formatting attributes");
+
+constexpr bool IsSortedByName()
+{
+    for (int i = 1; i < RouteTableSize; ++i)
+        if (CompareNames(RouteTable[i - 1].Name, RouteTable[i].Name) >= 0)
+            return false;
+    return true;
 }
+static_assert(IsSortedByName(), "the route table is searched by bisection");
 
 // The value of each named attribute that the element carries, the last one winning; only exact names count.
 template <int N>
@@ -227,7 +227,7 @@ void CollectAttributes(const HVXML_Node& Element, const char* const (&Names)[N],
 void HVFO_ApplyStandardAttributes(const HVXML_Node& Element, HVFO_FormattingOptionsFactory& Factory)
 {
     static const HVString LocalPrefix("local_");
-    const RouteStruct* T = GetRouteTable();
+    const RouteStruct* T = RouteTable;
     const HVXML_NodeSequence Attributes = Element.SelectAttributes();
     for (long a = 0; a < Attributes.GetNumNodes(); ++a)
     {
@@ -243,19 +243,20 @@ void HVFO_ApplyStandardAttributes(const HVXML_Node& Element, HVFO_FormattingOpti
             Name.Replace(0, LocalPrefix.GetLength(), nullptr, 0);
             Inherited = false;
         }
-        if (Name < T[0].Name or T[RouteTableSize - 1].Name < Name)
+        const char* const Key = Name.GetChars();
+        if (CompareNames(Key, T[0].Name) < 0 or CompareNames(T[RouteTableSize - 1].Name, Key) < 0)
             continue;
         int Lo = 0;
         int Hi = RouteTableSize;
         while (Hi - Lo != 1)
         {
             const int Mid = (Lo + Hi) / 2;
-            if (Name < T[Mid].Name)
+            if (CompareNames(Key, T[Mid].Name) < 0)
                 Hi = Mid;
             else
                 Lo = Mid;
         }
-        if (T[Lo].Name == Name)
+        if (CompareNames(T[Lo].Name, Key) == 0)
             T[Lo].Apply(Attribute->GetValue(), Inherited, Factory);
     }
 }

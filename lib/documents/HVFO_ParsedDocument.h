@@ -12,6 +12,7 @@
 #include <vector>
 
 class HVFO_DistributionContext;
+class HVFO_ExportDocumentToHTML_ExportContext;
 class HVFO_PageSequenceGenerator;
 
 // A counted handle: copies share the section.
@@ -25,6 +26,8 @@ public:
     HVFO_BlockStream GetBlockStream() const;
     // Still owned by the section.
     HVFO_PageSequenceGenerator* GetPageSequenceGenerator() const;
+    // Each block of the stream, in order; headers and footers belong to pages, which an HTML page does not have.
+    void WriteHTML(HVFO_ExportDocumentToHTML_ExportContext& ExportContext) const;
 
 private:
     struct HVFO_ParsedDocumentSectionImp;
@@ -44,6 +47,8 @@ public:
     const HVFO_ParsedDocumentSection& GetSection(int Index) const { return Sections.at(static_cast<size_t>(Index)); }
     const HVFO_FormattingOptions& GetOptions() const { return Options; }
     HVFO_DistributionContext* GetContext() const { return Context; }
+    // The whole document as one HTML page: head with the document's title, then every section in the body.
+    void WriteHTMLPage(HVFO_ExportDocumentToHTML_ExportContext& ExportContext) const;
 
 private:
     HVFO_DistributionContext* Context;

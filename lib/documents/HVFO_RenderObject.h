@@ -27,6 +27,12 @@ struct HVFO_ExportDocumentToText_WordInfo
     HVString Text;
     double X = 0;
     double Y = 0;
+
+    // Reading order: top to bottom, then left to right.
+    bool operator<(const HVFO_ExportDocumentToText_WordInfo& Other) const
+    {
+        return Y > Other.Y or (Y == Other.Y and X < Other.X);
+    }
 };
 
 // The words of a page, grown as they are added; a count beside it says how many are in use.

@@ -1,6 +1,8 @@
 #include "lib/graphics/HVIMG_KitJPEGEncoder.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -132,11 +134,14 @@ public:
             Quantisation[0][i] = Clamp((LuminanceQuantisation[i] * Scale + 50) / 100, 1, 255);
             Quantisation[1][i] = Clamp((ChrominanceQuantisation[i] * Scale + 50) / 100, 1, 255);
         }
+        // The fast transform's outputs are 8 times the coefficients, each frequency u also scaled by
+        // cos(u pi / 16) sqrt 2 (1 for u = 0).
+        double FrequencyScale[8];
         for (int u = 0; u < 8; ++u)
-        {
-            for (int x = 0; x < 8; ++x)
-                Cosines[u][x] = (u == 0 ? std::sqrt(0.125) : 0.5) * std::cos((2 * x + 1) * u * Pi / 16);
-        }
+            FrequencyScale[u] = u == 0 ? 1 : std::cos(u * Pi / 16) * std::sqrt(2.0);
+        for (int t = 0; t < 2; ++t)
+            for (int i = 0; i < 64; ++i)
+                Divisors[t][i] = 8 * FrequencyScale[i / 8] * FrequencyScale[i % 8] * Quantisation[t][i];
     }
 
     void Encode()
@@ -150,9 +155,10 @@ public:
         {
             for (int BlockX = 0; BlockX < Image.GetWidth(); BlockX += 8)
             {
-                ReadBlock(BlockX, BlockY, Planes);
+                const bool Flat = IsFlatBlock(BlockX, BlockY);
+                ReadBlock(BlockX, BlockY, Flat ? 1 : 8, Planes);
                 for (int c = 0; c < NumComponents; ++c)
-                    EncodeBlock(Planes[c], Components[c].TableIndex, PreviousDC[c]);
+                    EncodeBlock(Planes[c], Components[c].TableIndex, PreviousDC[c], Flat);
             }
         }
         Writer.Flush();
@@ -230,15 +236,34 @@ private:
         Out.push_back(0);
     }
 
-    // The 8 x 8 block whose top left pixel is (X, Y) counted from the top left of the picture, level-shifted;
-    // pixels beyond the right and bottom edges repeat the last column and row.
-    void ReadBlock(int X0, int Y0, double Planes[3][64])
+    // Whether the 8 x 8 block whose top left pixel is (X, Y) lies inside the picture and has one colour throughout,
+    // as most of a page of text does.
+    bool IsFlatBlock(int X0, int Y0) const
     {
-        for (int y = 0; y < 8; ++y)
+        if (X0 + 8 > Image.GetWidth() or Y0 + 8 > Image.GetHeight())
+            return false;
+        const int PixelBytes = Image.GetBitsPerPixel() / 8;
+        const int RowBytes = 8 * PixelBytes;
+        const unsigned char* First = Image.GetRow(Image.GetHeight() - 1 - Y0) + X0 * PixelBytes;
+        for (int i = PixelBytes; i < RowBytes; ++i)
+            if (First[i] != First[i - PixelBytes])
+                return false;
+        for (int y = 1; y < 8; ++y)
+            if (std::memcmp(Image.GetRow(Image.GetHeight() - 1 - Y0 - y) + X0 * PixelBytes, First, RowBytes) != 0)
+                return false;
+        return true;
+    }
+
+    // The 8 x 8 block whose top left pixel is (X, Y) counted from the top left of the picture, level-shifted;
+    // pixels beyond the right and bottom edges repeat the last column and row. Of a flat block only the first
+    // Size x Size pixels are read.
+    void ReadBlock(int X0, int Y0, int Size, double Planes[3][64])
+    {
+        for (int y = 0; y < Size; ++y)
         {
             const int Y = Y0 + y < Image.GetHeight() ? Y0 + y : Image.GetHeight() - 1;
             const unsigned char* Row = Image.GetRow(Image.GetHeight() - 1 - Y);
-            for (int x = 0; x < 8; ++x)
+            for (int x = 0; x < Size; ++x)
             {
                 const int X = X0 + x < Image.GetWidth() ? X0 + x : Image.GetWidth() - 1;
                 const int i = 8 * y + x;
@@ -282,31 +307,80 @@ private:
         Writer.Write(Table.Codes[Symbol], Table.Lengths[Symbol]);
     }
 
-    void EncodeBlock(const double* Samples, int Table, int& PreviousDC)
+    void EncodeBlock(const double* Samples, int Table, int& PreviousDC, bool Flat)
     {
-        // Forward DCT as two passes of the 8-point transform, then quantisation.
-        double Rows[64];
-        for (int y = 0; y < 8; ++y)
-        {
-            for (int u = 0; u < 8; ++u)
-            {
-                double Sum = 0;
-                for (int x = 0; x < 8; ++x)
-                    Sum += Cosines[u][x] * Samples[8 * y + x];
-                Rows[8 * y + u] = Sum;
-            }
-        }
         int Coefficients[64];
-        for (int v = 0; v < 8; ++v)
+        // A plane whose samples differ by less than a millionth has no AC coefficient that quantisation keeps: the
+        // chrominance of grey text, for one.
+        if (not Flat)
+            Flat = std::all_of(Samples + 1, Samples + 64,
+                               [Samples](double Sample) { return std::fabs(Sample - Samples[0]) < 1e-6; });
+        if (Flat)
         {
-            for (int u = 0; u < 8; ++u)
-            {
-                double Sum = 0;
-                for (int y = 0; y < 8; ++y)
-                    Sum += Cosines[v][y] * Rows[8 * y + u];
-                Coefficients[8 * v + u] = static_cast<int>(std::lround(Sum / Quantisation[Table][8 * v + u]));
-            }
+            // A block of one colour, most of a page of text: only the DC coefficient, eight times the sample.
+            Coefficients[0] = static_cast<int>(std::lround(8 * Samples[0] / Quantisation[Table][0]));
+            std::fill(Coefficients + 1, Coefficients + 64, 0);
         }
+        else
+            Transform(Samples, Table, Coefficients);
+        WriteCoefficients(Coefficients, Table, PreviousDC);
+    }
+
+    // Forward DCT as two passes of the fast 8-point transform of Arai, Agui and Nakajima, whose outputs come scaled
+    // by per-frequency factors that the divisors take out together with quantisation.
+    void Transform(const double* Samples, int Table, int Coefficients[64]) const
+    {
+        double Block[64];
+        std::copy(Samples, Samples + 64, Block);
+        for (int Row = 0; Row < 8; ++Row)
+            Transform8(Block + 8 * Row, 1);
+        for (int Column = 0; Column < 8; ++Column)
+            Transform8(Block + Column, 8);
+        for (int i = 0; i < 64; ++i)
+            Coefficients[i] = static_cast<int>(std::lround(Block[i] / Divisors[Table][i]));
+    }
+
+    // The scaled 8-point transform in place on D[0], D[Step], ... D[7 * Step].
+    static void Transform8(double* D, int Step)
+    {
+        double& D0 = D[0];
+        double& D1 = D[Step];
+        double& D2 = D[2 * Step];
+        double& D3 = D[3 * Step];
+        double& D4 = D[4 * Step];
+        double& D5 = D[5 * Step];
+        double& D6 = D[6 * Step];
+        double& D7 = D[7 * Step];
+        const double Sum07 = D0 + D7, Difference07 = D0 - D7;
+        const double Sum16 = D1 + D6, Difference16 = D1 - D6;
+        const double Sum25 = D2 + D5, Difference25 = D2 - D5;
+        const double Sum34 = D3 + D4, Difference34 = D3 - D4;
+
+        const double Even0 = Sum07 + Sum34, Even3 = Sum07 - Sum34;
+        const double Even1 = Sum16 + Sum25, Even2 = Sum16 - Sum25;
+        D0 = Even0 + Even1;
+        D4 = Even0 - Even1;
+        const double Rotated = (Even2 + Even3) * 0.707106781186547524;
+        D2 = Even3 + Rotated;
+        D6 = Even3 - Rotated;
+
+        const double Odd0 = Difference34 + Difference25;
+        const double Odd1 = Difference25 + Difference16;
+        const double Odd2 = Difference16 + Difference07;
+        const double Z5 = (Odd0 - Odd2) * 0.382683432365089772;
+        const double Z2 = 0.541196100146196984 * Odd0 + Z5;
+        const double Z4 = 1.306562964876376527 * Odd2 + Z5;
+        const double Z3 = Odd1 * 0.707106781186547524;
+        const double Z11 = Difference07 + Z3;
+        const double Z13 = Difference07 - Z3;
+        D5 = Z13 + Z2;
+        D3 = Z13 - Z2;
+        D1 = Z11 + Z4;
+        D7 = Z11 - Z4;
+    }
+
+    void WriteCoefficients(const int Coefficients[64], int Table, int& PreviousDC)
+    {
         const int Difference = Coefficients[0] - PreviousDC;
         PreviousDC = Coefficients[0];
         const int DCBits = Category(Difference);
@@ -337,7 +411,7 @@ private:
     BitWriter Writer;
     bool Grey = false;
     int Quantisation[2][64];
-    double Cosines[8][8];
+    double Divisors[2][64];
     HuffmanCodes DC[2];
     HuffmanCodes AC[2];
 };

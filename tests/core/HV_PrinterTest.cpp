@@ -2,6 +2,7 @@
 #include "lib/core/HV_Exception.h"
 #include "lib/core/HV_Printer.h"
 #include "tests/core/FailedAssertion.h"
+#include "tests/support/PrintServerTestSupport.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -560,46 +561,10 @@ TEST(HVPrinterSystem, NoPrinterIsAClearError)
     }
 }
 
-namespace {
-
-// The whole of a file, read under wine from its Unix path.
-std::string ReadUnixFile(const std::string& Path)
-{
-    std::string WinePath = "Z:" + Path;
-    for (char& Ch : WinePath)
-        if (Ch == '/')
-            Ch = '\\';
-    std::string Text;
-    if (FILE* File = std::fopen(WinePath.c_str(), "rb"))
-    {
-        char Buffer[4096];
-        size_t N;
-        while ((N = std::fread(Buffer, 1, sizeof Buffer, File)) > 0)
-            Text.append(Buffer, N);
-        std::fclose(File);
-    }
-    return Text;
-}
-
-int CountLinesStartingWith(const std::string& Text, const std::string& Start)
-{
-    int Count = 0;
-    for (size_t At = 0; At < Text.size(); At = Text.find('\n', At) + 1)
-    {
-        if (Text.compare(At, Start.size(), Start) == 0)
-            ++Count;
-        if (Text.find('\n', At) == std::string::npos)
-            break;
-    }
-    return Count;
-}
-
-} // namespace
-
 // Needs the test print server (scripts/print-server.sh), whose default queue writes each job to a file.
 TEST(HVPrinterSystem, PrintsTwoPagesOnTheTestPrinter)
 {
-    const char* Output = std::getenv("WORKBENCH_TEST_PRINT_OUTPUT");
+    const char* Output = GetTestPrintOutput();
     if (Output == nullptr)
         GTEST_SKIP() << "no test print server: scripts/print-server.sh starts one";
     DWORD NumBytesNeeded = 0;
@@ -608,11 +573,7 @@ TEST(HVPrinterSystem, PrintsTwoPagesOnTheTestPrinter)
                     &NumPrinters);
     // The test command started the server: a printer that does not show is a failure, not a reason to skip.
     ASSERT_GT(NumBytesNeeded, 0u) << "the test print server is not reachable (is CUPS_SERVER set?)";
-    std::string WinePath = std::string("Z:") + Output;
-    for (char& Ch : WinePath)
-        if (Ch == '/')
-            Ch = '\\';
-    ::DeleteFileA(WinePath.c_str());
+    ForgetPrintedJob(Output);
 
     HVFreeStoredPrinterSettings();
     const HVCurrentPrinterInfoType Info = HVGetCurrentPrinterInfo();
@@ -636,15 +597,7 @@ TEST(HVPrinterSystem, PrintsTwoPagesOnTheTestPrinter)
     }
     HVFreeStoredPrinterSettings();
 
-    // The print server hands the job on by itself: wait (boundedly) until the whole document is there.
-    std::string Printed;
-    for (int Attempt = 0; Attempt < 300; ++Attempt)
-    {
-        Printed = ReadUnixFile(Output);
-        if (Printed.find("%%EOF") != std::string::npos)
-            break;
-        ::Sleep(100);
-    }
+    const std::string Printed = WaitForPrintedJob(Output);
     ASSERT_NE(Printed.find("%%EOF"), std::string::npos) << "no complete print job arrived in " << Output;
     EXPECT_EQ(Printed.compare(0, 4, "%!PS"), 0);
     EXPECT_NE(Printed.find("%%Title: Two test pages"), std::string::npos);

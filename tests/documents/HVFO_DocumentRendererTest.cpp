@@ -147,3 +147,31 @@ TEST(HVFO_DocumentRenderer, ElementsNestedTooDeeplyFailTheLayoutInsteadOfTheProg
     const std::string Text = TextOfPage(*Renderer.GetFormattedDocument().GetPage(0));
     EXPECT_NE(Text.find("nested more than 100 levels deep"), std::string::npos) << Text;
 }
+
+namespace
+{
+class CountingCanvas : public LayoutTestCanvas
+{
+public:
+    int NumMeasured = 0;
+
+protected:
+    HVPoint2DDouble DeviceGetTextExtent(const HVString& Text) override
+    {
+        ++NumMeasured;
+        return LayoutTestCanvas::DeviceGetTextExtent(Text);
+    }
+};
+} // namespace
+
+TEST(HVFO_DocumentRenderer, AWordIsMeasuredOncePerFontInALayout)
+{
+    CountingCanvas Canvas;
+    HVFO_DocumentRenderer Renderer(MakeDocument(
+        OneSection("<hvfo_para>aa bb aa bb aa</hvfo_para><hvfo_para>bb</hvfo_para>"
+                   "<hvfo_para font_weight='bold'>aa</hvfo_para>",
+                   TenPointsNoSpaces)));
+    Renderer.Repaginate(Canvas, 100, 100);
+    EXPECT_EQ(Canvas.NumMeasured, 3);
+    EXPECT_EQ(TextOfPage(*Renderer.GetFormattedDocument().GetPage(0)), "aa bb aa bb aa bb aa");
+}

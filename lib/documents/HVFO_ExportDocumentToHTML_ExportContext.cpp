@@ -1,0 +1,69 @@
+#include "lib/documents/HVFO_ExportDocumentToHTML_ExportContext.h"
+
+#include "lib/core/HV_Numeric.h"
+#include "lib/core/HV_StringSubroutines.h"
+#include "lib/core/HV_TextOutputFile.h"
+#include "lib/core/HV_URIEscape.h"
+#include "lib/documents/HVFO_DistributionContext.h"
+#include "lib/documents/HVFO_ParseDocument_StandardOptions.h"
+#include "lib/graphics/HVIMGIO_JPG.h"
+#include "lib/graphics/HVPIC_Canvas.h"
+#include "lib/xml/HVXML_EscapeText.h"
+
+#include <algorithm>
+
+HVString HVFO_EscapeHTMLAttribute(const HVString& Text)
+{
+    return HVXML_EscapeText(Text, esLessThan | esGreaterThan | esAmpersand | esQuote);
+}
+
+HVFO_ExportDocumentToHTML_ExportContext::HVFO_ExportDocumentToHTML_ExportContext(const HVFO_Document& aDocument,
+                                                                                 const HVFileName& anExportFileName,
+                                                                                 HVFO_DistributionContext* aContext)
+    : Document(aDocument), ExportFileName(anExportFileName), Context(aContext)
+{
+}
+
+void HVFO_ExportDocumentToHTML_ExportContext::Finish()
+{
+    HVWriteFileContents(Output, ExportFileName);
+}
+
+HVString HVFO_ExportDocumentToHTML_ExportContext::GetImageFileName(const HVIMG_Image& Image)
+{
+    const auto Known = ImageFileNames.find(Image);
+    if (Known != ImageFileNames.end())
+        return Known->second;
+    const HVString Name = ExportFileName.GetBaseName() + "_Image_" + HVToString(++ImageCount, HVString()) + ".jpg";
+    HVIMGIO_SaveJPGFile(Image, HVFileName(ExportFileName.GetDirectory() + Name), ImageQuality);
+    // Recorded once written: an image whose file failed has no file to refer to.
+    ImageFileNames.emplace(Image, Name);
+    return Name;
+}
+
+void HVFO_ExportDocumentToHTML_ExportContext::ComputeImageSize(const HVFO_BoxSize& BoxSize,
+                                                               HVPoint2DDouble& SizeInMillimeters,
+                                                               HVPoint2DInt32& SizeInPixels) const
+{
+    const double Width = std::max(BoxSize.MinSize.X, std::min(BoxSize.MaxSize.X, PreferredImageWidth));
+    const double Height = BoxSize.AspectRatio > 0
+                              ? Width / BoxSize.AspectRatio
+                              : std::max(BoxSize.MinSize.Y, std::min(BoxSize.MaxSize.Y, PreferredImageWidth));
+    SizeInMillimeters = HVPoint2DDouble(Width, Height);
+    const HVPoint2DDouble UnitsPerMillimeter = Context->GetCanvas().GetDeviceUnitsPerMillimeter();
+    SizeInPixels = HVPoint2DInt32(static_cast<long>(Round(Width * UnitsPerMillimeter.X)),
+                                  static_cast<long>(Round(Height * UnitsPerMillimeter.Y)));
+}
+
+void HVFO_ExportDocumentToHTML_ExportContext::WriteImage(const HVIMG_Image& Image, const HVPoint2DInt32& SizeInPixels)
+{
+    // The page refers to the file relative to itself: characters that would end or redirect the path are escaped.
+    const HVString Source = HVEscapeURIText(GetImageFileName(Image), ueHash | ueQuestionMark | uePercent);
+    Output << "<img src=\"" << HVFO_EscapeHTMLAttribute(Source) << "\" width=\"" << SizeInPixels.X
+           << "\" height=\"" << SizeInPixels.Y << "\">";
+}
+
+bool HVFO_ExportDocumentToHTML_ExportContext::MarkAnchorWritten(const HVString& Name)
+{
+    return not WrittenAnchors.insert(std::string(Name.GetChars(), static_cast<size_t>(Name.GetLength()))).second;
+}

@@ -1,0 +1,59 @@
+#include "lib/documents/HVFO_PageImageFiles.h"
+
+#include "lib/core/HV_Exception.h"
+#include "lib/core/HV_FileName.h"
+#include "lib/core/HV_Numeric.h"
+#include "lib/core/HV_StringSubroutines.h"
+#include "lib/core/HV_Win32.h"
+#include "lib/documents/HVFO_DocumentRenderer.h"
+#include "lib/documents/HVFO_ImageCanvas.h"
+#include "lib/documents/HVFO_ImageDocumentRenderer.h"
+#include "lib/graphics/HVIMGIO_JPG.h"
+#include "lib/graphics/HVPIC_Canvas.h"
+
+namespace
+{
+void MakeFolder(const HVString& Folder)
+{
+    const DWORD Attributes = ::GetFileAttributesA(Folder.GetChars());
+    if (Attributes != INVALID_FILE_ATTRIBUTES and (Attributes & FILE_ATTRIBUTE_DIRECTORY))
+        return;
+    if (not ::CreateDirectoryA(Folder.GetChars(), nullptr))
+        throw HVException("Could not create folder",
+                          "The folder \"" + Folder + "\" for the page images does not exist and could not be made.");
+}
+} // namespace
+
+HVString HVFO_GetPageImageFileName(int PageNumber)
+{
+    HVString Digits = HVToString(static_cast<long>(PageNumber), HVString());
+    while (Digits.GetLength() < 3)
+        Digits = "0" + Digits;
+    return "page-" + Digits + ".jpg";
+}
+
+int HVFO_WritePageImageFiles(const HVFO_Document& Document, const HVString& Folder,
+                             const HVFO_PageImageFileOptions& Options)
+{
+    const HVPoint2DInt32 Pixels(static_cast<long>(Round(Options.PageSize.X * Options.DotsPerInch / 25.4)),
+                                static_cast<long>(Round(Options.PageSize.Y * Options.DotsPerInch / 25.4)));
+    HVFO_DocumentRenderer Renderer(Document);
+    Renderer.SetPageMargins(Options.Margin, Options.Margin, Options.Margin, Options.Margin);
+    {
+        HVFO_ImageCanvas Measuring(HVIMG_Image(2, 2, 1), HVRectangleInt32(0, 0, Pixels.X, Pixels.Y),
+                                   HVPICCanvas::dkMemoryBitmap, Options.PageSize);
+        Renderer.Repaginate(Measuring.GetCanvas(), Options.PageSize.X, Options.PageSize.Y);
+    }
+    MakeFolder(Folder);
+    HVFO_ImageDocumentRenderer Images(Document, Pixels, Options.PageSize, Options.OversampleFactor);
+    Images.SetDocumentRenderer(&Renderer);
+    HVFileName File;
+    File.SetDirectory(Folder);
+    const int NumPages = Images.GetNumPages();
+    for (int Page = 0; Page < NumPages; ++Page)
+    {
+        File.SetBaseNameAndExtension(HVFO_GetPageImageFileName(Page + 1));
+        HVIMGIO_SaveJPGFile(Images.GetPageImage(Page), File, Options.Quality);
+    }
+    return NumPages;
+}

@@ -1,0 +1,29 @@
+// Page images as files: the pages of a formatted document laid out on paper of a given size and written as one
+// JPEG file per page, for looking at a report's pages without a printer.
+#pragma once
+
+#include "lib/core/HV_PointsAndRectangles.h"
+#include "lib/core/HV_String.h"
+
+class HVFO_Document;
+
+struct HVFO_PageImageFileOptions
+{
+    // A4, in millimetres, with the same margin on every side.
+    HVPoint2DDouble PageSize = HVPoint2DDouble(210, 297);
+    double Margin = 20;
+    // The pixels of the images, as a screen shows the page at its actual size.
+    int DotsPerInch = 96;
+    // Pages are drawn this many times larger and scaled down, so that small text stays legible.
+    int OversampleFactor = 1;
+    int Quality = 90;
+};
+
+// The name of the file of page PageNumber (from 1): "page-" and the number, at least three digits, then ".jpg".
+HVString HVFO_GetPageImageFileName(int PageNumber);
+
+// Lays the document out and writes each page as a JPEG file in Folder, which is made when it does not exist; an
+// earlier file of the same name is replaced. Returns the number of pages. A layout that fails throws before any
+// file is written.
+int HVFO_WritePageImageFiles(const HVFO_Document& Document, const HVString& Folder,
+                             const HVFO_PageImageFileOptions& Options);

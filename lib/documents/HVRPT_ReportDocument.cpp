@@ -1,0 +1,62 @@
+#include "lib/documents/HVRPT_ReportDocument.h"
+
+#include "lib/core/HV_FileName.h"
+#include "lib/core/HV_URI.h"
+#include "lib/documents/HVRPT_FormattingStylesheet.h"
+#include "lib/documents/HVRPT_ReportDTD.h"
+#include "lib/xml/HVXML_Node.h"
+#include "lib/xml/HVXML_Reader.h"
+
+namespace
+{
+bool IsWhitespace(char Ch)
+{
+    return Ch == ' ' or Ch == '\t' or Ch == '\r' or Ch == '\n';
+}
+
+HVString CollapseWhitespace(const HVString& Text)
+{
+    HVString Result;
+    bool PendingBlank = false;
+    for (int i = 0; i < Text.GetLength(); ++i)
+    {
+        if (IsWhitespace(Text[i]))
+        {
+            PendingBlank = Result.IsNotNull();
+            continue;
+        }
+        if (PendingBlank)
+            Result += ' ';
+        PendingBlank = false;
+        Result += Text[i];
+    }
+    return Result;
+}
+} // namespace
+
+HVString HVRPT_GetReportTitle(const HVXML_Tree& Report)
+{
+    const HVXML_Node_Root* Root = Report.GetRootNode();
+    const HVXML_Node* Document = Root ? Root->GetDocumentElement() : nullptr;
+    const HVXML_Node* Title = Document ? Document->FindChildElement("title") : nullptr;
+    return Title ? CollapseWhitespace(Title->GetValue()) : HVString();
+}
+
+HVFO_Document HVRPT_ReadReportFile(const HVFileName& FileName, const HVRPT_FormattingStylesheetOptions& Options)
+{
+    HVXML_Reader ReportReader(FileName, HVString());
+    ReportReader.SetDocumentTypeDefinition(HVRPT_GetReportDocumentTypeDefinition());
+    const HVXML_Tree Report = ReportReader.Read();
+
+    HVXML_Reader Reader(HVRPT_CreateFormattingStylesheet(Options).Transform(Report),
+                        "reading the formatted document of " + FileName.GetName());
+    Reader.SetDocumentTypeDefinition(HVFO_GetDocumentTypeDefinition());
+
+    HVFO_Document Document;
+    Document.SetXMLTree(Reader.Read());
+    Document.SetTitle(HVRPT_GetReportTitle(Report));
+    HVFO_ExternalContext External;
+    External.SetBaseURI(HVAbsoluteURI(HVFileName(FileName.GetAbsoluteName())));
+    Document.SetExternalContext(External);
+    return Document;
+}

@@ -1,0 +1,125 @@
+#include "lib/documents/HVFO_ExportDocumentToText.h"
+
+#include "lib/core/HV_FileName.h"
+#include "lib/documents/HVRPT_ReportDocument.h"
+
+#include "HTMLTestSupport.h"
+#include "HVFO_LayoutTestSupport.h"
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+struct Word
+{
+    const char* Text;
+    double X;
+    double Y;
+};
+
+// The grid of the words, given in any order.
+std::string Grid(const std::vector<Word>& Words)
+{
+    HVFO_ExportDocumentToText_WordInfoTable Table;
+    int Count = 0;
+    for (auto Each = Words.rbegin(); Each != Words.rend(); ++Each)
+    {
+        Table[Count].Text = Each->Text;
+        Table[Count].X = Each->X;
+        Table[Count].Y = Each->Y;
+        ++Count;
+    }
+    return HVFO_FormatTextGrid(Table, Count).GetChars();
+}
+
+std::vector<std::string> Lines(const std::string& Text)
+{
+    std::vector<std::string> Result;
+    std::istringstream In(Text);
+    for (std::string Line; std::getline(In, Line);)
+        Result.push_back(Line);
+    return Result;
+}
+
+constexpr double c = HVFO_TextExportCharacterWidth;
+constexpr double h = HVFO_TextExportLineHeight;
+} // namespace
+
+TEST(HVFO_ExportDocumentToText, WordsStandOnACharacterGridInReadingOrder)
+{
+    struct Case
+    {
+        const char* What;
+        std::vector<Word> Words;
+        std::string Text;
+    };
+    const Case Cases[] = {
+        {"nothing", {}, ""},
+        // 40 / 2.11667 = 18.9: nineteen blanks.
+        {"a first word 40 mm in", {{"ab", 40, 100}}, std::string(19, ' ') + "ab\n"},
+        {"words of one line, left to right", {{"cd", 3 * c, 100}, {"ab", 0, 100}}, "ab cd\n"},
+        // A word that starts before the end of the previous one follows it directly.
+        {"overlapping words", {{"ab", 0, 100}, {"cd", c, 100}}, "abcd\n"},
+        {"one line height apart", {{"ab", 0, 100}, {"cd", 0, 100 - h}}, "ab\ncd\n"},
+        {"two line heights apart", {{"ab", 0, 100}, {"cd", 0, 100 - 2 * h}}, "ab\n\ncd\n"},
+        // A raised word is a line of its own: lines group by exactly equal heights.
+        {"a superscript", {{"x", 0, 100}, {"2", c, 100.5}}, " 2\nx\n"},
+        {"top to bottom", {{"low", 0, 10}, {"high", 0, 10 + 3 * h}}, "high\n\n\nlow\n"},
+    };
+    for (const Case& C : Cases)
+        EXPECT_EQ(Grid(C.Words), C.Text) << C.What;
+}
+
+TEST(HVFO_ExportDocumentToText, GapsOfAbsurdSizeStayBounded)
+{
+    const std::string Text = Grid({{"ab", 0, 1e12}, {"cd", 1e12, 0}});
+    EXPECT_LT(Text.size(), 30000u);
+    EXPECT_EQ(Text.substr(0, 3), "ab\n");
+}
+
+TEST(HVFO_ExportDocumentToText, ASampleReportKeepsItsReadingOrderAndTableColumns)
+{
+    TestFolder Folder;
+    const HVFO_Document Report = HVRPT_ReadReportFile(HVFileName(HVString(SampleReport("emission-study.yam").c_str())),
+                                                      HVRPT_FormattingStylesheetOptions());
+    HVFO_ExportDocumentToText(Report, HVFileName(HVString((Folder / "Report.txt").c_str())));
+    const std::string Text = ReadWholeFile(Folder / "Report.txt");
+    EXPECT_EQ(Text.find('\r'), std::string::npos);
+    EXPECT_EQ(Text.find(" \n"), std::string::npos) << "no trailing blanks";
+    const size_t Title = Text.find("Emission Study: Costs < Limits & \"Quotes\"");
+    const size_t Sources = Text.find("\nSources\n");
+    const size_t Results = Text.find("\nResults\n");
+    EXPECT_LT(Title, Sources);
+    EXPECT_LT(Sources, Results);
+    EXPECT_NE(Results, std::string::npos);
+
+    // The cells of a column start in the same character column, row after row.
+    size_t NumberColumn = std::string::npos;
+    for (const std::string& Line : Lines(Text))
+        for (const char* Number : {"1,250,000", "  980,000", "1,700,000"})
+            if (Line.find(Number) != std::string::npos)
+            {
+                const size_t Column = Line.find(Number);
+                if (NumberColumn == std::string::npos)
+                    NumberColumn = Column;
+                EXPECT_EQ(Column, NumberColumn) << Line;
+            }
+    EXPECT_NE(NumberColumn, std::string::npos);
+}
+
+TEST(HVFO_ExportDocumentToText, ADocumentThatCannotBeLaidOutWritesNothing)
+{
+    TestFolder Folder;
+    const std::string File = Folder / "Report.txt";
+    HVFO_ExportDocumentToText(MakeDocument(OneSection("<hvfo_para>first</hvfo_para>")), HVFileName(HVString(File.c_str())));
+    EXPECT_EQ(ReadWholeFile(File), "first\n");
+    // Nested deeper than the reader reads.
+    std::string Deep = "<hvfo_para>x</hvfo_para>";
+    for (int i = 0; i < 120; ++i)
+        Deep = "<hvfo_blockgroup>" + Deep + "</hvfo_blockgroup>";
+    EXPECT_THROW(HVFO_ExportDocumentToText(MakeDocument(OneSection(Deep)), HVFileName(HVString(File.c_str()))),
+                 HVException);
+    EXPECT_EQ(ReadWholeFile(File), "first\n");
+}

@@ -1,0 +1,153 @@
+#include "lib/documents/HVFO_ImageDocumentRenderer.h"
+
+#include "lib/core/HV_Exception.h"
+#include "lib/documents/HVFO_DocumentRenderer.h"
+#include "lib/documents/HVFO_ImageCanvas.h"
+#include "lib/documents/HVFO_PageImageFiles.h"
+#include "tests/support/FailedAssertions.h"
+
+#include "HTMLTestSupport.h"
+#include "HVFO_LayoutTestSupport.h"
+
+#include <string>
+
+namespace
+{
+// Paragraphs of one line each, enough for several pages of 100 mm.
+HVFO_Document Pages(int Paragraphs)
+{
+    std::string Blocks;
+    for (int i = 1; i <= Paragraphs; ++i)
+        Blocks += "<hvfo_para font_height='20 pt'>paragraph " + std::to_string(i) + "</hvfo_para>";
+    return MakeDocument(OneSection(Blocks));
+}
+
+// How many pixels of the image are not white.
+int CountInk(const HVIMG_Image& Image)
+{
+    int Ink = 0;
+    for (int y = 0; y < Image.GetHeight(); ++y)
+        for (int x = 0; x < Image.GetWidth(); ++x)
+        {
+            const unsigned char* Pixel = Image.GetRow(y) + 3 * x;
+            Ink += Pixel[0] < 128 or Pixel[1] < 128 or Pixel[2] < 128;
+        }
+    return Ink;
+}
+} // namespace
+
+TEST(HVFO_ImageDocumentRenderer, PageImagesHaveTheImageSizeAndThePagesOfTheLayout)
+{
+    const HVFO_Document Document = Pages(30);
+    // The same layout that the image renderer makes: pages of 100 x 150 mm on a 300 x 450 pixel device.
+    HVFO_DocumentRenderer Layout(Document);
+    HVFO_ImageCanvas Measuring(HVIMG_Image(2, 2, 1), HVRectangleInt32(0, 0, 300, 450), HVPICCanvas::dkMemoryBitmap,
+                               HVPoint2DDouble(100, 150));
+    Layout.Repaginate(Measuring.GetCanvas(), HVFO_DocumentRenderer::CanvasExtent, HVFO_DocumentRenderer::CanvasExtent);
+    ASSERT_GT(Layout.GetNumPages(), 1);
+
+    for (int Factor : {1, 3})
+    {
+        HVFO_ImageDocumentRenderer Renderer(Document, HVPoint2DInt32(300, 450), HVPoint2DDouble(100, 150), Factor);
+        ASSERT_EQ(Renderer.GetNumPages(), Layout.GetNumPages());
+        for (int Page = 0; Page < Renderer.GetNumPages(); ++Page)
+        {
+            const HVIMG_Image Image = Renderer.GetPageImage(Page);
+            EXPECT_EQ(Image.GetSize(), HVPoint2DInt32(300, 450));
+            EXPECT_EQ(Image.GetBitsPerPixel(), 24);
+            EXPECT_GT(CountInk(Image), 100) << "page " << Page << " shows its text";
+        }
+        // Every call draws the page anew.
+        EXPECT_FALSE(Renderer.GetPageImage(0) == Renderer.GetPageImage(0));
+    }
+}
+
+TEST(HVFO_ImageDocumentRenderer, ASharedRendererKeepsItsOwnLayout)
+{
+    const HVFO_Document Document = Pages(30);
+    HVFO_DocumentRenderer Layout(Document);
+    Layout.SetPageMargins(10, 10, 10, 10);
+    HVFO_ImageCanvas Measuring(HVIMG_Image(2, 2, 1), HVRectangleInt32(0, 0, 200, 200), HVPICCanvas::dkMemoryBitmap,
+                               HVPoint2DDouble(100, 100));
+    Layout.Repaginate(Measuring.GetCanvas(), 100, 100);
+    HVFO_ImageDocumentRenderer Renderer(Document, HVPoint2DInt32(200, 200), HVPoint2DDouble(100, 100), 1);
+    Renderer.SetDocumentRenderer(&Layout);
+    EXPECT_EQ(Renderer.GetNumPages(), Layout.GetNumPages());
+    // A margin of 10 mm, 20 pixels, stays white.
+    const HVIMG_Image Image = Renderer.GetPageImage(0);
+    for (int y = 0; y < 200; y += 5)
+        for (int x = 0; x < 18; ++x)
+            EXPECT_EQ(Image.GetRow(y)[3 * x], 255) << x << ", " << y;
+}
+
+TEST(HVFO_ImageDocumentRenderer, BitmapsAreKeptOnlyWhileCaching)
+{
+    HVFO_ImageDocumentRenderer Renderer(Pages(2), HVPoint2DInt32(100, 150), HVPoint2DDouble(100, 150), 1);
+    const HDC Screen = ::GetDC(nullptr);
+    EXPECT_FALSE(Renderer.GetPageBitmap(0, Screen) == Renderer.GetPageBitmap(0, Screen));
+    Renderer.SetCachePageBitmaps(true);
+    const HVRBitmap Kept = Renderer.GetPageBitmap(0, Screen);
+    EXPECT_TRUE(Kept == Renderer.GetPageBitmap(0, Screen));
+    // Settings that leave the pictures as they are keep the bitmaps; the others drop them.
+    Renderer.SetDeviceKind(HVPICCanvas::dkPrinter);
+    Renderer.SetPageSize(HVPoint2DDouble(100, 150));
+    EXPECT_TRUE(Kept == Renderer.GetPageBitmap(0, Screen));
+    Renderer.SetOversampleFactor(2);
+    EXPECT_FALSE(Kept == Renderer.GetPageBitmap(0, Screen));
+    const HVRBitmap Again = Renderer.GetPageBitmap(0, Screen);
+    Renderer.SetCachePageBitmaps(false);
+    Renderer.SetCachePageBitmaps(true);
+    EXPECT_FALSE(Again == Renderer.GetPageBitmap(0, Screen));
+    ::ReleaseDC(nullptr, Screen);
+}
+
+TEST(HVFO_ImageDocumentRenderer, TheOversamplingFactorAdaptsToTheTargetTime)
+{
+    struct Case
+    {
+        double Target;
+        double Elapsed;
+        int Factor;
+        int Adapted;
+    };
+    const Case Cases[] = {
+        {0.5, 1.8, 3, 2},      // 0.2 s per unit: sqrt(2.5) = 1.58
+        {0.5, 0, 2, 5},        // no time at all counts as a microsecond: as fine as allowed
+        {0.5, 100, 1, 1},      // never below 1
+        {1.0, 0.25, 1, 2},     // sqrt(4)
+        {1.0, 0.16, 2, 5},     // sqrt(25)
+    };
+    for (const Case& C : Cases)
+        EXPECT_EQ(HVFO_AdaptOversampleFactor(C.Target, C.Elapsed, C.Factor), C.Adapted)
+            << C.Target << " s, " << C.Elapsed << " s at " << C.Factor;
+
+    const ExpectedAssertions AssertionsUnderTest;
+    for (int Factor : {0, 256})
+        EXPECT_THROW(HVFO_ImageDocumentRenderer(HVFO_Document(), HVPoint2DInt32(10, 10), HVPoint2DDouble(10, 10), Factor),
+                     HVFailedAssertion);
+    HVFO_ImageDocumentRenderer Renderer(HVFO_Document(), HVPoint2DInt32(10, 10), HVPoint2DDouble(10, 10), 255);
+    EXPECT_THROW(Renderer.GetPageImage(1), HVFailedAssertion);
+}
+
+TEST(HVFO_PageImageFiles, OneJPEGFilePerPageOfTheLayout)
+{
+    TestFolder Folder;
+    HVFO_PageImageFileOptions Options;
+    Options.PageSize = HVPoint2DDouble(100, 150);
+    Options.Margin = 10;
+    Options.DotsPerInch = 72;
+    const std::string Pages = Folder / "pages";
+    const int NumPages = HVFO_WritePageImageFiles(::Pages(30), HVString(Pages.c_str()), Options);
+    EXPECT_GT(NumPages, 1);
+    std::set<std::string> Expected;
+    for (int Page = 1; Page <= NumPages; ++Page)
+    {
+        Expected.insert(HVFO_GetPageImageFileName(Page).GetChars());
+        // 100 x 150 mm at 72 dots per inch.
+        EXPECT_EQ(DecodeJPEGFile(Pages + "\\" + HVFO_GetPageImageFileName(Page).GetChars()).GetSize(),
+                  HVPoint2DInt32(283, 425));
+    }
+    EXPECT_EQ(TestFolderFiles(Pages), Expected);
+    EXPECT_EQ(HVFO_GetPageImageFileName(7), "page-007.jpg");
+    EXPECT_EQ(HVFO_GetPageImageFileName(1234), "page-1234.jpg");
+}

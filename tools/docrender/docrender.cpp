@@ -1,0 +1,135 @@
+// docrender REPORT.yam [--html OUT.html] [--text OUT.txt] [--pages DIR] [--print]: reads a report, validates it
+// against the report DTD, applies the report stylesheet, lays it out and writes each output asked for: an HTML
+// page with its images, a text file, one JPEG file per page in DIR, or the pages on the current printer. Exits with
+// 0 when every output was made; a report it refuses, or an output it cannot make, is named on standard error with
+// the reason, and the exit code is 1 (2 for a command line it does not understand).
+#include "lib/core/HVLOW_WIN_Core.h"
+#include "lib/core/HV_Debug.h"
+#include "lib/core/HV_ErrorReport.h"
+#include "lib/core/HV_Exception.h"
+#include "lib/core/HV_FileName.h"
+#include "lib/documents/HVFO_ExportDocumentToHTML.h"
+#include "lib/documents/HVFO_ExportDocumentToText.h"
+#include "lib/documents/HVFO_PageImageFiles.h"
+#include "lib/documents/HVFO_PrintDocument.h"
+#include "lib/documents/HVRPT_ReportDocument.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace
+{
+const char* const Usage =
+    "usage: docrender REPORT.yam [--html OUT.html] [--text OUT.txt] [--pages DIR] [--print]\n";
+
+struct Request
+{
+    const char* Report = nullptr;
+    const char* HTML = nullptr;
+    const char* Text = nullptr;
+    const char* Pages = nullptr;
+    bool Print = false;
+};
+
+// False, with the reason on standard error, for a command line that asks for nothing sensible.
+bool ReadArguments(int argc, char** argv, Request& R)
+{
+    for (int i = 1; i < argc; ++i)
+    {
+        const char* Argument = argv[i];
+        const char** Value = std::strcmp(Argument, "--html") == 0    ? &R.HTML
+                             : std::strcmp(Argument, "--text") == 0  ? &R.Text
+                             : std::strcmp(Argument, "--pages") == 0 ? &R.Pages
+                                                                     : nullptr;
+        if (Value)
+        {
+            if (i + 1 == argc)
+            {
+                std::fprintf(stderr, "docrender: %s needs a file or folder name\n", Argument);
+                return false;
+            }
+            *Value = argv[++i];
+        }
+        else if (std::strcmp(Argument, "--print") == 0)
+            R.Print = true;
+        else if (Argument[0] == '-' or R.Report)
+        {
+            std::fprintf(stderr, "docrender: unexpected argument \"%s\"\n", Argument);
+            return false;
+        }
+        else
+            R.Report = Argument;
+    }
+    if (not R.Report)
+    {
+        std::fputs("docrender: no report named\n", stderr);
+        return false;
+    }
+    return true;
+}
+
+// The message as one paragraph per line, each prefixed, so that a reader of the output sees what failed first.
+void ReportFailure(const char* What, const char* Name, const HVException& Error)
+{
+    std::fprintf(stderr, "docrender: %s \"%s\": %s\n", What, Name, Error.GetTitle().GetChars());
+    const HVString Message = Error.GetMessage();
+    std::fprintf(stderr, "%s\n", Message.GetChars());
+}
+
+// Runs one output; false after reporting its failure.
+template <class Output>
+bool Make(const char* What, const char* Name, Output&& Run)
+{
+    try
+    {
+        Run();
+        return true;
+    }
+    catch (const HVException& Error)
+    {
+        ReportFailure(What, Name, Error);
+        return false;
+    }
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    HVSetBadAssertMode(3);
+    HVSetReportErrorFunction(HVLogReport);
+    HVLOW_WIN_SetProgramInstanceHandle(GetModuleHandleA(nullptr));
+
+    Request R;
+    if (not ReadArguments(argc, argv, R))
+    {
+        std::fputs(Usage, stderr);
+        return 2;
+    }
+
+    HVFO_Document Document;
+    if (not Make("cannot read report", R.Report, [&] {
+            Document = HVRPT_ReadReportFile(HVFileName(R.Report), HVRPT_FormattingStylesheetOptions());
+        }))
+        return 1;
+
+    bool Succeeded = true;
+    if (R.HTML)
+        Succeeded &= Make("cannot write HTML", R.HTML,
+                          [&] { HVFO_ExportDocumentToHTML(Document, HVFileName(R.HTML)); });
+    if (R.Text)
+        Succeeded &= Make("cannot write text", R.Text,
+                          [&] { HVFO_ExportDocumentToText(Document, HVFileName(R.Text)); });
+    if (R.Pages)
+        Succeeded &= Make("cannot write page images to", R.Pages, [&] {
+            const int NumPages = HVFO_WritePageImageFiles(Document, R.Pages, HVFO_PageImageFileOptions());
+            std::printf("%d pages\n", NumPages);
+        });
+    if (R.Print)
+        Succeeded &= Make("cannot print", R.Report, [&] {
+            HVFO_PrintDocumentOptions Options;
+            Options.ShowPrintDialog = false;
+            Options.InitialRangeChoice = HVFO_PrintDocumentOptions::AllPages;
+            HVFO_PrintDocument(Document, Options);
+        });
+    return Succeeded ? 0 : 1;
+}
