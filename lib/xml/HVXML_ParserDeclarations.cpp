@@ -491,7 +491,8 @@ HVString HVXML_ParserImp::ReadEntityValue(const HVString& DeclaredParameterEntit
             else
             {
                 MarkType NameMark;
-                ReadEntityReference(NameMark);
+                NameType Name;
+                ReadEntityReference(NameMark, Name);
             }
             continue;
         }
