@@ -7,9 +7,12 @@
 #include "lib/core/HV_StringStream.h"
 #include "lib/core/HV_StringSubroutines.h"
 #include "lib/core/HV_URI.h"
+#include "lib/core/HV_Win32.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
+#include <cstring>
 #include <deque>
 #include <vector>
 
@@ -29,16 +32,30 @@ int Length(const char* StartP, const char* EndP)
 }
 
 // Advances Line and Column over the bytes from StartP to EndP: a line feed starts a new line. Whole blocks of a
-// file are counted this way, so the line feeds are counted first and the column found from the last of them.
+// file are counted this way, so the line feeds are counted eight bytes at a time and the column is found from
+// the last of them.
 void CountLinesAndColumns(const char* StartP, const char* EndP, int& Line, int& Column)
 {
-    const int NumLineFeeds = static_cast<int>(std::count(StartP, EndP, '\n'));
+    constexpr uint64_t Ones = 0x0101010101010101u;
+    constexpr uint64_t LowSeven = 0x7F7F7F7F7F7F7F7Fu;
+    long NumLineFeeds = 0;
+    const char* CharP = StartP;
+    for (; EndP - CharP >= 8; CharP += 8)
+    {
+        uint64_t Word;
+        std::memcpy(&Word, CharP, 8);
+        const uint64_t Zeroed = Word ^ (Ones * '\n');   // a zero byte where there was a line feed
+        const uint64_t Marked = ~(((Zeroed & LowSeven) + LowSeven) | Zeroed | LowSeven);   // its high bit set
+        NumLineFeeds += static_cast<long>((Marked >> 7) * Ones >> 56);
+    }
+    for (; CharP < EndP; ++CharP)
+        NumLineFeeds += *CharP == '\n';
     if (NumLineFeeds == 0)
     {
         Column += Length(StartP, EndP);
         return;
     }
-    Line += NumLineFeeds;
+    Line += static_cast<int>(NumLineFeeds);
     const char* LastLineFeed = EndP - 1;
     while (*LastLineFeed != '\n')
         --LastLineFeed;
@@ -332,15 +349,17 @@ HVAbstractTextStreamParser::DataSourceType* HVAbstractTextStreamParser::AddFileD
 HVAbstractTextStreamParser::DataSourceType* HVAbstractTextStreamParser::AddProgressiveFileDataSource(const HVFileName& File,
                                                                                                       HVString Activity)
 {
-    // Opened as every file is first, so that it fails as every file does; a small one is used as it is.
-    HVSeekableStreamSource Mapped = HVCreateFileStreamSource(File, 0);
-    const long Size = Mapped->GetSize();
-    if (Size <= InPlaceSizeThreshold)
-        return AddFileDataSource(File, Activity);
-    Mapped = HVSeekableStreamSource();
-    ProgressiveFile = std::make_unique<ProgressiveFileType>(HVCreateFileStreamSource(File, HVFileSourceNotMapped), Size);
+    // Only a file too large to be read in place is read progressively; any other, and one whose size cannot be
+    // told, is opened as every file is, and fails as every file does.
     if (Activity.IsNull())
         Activity = "reading " + File.GetName();
+    WIN32_FILE_ATTRIBUTE_DATA Attributes;
+    if (not GetFileAttributesExA(File.GetName().GetChars(), GetFileExInfoStandard, &Attributes) or
+        Attributes.nFileSizeHigh != 0 or Attributes.nFileSizeLow <= static_cast<DWORD>(InPlaceSizeThreshold) or
+        Attributes.nFileSizeLow > static_cast<DWORD>(LONG_MAX))
+        return AddStreamDataSource(HVCreateFileStreamSource(File, 0), Activity);
+    ProgressiveFile = std::make_unique<ProgressiveFileType>(HVCreateFileStreamSource(File, HVFileSourceNotMapped),
+                                                            static_cast<long>(Attributes.nFileSizeLow));
     // Its bytes are in the blocks: the source itself holds none, at a place that is no block's.
     static const char NoBytes = 0;
     ProgressiveSource = AddOwnedDataSource(Activity, HVString(), &NoBytes, &NoBytes);

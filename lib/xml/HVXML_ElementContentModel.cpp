@@ -152,16 +152,23 @@ long HVXML_ElementContentModelImp::FindMatchingState(const HVString& Name, long 
 
 long HVXML_ElementContentModelImp::FindMatchingStateRemembered(const HVString& Name, long FromState) const
 {
-    if (LatestSearches.size() != static_cast<size_t>(NumStates))
-        LatestSearches.assign(static_cast<size_t>(NumStates), RememberedSearch());
-    RememberedSearch& Latest = LatestSearches[static_cast<size_t>(FromState)];
-    if (not Latest.Made or Latest.Name.GetReference() != Name.GetReference())
+    const size_t NumEntries = static_cast<size_t>(NumStates) * RememberedSearchesPerState;
+    if (LatestSearches.size() != NumEntries)
     {
-        Latest.Found = FindMatchingState(Name, FromState);
-        Latest.Name = Name;
-        Latest.Made = true;
+        LatestSearches.assign(NumEntries, RememberedSearch());
+        NextReplaced.assign(static_cast<size_t>(NumStates), 0);
     }
-    return Latest.Found;
+    RememberedSearch* Latest = &LatestSearches[static_cast<size_t>(FromState) * RememberedSearchesPerState];
+    for (int i = 0; i < RememberedSearchesPerState and Latest[i].Made; ++i)
+        if (Latest[i].Name.GetReference() == Name.GetReference())
+            return Latest[i].Found;
+    unsigned char& Replaced = NextReplaced[static_cast<size_t>(FromState)];
+    RememberedSearch& Made = Latest[Replaced];
+    Replaced = static_cast<unsigned char>((Replaced + 1) % RememberedSearchesPerState);
+    Made.Found = FindMatchingState(Name, FromState);
+    Made.Name = Name;
+    Made.Made = true;
+    return Made.Found;
 }
 
 // ---- Handle ------------------------------------------------------------------------------------------------
@@ -279,6 +286,7 @@ void HVXML_ElementContentModel::Finish()
     Imp->StateConstructionStack = HVAutosizeArray<Imp_::StateConstructionStruct>();
     Imp->StateConstructionStackSize = 0;
     Imp->LatestSearches.clear();
+    Imp->NextReplaced.clear();
 }
 
 bool HVXML_ElementContentModel::AdvanceState(const HVString& ElementName, long& CurrentState) const

@@ -60,9 +60,9 @@ public:
     // finds FinalStateIndex when the end is reachable. NoMatch when nothing accepts.
     long FindMatchingState(const HVString& Name, long State) const;
 
-    // FindMatchingState, answered from the latest search from the same state for the same string: a document
-    // names its elements with the strings of their declarations, so most searches repeat one made before. The
-    // remembered name holds its block, which therefore stays that name's.
+    // FindMatchingState, answered from one of the latest searches from the same state for the same string: a
+    // document names its elements with the strings of their declarations, so most searches repeat one made
+    // before. A remembered name holds its block, which therefore stays that name's.
     long FindMatchingStateRemembered(const HVString& Name, long State) const;
 
     // The scratch of the searches, reused by each: validation runs on one thread, as its last error shows.
@@ -73,13 +73,16 @@ public:
         uint32_t Stamp = 0;
     };
     mutable SearchScratch Search;
+    static constexpr int RememberedSearchesPerState = 4;
     struct RememberedSearch
     {
         bool Made = false;
         HVString Name;
         long Found = NoMatch;
     };
-    mutable std::vector<RememberedSearch> LatestSearches;   // by state
+    // By state, RememberedSearchesPerState each, replaced in turn.
+    mutable std::vector<RememberedSearch> LatestSearches;
+    mutable std::vector<unsigned char> NextReplaced;
 };
 
 class HVXML_ElementContentModel

@@ -323,10 +323,10 @@ void HVXML_ParserImp::ReadElements(const MarkType& RootMark)
                                        "entity must hold whole elements, each start tag with its end tag.",
                                    EndNameMark);
             SkipWhitespace();
-            RequireLiteral(">");
+            RequireCharacter('>');
             RequireEndInEntityOf(MarkupMark, "XML end tag");
-            EndInfo.Name = Current->Name;
-            EndInfo.ExpandedName = Current->ExpandedName;
+            Share(EndInfo.Name, Current->Name);
+            Share(EndInfo.ExpandedName, Current->ExpandedName);
             Parser.Cust_ProcessElementEnd(EndInfo);
             NamespaceCount = Current->SavedNamespaceCount;
             Share(DefaultNamespace, Current->SavedDefaultNamespace);
@@ -404,15 +404,15 @@ bool HVXML_ParserImp::ReadStartTag(HVXML_DTDElementValidationState& Parent, Open
     {
         if (not Separated)
             ThrowWhitespaceExpected();
-        AttributeNameMarks[NumAttributes] = Input.GetMark();
-        ReadNameInPlace(AttributeNames[NumAttributes]);
+        TagAttributeStruct& Attribute = TagAttributes[NumAttributes++];
+        Attribute.NameMark = Input.GetMark();
+        ReadNameInPlace(Attribute.Name);
         SkipWhitespace();
-        RequireLiteral("=");
+        RequireCharacter('=');
         SkipWhitespace();
-        AttributeValueMarks[NumAttributes] = Input.GetMark();
-        ReadAttributeValue(Attributes[NumAttributes].Value);
+        Attribute.ValueMark = Input.GetMark();
+        ReadAttributeValue(Attribute.Info.Value);
         Separated = SkipWhitespace();
-        ++NumAttributes;
     }
     const int NumSpecified = NumAttributes;
 
@@ -424,7 +424,7 @@ bool HVXML_ParserImp::ReadStartTag(HVXML_DTDElementValidationState& Parent, Open
         BeginInfo.Name = StartTagName.ToString();
         Declaration = DocumentTypeDefinition.DeclareElementAny(BeginInfo.Name);   // exempt from validation
         for (int i = 0; i < NumSpecified; ++i)
-            Attributes[i].Name = AttributeNames[i].ToString();
+            TagAttributes[i].Info.Name = TagAttributes[i].Name.ToString();
     }
     else
     {
@@ -449,34 +449,33 @@ bool HVXML_ParserImp::ReadStartTag(HVXML_DTDElementValidationState& Parent, Open
             if (UsesSet)
                 return SpecifiedDeclarations.count(AttributeDeclaration) > 0;
             for (int j = 0; j < Before; ++j)
-                if (AttributeDeclarations[j] == AttributeDeclaration)
+                if (TagAttributes[j].Declaration == AttributeDeclaration)
                     return true;
             return false;
         };
         for (int i = 0; i < NumSpecified; ++i)
         {
-            const NameType& AttributeName = AttributeNames[i];
+            TagAttributeStruct& Attribute = TagAttributes[i];
             const HVXML_DTDAttributeDeclaration* AttributeDeclaration =
-                Declaration->LookupAttributeDeclaration(AttributeName.Chars, AttributeName.Length);
+                Declaration->LookupAttributeDeclaration(Attribute.Name.Chars, Attribute.Name.Length);
             if (AttributeDeclaration and IsSpecified(AttributeDeclaration, i))
-                Input.ThrowErrorAt("The attribute " + Quoted(AttributeName.ToString()) +
+                Input.ThrowErrorAt("The attribute " + Quoted(Attribute.Name.ToString()) +
                                        " is defined more than once in the same XML element.",
-                                   AttributeNameMarks[i]);
+                                   Attribute.NameMark);
             if (not AttributeDeclaration)
-                Input.ThrowErrorAt(Quoted(AttributeName.ToString()) +
+                Input.ThrowErrorAt(Quoted(Attribute.Name.ToString()) +
                                        " is not a recognized attribute name for the XML element " +
                                        Quoted(BeginInfo.Name) + ".",
-                                   AttributeNameMarks[i]);
-            AttributeDeclarations[i] = AttributeDeclaration;
+                                   Attribute.NameMark);
+            Attribute.Declaration = AttributeDeclaration;
             if (UsesSet)
                 SpecifiedDeclarations.insert(AttributeDeclaration);
-            HVXML_Parser::AttributeInfoStruct& Attribute = Attributes[i];
-            Attribute.Name = AttributeDeclaration->GetName();
-            if (not AttributeDeclaration->ValidateValue(Attribute.Value))
-                Input.ThrowErrorAt(AttributeDeclaration->GetValidationErrorMessage(), AttributeNameMarks[i]);
+            Share(Attribute.Info.Name, AttributeDeclaration->GetName());
+            if (not AttributeDeclaration->ValidateValue(Attribute.Info.Value))
+                Input.ThrowErrorAt(AttributeDeclaration->GetValidationErrorMessage(), Attribute.NameMark);
             if (AttributeDeclaration->GetType() == atID)
-                BeginInfo.IdValue = Attribute.Value;
-            CheckAttributeReferences(*AttributeDeclaration, Attribute.Value, AttributeNameMarks[i]);
+                BeginInfo.IdValue = Attribute.Info.Value;
+            CheckAttributeReferences(*AttributeDeclaration, Attribute.Info.Value, Attribute.NameMark);
         }
 
         for (const HVXML_DTDAttributeDeclaration* AttributeDeclaration : Declaration->GetDefaultingAttributeDeclarations())
@@ -488,13 +487,12 @@ bool HVXML_ParserImp::ReadStartTag(HVXML_DTDElementValidationState& Parent, Open
                                        Quoted(AttributeDeclaration->GetName()) +
                                        " is required, and must appear in every " + Quoted(BeginInfo.Name) + " element.",
                                    MarkType());
-            HVXML_Parser::AttributeInfoStruct& Attribute = Attributes[NumAttributes];
-            Attribute.Name = AttributeDeclaration->GetName();
-            Attribute.Value = AttributeDeclaration->GetDefaultValue();
-            AttributeNameMarks[NumAttributes] = NameMark;
-            AttributeValueMarks[NumAttributes] = NameMark;
-            CheckAttributeReferences(*AttributeDeclaration, Attribute.Value, Input.GetMark());
-            ++NumAttributes;
+            TagAttributeStruct& Attribute = TagAttributes[NumAttributes++];
+            Share(Attribute.Info.Name, AttributeDeclaration->GetName());
+            Attribute.Info.Value = AttributeDeclaration->GetDefaultValue();
+            Attribute.NameMark = NameMark;
+            Attribute.ValueMark = NameMark;
+            CheckAttributeReferences(*AttributeDeclaration, Attribute.Info.Value, Input.GetMark());
         }
     }
 
@@ -503,34 +501,38 @@ bool HVXML_ParserImp::ReadStartTag(HVXML_DTDElementValidationState& Parent, Open
     const long FirstDeclaredNamespace = NamespaceCount;
     for (int i = 0; i < NumAttributes; ++i)
     {
-        const HVXML_Parser::AttributeInfoStruct& Attribute = Attributes[i];
-        AttributeIsNamespace[i] = Attribute.Name.GetLength() >= 5 and HaveSameChars(Attribute.Name.GetChars(), "xmlns", 5);
-        if (not AttributeIsNamespace[i])
+        TagAttributeStruct& Attribute = TagAttributes[i];
+        const HVString& Name = Attribute.Info.Name;
+        Attribute.IsNamespace = Name.GetLength() >= 5 and HaveSameChars(Name.GetChars(), "xmlns", 5);
+        if (not Attribute.IsNamespace)
             continue;
-        if (Attribute.Name == "xmlns")
+        if (Name == "xmlns")
         {
-            DefaultNamespace = Attribute.Value;
+            DefaultNamespace = Attribute.Info.Value;
             DeclaresDefaultNamespace = true;
             continue;
         }
-        const HVString Prefix = Attribute.Name.GetRight(Attribute.Name.GetLength() - 6);
-        if (Attribute.Value.IsNull())
+        const HVString Prefix = Name.GetRight(Name.GetLength() - 6);
+        if (Attribute.Info.Value.IsNull())
             Input.ThrowErrorAt("A Universal Resource Identifier (URI) must be associated with the namespace " + Prefix +
                                    ".",
-                               AttributeValueMarks[i]);
-        Namespaces[NamespaceCount++] = HVXML_Parser::NamespaceInfoStruct{Prefix, Attribute.Value};
+                               Attribute.ValueMark);
+        Namespaces[NamespaceCount++] = HVXML_Parser::NamespaceInfoStruct{Prefix, Attribute.Info.Value};
     }
 
     // The expanded names of namespace declarations are not reported, and stay as they were.
     ExpandElementName(BeginInfo.Name, NameMark, BeginInfo.ExpandedName);
     for (int i = 0; i < NumAttributes; ++i)
-        if (not AttributeIsNamespace[i])
-            ExpandAttributeName(Attributes[i].Name, AttributeNameMarks[i], Attributes[i].ExpandedName);
+    {
+        TagAttributeStruct& Attribute = TagAttributes[i];
+        if (not Attribute.IsNamespace)
+            ExpandAttributeName(Attribute.Info.Name, Attribute.NameMark, Attribute.Info.ExpandedName);
+    }
 
     Parser.Cust_ProcessElementBegin(BeginInfo);
     for (int i = 0; i < NumAttributes; ++i)
-        if (not AttributeIsNamespace[i])
-            Parser.Cust_ProcessAttribute(Attributes[i]);
+        if (not TagAttributes[i].IsNamespace)
+            Parser.Cust_ProcessAttribute(TagAttributes[i].Info);
     for (long i = FirstDeclaredNamespace; i < NamespaceCount; ++i)
         Parser.Cust_ProcessNamespace(Namespaces[i]);
     if (DeclaresDefaultNamespace)
@@ -540,8 +542,8 @@ bool HVXML_ParserImp::ReadStartTag(HVXML_DTDElementValidationState& Parent, Open
     {
         Input.Advance();
         RequireEndInEntityOf(TagMark, "XML start tag");
-        Opened.Name = BeginInfo.Name;
-        Opened.ExpandedName = BeginInfo.ExpandedName;
+        Share(Opened.Name, BeginInfo.Name);
+        Share(Opened.ExpandedName, BeginInfo.ExpandedName);
         Opened.State = HVXML_DTDElementValidationState(Declaration);
         Opened.Source = SourceAt(TagMark);
         return true;
@@ -560,8 +562,8 @@ bool HVXML_ParserImp::ReadStartTag(HVXML_DTDElementValidationState& Parent, Open
         HVAbstractTextStreamParser::MoveForward(Where, State.GetErrorOffset());
         Input.ThrowErrorAt(State.GetErrorMessage(), Where);
     }
-    EndInfo.Name = BeginInfo.Name;
-    EndInfo.ExpandedName = BeginInfo.ExpandedName;
+    Share(EndInfo.Name, BeginInfo.Name);
+    Share(EndInfo.ExpandedName, BeginInfo.ExpandedName);
     Parser.Cust_ProcessElementEnd(EndInfo);
     NamespaceCount = Opened.SavedNamespaceCount;
     Share(DefaultNamespace, Opened.SavedDefaultNamespace);
@@ -744,7 +746,8 @@ void HVXML_ParserImp::ReportText(const MarkType& TextMark, bool HadCarriageRetur
 {
     // An empty run (markup right after markup) is neither validated nor reported.
     const MarkType End = Input.GetMark();
-    if (HVAbstractTextStreamParser::IsAtMark(TextMark, End))
+    if ((TextMark.SectionP == End.SectionP and TextMark.CharP == End.CharP) or
+        HVAbstractTextStreamParser::IsAtMark(TextMark, End))
         return;
     if (TextMark.SectionP == End.SectionP)
     {

@@ -54,7 +54,9 @@ public:
     bool IsAtQuote() const { return IsAt('"') or IsAt('\''); }
 
     // Returns whether there was any.
-    bool SkipWhitespace();
+    bool SkipWhitespace() { return IsAtWhitespace() and SkipWhitespaceRun(); }
+    // At whitespace: skips it all and returns true.
+    bool SkipWhitespaceRun();
     // The text up to the next Terminator, after which the position then is; Error is thrown at ErrorMark when
     // the input ends first.
     HVString ReadUpTo(const char* Terminator, const MarkType& ErrorMark, const char* Error);
@@ -62,6 +64,15 @@ public:
     // is left where it was.
     bool TestLiteral(const char* Literal);
     void RequireLiteral(const char* Literal);
+    // RequireLiteral of one character.
+    void RequireCharacter(char Ch)
+    {
+        const char Literal[] = {Ch, '\0'};
+        if (IsAt(Ch))
+            Input.Advance();
+        else
+            RequireLiteral(Literal);
+    }
     void RequireWhitespace();
     [[noreturn]] void ThrowWhitespaceExpected();
     HVString ReadName();
@@ -220,14 +231,18 @@ public:
     HVAutosizeArray<HVXML_Parser::NamespaceInfoStruct> Namespaces;
     HVString DefaultNamespace;
 
-    // Scratch of the start tag being read, reused from tag to tag, so that reading a tag makes no string
-    // unless an event handler keeps one.
-    HVAutosizeArray<HVXML_Parser::AttributeInfoStruct> Attributes;
-    HVAutosizeArray<NameType> AttributeNames;
-    HVAutosizeArray<const HVXML_DTDAttributeDeclaration*> AttributeDeclarations;
-    HVAutosizeArray<bool> AttributeIsNamespace;
-    HVAutosizeArray<MarkType> AttributeNameMarks;
-    HVAutosizeArray<MarkType> AttributeValueMarks;
+    // The attributes of the start tag being read, specified ones first, then defaulted ones; reused from tag to
+    // tag, so that reading a tag makes no string unless an event handler keeps one.
+    struct TagAttributeStruct
+    {
+        HVXML_Parser::AttributeInfoStruct Info;   // as reported
+        NameType Name;                            // as read
+        MarkType NameMark;
+        MarkType ValueMark;
+        const HVXML_DTDAttributeDeclaration* Declaration = nullptr;
+        bool IsNamespace = false;
+    };
+    HVAutosizeArray<TagAttributeStruct> TagAttributes;
     // The names and records of the tags and text being read, their strings reused in the same way.
     NameType StartTagName;
     NameType EndTagName;

@@ -97,10 +97,8 @@ void HVXML_ParserImp::StartInput()
 
 // ---- Primitives --------------------------------------------------------------------------------------------
 
-bool HVXML_ParserImp::SkipWhitespace()
+bool HVXML_ParserImp::SkipWhitespaceRun()
 {
-    if (not IsAtWhitespace())
-        return false;
     do
     {
         // Run by run: within one, the characters are scanned in place.
