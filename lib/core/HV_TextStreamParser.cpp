@@ -363,7 +363,7 @@ HVAbstractTextStreamParser::DataSourceType* HVAbstractTextStreamParser::AddProgr
     // Its bytes are in the blocks: the source itself holds none, at a place that is no block's.
     static const char NoBytes = 0;
     ProgressiveSource = AddOwnedDataSource(Activity, HVString(), &NoBytes, &NoBytes);
-    return const_cast<DataSourceType*>(ProgressiveSource);
+    return ProgressiveSource;
 }
 
 long HVAbstractTextStreamParser::GetSourceLength(const DataSourceType* Source) const
@@ -413,7 +413,7 @@ void HVAbstractTextStreamParser::RefreshCache()
     {
         const ProgressiveFileType::BlockType& Block = ProgressiveFile->ReadBlock();
         DataSourceSectionType* Last = CurrentPosition.SectionP;
-        DataSourceSectionType* Next = NewSection(const_cast<DataSourceType*>(ProgressiveSource), Block.GetStart(),
+        DataSourceSectionType* Next = NewSection(ProgressiveSource, Block.GetStart(),
                                                  Block.GetEnd());
         Last->Next = Next;
         Next->Prev = Last;

@@ -272,7 +272,7 @@ private:
     // The file read progressively, when there is one, and when ReleaseTextBefore next does its work: after so
     // many new sections or blocks.
     std::unique_ptr<ProgressiveFileType> ProgressiveFile;
-    const DataSourceType* ProgressiveSource = nullptr;
+    DataSourceType* ProgressiveSource = nullptr;
     static constexpr int ReleaseSectionInterval = 64;
     static constexpr int ReleaseBlockInterval = 2;
     int NextReleaseSectionCount = ReleaseSectionInterval;

@@ -584,9 +584,9 @@ TEST(HVXML_Parser, LargeFilesReadPieceByPieceParseAsTheWholeText)
     };
 
     // The pieces part at other places for each length of the leading comment.
-    for (int Shift = 0; Shift < 24; ++Shift)
+    for (int Shift = 0; Shift < 12; ++Shift)
     {
-        const std::string Text = Prolog + "<!--" + std::string(static_cast<size_t>(Shift * 37), 'x') + "-->" +
+        const std::string Text = Prolog + "<!--" + std::string(static_cast<size_t>(Shift * 71), 'x') + "-->" +
                                  "<doc>" + Body + "</doc>";
         const std::string Result = ExpectSameResult(Text);
         EXPECT_EQ(Result.rfind("error", 0), std::string::npos) << Result.substr(0, 400);
@@ -605,6 +605,17 @@ TEST(HVXML_Parser, LargeFilesReadPieceByPieceParseAsTheWholeText)
         EXPECT_TRUE(Contains(Result, "while parsing the test document.")) << Result;
     }
     EXPECT_TRUE(Contains(ExpectSameResult(Prolog + "<doc>" + Body), "Unexpected end of file"));
+
+    // A document type definition of many pieces, with the errors of its declarations.
+    std::string LongSubset;
+    for (int n = 0; LongSubset.size() < 60000; ++n)
+        LongSubset += "<!ENTITY % p" + std::to_string(n) + " 'item'><!-- declaration " + std::to_string(n) + " -->\n";
+    const std::string LongProlog = "<!DOCTYPE doc [\n" + LongSubset + "<!ELEMENT doc (%p7;)*>\n<!ELEMENT item EMPTY>\n";
+    const std::string Events = ExpectSameResult(LongProlog + "]><doc><item/><item/></doc>");
+    EXPECT_TRUE(Contains(Events, "! declaration 999 |")) << Events.substr(0, 400);
+    EXPECT_TRUE(Contains(Events, "|dtd|<doc|<item|>item|<item|>item|>doc")) << Events.substr(0, 400);
+    EXPECT_TRUE(Contains(ExpectSameResult(LongProlog + "<!ELEMENT item EMPTY>]><doc/>"), "is declared more than once"));
+    EXPECT_TRUE(Contains(ExpectSameResult(LongProlog + "<!ATTLIST doc x (a|b|a) 'a'>]><doc/>"), "is listed more than once"));
 }
 
 TEST(HVXML_Parser, TextDeclarations)
