@@ -187,8 +187,8 @@ public:
     void ReadAttributeValue(HVString& Value);
     HVString ReadAttributeValue();
     void ExpandReferenceInAttributeValue();
-    // At '&' not followed by '#': reads the reference, which then counts as read, and returns the entity name
-    // and where it starts.
+    // At '&' not followed by '#': reads the reference, which then counts as read, into the entity's Name and
+    // where that starts.
     void ReadEntityReference(MarkType& NameMark, NameType& Name);
     // At '&' not followed by '#' in content or an attribute value.
     void ExpandGeneralEntityReference(bool InAttributeValue);
@@ -212,7 +212,8 @@ public:
     void ReadContentSpecification(const HVString& Name);
     void ReadContentParticle(HVXML_ElementContentModel& Model, int Depth);
     void ReadAttributeListDeclaration();
-    void ReadAttributeDefinition(const HVString& ElementName);
+    // Element is the declaration of the list's element, replaced by the one adding the attribute gives.
+    void ReadAttributeDefinition(const HVString& ElementName, const HVXML_DTDElementDeclaration*& Element);
     void ReadEntityDeclaration();
     // DeclaredParameterEntity: as for ExpandParameterEntityReference; empty for a general entity.
     HVString ReadEntityValue(const HVString& DeclaredParameterEntity);
