@@ -611,9 +611,23 @@ HVString HVXML_ParserImp::LookupNamespaceURI(const HVString& Prefix, const MarkT
     Input.ThrowErrorAt("The XML namespace " + Quoted(Prefix) + " has not been declared.", NameMark);
 }
 
+namespace {
+
+// The index of the first ':' of a name, or -1; names are short, so no library call is made.
+int FindColon(const HVString& Name)
+{
+    const char* Chars = Name.GetChars();
+    for (int i = 0; i < Name.GetLength(); ++i)
+        if (Chars[i] == ':')
+            return i;
+    return -1;
+}
+
+} // namespace
+
 void HVXML_ParserImp::ExpandElementName(const HVString& Name, const MarkType& NameMark, HVString& Expanded)
 {
-    const int Colon = Name.FindIndexOfFirstOccurence(':');
+    const int Colon = FindColon(Name);
     if (Colon >= 0)
         Expanded = LookupNamespaceURI(Name.GetLeft(Colon), NameMark) + ":" + Name.GetRight(Name.GetLength() - Colon - 1);
     else if (DefaultNamespace.IsNotNull())
@@ -625,7 +639,7 @@ void HVXML_ParserImp::ExpandElementName(const HVString& Name, const MarkType& Na
 void HVXML_ParserImp::ExpandAttributeName(const HVString& Name, const MarkType& NameMark, HVString& Expanded)
 {
     // The default namespace does not apply to attributes.
-    if (Name.FindIndexOfFirstOccurence(':') >= 0)
+    if (FindColon(Name) >= 0)
         ExpandElementName(Name, NameMark, Expanded);
     else
         Share(Expanded, Name);
