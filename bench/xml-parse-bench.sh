@@ -2,7 +2,7 @@
 # XML parse and validation against xmllint on the same generated documents of 1 MB and 10 MB, like for like:
 # with a tree against `xmllint --valid --noout`, without one against `xmllint --valid --stream --noout`.
 # Prints the ratio of the best times (ours / xmllint; below 1 ours is faster) and of the peak memory each side
-# needs beyond its run on the least valid document.
+# needs beyond its run on the least valid document, and each side's whole peak resident memory.
 # Usage: bench/xml-parse-bench.sh [build folder, default build-bench]
 set -euo pipefail
 source "$(dirname "$0")/bench-common.sh"
@@ -24,9 +24,11 @@ for _ in $(seq "$bench_rounds"); do
 done
 
 bench_banner "XML parse + validate"
-echo "Memory: peak resident set beyond the same side's run on the least valid document."
+echo "Memory: peak resident set beyond the same side's run on the least valid document (MB, ratio), then the"
+echo "whole peak resident set of each side (peak MB); ours includes wine's own."
 echo
-printf '%-11s %-7s %9s %9s %7s   %9s %9s %7s\n' document mode "ours s" "xmllint s" ratio "ours MB" "lint MB" ratio
+printf '%-11s %-7s %9s %9s %7s   %9s %9s %7s   %9s %9s\n' document mode "ours s" "xmllint s" ratio "ours MB" "lint MB" \
+  ratio "ours peak" "lint peak"
 for document in bench-1MB bench-10MB; do
   for mode in tree stream; do
     name=$document-$mode
@@ -34,7 +36,8 @@ for document in bench-1MB bench-10MB; do
       -v ok="$(bench_least_kb "$name" ours)" -v ok0="$(bench_least_kb "bench-empty-$mode" ours)" \
       -v pk="$(bench_least_kb "$name" xmllint)" -v pk0="$(bench_least_kb "bench-empty-$mode" xmllint)" 'BEGIN {
         om = (ok - ok0) / 1024; pm = (pk - pk0) / 1024
-        printf "%-11s %-7s %9.4f %9.4f %7.2f   %9.1f %9.1f %7.2f\n", d, m, o, p, o / p, om, pm, (pm > 0 ? om / pm : 0)
+        printf "%-11s %-7s %9.4f %9.4f %7.2f   %9.1f %9.1f %7.2f   %9.1f %9.1f\n", d, m, o, p, o / p, om, pm,
+          (pm > 0 ? om / pm : 0), ok / 1024, pk / 1024
       }'
   done
 done

@@ -7,6 +7,14 @@
 #include "lib/core/HV_StringStream.h"
 #include "lib/core/HV_StringSubroutines.h"
 #include "lib/core/HV_URI.h"
+#include "lib/core/HV_Win32.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <cstring>
+#include <deque>
+#include <vector>
 
 namespace {
 
@@ -15,9 +23,43 @@ const char DefaultActivity[] = "reading internal data";
 // Streams at least this large whose bytes are in memory (a mapped file) are parsed in place instead of copied.
 constexpr long InPlaceSizeThreshold = 8000;
 
+// A file read progressively is read in blocks of this many bytes.
+constexpr long ProgressiveBlockSize = 16 * 1024;
+
 int Length(const char* StartP, const char* EndP)
 {
     return static_cast<int>(EndP - StartP);
+}
+
+// Advances Line and Column over the bytes from StartP to EndP: a line feed starts a new line. Whole blocks of a
+// file are counted this way, so the line feeds are counted eight bytes at a time and the column is found from
+// the last of them.
+void CountLinesAndColumns(const char* StartP, const char* EndP, int& Line, int& Column)
+{
+    constexpr uint64_t Ones = 0x0101010101010101u;
+    constexpr uint64_t LowSeven = 0x7F7F7F7F7F7F7F7Fu;
+    long NumLineFeeds = 0;
+    const char* CharP = StartP;
+    for (; EndP - CharP >= 8; CharP += 8)
+    {
+        uint64_t Word;
+        std::memcpy(&Word, CharP, 8);
+        const uint64_t Zeroed = Word ^ (Ones * '\n');   // a zero byte where there was a line feed
+        const uint64_t Marked = ~(((Zeroed & LowSeven) + LowSeven) | Zeroed | LowSeven);   // its high bit set
+        NumLineFeeds += static_cast<long>((Marked >> 7) * Ones >> 56);
+    }
+    for (; CharP < EndP; ++CharP)
+        NumLineFeeds += *CharP == '\n';
+    if (NumLineFeeds == 0)
+    {
+        Column += Length(StartP, EndP);
+        return;
+    }
+    Line += static_cast<int>(NumLineFeeds);
+    const char* LastLineFeed = EndP - 1;
+    while (*LastLineFeed != '\n')
+        --LastLineFeed;
+    Column = 1 + Length(LastLineFeed + 1, EndP);
 }
 
 void AppendRange(HVString& Text, const char* StartP, const char* EndP)
@@ -45,6 +87,94 @@ bool CountBackwards(const HVAbstractTextStreamParser::MarkType& Later,
 }
 
 } // namespace
+
+// ---- A file read progressively -------------------------------------------------------------------------------
+
+// The file is read in blocks as reading reaches the end of what it has read; each block is linked into the
+// logical text as a section of the file's one data source, and freed (for the allocator to reuse) once the owner
+// has released the text it holds. The lines and columns of a freed block are counted as it goes.
+struct HVAbstractTextStreamParser::ProgressiveFileType
+{
+    struct BlockType
+    {
+        std::unique_ptr<char[]> Bytes;
+        long Length;
+        long FileOffset;
+
+        const char* GetStart() const { return Bytes.get(); }
+        const char* GetEnd() const { return Bytes.get() + Length; }
+    };
+
+    ProgressiveFileType(HVSeekableStreamSource aStream, long aSize) : Stream(aStream), Size(aSize) {}
+
+    bool HasMore() const { return ReadOffset < Size; }
+
+    const BlockType& ReadBlock()
+    {
+        const long Count = std::min(ProgressiveBlockSize, Size - ReadOffset);
+        Blocks.push_back(BlockType{std::unique_ptr<char[]>(new char[static_cast<size_t>(Count)]), Count, ReadOffset});
+        Stream->Read(Blocks.back().Bytes.get(), Count);
+        ReadOffset += Count;
+        return Blocks.back();
+    }
+
+    // The index of the block whose characters CharP points into, or Blocks.size (). Blocks lie anywhere in
+    // memory, one may begin where another ends, so only the last one's end counts as its own: the end of what
+    // has been read.
+    size_t IndexOfBlockHolding(const char* CharP) const
+    {
+        const auto Address = reinterpret_cast<uintptr_t>(CharP);
+        for (size_t i = 0; i < Blocks.size(); ++i)
+        {
+            const auto Start = reinterpret_cast<uintptr_t>(Blocks[i].GetStart());
+            const auto End = reinterpret_cast<uintptr_t>(Blocks[i].GetEnd());
+            if (Address >= Start and (Address < End or (Address == End and i + 1 == Blocks.size())))
+                return i;
+        }
+        return Blocks.size();
+    }
+
+    // Frees the blocks before the first that holds one of the given characters (all but the last block when
+    // there is none), counting their lines and columns.
+    void FreeBlocksBefore(const std::vector<const char*>& LiveChars)
+    {
+        size_t FirstLive = Blocks.size() - 1;
+        for (const char* CharP : LiveChars)
+            FirstLive = std::min(FirstLive, IndexOfBlockHolding(CharP));
+        for (; FirstLive > 0; --FirstLive)
+        {
+            CountLinesAndColumns(Blocks.front().GetStart(), Blocks.front().GetEnd(), CountedLine, CountedColumn);
+            Blocks.pop_front();
+        }
+    }
+
+    // Counted from the first kept block, whose start has CountedLine and CountedColumn.
+    void GetLineAndColumn(const char* CharP, int& Line, int& Column) const
+    {
+        Line = CountedLine;
+        Column = CountedColumn;
+        const size_t Holding = IndexOfBlockHolding(CharP);
+        HVAssertText(Holding < Blocks.size(), "the mark lies after the released text");
+        if (Holding == Blocks.size())
+            return;
+        for (size_t i = 0; i < Holding; ++i)
+            CountLinesAndColumns(Blocks[i].GetStart(), Blocks[i].GetEnd(), Line, Column);
+        CountLinesAndColumns(Blocks[Holding].GetStart(), CharP, Line, Column);
+    }
+
+    long GetOffset(const char* CharP) const
+    {
+        const size_t Holding = IndexOfBlockHolding(CharP);
+        return Holding < Blocks.size() ? Blocks[Holding].FileOffset + (CharP - Blocks[Holding].GetStart()) : ReadOffset;
+    }
+
+    HVSeekableStreamSource Stream;
+    long Size;
+    long ReadOffset = 0;
+    std::deque<BlockType> Blocks;   // those not yet freed, in the file's order
+    int CountedLine = 1;
+    int CountedColumn = 1;
+};
 
 // ---- Marks ---------------------------------------------------------------------------------------------------
 
@@ -141,7 +271,9 @@ HVAbstractTextStreamParser::HVAbstractTextStreamParser(const HVString& Text, HVS
 
 HVAbstractTextStreamParser::HVAbstractTextStreamParser(const HVFileName& File, HVString Activity, int Options)
 {
-    StartParsing(AddFileDataSource(File, Activity), Options);
+    StartParsing((Options & ReadsFilesProgressively) ? AddProgressiveFileDataSource(File, Activity)
+                                                     : AddFileDataSource(File, Activity),
+                 Options);
 }
 
 HVAbstractTextStreamParser::HVAbstractTextStreamParser(const HVAbsoluteURI& URI, HVString Activity, int Options)
@@ -153,14 +285,11 @@ HVAbstractTextStreamParser::~HVAbstractTextStreamParser()
 {
     if (ReportsProgress)
         EndProgressTask();
-    for (int i = 0; i < NumDataSources; ++i)
-        delete DataSources[i];
-    for (int i = 0; i < NumSections; ++i)
-        delete Sections[i];
 }
 
 void HVAbstractTextStreamParser::StartParsing(DataSourceType* Source, int Options)
 {
+    // A file read progressively starts with an empty section, after which its first block is linked at once.
     HeadSection = NewSection(Source, Source->StartP, Source->EndP);
     CurrentPosition.SectionP = HeadSection;
     CurrentPosition.CharP = HeadSection->StartP;
@@ -168,30 +297,33 @@ void HVAbstractTextStreamParser::StartParsing(DataSourceType* Source, int Option
     if ((Options & NoProgressTask) == 0)
     {
         ReportsProgress = true;
-        BeginProgressTask(Source->Activity, Length(Source->StartP, Source->EndP));
+        BeginProgressTask(Source->Activity, static_cast<int>(GetSourceLength(Source)));
     }
 }
 
 HVAbstractTextStreamParser::DataSourceSectionType*
 HVAbstractTextStreamParser::NewSection(DataSourceType* Source, const char* StartP, const char* EndP)
 {
-    Sections[NumSections] = nullptr;   // grows the array first, so that nothing leaks when growing fails
-    DataSourceSectionType* Section = new DataSourceSectionType{Source, StartP, EndP, nullptr, nullptr};
-    Sections[NumSections++] = Section;
-    return Section;
+    return Sections.Add(std::make_unique<DataSourceSectionType>(DataSourceSectionType{Source, StartP, EndP, nullptr, nullptr}));
 }
 
 // ---- Data sources --------------------------------------------------------------------------------------------
 
+HVAbstractTextStreamParser::DataSourceType* HVAbstractTextStreamParser::AddOwnedDataSource(const HVString& Activity,
+                                                                                            const HVString& KeptText,
+                                                                                            const char* StartP,
+                                                                                            const char* EndP)
+{
+    return &DataSources
+                .Add(std::make_unique<OwnedDataSourceType>(OwnedDataSourceType{
+                    DataSourceType{Activity.IsNull() ? HVString(DefaultActivity) : Activity, StartP, EndP}, KeptText}))
+                ->Source;
+}
+
 HVAbstractTextStreamParser::DataSourceType* HVAbstractTextStreamParser::AddTextDataSource(const HVString& Text,
                                                                                            HVString Activity)
 {
-    const HVString& KeptText = KeptTexts.Append(Text)->Data;
-    DataSources[NumDataSources] = nullptr;
-    DataSourceType* Source = new DataSourceType{Activity.IsNull() ? HVString(DefaultActivity) : Activity,
-                                                KeptText.GetChars(), KeptText.GetChars() + KeptText.GetLength()};
-    DataSources[NumDataSources++] = Source;
-    return Source;
+    return AddOwnedDataSource(Activity, Text, Text.GetChars(), Text.GetChars() + Text.GetLength());
 }
 
 HVAbstractTextStreamParser::DataSourceType*
@@ -203,11 +335,7 @@ HVAbstractTextStreamParser::AddStreamDataSource(HVSeekableStreamSource Source, H
         return AddTextDataSource(HVReadStreamContents(Source), Activity);
 
     KeptSources.Append(Source);
-    DataSources[NumDataSources] = nullptr;
-    DataSourceType* NewSource =
-        new DataSourceType{Activity.IsNull() ? HVString(DefaultActivity) : Activity, InPlaceData, InPlaceData + Size};
-    DataSources[NumDataSources++] = NewSource;
-    return NewSource;
+    return AddOwnedDataSource(Activity, HVString(), InPlaceData, InPlaceData + Size);
 }
 
 HVAbstractTextStreamParser::DataSourceType* HVAbstractTextStreamParser::AddFileDataSource(const HVFileName& File,
@@ -216,6 +344,33 @@ HVAbstractTextStreamParser::DataSourceType* HVAbstractTextStreamParser::AddFileD
     if (Activity.IsNull())
         Activity = "reading " + File.GetName();
     return AddStreamDataSource(HVCreateFileStreamSource(File, 0), Activity);
+}
+
+HVAbstractTextStreamParser::DataSourceType* HVAbstractTextStreamParser::AddProgressiveFileDataSource(const HVFileName& File,
+                                                                                                      HVString Activity)
+{
+    // Only a file too large to be read in place is read progressively; any other, and one whose size cannot be
+    // told, is opened as every file is, and fails as every file does.
+    if (Activity.IsNull())
+        Activity = "reading " + File.GetName();
+    WIN32_FILE_ATTRIBUTE_DATA Attributes;
+    if (not GetFileAttributesExA(File.GetName().GetChars(), GetFileExInfoStandard, &Attributes) or
+        Attributes.nFileSizeHigh != 0 or Attributes.nFileSizeLow <= static_cast<DWORD>(InPlaceSizeThreshold) or
+        Attributes.nFileSizeLow > static_cast<DWORD>(LONG_MAX))
+        return AddStreamDataSource(HVCreateFileStreamSource(File, 0), Activity);
+    ProgressiveFile = std::make_unique<ProgressiveFileType>(HVCreateFileStreamSource(File, HVFileSourceNotMapped),
+                                                            static_cast<long>(Attributes.nFileSizeLow));
+    // Its bytes are in the blocks: the source itself holds none, at a place that is no block's.
+    static const char NoBytes = 0;
+    ProgressiveSource = AddOwnedDataSource(Activity, HVString(), &NoBytes, &NoBytes);
+    return ProgressiveSource;
+}
+
+long HVAbstractTextStreamParser::GetSourceLength(const DataSourceType* Source) const
+{
+    if (ProgressiveSource and Source == ProgressiveSource)
+        return ProgressiveFile->Size;
+    return Source->EndP - Source->StartP;
 }
 
 HVAbstractTextStreamParser::DataSourceType* HVAbstractTextStreamParser::AddURIDataSource(const HVAbsoluteURI& URI,
@@ -252,6 +407,19 @@ void HVAbstractTextStreamParser::AdvanceToNextSection()
 
 void HVAbstractTextStreamParser::RefreshCache()
 {
+    // At the end of the logical text, a file read progressively goes on with its next block.
+    while (ProgressiveFile and CurrentPosition.CharP == CurrentPosition.SectionP->EndP and
+           not CurrentPosition.SectionP->Next and ProgressiveFile->HasMore())
+    {
+        const ProgressiveFileType::BlockType& Block = ProgressiveFile->ReadBlock();
+        DataSourceSectionType* Last = CurrentPosition.SectionP;
+        DataSourceSectionType* Next = NewSection(ProgressiveSource, Block.GetStart(),
+                                                 Block.GetEnd());
+        Last->Next = Next;
+        Next->Prev = Last;
+        NumProgressiveBlocks = static_cast<int>(ProgressiveFile->Blocks.size());
+        CurrentPosition.Normalize();
+    }
     const DataSourceSectionType* Section = CurrentPosition.SectionP;
     CachedEndP = Section->EndP;
     CachedLastCharP = Section->EndP > Section->StartP ? Section->EndP - 1 : Section->StartP;
@@ -259,7 +427,7 @@ void HVAbstractTextStreamParser::RefreshCache()
     {
         CachedSource = Section->Source;
         if (ReportsProgress)
-            SetProgressTotal(Length(CachedSource->StartP, CachedSource->EndP));
+            SetProgressTotal(static_cast<int>(GetSourceLength(CachedSource)));
     }
 }
 
@@ -341,6 +509,42 @@ void HVAbstractTextStreamParser::DeleteText(const MarkType& StartMark, const Mar
     ReplaceText(StartMark, EndMark, HVString(), HVString(), caAfterNewText);
 }
 
+void HVAbstractTextStreamParser::ReleaseTextBeforeNow(const MarkType& Mark)
+{
+    MarkType Kept = Mark;
+    Kept.Normalize();
+
+    // What stays: the chain from the mark's section on, and the sources and blocks its sections read.
+    std::vector<const DataSourceSectionType*> LiveSections;
+    std::vector<const DataSourceType*> LiveSources{&DataSources[0]->Source};   // the first source names the parse
+    std::vector<const char*> LiveProgressiveChars;
+    for (const DataSourceSectionType* Section = Kept.SectionP; Section; Section = Section->Next)
+    {
+        LiveSections.push_back(Section);
+        LiveSources.push_back(Section->Source);
+        if (ProgressiveSource and Section->Source == ProgressiveSource)
+            LiveProgressiveChars.push_back(Section == Kept.SectionP ? Kept.CharP : Section->StartP);
+    }
+    std::sort(LiveSections.begin(), LiveSections.end());
+    std::sort(LiveSources.begin(), LiveSources.end());
+
+    Kept.SectionP->Prev = nullptr;
+    HeadSection = Kept.SectionP;
+    Sections.DeleteIf([&](const DataSourceSectionType* Section) {
+        return not std::binary_search(LiveSections.begin(), LiveSections.end(), Section);
+    });
+    DataSources.DeleteIf([&](const OwnedDataSourceType* Owned) {
+        return not std::binary_search(LiveSources.begin(), LiveSources.end(), &Owned->Source);
+    });
+    if (ProgressiveFile)
+    {
+        ProgressiveFile->FreeBlocksBefore(LiveProgressiveChars);
+        NumProgressiveBlocks = static_cast<int>(ProgressiveFile->Blocks.size());
+        NextReleaseBlockCount = NumProgressiveBlocks + ReleaseBlockInterval;
+    }
+    NextReleaseSectionCount = Sections.GetCount() + ReleaseSectionInterval;
+}
+
 // ---- Location and errors -------------------------------------------------------------------------------------
 
 void HVAbstractTextStreamParser::GetLineAndColumn(const MarkType& TargetMark, int& Line, int& Column) const
@@ -352,16 +556,10 @@ void HVAbstractTextStreamParser::GetLineAndColumn(const MarkType& TargetMark, in
         return;
     MarkType Target = TargetMark;
     Target.Normalize();
-    for (const char* CharP = Target.SectionP->Source->StartP; CharP < Target.CharP; ++CharP)
-    {
-        if (*CharP == '\n')
-        {
-            ++Line;
-            Column = 1;
-        }
-        else
-            ++Column;
-    }
+    if (ProgressiveSource and Target.SectionP->Source == ProgressiveSource)
+        ProgressiveFile->GetLineAndColumn(Target.CharP, Line, Column);
+    else
+        CountLinesAndColumns(Target.SectionP->Source->StartP, Target.CharP, Line, Column);
 }
 
 void HVAbstractTextStreamParser::ThrowError(const HVString& Message) const
@@ -396,7 +594,11 @@ void HVAbstractTextStreamParser::ThrowUnexpectedEndOfFile() const
 
 void HVAbstractTextStreamParser::UpdateProgress()
 {
-    if (ReportsProgress)
+    if (not ReportsProgress)
+        return;
+    if (ProgressiveSource and CachedSource == ProgressiveSource)
+        SetProgressDone(static_cast<int>(ProgressiveFile->GetOffset(CurrentPosition.CharP)));
+    else
         SetProgressDone(Length(CachedSource->StartP, CurrentPosition.CharP));
 }
 

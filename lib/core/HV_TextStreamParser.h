@@ -6,12 +6,17 @@
 // The logical text is a chain of sections, each a contiguous range of one data source. Replacing text only
 // re-links sections; no text is moved and nothing is freed before the parser goes, so marks (saved positions)
 // and pointers into any text stay valid for the parser's whole life. Large files are parsed in place.
+//
+// A parse of a large file whose memory must not grow with the file reads the file progressively and lets go of
+// the text behind it: marks before the point it gives up are then no longer valid.
 #pragma once
 
 #include "lib/core/HV_Array.h"
 #include "lib/core/HV_List.h"
 #include "lib/core/HV_StreamSource.h"
 #include "lib/core/HV_String.h"
+
+#include <memory>
 
 class HVAbsoluteURI;
 class HVFileName;
@@ -60,6 +65,10 @@ public:
 
     // Options: no progress task is kept for the parse.
     static constexpr int NoProgressTask = 1;
+    // A file source larger than 8000 bytes is read block by block as reading reaches it, instead of being
+    // mapped whole; with ReleaseTextBefore the memory of a parse then stays bounded whatever the file's size.
+    // Its data source then holds no characters itself (StartP equals EndP): each block is a section of it.
+    static constexpr int ReadsFilesProgressively = 2;
 
     // Parses Text; an empty Activity becomes "reading internal data".
     HVAbstractTextStreamParser(const HVString& Text, HVString Activity, int Options);
@@ -97,6 +106,16 @@ public:
     MarkType GetMark() const { return CurrentPosition; }
     void MoveToMark(const MarkType& Mark);
 
+    // The characters from the position to GetRunEnd () can be read through the position's pointer at once, for
+    // a scan faster than one Advance per character; the end of the text gives an empty run.
+    const char* GetRunEnd() const { return IsAtEnd() ? CurrentPosition.CharP : CachedLastCharP + 1; }
+    // Moves to CharP, which must lie before the end of the current run.
+    void MoveWithinRun(const char* CharP)
+    {
+        HVAssertText(CharP >= CurrentPosition.CharP and CharP <= CachedLastCharP, "CharP within the run");
+        CurrentPosition.CharP = CharP;
+    }
+
     // ---- Marks ----
 
     // Both marks normalised name the same place.
@@ -120,7 +139,19 @@ public:
     // Removes the characters between the marks; nothing happens when they name the same place.
     void DeleteText(const MarkType& StartMark, const MarkType& EndMark);
 
+    // The owner will use no mark before Mark again, nor text before it (Mark is at or before the position):
+    // from time to time the parser frees the sections and spliced texts behind it and gives back the memory of
+    // a file read progressively. Lines and columns of later marks are counted as before.
+    void ReleaseTextBefore(const MarkType& Mark)
+    {
+        if (Sections.GetCount() >= NextReleaseSectionCount or NumProgressiveBlocks >= NextReleaseBlockCount)
+            ReleaseTextBeforeNow(Mark);
+    }
+
     // ---- Location and errors ----
+
+    // The number of characters of a data source (for a file read progressively, of the whole file).
+    long GetSourceLength(const DataSourceType* Source) const;
 
     // Line and column of a mark, counted from 1 in its own data source as the source holds it: a line feed
     // starts a new line, every other byte (carriage return and tab too) is one column.
@@ -150,6 +181,19 @@ protected:
     void SetErrorMark(const MarkType& Mark) { ErrorMark = Mark; }
 
 private:
+    // A data source with what it owns: the kept text it points into, when it is not read in place.
+    struct OwnedDataSourceType
+    {
+        DataSourceType Source;
+        HVString KeptText;
+    };
+    struct ProgressiveFileType;
+
+    DataSourceType* AddOwnedDataSource(const HVString& Activity, const HVString& KeptText, const char* StartP,
+                                       const char* EndP);
+    DataSourceType* AddProgressiveFileDataSource(const HVFileName& File, HVString Activity);
+    void ReleaseTextBeforeNow(const MarkType& Mark);
+
     // Makes the first section over Source and starts reading it.
     void StartParsing(DataSourceType* Source, int Options);
     DataSourceSectionType* NewSection(DataSourceType* Source, const char* StartP, const char* EndP);
@@ -179,11 +223,59 @@ private:
     HVString ContextText;
     MarkType ErrorMark;
 
-    // Everything the marks may point into, kept until the parser goes.
-    HVAutosizeArray<DataSourceType*> DataSources;
-    int NumDataSources = 0;
-    HVAutosizeArray<DataSourceSectionType*> Sections;
-    int NumSections = 0;
-    HVList<HVString> KeptTexts;
+    // Pointers owned in the order they were added; those still held are deleted with the holder.
+    template <class T>
+    class OwnedPointers
+    {
+    public:
+        OwnedPointers() = default;
+        OwnedPointers(const OwnedPointers&) = delete;
+        OwnedPointers& operator=(const OwnedPointers&) = delete;
+        ~OwnedPointers()
+        {
+            for (int i = 0; i < Count; ++i)
+                delete Items[i];
+        }
+        T* Add(std::unique_ptr<T> Item)
+        {
+            Items[Count] = nullptr;   // grows the array first: should growing fail, Item is deleted
+            Items[Count++] = Item.get();
+            return Item.release();
+        }
+        // Deletes the items for which IsDead holds; the others keep their order.
+        template <class Predicate>
+        void DeleteIf(Predicate IsDead)
+        {
+            int NumKept = 0;
+            for (int i = 0; i < Count; ++i)
+            {
+                if (IsDead(Items[i]))
+                    delete Items[i];
+                else
+                    Items[NumKept++] = Items[i];
+            }
+            Count = NumKept;
+        }
+        int GetCount() const { return Count; }
+        T* operator[](int i) const { return Items[i]; }
+
+    private:
+        HVAutosizeArray<T*> Items;
+        int Count = 0;
+    };
+
+    // Everything the marks may point into, kept until the parser goes or the owner releases it.
+    OwnedPointers<OwnedDataSourceType> DataSources;
+    OwnedPointers<DataSourceSectionType> Sections;
     HVList<HVSeekableStreamSource> KeptSources;
+
+    // The file read progressively, when there is one, and when ReleaseTextBefore next does its work: after so
+    // many new sections or blocks.
+    std::unique_ptr<ProgressiveFileType> ProgressiveFile;
+    DataSourceType* ProgressiveSource = nullptr;
+    static constexpr int ReleaseSectionInterval = 64;
+    static constexpr int ReleaseBlockInterval = 2;
+    int NextReleaseSectionCount = ReleaseSectionInterval;
+    int NumProgressiveBlocks = 0;
+    int NextReleaseBlockCount = ReleaseBlockInterval + 1;
 };

@@ -105,6 +105,8 @@ HVString HVXML_DTDAttributeDeclaration::GetValidationErrorMessage() const
 
 HVString HVXML_DTDAttributeDeclaration::NormalizeValue(const HVString& Value) const
 {
+    if (IsNormalized(Value))
+        return Value;
     if (Type == atCDATA)
     {
         static const HVCharacterTranslationTable CDATATable = [] {
@@ -137,6 +139,29 @@ HVString HVXML_DTDAttributeDeclaration::NormalizeValue(const HVString& Value) co
     return Result;
 }
 
+bool HVXML_DTDAttributeDeclaration::IsNormalized(const HVString& Value) const
+{
+    const char* Chars = Value.GetChars();
+    const int Length = Value.GetLength();
+    if (Type == atCDATA)
+    {
+        for (int i = 0; i < Length; ++i)
+            if (Chars[i] == '\r' or Chars[i] == '\n' or Chars[i] == '\t')
+                return false;
+        return true;
+    }
+    for (int i = 0; i < Length; ++i)
+    {
+        if (not IsAttributeWhitespace(Chars[i]))
+            continue;
+        const bool SingleSpaceBetweenTokens =
+            Chars[i] == ' ' and i > 0 and i + 1 < Length and not IsAttributeWhitespace(Chars[i + 1]);
+        if (not SingleSpaceBetweenTokens)
+            return false;
+    }
+    return true;
+}
+
 namespace {
 
 const char* const NameRules =
@@ -163,7 +188,8 @@ bool Refuse(const HVString& Message)
 
 bool HVXML_DTDAttributeDeclaration::ValidateValue(HVString& Value) const
 {
-    Value = NormalizeValue(Value);
+    if (not IsNormalized(Value))
+        Value = NormalizeValue(Value);
     if (DefaultKind == adFixed and Value != DefaultValue)
         return Refuse("The XML attribute " + Quoted(Name) + " is declared as #FIXED, and must always have the value of " +
                       Quoted(DefaultValue) + ".");
@@ -177,7 +203,8 @@ bool HVXML_DTDAttributeDeclaration::IsLegalDefaultValue() const
 
 bool HVXML_DTDAttributeDeclaration::CheckType(const HVString& Value) const
 {
-    const HVString Attribute = "The value of attribute " + Quoted(Name);
+    // The start of several refusals, made only when one is given.
+    auto Attribute = [this] { return "The value of attribute " + Quoted(Name); };
     switch (Type)
     {
     case atCDATA:
@@ -195,16 +222,16 @@ bool HVXML_DTDAttributeDeclaration::CheckType(const HVString& Value) const
     case atID:
     case atIDREF:
     case atENTITY:
-        return HVXML_IsName(Value) or Refuse(Attribute + " must be an XML Name." + NameRules);
+        return HVXML_IsName(Value) or Refuse(Attribute() + " must be an XML Name." + NameRules);
     case atIDREFS:
     case atENTITIES:
         return HVXML_IsNames(Value) or
-               Refuse(Attribute + " must be a sequence of one or more XML Names, separated by whitespace." + NameRules);
+               Refuse(Attribute() + " must be a sequence of one or more XML Names, separated by whitespace." + NameRules);
     case atNMTOKEN:
-        return HVXML_IsNmtoken(Value) or Refuse(Attribute + " must be an XML Nmtoken." + NmtokenRules);
+        return HVXML_IsNmtoken(Value) or Refuse(Attribute() + " must be an XML Nmtoken." + NmtokenRules);
     case atNMTOKENS:
         return HVXML_IsNmtokens(Value) or
-               Refuse(Attribute + " must be a sequence of one or more XML Nmtokens, separated by whitespace." +
+               Refuse(Attribute() + " must be a sequence of one or more XML Nmtokens, separated by whitespace." +
                       NmtokenRules);
     }
     return true;

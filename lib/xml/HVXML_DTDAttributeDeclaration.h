@@ -81,6 +81,8 @@ private:
     void SetEnumeratedType(HVXML_AttributeType aType, HVReadOnlyIterator<HVString> Values);
     void SetDefault(HVXML_AttributeDefaultKind Kind, const HVString& Value);
     bool CheckType(const HVString& Value) const;
+    // Whether NormalizeValue would give Value unchanged.
+    bool IsNormalized(const HVString& Value) const;
 
     HVString Name;
     HVXML_AttributeType Type = atCDATA;

@@ -37,8 +37,10 @@ private:
 
 void HVXML_DTDElementDeclaration::AddAttributeDeclaration(const HVXML_DTDAttributeDeclaration& Declaration)
 {
-    if (AttributeDeclarations.Insert(Declaration.GetName(), Declaration) and Declaration.GetType() == atID and
-        IdAttributeName.IsNull())
+    if (not AttributeDeclarations.Insert(Declaration.GetName(), Declaration))
+        return;
+    DefaultingAttributeDeclarationsValid = false;
+    if (Declaration.GetType() == atID and IdAttributeName.IsNull())
         IdAttributeName = Declaration.GetName();
 }
 
@@ -46,6 +48,27 @@ const HVXML_DTDAttributeDeclaration* HVXML_DTDElementDeclaration::LookupAttribut
     const HVString& AttributeName) const
 {
     return AttributeDeclarations.Find(AttributeName);
+}
+
+const HVXML_DTDAttributeDeclaration* HVXML_DTDElementDeclaration::LookupAttributeDeclaration(const char* AttributeName,
+                                                                                             int Length) const
+{
+    return AttributeDeclarations.Find(AttributeName, Length);
+}
+
+const std::vector<const HVXML_DTDAttributeDeclaration*>&
+HVXML_DTDElementDeclaration::GetDefaultingAttributeDeclarations() const
+{
+    if (not DefaultingAttributeDeclarationsValid)
+    {
+        DefaultingAttributeDeclarations.clear();
+        AttributeDeclarations.ForEach([this](const HVXML_DTDAttributeDeclaration& Each) {
+            if (Each.GetDefaultKind() == adRequired or Each.HasDefaultValue())
+                DefaultingAttributeDeclarations.push_back(&Each);
+        });
+        DefaultingAttributeDeclarationsValid = true;
+    }
+    return DefaultingAttributeDeclarations;
 }
 
 HVReadOnlyIterator<HVXML_DTDAttributeDeclaration> HVXML_DTDElementDeclaration::GetAttributeDeclarationIterator() const
@@ -57,6 +80,7 @@ void HVXML_DTDElementDeclaration::CopyAttributeDeclarationsFrom(const HVXML_DTDE
 {
     AttributeDeclarations = Other.AttributeDeclarations;
     IdAttributeName = Other.IdAttributeName;
+    DefaultingAttributeDeclarationsValid = false;
 }
 
 // ---- EMPTY -------------------------------------------------------------------------------------------------

@@ -13,6 +13,8 @@
 #include "lib/xml/HVXML_DeclarationTable.h"
 #include "lib/xml/HVXML_ElementContentModel.h"
 
+#include <vector>
+
 class HVXML_DTDElementDeclaration : public HVXML_DTDSharedDeclaration
 {
 public:
@@ -33,8 +35,13 @@ public:
     // Stores a copy under the attribute's name; the first declaration of a name stays.
     void AddAttributeDeclaration(const HVXML_DTDAttributeDeclaration& Declaration);
     const HVXML_DTDAttributeDeclaration* LookupAttributeDeclaration(const HVString& AttributeName) const;
+    // The same for the name of Length characters at AttributeName, which need not end there.
+    const HVXML_DTDAttributeDeclaration* LookupAttributeDeclaration(const char* AttributeName, int Length) const;
     // In the table's iteration order.
     HVReadOnlyIterator<HVXML_DTDAttributeDeclaration> GetAttributeDeclarationIterator() const;
+    // The attribute declarations that are #REQUIRED or give a default value, in the table's iteration order: those
+    // a start tag must specify or gets added. Valid until the next attribute declaration is added.
+    const std::vector<const HVXML_DTDAttributeDeclaration*>& GetDefaultingAttributeDeclarations() const;
     // The name of the first attribute declared with type ID; empty when there is none.
     const HVString& GetIdAttributeName() const { return IdAttributeName; }
 
@@ -50,6 +57,9 @@ private:
     HVString Name;
     HVXML_DeclarationTable<HVXML_DTDAttributeDeclaration> AttributeDeclarations{AttributeOrderBucketCount};
     HVString IdAttributeName;
+    // Made on first use after a change, so that declaring many attributes stays proportional to their number.
+    mutable std::vector<const HVXML_DTDAttributeDeclaration*> DefaultingAttributeDeclarations;
+    mutable bool DefaultingAttributeDeclarationsValid = false;
 };
 
 // EMPTY: no child elements and no text, not even white space.

@@ -13,7 +13,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <unordered_map>
+#include <deque>
 #include <utility>
 #include <vector>
 
@@ -38,31 +38,48 @@ public:
         if (this != &Other)
         {
             Entries.clear();
+            Slots.clear();
             OrderHeads.assign(Other.OrderHeads.size(), nullptr);
             CopyEntriesOf(Other);
         }
         return *this;
     }
 
-    // The value stored under Name, or null. Stored values stay where they are while the table grows.
-    V* Find(const HVString& Name)
+    // The value stored under the name of Length characters at Chars, or null. Stored values stay where they
+    // are while the table grows.
+    V* Find(const char* Chars, int Length) { return Find(Chars, Length, HashOf(Chars, Length)); }
+    const V* Find(const char* Chars, int Length) const
     {
-        const auto Found = Entries.find(Name);
-        return Found == Entries.end() ? nullptr : &Found->second.Value;
+        return const_cast<HVXML_DeclarationTable*>(this)->Find(Chars, Length);
     }
-    const V* Find(const HVString& Name) const { return const_cast<HVXML_DeclarationTable*>(this)->Find(Name); }
+    V* Find(const HVString& Name) { return Find(Name.GetChars(), Name.GetLength()); }
+    const V* Find(const HVString& Name) const { return Find(Name.GetChars(), Name.GetLength()); }
 
     // Stores Value under a name not yet present and returns true; returns false and changes nothing otherwise.
     bool Insert(const HVString& Name, V Value)
     {
-        const auto Inserted = Entries.try_emplace(Name, Entry{Name, std::move(Value), nullptr});
-        if (not Inserted.second)
-            return false;
-        Entry& New = Inserted.first->second;
+        bool Inserted = false;
+        FindOrInsert(Name, [&] {
+            Inserted = true;
+            return std::move(Value);
+        });
+        return Inserted;
+    }
+
+    // The value stored under Name; when there is none, Make () gives the value to store.
+    template <class MakeFunction>
+    V& FindOrInsert(const HVString& Name, MakeFunction Make)
+    {
+        const uint32_t Hash = HashOf(Name.GetChars(), Name.GetLength());
+        if (V* Found = Find(Name.GetChars(), Name.GetLength(), Hash))
+            return *Found;
+        Entries.push_back(Entry{Name, Make(), nullptr, Hash});
+        Entry& New = Entries.back();
+        Index(New);
         Entry*& Head = OrderHeads[OrderBucketOf(Name)];
         New.NextInOrder = Head;
         Head = &New;
-        return true;
+        return New.Value;
     }
 
     int GetCount() const { return static_cast<int>(Entries.size()); }
@@ -85,6 +102,7 @@ private:
         HVString Name;
         V Value;
         Entry* NextInOrder;
+        uint32_t Hash;   // of the index, not of the order
     };
 
     class IteratorReference : public HVReadOnlyIteratorReference<V>
@@ -131,23 +149,78 @@ private:
         return HVHash(Name) % static_cast<uint32_t>(OrderHeads.size());
     }
 
+    V* Find(const char* Chars, int Length, uint32_t Hash)
+    {
+        if (Slots.empty())
+            return nullptr;
+        for (size_t Slot = Hash & (Slots.size() - 1);; Slot = (Slot + 1) & (Slots.size() - 1))
+        {
+            Entry* Each = Slots[Slot];
+            if (not Each)
+                return nullptr;
+            if (Each->Hash == Hash and Each->Name.GetLength() == Length and HasName(*Each, Chars))
+                return &Each->Value;
+        }
+    }
+
+    // Names are short: compared here rather than by a library call.
+    static bool HasName(const Entry& Each, const char* Chars)
+    {
+        const char* Name = Each.Name.GetChars();
+        for (int i = 0; i < Each.Name.GetLength(); ++i)
+            if (Name[i] != Chars[i])
+                return false;
+        return true;
+    }
+
+    // FNV-1a over the characters: names are looked up by the characters of the input, without a string.
+    static uint32_t HashOf(const char* Chars, int Length)
+    {
+        uint32_t Hash = 2166136261u;
+        for (int i = 0; i < Length; ++i)
+            Hash = (Hash ^ static_cast<unsigned char>(Chars[i])) * 16777619u;
+        return Hash;
+    }
+
+    // Adds New to the open-addressed index, which is kept at most half full.
+    void Index(Entry& New)
+    {
+        if (2 * Entries.size() > Slots.size())
+        {
+            Slots.assign(Slots.empty() ? 16 : 2 * Slots.size(), nullptr);
+            for (Entry& Each : Entries)
+                if (&Each != &New)
+                    Place(Each);
+        }
+        Place(New);
+    }
+    void Place(Entry& Each)
+    {
+        size_t Slot = Each.Hash & (Slots.size() - 1);
+        while (Slots[Slot])
+            Slot = (Slot + 1) & (Slots.size() - 1);
+        Slots[Slot] = &Each;
+    }
+
     // Each chain is rebuilt at its end, so that the copy keeps the order.
     void CopyEntriesOf(const HVXML_DeclarationTable& Other)
     {
-        Entries.reserve(Other.Entries.size());
         for (size_t Bucket = 0; Bucket < Other.OrderHeads.size(); ++Bucket)
         {
             Entry** Tail = &OrderHeads[Bucket];
             for (const Entry* Each = Other.OrderHeads[Bucket]; Each; Each = Each->NextInOrder)
             {
-                Entry& Copy = Entries.try_emplace(Each->Name, *Each).first->second;
+                Entries.push_back(*Each);
+                Entry& Copy = Entries.back();
                 Copy.NextInOrder = nullptr;
+                Index(Copy);
                 *Tail = &Copy;
                 Tail = &Copy.NextInOrder;
             }
         }
     }
 
-    std::unordered_map<HVString, Entry, HVXML_NameHash> Entries;
+    std::deque<Entry> Entries;     // stay where they are as the table grows
+    std::vector<Entry*> Slots;     // the index: a power of two in size, empty while the table is
     std::vector<Entry*> OrderHeads;
 };

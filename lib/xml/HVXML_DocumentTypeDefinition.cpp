@@ -29,9 +29,9 @@ void ReleaseAll(const DeclarationTable<Declaration>& Table)
 }
 
 template <class Declaration>
-Declaration* Find(const DeclarationTable<Declaration>& Table, const HVString& Name)
+Declaration* Find(const DeclarationTable<Declaration>& Table, const char* Name, int Length)
 {
-    Declaration* const* Found = Table.Find(Name);
+    Declaration* const* Found = Table.Find(Name, Length);
     return Found ? *Found : nullptr;
 }
 
@@ -96,11 +96,7 @@ namespace {
 template <class Declaration, class MakeFunction>
 Declaration* FindOrDeclare(DeclarationTable<Declaration>& Table, const HVString& Name, MakeFunction Make)
 {
-    if (Declaration* Found = Find(Table, Name))
-        return Found;
-    Declaration* Made = Make();
-    Table.Insert(Name, Made);
-    return Made;
+    return Table.FindOrInsert(Name, Make);
 }
 
 HVXML_DTDImp* NewBodyWithPredefinedEntities()
@@ -237,31 +233,49 @@ HVXML_DTDParsedEntityDeclaration* HVXML_DocumentTypeDefinition::DeclareExternalP
 const HVXML_DTDElementDeclaration* HVXML_DocumentTypeDefinition::AddAttributeDeclaration(
     const HVString& ElementName, const HVXML_DTDAttributeDeclaration& Declaration)
 {
-    if (not LookupElementDeclaration(ElementName))
+    // One lookup, and a second only when the body is shared and copied first.
+    auto FindHeld = [&]() -> HVXML_DTDElementDeclaration** {
+        return Imp->DeclarationsMade ? Imp->ElementDeclarations.Find(ElementName) : &Imp->NonvalidatedElementDeclaration;
+    };
+    HVXML_DTDElementDeclaration** Held = FindHeld();
+    if (not Held)
         return nullptr;
-    MakeUnique();
-    HVXML_DTDElementDeclaration*& Held =
-        Imp->DeclarationsMade ? *Imp->ElementDeclarations.Find(ElementName) : Imp->NonvalidatedElementDeclaration;
-    MakeDeclarationUnique(Held);
-    Held->AddAttributeDeclaration(Declaration);
-    return Held;
+    if (Imp->ReferenceCount > 1)
+    {
+        MakeUnique();
+        Held = FindHeld();
+    }
+    MakeDeclarationUnique(*Held);
+    (*Held)->AddAttributeDeclaration(Declaration);
+    return *Held;
 }
 
 const HVXML_DTDElementDeclaration* HVXML_DocumentTypeDefinition::LookupElementDeclaration(const HVString& Name) const
 {
+    return LookupElementDeclaration(Name.GetChars(), Name.GetLength());
+}
+
+const HVXML_DTDElementDeclaration* HVXML_DocumentTypeDefinition::LookupElementDeclaration(const char* Name,
+                                                                                           int Length) const
+{
     if (not Imp->DeclarationsMade)
         return Imp->NonvalidatedElementDeclaration;
-    return Find(Imp->ElementDeclarations, Name);
+    return Find(Imp->ElementDeclarations, Name, Length);
 }
 
 HVXML_DTDParsedEntityDeclaration* HVXML_DocumentTypeDefinition::FindGeneralEntity(const HVString& Name) const
 {
-    return Find(Imp->GeneralEntities, Name);
+    return FindGeneralEntity(Name.GetChars(), Name.GetLength());
+}
+
+HVXML_DTDParsedEntityDeclaration* HVXML_DocumentTypeDefinition::FindGeneralEntity(const char* Name, int Length) const
+{
+    return Find(Imp->GeneralEntities, Name, Length);
 }
 
 HVXML_DTDParsedEntityDeclaration* HVXML_DocumentTypeDefinition::FindParameterEntity(const HVString& Name) const
 {
-    return Find(Imp->ParameterEntities, Name);
+    return Find(Imp->ParameterEntities, Name.GetChars(), Name.GetLength());
 }
 
 bool HVXML_DocumentTypeDefinition::HasDeclarations() const

@@ -56,7 +56,10 @@ public:
     // Queries.
     // The declaration of Name, or null when undeclared; the permissive declaration while nothing is declared.
     const HVXML_DTDElementDeclaration* LookupElementDeclaration(const HVString& Name) const;
+    // The same for the name of Length characters at Name, which need not end there.
+    const HVXML_DTDElementDeclaration* LookupElementDeclaration(const char* Name, int Length) const;
     HVXML_DTDParsedEntityDeclaration* FindGeneralEntity(const HVString& Name) const;
+    HVXML_DTDParsedEntityDeclaration* FindGeneralEntity(const char* Name, int Length) const;
     HVXML_DTDParsedEntityDeclaration* FindParameterEntity(const HVString& Name) const;
     // True once anything has been declared.
     bool HasDeclarations() const;

@@ -1,14 +1,13 @@
 #include "lib/xml/HVXML_ElementContentModel.h"
 
-#include "lib/core/HV_BoolSet.h"
 #include "lib/core/HV_Debug.h"
 #include "lib/core/HV_Exception.h"
 #include "lib/core/HV_Map.h"
 #include "lib/core/HV_Queue.h"
-#include "lib/core/HV_Stack.h"
 #include "lib/core/HV_StringSubroutines.h"
 
 #include <utility>
+#include <vector>
 
 using Imp_ = HVXML_ElementContentModelImp;
 
@@ -109,17 +108,25 @@ void HVXML_ElementContentModelImp::DuplicateTopFragment()
 
 long HVXML_ElementContentModelImp::FindMatchingState(const HVString& Name, long FromState) const
 {
-    // Depth first with an explicit stack: next states are pushed in reverse so that they are tried in order.
-    HVBoolSet Entered(NumStates > 0 ? NumStates : 1, false);
-    HVStack<long, 20> Pending;
+    // Depth first with an explicit stack: next states are pushed in reverse so that they are tried in order. The
+    // stack and the marks of entered states are kept from search to search: a search costs no allocation, and
+    // a new stamp clears the marks.
+    std::vector<long>& Pending = Search.Pending;
+    Pending.clear();
+    if (Search.Entered.size() < static_cast<size_t>(NumStates) or ++Search.Stamp == 0)
+    {
+        Search.Entered.assign(static_cast<size_t>(NumStates), 0);
+        Search.Stamp = 1;
+    }
     auto PushNextStates = [&](long State) {
         for (long k = StateTable[State].NumNextStates - 1; k >= 0; --k)
-            Pending.Push(NextState(State, k));
+            Pending.push_back(NextState(State, k));
     };
     PushNextStates(FromState);
-    while (not Pending.IsEmpty())
+    while (not Pending.empty())
     {
-        const long State = Pending.Pop();
+        const long State = Pending.back();
+        Pending.pop_back();
         if (State == FinalStateIndex)
         {
             if (Name.IsNull())
@@ -135,12 +142,33 @@ long HVXML_ElementContentModelImp::FindMatchingState(const HVString& Name, long 
                 return State;
             continue;
         }
-        if (Entered.Get(State))
+        if (Search.Entered[static_cast<size_t>(State)] == Search.Stamp)
             continue;
-        Entered.SetTrue(State);
+        Search.Entered[static_cast<size_t>(State)] = Search.Stamp;
         PushNextStates(State);
     }
     return NoMatch;
+}
+
+long HVXML_ElementContentModelImp::FindMatchingStateRemembered(const HVString& Name, long FromState) const
+{
+    const size_t NumEntries = static_cast<size_t>(NumStates) * RememberedSearchesPerState;
+    if (LatestSearches.size() != NumEntries)
+    {
+        LatestSearches.assign(NumEntries, RememberedSearch());
+        NextReplaced.assign(static_cast<size_t>(NumStates), 0);
+    }
+    RememberedSearch* Latest = &LatestSearches[static_cast<size_t>(FromState) * RememberedSearchesPerState];
+    for (int i = 0; i < RememberedSearchesPerState and Latest[i].Made; ++i)
+        if (Latest[i].Name.GetReference() == Name.GetReference())
+            return Latest[i].Found;
+    unsigned char& Replaced = NextReplaced[static_cast<size_t>(FromState)];
+    RememberedSearch& Made = Latest[Replaced];
+    Replaced = static_cast<unsigned char>((Replaced + 1) % RememberedSearchesPerState);
+    Made.Found = FindMatchingState(Name, FromState);
+    Made.Name = Name;
+    Made.Made = true;
+    return Made.Found;
 }
 
 // ---- Handle ------------------------------------------------------------------------------------------------
@@ -257,6 +285,8 @@ void HVXML_ElementContentModel::Finish()
     Imp->InitialState = s;
     Imp->StateConstructionStack = HVAutosizeArray<Imp_::StateConstructionStruct>();
     Imp->StateConstructionStackSize = 0;
+    Imp->LatestSearches.clear();
+    Imp->NextReplaced.clear();
 }
 
 bool HVXML_ElementContentModel::AdvanceState(const HVString& ElementName, long& CurrentState) const
@@ -264,7 +294,7 @@ bool HVXML_ElementContentModel::AdvanceState(const HVString& ElementName, long& 
     HVAssertText(CurrentState != Imp_::FinalStateIndex, "CurrentState != FinalStateIndex");
     if (CurrentState < 0 or CurrentState >= Imp->NumStates)
         return false;
-    const long Found = Imp->FindMatchingState(ElementName, CurrentState);
+    const long Found = Imp->FindMatchingStateRemembered(ElementName, CurrentState);
     if (Found == Imp_::NoMatch)
         return false;
     CurrentState = Found;

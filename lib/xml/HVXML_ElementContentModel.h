@@ -10,6 +10,9 @@
 #include "lib/core/HV_Array.h"
 #include "lib/core/HV_String.h"
 
+#include <cstdint>
+#include <vector>
+
 class HVXML_ElementContentModelImp
 {
 public:
@@ -56,6 +59,30 @@ public:
     // pass-through state is entered at most once per search, so cycles of pass-through states end. An empty Name
     // finds FinalStateIndex when the end is reachable. NoMatch when nothing accepts.
     long FindMatchingState(const HVString& Name, long State) const;
+
+    // FindMatchingState, answered from one of the latest searches from the same state for the same string: a
+    // document names its elements with the strings of their declarations, so most searches repeat one made
+    // before. A remembered name holds its block, which therefore stays that name's.
+    long FindMatchingStateRemembered(const HVString& Name, long State) const;
+
+    // The scratch of the searches, reused by each: validation runs on one thread, as its last error shows.
+    struct SearchScratch
+    {
+        std::vector<long> Pending;
+        std::vector<uint32_t> Entered;   // a state is entered in the current search when it holds Stamp
+        uint32_t Stamp = 0;
+    };
+    mutable SearchScratch Search;
+    static constexpr int RememberedSearchesPerState = 4;
+    struct RememberedSearch
+    {
+        bool Made = false;
+        HVString Name;
+        long Found = NoMatch;
+    };
+    // By state, RememberedSearchesPerState each, replaced in turn.
+    mutable std::vector<RememberedSearch> LatestSearches;
+    mutable std::vector<unsigned char> NextReplaced;
 };
 
 class HVXML_ElementContentModel

@@ -6,6 +6,9 @@
 // The parser works on bytes: the declared encoding is reported, never decoded, and a character reference stands
 // for one byte. Every error is an HVException that names the line, the column and the activity of the failing
 // position, and ends the parse; events already delivered stay delivered.
+//
+// Driven with events that keep nothing, the parser streams: it keeps what the open elements and the DTD need,
+// and the document's ID values (which must be unique), but no text behind it; a file is read piece by piece.
 #pragma once
 
 #include "lib/core/HV_String.h"

@@ -280,19 +280,20 @@ void HVXML_ParserImp::ReadAttributeListDeclaration()
     const MarkType NameMark = Input.GetMark();
     const HVString ElementName = ReadName();
     // The element must be declared first, in the combined order of both subsets.
-    if (not DocumentTypeDefinition.LookupElementDeclaration(ElementName))
+    const HVXML_DTDElementDeclaration* Element = DocumentTypeDefinition.LookupElementDeclaration(ElementName);
+    if (not Element)
         Input.ThrowErrorAt(Quoted(ElementName) + " is not a recognized XML element type.", NameMark);
     SkipWhitespace();
     SkipParameterEntityReferences();
     while (not TestLiteral(">"))
     {
-        ReadAttributeDefinition(ElementName);
+        ReadAttributeDefinition(ElementName, Element);
         SkipWhitespace();
         SkipParameterEntityReferences();
     }
 }
 
-void HVXML_ParserImp::ReadAttributeDefinition(const HVString& ElementName)
+void HVXML_ParserImp::ReadAttributeDefinition(const HVString& ElementName, const HVXML_DTDElementDeclaration*& Element)
 {
     SkipWhitespace();
     SkipParameterEntityReferences();
@@ -411,13 +412,13 @@ void HVXML_ParserImp::ReadAttributeDefinition(const HVString& ElementName)
         Input.ThrowErrorAt(Declaration.GetValidationErrorMessage(), ValueMark);
 
     // An element type has at most one ID attribute; a second declaration of the same attribute changes nothing.
-    const HVXML_DTDElementDeclaration* Element = DocumentTypeDefinition.LookupElementDeclaration(ElementName);
-    if (Declaration.GetType() == atID and Element and Element->GetIdAttributeName().IsNotNull() and
+    if (Declaration.GetType() == atID and Element->GetIdAttributeName().IsNotNull() and
         not Element->LookupAttributeDeclaration(Declaration.GetName()))
         Input.ThrowErrorAt("The XML element type " + Quoted(ElementName) + " already has the ID attribute " +
                                Quoted(Element->GetIdAttributeName()) + "; an element type can have only one.",
                            NameMark);
-    DocumentTypeDefinition.AddAttributeDeclaration(ElementName, Declaration);
+    // Adding may copy the element's declaration, which then holds its attributes.
+    Element = DocumentTypeDefinition.AddAttributeDeclaration(ElementName, Declaration);
 }
 
 // ---- Entity declarations -----------------------------------------------------------------------------------
@@ -491,7 +492,8 @@ HVString HVXML_ParserImp::ReadEntityValue(const HVString& DeclaredParameterEntit
             else
             {
                 MarkType NameMark;
-                ReadEntityReference(NameMark);
+                NameType Name;
+                ReadEntityReference(NameMark, Name);
             }
             continue;
         }

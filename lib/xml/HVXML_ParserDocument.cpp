@@ -2,9 +2,10 @@
 // references, CDATA sections, comments and processing instructions. Validation is interleaved with reading: a
 // start tag against its declaration and its parent's content model, each text run when it ends, the content as
 // a whole when the end tag begins. Markup that starts in an entity's replacement text must end there.
-#include "lib/core/HV_Map.h"
 #include "lib/core/HV_StringSubroutines.h"
 #include "lib/xml/HVXML_ParserImp.h"
+
+#include <unordered_set>
 
 namespace {
 
@@ -202,11 +203,41 @@ void HVXML_ParserImp::ReadDocTypeDeclaration()
 
 // ---- Elements ----------------------------------------------------------------------------------------------
 
+namespace {
+
+// The characters that end a run of character data, or need a look: markup, references, a possible "]]>", and
+// carriage returns, which are noted.
+struct TextStopTable
+{
+    bool Stops[256] = {};
+    TextStopTable()
+    {
+        for (const char Ch : {'<', '&', ']', '\r'})
+            Stops[static_cast<unsigned char>(Ch)] = true;
+    }
+    bool operator()(char Ch) const { return Stops[static_cast<unsigned char>(Ch)]; }
+};
+const TextStopTable StopsText;
+
+bool IsAllWhitespace(const char* StartP, const char* EndP)
+{
+    for (const char* CharP = StartP; CharP < EndP; ++CharP)
+        if (not HVXML_ParserImp::IsWhitespace(*CharP))
+            return false;
+    return true;
+}
+
+} // namespace
+
 void HVXML_ParserImp::ReadElements(const MarkType& RootMark)
 {
     // Open elements are kept here rather than on the call stack, so that nesting depth is bounded only by memory.
     HVAutosizeArray<OpenElementStruct> OpenElements;
     int NumOpenElements = 0;
+    // Text behind the position is released between markup read in the document's own text, while no element
+    // begun inside an entity's replacement text is open: then no mark and no open expansion refers to it.
+    const SourceType* DocumentSource = SourceAt(RootMark);
+    int NumOpenElementsBegunInEntities = 0;
 
     HVXML_DTDElementValidationState DocumentState;
     if (not ReadStartTag(DocumentState, OpenElements[0], RootMark))
@@ -219,7 +250,21 @@ void HVXML_ParserImp::ReadElements(const MarkType& RootMark)
     {
         if (Input.IsAtEnd())
             Input.ThrowUnexpectedEndOfFile();
-        const char Ch = Input.GetCurrentChar();
+
+        // Character data is scanned in place, run by run, up to the next character that needs a look.
+        const char* CharP = Input.GetMark().CharP;
+        const char* RunEnd = Input.GetRunEnd();
+        while (CharP < RunEnd and not StopsText(*CharP))
+            ++CharP;
+        if (CharP == RunEnd)
+        {
+            Input.MoveWithinRun(RunEnd - 1);
+            Input.Advance();
+            continue;
+        }
+        Input.MoveWithinRun(CharP);
+
+        const char Ch = *CharP;
         if (Ch == '&')
         {
             // The text mark stays where it is, so that the expansion joins the run.
@@ -266,34 +311,40 @@ void HVXML_ParserImp::ReadElements(const MarkType& RootMark)
             }
             Input.Advance();
             const MarkType EndNameMark = Input.GetMark();
-            const HVString EndName = ReadName();
-            if (EndName != Current->Name)
-                Input.ThrowErrorAt("The XML element type specified in an end tag, " + Quoted(EndName) +
+            ReadNameInPlace(EndTagName);
+            if (not EndTagName.Equals(Current->Name))
+                Input.ThrowErrorAt("The XML element type specified in an end tag, " + Quoted(EndTagName.ToString()) +
                                        ", does not match the type of the corresponding start tag, " +
                                        Quoted(Current->Name) + ".",
                                    EndNameMark);
             if (MarkupMark.SectionP->Source != Current->Source)
-                Input.ThrowErrorAt("The end tag of the XML element " + Quoted(EndName) +
+                Input.ThrowErrorAt("The end tag of the XML element " + Quoted(EndTagName.ToString()) +
                                        " is not in the entity that holds its start tag.  The replacement text of an "
                                        "entity must hold whole elements, each start tag with its end tag.",
                                    EndNameMark);
             SkipWhitespace();
-            RequireLiteral(">");
+            RequireCharacter('>');
             RequireEndInEntityOf(MarkupMark, "XML end tag");
-            HVXML_Parser::ElementEndInfoStruct Info;
-            Info.Name = Current->Name;
-            Info.ExpandedName = Current->ExpandedName;
-            Parser.Cust_ProcessElementEnd(Info);
+            Share(EndInfo.Name, Current->Name);
+            Share(EndInfo.ExpandedName, Current->ExpandedName);
+            Parser.Cust_ProcessElementEnd(EndInfo);
             NamespaceCount = Current->SavedNamespaceCount;
-            DefaultNamespace = Current->SavedDefaultNamespace;
+            Share(DefaultNamespace, Current->SavedDefaultNamespace);
+            if (Current->Source != DocumentSource)
+                --NumOpenElementsBegunInEntities;
             if (--NumOpenElements == 0)
                 return;
         }
         else if (IsNameStartChar(Next))
         {
-            OpenElementStruct Child;
+            OpenElementStruct& Child = OpenElements[NumOpenElements];   // grows the array first
+            Current = &OpenElements[NumOpenElements - 1];
             if (ReadStartTag(Current->State, Child, MarkupMark))
-                OpenElements[NumOpenElements++] = Child;
+            {
+                ++NumOpenElements;
+                if (Child.Source != DocumentSource)
+                    ++NumOpenElementsBegunInEntities;
+            }
         }
         else if (Next == '?')
         {
@@ -327,19 +378,25 @@ void HVXML_ParserImp::ReadElements(const MarkType& RootMark)
                                MarkType());
         TextMark = Input.GetMark();
         HadCarriageReturn = false;
+        if (NumOpenElementsBegunInEntities == 0 and TextMark.SectionP->Source == DocumentSource)
+        {
+            NumOpenExpansions = 0;   // none encloses a position in the document's own text
+            Input.ReleaseTextBefore(TextMark);
+        }
     }
 }
 
 bool HVXML_ParserImp::ReadStartTag(HVXML_DTDElementValidationState& Parent, OpenElementStruct& Opened,
                                    const MarkType& TagMark)
 {
-    const long SavedNamespaceCount = NamespaceCount;
-    const HVString SavedDefaultNamespace = DefaultNamespace;
+    // Kept in the element's entry, which is filled in whether or not the element has content.
+    Opened.SavedNamespaceCount = NamespaceCount;
+    Share(Opened.SavedDefaultNamespace, DefaultNamespace);
 
     if (not IsAtNameStart())
         Input.ThrowErrorAt("The name of an XML element type was expected.", MarkType());
     const MarkType NameMark = Input.GetMark();
-    const HVString Name = ReadName();
+    ReadNameInPlace(StartTagName);
     bool Separated = SkipWhitespace();
 
     int NumAttributes = 0;
@@ -347,99 +404,96 @@ bool HVXML_ParserImp::ReadStartTag(HVXML_DTDElementValidationState& Parent, Open
     {
         if (not Separated)
             ThrowWhitespaceExpected();
-        AttributeNameMarks[NumAttributes] = Input.GetMark();
-        HVXML_Parser::AttributeInfoStruct& Attribute = Attributes[NumAttributes];
-        Attribute.Name = ReadName();
-        Attribute.ExpandedName = HVString();
+        TagAttributeStruct& Attribute = TagAttributes[NumAttributes++];
+        Attribute.NameMark = Input.GetMark();
+        ReadNameInPlace(Attribute.Name);
         SkipWhitespace();
-        RequireLiteral("=");
+        RequireCharacter('=');
         SkipWhitespace();
-        AttributeValueMarks[NumAttributes] = Input.GetMark();
-        Attribute.Value = ReadAttributeValue();
+        Attribute.ValueMark = Input.GetMark();
+        ReadAttributeValue(Attribute.Info.Value);
         Separated = SkipWhitespace();
-        ++NumAttributes;
     }
     const int NumSpecified = NumAttributes;
 
-    HVXML_Parser::ElementBeginInfoStruct BeginInfo;
-    BeginInfo.Name = Name;
+    if (BeginInfo.IdValue.IsNotNull())
+        BeginInfo.IdValue = HVString();
     const HVXML_DTDElementDeclaration* Declaration;
-    if (Name.StartsWith("undefined"))
-        Declaration = DocumentTypeDefinition.DeclareElementAny(Name);   // exempt from validation
+    if (StartTagName.StartsWith("undefined"))
+    {
+        BeginInfo.Name = StartTagName.ToString();
+        Declaration = DocumentTypeDefinition.DeclareElementAny(BeginInfo.Name);   // exempt from validation
+        for (int i = 0; i < NumSpecified; ++i)
+            TagAttributes[i].Info.Name = TagAttributes[i].Name.ToString();
+    }
     else
     {
-        Declaration = DocumentTypeDefinition.LookupElementDeclaration(Name);
+        Declaration = DocumentTypeDefinition.LookupElementDeclaration(StartTagName.Chars, StartTagName.Length);
         if (not Declaration)
-            Input.ThrowErrorAt(Quoted(Name) + " is not a recognized XML element type.", NameMark);
-        if (not Parent.ValidateChildElement(Name))
+            Input.ThrowErrorAt(Quoted(StartTagName.ToString()) + " is not a recognized XML element type.", NameMark);
+        // The name the declaration holds, rather than a string of its own, unless it is the permissive fallback.
+        BeginInfo.Name =
+            StartTagName.Equals(Declaration->GetName()) ? Declaration->GetName() : StartTagName.ToString();
+        if (not Parent.ValidateChildElement(BeginInfo.Name))
         {
             MarkType Where = NameMark;
             HVAbstractTextStreamParser::MoveBackward(Where, 1);
             Input.ThrowErrorAt(Parent.GetErrorMessage(), Where);
         }
 
-        // Names of specified attributes; a set only for start tags with many.
-        HVSet<HVString>* SpecifiedNames = NumSpecified > PairwiseAttributeLimit ? new HVSet<HVString>(NumSpecified) : nullptr;
-        auto IsSpecified = [&](const HVString& AttributeName, int Before) {
-            if (SpecifiedNames)
-                return SpecifiedNames->ContainsKey(AttributeName);
+        // An attribute is specified twice when it finds the declaration an earlier one found (an undeclared one
+        // fails at once); start tags with many attributes find that through a set rather than pairwise.
+        std::unordered_set<const HVXML_DTDAttributeDeclaration*> SpecifiedDeclarations;
+        const bool UsesSet = NumSpecified > PairwiseAttributeLimit;
+        auto IsSpecified = [&](const HVXML_DTDAttributeDeclaration* AttributeDeclaration, int Before) {
+            if (UsesSet)
+                return SpecifiedDeclarations.count(AttributeDeclaration) > 0;
             for (int j = 0; j < Before; ++j)
-                if (Attributes[j].Name == AttributeName)
+                if (TagAttributes[j].Declaration == AttributeDeclaration)
                     return true;
             return false;
         };
-        try
+        for (int i = 0; i < NumSpecified; ++i)
         {
-            for (int i = 0; i < NumSpecified; ++i)
-            {
-                HVXML_Parser::AttributeInfoStruct& Attribute = Attributes[i];
-                if (IsSpecified(Attribute.Name, i))
-                    Input.ThrowErrorAt("The attribute " + Quoted(Attribute.Name) +
-                                           " is defined more than once in the same XML element.",
-                                       AttributeNameMarks[i]);
-                if (SpecifiedNames)
-                    SpecifiedNames->InsertOrReplace(Attribute.Name);
-                const HVXML_DTDAttributeDeclaration* AttributeDeclaration =
-                    Declaration->LookupAttributeDeclaration(Attribute.Name);
-                if (not AttributeDeclaration)
-                    Input.ThrowErrorAt(Quoted(Attribute.Name) +
-                                           " is not a recognized attribute name for the XML element " + Quoted(Name) +
-                                           ".",
-                                       AttributeNameMarks[i]);
-                if (not AttributeDeclaration->ValidateValue(Attribute.Value))
-                    Input.ThrowErrorAt(AttributeDeclaration->GetValidationErrorMessage(), AttributeNameMarks[i]);
-                if (AttributeDeclaration->GetType() == atID)
-                    BeginInfo.IdValue = Attribute.Value;
-                CheckAttributeReferences(*AttributeDeclaration, Attribute.Value, AttributeNameMarks[i]);
-            }
+            TagAttributeStruct& Attribute = TagAttributes[i];
+            const HVXML_DTDAttributeDeclaration* AttributeDeclaration =
+                Declaration->LookupAttributeDeclaration(Attribute.Name.Chars, Attribute.Name.Length);
+            if (AttributeDeclaration and IsSpecified(AttributeDeclaration, i))
+                Input.ThrowErrorAt("The attribute " + Quoted(Attribute.Name.ToString()) +
+                                       " is defined more than once in the same XML element.",
+                                   Attribute.NameMark);
+            if (not AttributeDeclaration)
+                Input.ThrowErrorAt(Quoted(Attribute.Name.ToString()) +
+                                       " is not a recognized attribute name for the XML element " +
+                                       Quoted(BeginInfo.Name) + ".",
+                                   Attribute.NameMark);
+            Attribute.Declaration = AttributeDeclaration;
+            if (UsesSet)
+                SpecifiedDeclarations.insert(AttributeDeclaration);
+            Share(Attribute.Info.Name, AttributeDeclaration->GetName());
+            if (not AttributeDeclaration->ValidateValue(Attribute.Info.Value))
+                Input.ThrowErrorAt(AttributeDeclaration->GetValidationErrorMessage(), Attribute.NameMark);
+            if (AttributeDeclaration->GetType() == atID)
+                BeginInfo.IdValue = Attribute.Info.Value;
+            CheckAttributeReferences(*AttributeDeclaration, Attribute.Info.Value, Attribute.NameMark);
+        }
 
-            for (auto Each = Declaration->GetAttributeDeclarationIterator(); Each.IsValid(); Each.Advance())
-            {
-                const HVXML_DTDAttributeDeclaration& AttributeDeclaration = *Each;
-                const bool Required = AttributeDeclaration.GetDefaultKind() == adRequired;
-                if (not Required and not AttributeDeclaration.HasDefaultValue())
-                    continue;
-                if (IsSpecified(AttributeDeclaration.GetName(), NumSpecified))
-                    continue;
-                if (Required)
-                    Input.ThrowErrorAt("Missing XML attribute.  The XML attribute " +
-                                           Quoted(AttributeDeclaration.GetName()) +
-                                           " is required, and must appear in every " + Quoted(Name) + " element.",
-                                       MarkType());
-                Attributes[NumAttributes] = HVXML_Parser::AttributeInfoStruct{
-                    AttributeDeclaration.GetName(), HVString(), AttributeDeclaration.GetDefaultValue()};
-                AttributeNameMarks[NumAttributes] = NameMark;
-                AttributeValueMarks[NumAttributes] = NameMark;
-                CheckAttributeReferences(AttributeDeclaration, Attributes[NumAttributes].Value, Input.GetMark());
-                ++NumAttributes;
-            }
-        }
-        catch (...)
+        for (const HVXML_DTDAttributeDeclaration* AttributeDeclaration : Declaration->GetDefaultingAttributeDeclarations())
         {
-            delete SpecifiedNames;
-            throw;
+            if (IsSpecified(AttributeDeclaration, NumSpecified))
+                continue;
+            if (AttributeDeclaration->GetDefaultKind() == adRequired)
+                Input.ThrowErrorAt("Missing XML attribute.  The XML attribute " +
+                                       Quoted(AttributeDeclaration->GetName()) +
+                                       " is required, and must appear in every " + Quoted(BeginInfo.Name) + " element.",
+                                   MarkType());
+            TagAttributeStruct& Attribute = TagAttributes[NumAttributes++];
+            Share(Attribute.Info.Name, AttributeDeclaration->GetName());
+            Attribute.Info.Value = AttributeDeclaration->GetDefaultValue();
+            Attribute.NameMark = NameMark;
+            Attribute.ValueMark = NameMark;
+            CheckAttributeReferences(*AttributeDeclaration, Attribute.Info.Value, Input.GetMark());
         }
-        delete SpecifiedNames;
     }
 
     // Namespace declarations, specified or defaulted; they apply to the element's own names.
@@ -447,46 +501,50 @@ bool HVXML_ParserImp::ReadStartTag(HVXML_DTDElementValidationState& Parent, Open
     const long FirstDeclaredNamespace = NamespaceCount;
     for (int i = 0; i < NumAttributes; ++i)
     {
-        const HVXML_Parser::AttributeInfoStruct& Attribute = Attributes[i];
-        AttributeIsNamespace[i] = Attribute.Name.StartsWith("xmlns");
-        if (not AttributeIsNamespace[i])
+        TagAttributeStruct& Attribute = TagAttributes[i];
+        const HVString& Name = Attribute.Info.Name;
+        Attribute.IsNamespace = Name.GetLength() >= 5 and HaveSameChars(Name.GetChars(), "xmlns", 5);
+        if (not Attribute.IsNamespace)
             continue;
-        if (Attribute.Name == "xmlns")
+        if (Name == "xmlns")
         {
-            DefaultNamespace = Attribute.Value;
+            DefaultNamespace = Attribute.Info.Value;
             DeclaresDefaultNamespace = true;
             continue;
         }
-        const HVString Prefix = Attribute.Name.GetRight(Attribute.Name.GetLength() - 6);
-        if (Attribute.Value.IsNull())
+        const HVString Prefix = Name.GetRight(Name.GetLength() - 6);
+        if (Attribute.Info.Value.IsNull())
             Input.ThrowErrorAt("A Universal Resource Identifier (URI) must be associated with the namespace " + Prefix +
                                    ".",
-                               AttributeValueMarks[i]);
-        Namespaces[NamespaceCount++] = HVXML_Parser::NamespaceInfoStruct{Prefix, Attribute.Value};
+                               Attribute.ValueMark);
+        Namespaces[NamespaceCount++] = HVXML_Parser::NamespaceInfoStruct{Prefix, Attribute.Info.Value};
     }
 
-    BeginInfo.ExpandedName = ExpandElementName(Name, NameMark);
+    // The expanded names of namespace declarations are not reported, and stay as they were.
+    ExpandElementName(BeginInfo.Name, NameMark, BeginInfo.ExpandedName);
     for (int i = 0; i < NumAttributes; ++i)
-        if (not AttributeIsNamespace[i])
-            Attributes[i].ExpandedName = ExpandAttributeName(Attributes[i].Name, AttributeNameMarks[i]);
+    {
+        TagAttributeStruct& Attribute = TagAttributes[i];
+        if (not Attribute.IsNamespace)
+            ExpandAttributeName(Attribute.Info.Name, Attribute.NameMark, Attribute.Info.ExpandedName);
+    }
 
     Parser.Cust_ProcessElementBegin(BeginInfo);
     for (int i = 0; i < NumAttributes; ++i)
-        if (not AttributeIsNamespace[i])
-            Parser.Cust_ProcessAttribute(Attributes[i]);
+        if (not TagAttributes[i].IsNamespace)
+            Parser.Cust_ProcessAttribute(TagAttributes[i].Info);
     for (long i = FirstDeclaredNamespace; i < NamespaceCount; ++i)
         Parser.Cust_ProcessNamespace(Namespaces[i]);
     if (DeclaresDefaultNamespace)
         Parser.Cust_ProcessNamespace(HVXML_Parser::NamespaceInfoStruct{HVString(), DefaultNamespace});
 
-    if (TestLiteral(">"))
+    if (IsAt('>'))
     {
+        Input.Advance();
         RequireEndInEntityOf(TagMark, "XML start tag");
-        Opened.Name = Name;
-        Opened.ExpandedName = BeginInfo.ExpandedName;
+        Share(Opened.Name, BeginInfo.Name);
+        Share(Opened.ExpandedName, BeginInfo.ExpandedName);
         Opened.State = HVXML_DTDElementValidationState(Declaration);
-        Opened.SavedNamespaceCount = SavedNamespaceCount;
-        Opened.SavedDefaultNamespace = SavedDefaultNamespace;
         Opened.Source = SourceAt(TagMark);
         return true;
     }
@@ -504,12 +562,11 @@ bool HVXML_ParserImp::ReadStartTag(HVXML_DTDElementValidationState& Parent, Open
         HVAbstractTextStreamParser::MoveForward(Where, State.GetErrorOffset());
         Input.ThrowErrorAt(State.GetErrorMessage(), Where);
     }
-    HVXML_Parser::ElementEndInfoStruct EndInfo;
-    EndInfo.Name = Name;
-    EndInfo.ExpandedName = BeginInfo.ExpandedName;
+    Share(EndInfo.Name, BeginInfo.Name);
+    Share(EndInfo.ExpandedName, BeginInfo.ExpandedName);
     Parser.Cust_ProcessElementEnd(EndInfo);
-    NamespaceCount = SavedNamespaceCount;
-    DefaultNamespace = SavedDefaultNamespace;
+    NamespaceCount = Opened.SavedNamespaceCount;
+    Share(DefaultNamespace, Opened.SavedDefaultNamespace);
     return false;
 }
 
@@ -554,27 +611,50 @@ HVString HVXML_ParserImp::LookupNamespaceURI(const HVString& Prefix, const MarkT
     Input.ThrowErrorAt("The XML namespace " + Quoted(Prefix) + " has not been declared.", NameMark);
 }
 
-HVString HVXML_ParserImp::ExpandElementName(const HVString& Name, const MarkType& NameMark)
+namespace {
+
+// The index of the first ':' of a name, or -1; names are short, so no library call is made.
+int FindColon(const HVString& Name)
 {
-    const int Colon = Name.FindIndexOfFirstOccurence(':');
-    if (Colon >= 0)
-        return LookupNamespaceURI(Name.GetLeft(Colon), NameMark) + ":" + Name.GetRight(Name.GetLength() - Colon - 1);
-    if (DefaultNamespace.IsNotNull())
-        return DefaultNamespace + ":" + Name;
-    return Name;
+    const char* Chars = Name.GetChars();
+    for (int i = 0; i < Name.GetLength(); ++i)
+        if (Chars[i] == ':')
+            return i;
+    return -1;
 }
 
-HVString HVXML_ParserImp::ExpandAttributeName(const HVString& Name, const MarkType& NameMark)
+} // namespace
+
+void HVXML_ParserImp::ExpandElementName(const HVString& Name, const MarkType& NameMark, HVString& Expanded)
+{
+    const int Colon = FindColon(Name);
+    if (Colon >= 0)
+        Expanded = LookupNamespaceURI(Name.GetLeft(Colon), NameMark) + ":" + Name.GetRight(Name.GetLength() - Colon - 1);
+    else if (DefaultNamespace.IsNotNull())
+        Expanded = DefaultNamespace + ":" + Name;
+    else
+        Share(Expanded, Name);
+}
+
+void HVXML_ParserImp::ExpandAttributeName(const HVString& Name, const MarkType& NameMark, HVString& Expanded)
 {
     // The default namespace does not apply to attributes.
-    if (Name.FindIndexOfFirstOccurence(':') < 0)
-        return Name;
-    return ExpandElementName(Name, NameMark);
+    if (FindColon(Name) >= 0)
+        ExpandElementName(Name, NameMark, Expanded);
+    else
+        Share(Expanded, Name);
 }
 
 // ---- Attribute values and references -----------------------------------------------------------------------
 
 HVString HVXML_ParserImp::ReadAttributeValue()
+{
+    HVString Value;
+    ReadAttributeValue(Value);
+    return Value;
+}
+
+void HVXML_ParserImp::ReadAttributeValue(HVString& Value)
 {
     if (not IsAtQuote())
         Input.ThrowErrorAt("A quote-delimited attribute value was expected.  Either single quotes ' or double quotes "
@@ -585,6 +665,23 @@ HVString HVXML_ParserImp::ReadAttributeValue()
     const auto* ValueSource = Input.GetMark().SectionP->Source;
     Input.Advance();
     const MarkType Start = Input.GetMark();
+
+    // The usual value, without references, read in place.
+    if (Start.SectionP->Source == ValueSource)
+    {
+        const char* CharP = Start.CharP;
+        const char* RunEnd = Input.GetRunEnd();
+        while (CharP < RunEnd and *CharP != Quote and *CharP != '&' and *CharP != '<')
+            ++CharP;
+        if (CharP < RunEnd and *CharP == Quote)
+        {
+            AssignText(Value, Start.CharP, CharP);
+            Input.MoveWithinRun(CharP);
+            Input.Advance();
+            return;
+        }
+    }
+
     for (;;)
     {
         if (Input.IsAtEnd())
@@ -602,9 +699,8 @@ HVString HVXML_ParserImp::ReadAttributeValue()
         else
             Input.Advance();
     }
-    HVString Value = Input.GetText(Start, Input.GetMark());
+    Value = Input.GetText(Start, Input.GetMark());
     Input.Advance();
-    return Value;
 }
 
 void HVXML_ParserImp::ExpandReferenceInAttributeValue()
@@ -619,7 +715,7 @@ void HVXML_ParserImp::ExpandReferenceInAttributeValue()
         ExpandGeneralEntityReference(true);
 }
 
-HVString HVXML_ParserImp::ReadEntityReference(MarkType& NameMark)
+void HVXML_ParserImp::ReadEntityReference(MarkType& NameMark, NameType& Name)
 {
     const MarkType ReferenceMark = Input.GetMark();
     Input.Advance();
@@ -631,28 +727,28 @@ HVString HVXML_ParserImp::ReadEntityReference(MarkType& NameMark)
                            "an underscore '_', or a colon ':'.",
                            MarkType());
     NameMark = Input.GetMark();
-    const HVString Name = ReadName();
+    ReadNameInPlace(Name);
     if (not IsAt(';'))
         Input.ThrowErrorAt("A semicolon character ';' denoting the end of an XML entity was expected.", MarkType());
     Input.Advance();
     RequireEndInEntityOf(ReferenceMark, "XML entity reference");
-    return Name;
 }
 
 void HVXML_ParserImp::ExpandGeneralEntityReference(bool InAttributeValue)
 {
     const MarkType ReferenceMark = Input.GetMark();
     MarkType NameMark;
-    const HVString Name = ReadEntityReference(NameMark);
-    HVXML_DTDParsedEntityDeclaration* Entity = DocumentTypeDefinition.FindGeneralEntity(Name);
+    NameType Name;
+    ReadEntityReference(NameMark, Name);
+    HVXML_DTDParsedEntityDeclaration* Entity = DocumentTypeDefinition.FindGeneralEntity(Name.Chars, Name.Length);
     if (Entity and InAttributeValue and Entity->GetKind() == ekExternal)
-        Input.ThrowErrorAt("The XML entity \"&" + Name + ";\" is an external entity, which an attribute value cannot "
-                           "refer to.",
+        Input.ThrowErrorAt("The XML entity \"&" + Name.ToString() + ";\" is an external entity, which an attribute "
+                           "value cannot refer to.",
                            NameMark);
     if (Entity)
         ExpandEntity(Entity, ReferenceMark);
     else if (DocumentTypeDefinition.HasDeclarations())
-        Input.ThrowErrorAt("The XML entity \"&" + Name + ";\" is not defined.", NameMark);
+        Input.ThrowErrorAt("The XML entity \"&" + Name.ToString() + ";\" is not defined.", NameMark);
     else
         Input.DeleteText(ReferenceMark, Input.GetMark());
 }
@@ -663,15 +759,26 @@ void HVXML_ParserImp::ReportText(const MarkType& TextMark, bool HadCarriageRetur
                                  HVXML_DTDElementValidationState& State)
 {
     // An empty run (markup right after markup) is neither validated nor reported.
-    if (HVAbstractTextStreamParser::IsAtMark(TextMark, Input.GetMark()))
+    const MarkType End = Input.GetMark();
+    if ((TextMark.SectionP == End.SectionP and TextMark.CharP == End.CharP) or
+        HVAbstractTextStreamParser::IsAtMark(TextMark, End))
         return;
-    ReportTextRun(Input.GetText(TextMark, Input.GetMark()), HadCarriageReturn, State, TextMark);
+    if (TextMark.SectionP == End.SectionP)
+    {
+        // White space between the children of element-only content passes and is not reported: no string.
+        if (State.IsElementContent() and IsAllWhitespace(TextMark.CharP, End.CharP))
+            return;
+        AssignText(TextInfo.Text, TextMark.CharP, End.CharP);
+    }
+    else
+        TextInfo.Text = Input.GetText(TextMark, End);
+    ReportTextRun(HadCarriageReturn, State, TextMark);
 }
 
-void HVXML_ParserImp::ReportTextRun(HVString Text, bool HadCarriageReturn, HVXML_DTDElementValidationState& State,
+void HVXML_ParserImp::ReportTextRun(bool HadCarriageReturn, HVXML_DTDElementValidationState& State,
                                     const MarkType& ErrorBase)
 {
-    if (not State.ValidateText(Text))
+    if (not State.ValidateText(TextInfo.Text))
     {
         MarkType Where = ErrorBase;
         HVAbstractTextStreamParser::MoveForward(Where, State.GetErrorOffset());
@@ -680,16 +787,16 @@ void HVXML_ParserImp::ReportTextRun(HVString Text, bool HadCarriageReturn, HVXML
     // White space between the children of element-only content is not reported.
     if (State.IsElementContent())
         return;
-    HVXML_Parser::TextInfoStruct Info;
-    Info.Text = HadCarriageReturn ? HVRemoveCarriageReturns(Text) : Text;
-    Parser.Cust_ProcessText(Info);
+    if (HadCarriageReturn)
+        TextInfo.Text = HVRemoveCarriageReturns(TextInfo.Text);
+    Parser.Cust_ProcessText(TextInfo);
 }
 
 void HVXML_ParserImp::ReadCDATASection(HVXML_DTDElementValidationState& State, const MarkType& Opening)
 {
     const MarkType Start = Input.GetMark();
-    const HVString Text =
+    TextInfo.Text =
         ReadUpTo("]]>", Opening, "The text \"]]>\", marking the close of an XML CDATA section, was not found.");
     RequireEndInEntityOf(Opening, "XML CDATA section");
-    ReportTextRun(Text, Text.FindIndexOfFirstOccurence('\r') >= 0, State, Start);
+    ReportTextRun(TextInfo.Text.FindIndexOfFirstOccurence('\r') >= 0, State, Start);
 }

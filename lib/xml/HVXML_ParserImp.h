@@ -12,7 +12,9 @@
 #include "lib/xml/HVXML_ElementContentModel.h"
 #include "lib/xml/HVXML_Parser.h"
 
+#include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 class HVXML_ParserImp
 {
@@ -52,7 +54,9 @@ public:
     bool IsAtQuote() const { return IsAt('"') or IsAt('\''); }
 
     // Returns whether there was any.
-    bool SkipWhitespace();
+    bool SkipWhitespace() { return IsAtWhitespace() and SkipWhitespaceRun(); }
+    // At whitespace: skips it all and returns true.
+    bool SkipWhitespaceRun();
     // The text up to the next Terminator, after which the position then is; Error is thrown at ErrorMark when
     // the input ends first.
     HVString ReadUpTo(const char* Terminator, const MarkType& ErrorMark, const char* Error);
@@ -60,9 +64,59 @@ public:
     // is left where it was.
     bool TestLiteral(const char* Literal);
     void RequireLiteral(const char* Literal);
+    // RequireLiteral of one character.
+    void RequireCharacter(char Ch)
+    {
+        const char Literal[] = {Ch, '\0'};
+        if (IsAt(Ch))
+            Input.Advance();
+        else
+            RequireLiteral(Literal);
+    }
     void RequireWhitespace();
     [[noreturn]] void ThrowWhitespaceExpected();
     HVString ReadName();
+
+    // A name as read: its characters where the input holds them, valid until the parser releases text (between
+    // markup of the content), or, for a name that ran from one piece of text into the next, in Joined.
+    struct NameType
+    {
+        const char* Chars = nullptr;
+        int Length = 0;
+        HVString Joined;
+
+        HVString ToString() const { return Joined.IsNotNull() ? Joined : HVString(Chars, Length); }
+        bool Equals(const HVString& Other) const
+        {
+            return Other.GetLength() == Length and HaveSameChars(Other.GetChars(), Chars, Length);
+        }
+        template <int N>
+        bool StartsWith(const char (&Prefix)[N]) const
+        {
+            return N - 1 <= Length and HaveSameChars(Chars, Prefix, N - 1);
+        }
+    };
+    // ReadName into Name, without making a string.
+    void ReadNameInPlace(NameType& Name);
+    // Whether the Length characters at A and B are the same; names are short, so no library call is made.
+    static bool HaveSameChars(const char* A, const char* B, int Length)
+    {
+        for (int i = 0; i < Length; ++i)
+            if (A[i] != B[i])
+                return false;
+        return true;
+    }
+    // Target shares Source's text, unless it already does.
+    static void Share(HVString& Target, const HVString& Source)
+    {
+        if (Target.GetReference() != Source.GetReference())
+            Target = Source;
+    }
+    // Target becomes the characters from StartP to EndP, in its own block when it has one large enough.
+    static void AssignText(HVString& Target, const char* StartP, const char* EndP)
+    {
+        Target.ReplaceWithoutShrinking(0, Target.GetLength(), StartP, static_cast<int>(EndP - StartP));
+    }
     // A quoted string without reference expansion.
     HVString ReadQuotedString();
     [[noreturn]] void ThrowNameExpected();
@@ -77,6 +131,10 @@ public:
 
     // At "&#": replaces the reference by its byte, which then counts as read.
     void ExpandCharacterReference();
+    // The activity of reading the replacement of the character reference whose digits run from DigitsMark to the
+    // position, and that of an entity's replacement text: each made once, since documents repeat references.
+    const HVString& CharacterReferenceActivity(bool Hexadecimal, const MarkType& DigitsMark);
+    const HVString& EntityActivity(const HVXML_DTDParsedEntityDeclaration* Entity);
     // Splices Entity's replacement text in place of the reference from ReferenceMark to the position; reading
     // goes on at its start. Refuses self-reference, too deep nesting and runaway growth. Returns the length of
     // the replacement text.
@@ -125,22 +183,24 @@ public:
     // declared entities. Mark is where an error is placed.
     void CheckAttributeReferences(const HVXML_DTDAttributeDeclaration& Declaration, const HVString& Value,
                                   const MarkType& Mark);
-    // At the opening quote: reads an attribute value, references expanded.
+    // At the opening quote: reads an attribute value, references expanded, into Value.
+    void ReadAttributeValue(HVString& Value);
     HVString ReadAttributeValue();
     void ExpandReferenceInAttributeValue();
-    // At '&' not followed by '#': reads the reference, which then counts as read, and returns the entity name
-    // and where it starts.
-    HVString ReadEntityReference(MarkType& NameMark);
+    // At '&' not followed by '#': reads the reference, which then counts as read, into the entity's Name and
+    // where that starts.
+    void ReadEntityReference(MarkType& NameMark, NameType& Name);
     // At '&' not followed by '#' in content or an attribute value.
     void ExpandGeneralEntityReference(bool InAttributeValue);
-    HVString ExpandElementName(const HVString& Name, const MarkType& NameMark);
-    HVString ExpandAttributeName(const HVString& Name, const MarkType& NameMark);
+    // Expanded becomes the expanded name of an element or attribute named Name.
+    void ExpandElementName(const HVString& Name, const MarkType& NameMark, HVString& Expanded);
+    void ExpandAttributeName(const HVString& Name, const MarkType& NameMark, HVString& Expanded);
     HVString LookupNamespaceURI(const HVString& Prefix, const MarkType& NameMark);
     void ReportText(const MarkType& TextMark, bool HadCarriageReturn, HVXML_DTDElementValidationState& State);
     // After "<![CDATA["; Opening is at the '<'.
     void ReadCDATASection(HVXML_DTDElementValidationState& State, const MarkType& Opening);
-    void ReportTextRun(HVString Text, bool HadCarriageReturn, HVXML_DTDElementValidationState& State,
-                       const MarkType& ErrorBase);
+    // Validates the text in TextInfo and reports it where the content admits text.
+    void ReportTextRun(bool HadCarriageReturn, HVXML_DTDElementValidationState& State, const MarkType& ErrorBase);
 
     // ---- Markup declarations (HVXML_ParserDeclarations.cpp) ----
 
@@ -152,7 +212,8 @@ public:
     void ReadContentSpecification(const HVString& Name);
     void ReadContentParticle(HVXML_ElementContentModel& Model, int Depth);
     void ReadAttributeListDeclaration();
-    void ReadAttributeDefinition(const HVString& ElementName);
+    // Element is the declaration of the list's element, replaced by the one adding the attribute gives.
+    void ReadAttributeDefinition(const HVString& ElementName, const HVXML_DTDElementDeclaration*& Element);
     void ReadEntityDeclaration();
     // DeclaredParameterEntity: as for ExpandParameterEntityReference; empty for a general entity.
     HVString ReadEntityValue(const HVString& DeclaredParameterEntity);
@@ -171,11 +232,24 @@ public:
     HVAutosizeArray<HVXML_Parser::NamespaceInfoStruct> Namespaces;
     HVString DefaultNamespace;
 
-    // Scratch of the start tag being read, reused from tag to tag.
-    HVAutosizeArray<HVXML_Parser::AttributeInfoStruct> Attributes;
-    HVAutosizeArray<bool> AttributeIsNamespace;
-    HVAutosizeArray<MarkType> AttributeNameMarks;
-    HVAutosizeArray<MarkType> AttributeValueMarks;
+    // The attributes of the start tag being read, specified ones first, then defaulted ones; reused from tag to
+    // tag, so that reading a tag makes no string unless an event handler keeps one.
+    struct TagAttributeStruct
+    {
+        HVXML_Parser::AttributeInfoStruct Info;   // as reported
+        NameType Name;                            // as read
+        MarkType NameMark;
+        MarkType ValueMark;
+        const HVXML_DTDAttributeDeclaration* Declaration = nullptr;
+        bool IsNamespace = false;
+    };
+    HVAutosizeArray<TagAttributeStruct> TagAttributes;
+    // The names and records of the tags and text being read, their strings reused in the same way.
+    NameType StartTagName;
+    NameType EndTagName;
+    HVXML_Parser::ElementBeginInfoStruct BeginInfo;
+    HVXML_Parser::ElementEndInfoStruct EndInfo;
+    HVXML_Parser::TextInfoStruct TextInfo;
 
     // The ID values of the document so far.
     std::unordered_set<HVString, HVXML_NameHash> DocumentIds;
@@ -194,4 +268,14 @@ private:
     int NumOpenExpansions = 0;
     long ExpansionBudget = 0;
     long ExpansionSpent = 0;
+
+    // Made activities: of entities, and of the latest character references, newest last.
+    std::unordered_map<const HVXML_DTDParsedEntityDeclaration*, HVString> EntityActivities;
+    struct CharacterReferenceActivityStruct
+    {
+        bool Hexadecimal;
+        HVString Digits;
+        HVString Activity;
+    };
+    std::vector<CharacterReferenceActivityStruct> CharacterReferenceActivities;
 };

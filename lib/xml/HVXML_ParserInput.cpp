@@ -6,6 +6,8 @@
 #include "lib/xml/HVXML_ParserImp.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 
 namespace {
 
@@ -43,10 +45,20 @@ bool IsAcceptedCharacterValue(long Value)
     return Value == 9 or Value == 10 or Value == 13 or (Value >= 32 and Value <= 255);
 }
 
-long SourceLength(const HVAbstractTextStreamParser::DataSourceType* Source)
+// The text of one byte, the replacement of a character reference; made once for each byte.
+const HVString& OneByteText(unsigned char Byte)
 {
-    return static_cast<long>(Source->EndP - Source->StartP);
+    static const std::array<HVString, 256> Texts = [] {
+        std::array<HVString, 256> Made;
+        for (int i = 0; i < 256; ++i)
+            Made[static_cast<size_t>(i)] = HVString(static_cast<char>(i));
+        return Made;
+    }();
+    return Texts[Byte];
 }
+
+// Character references whose activities are kept, the latest ones.
+constexpr size_t MaximumCharacterReferenceActivities = 16;
 
 } // namespace
 
@@ -59,8 +71,12 @@ HVXML_ParserImp::HVXML_ParserImp(HVXML_Parser& aParser, const HVString& Text, co
     StartInput();
 }
 
+// A file is read progressively: text behind the parse is released as it goes, so that the memory a parse holds
+// does not grow with the size of the file.
 HVXML_ParserImp::HVXML_ParserImp(HVXML_Parser& aParser, const HVFileName& FileName, const HVString& Description)
-    : Parser(aParser), Input(FileName, Description, HVAbstractTextStreamParser::NoProgressTask),
+    : Parser(aParser),
+      Input(FileName, Description,
+            HVAbstractTextStreamParser::NoProgressTask | HVAbstractTextStreamParser::ReadsFilesProgressively),
       DocumentBaseURI(FileName)
 {
     StartInput();
@@ -75,18 +91,29 @@ HVXML_ParserImp::HVXML_ParserImp(HVXML_Parser& aParser, const HVAbsoluteURI& Loc
 
 void HVXML_ParserImp::StartInput()
 {
-    ExpansionBudget = std::max(MinimumExpansionBudget, ExpansionBudgetFactor * SourceLength(SourceAt(Input.GetMark())));
+    ExpansionBudget =
+        std::max(MinimumExpansionBudget, ExpansionBudgetFactor * Input.GetSourceLength(SourceAt(Input.GetMark())));
 }
 
 // ---- Primitives --------------------------------------------------------------------------------------------
 
-bool HVXML_ParserImp::SkipWhitespace()
+bool HVXML_ParserImp::SkipWhitespaceRun()
 {
-    if (not IsAtWhitespace())
-        return false;
     do
+    {
+        // Run by run: within one, the characters are scanned in place.
+        const char* CharP = Input.GetMark().CharP;
+        const char* RunEnd = Input.GetRunEnd();
+        while (CharP < RunEnd and IsWhitespace(*CharP))
+            ++CharP;
+        if (CharP < RunEnd)
+        {
+            Input.MoveWithinRun(CharP);
+            return true;
+        }
+        Input.MoveWithinRun(RunEnd - 1);
         Input.Advance();
-    while (IsAtWhitespace());
+    } while (IsAtWhitespace());
     return true;
 }
 
@@ -162,6 +189,30 @@ HVString HVXML_ParserImp::ReadName()
     if (Input.IsAtEnd())
         ThrowNameExpected();
     return Input.GetText(Start, Input.GetMark());
+}
+
+void HVXML_ParserImp::ReadNameInPlace(NameType& Name)
+{
+    if (not IsAtNameStart())
+        ThrowNameExpected();
+    const char* StartP = Input.GetMark().CharP;
+    const char* RunEnd = Input.GetRunEnd();
+    const char* CharP = StartP + 1;
+    while (CharP < RunEnd and IsNameChar(*CharP))
+        ++CharP;
+    if (CharP < RunEnd)
+    {
+        Input.MoveWithinRun(CharP);
+        Name.Chars = StartP;
+        Name.Length = static_cast<int>(CharP - StartP);
+        if (Name.Joined.IsNotNull())
+            Name.Joined = HVString();
+        return;
+    }
+    // The name reaches the end of what can be read at once: it is read as a string, with ReadName's checks.
+    Name.Joined = ReadName();
+    Name.Chars = Name.Joined.GetChars();
+    Name.Length = Name.Joined.GetLength();
 }
 
 void HVXML_ParserImp::ThrowQuoteExpected()
@@ -248,17 +299,50 @@ void HVXML_ParserImp::ExpandCharacterReference()
             Input.ThrowUnexpectedEndOfFile();
     } while (Input.GetCurrentChar() != ';');
 
-    const HVString Digits = (Hexadecimal ? "x" : "") + Input.GetText(DigitsMark, Input.GetMark());
     if (not IsAcceptedCharacterValue(Value))
-        Input.ThrowErrorAt("The XML character reference \"&#" + Digits +
+        Input.ThrowErrorAt("The XML character reference \"&#" + HVString(Hexadecimal ? "x" : "") +
+                               Input.GetText(DigitsMark, Input.GetMark()) +
                                ";\" does not refer to a character that can appear in an XML document.  A character "
                                "reference must refer to a tab (9), a line feed (10), a carriage return (13), or a "
                                "character from 32 to 255.",
                            ReferenceMark);
+    const HVString& Activity = CharacterReferenceActivity(Hexadecimal, DigitsMark);
     Input.Advance();
     RequireEndInEntityOf(ReferenceMark, "XML character reference");
-    Input.ReplaceText(ReferenceMark, Input.GetMark(), HVString(static_cast<char>(Value)),
-                      "parsing XML character reference " + Digits, caAfterNewText);
+    Input.ReplaceText(ReferenceMark, Input.GetMark(), OneByteText(static_cast<unsigned char>(Value)), Activity,
+                      caAfterNewText);
+}
+
+const HVString& HVXML_ParserImp::CharacterReferenceActivity(bool Hexadecimal, const MarkType& DigitsMark)
+{
+    const MarkType DigitsEnd = Input.GetMark();
+    HVString Joined;
+    const char* Digits = DigitsMark.CharP;
+    int Length = static_cast<int>(DigitsEnd.CharP - DigitsMark.CharP);
+    if (DigitsMark.SectionP != DigitsEnd.SectionP)
+    {
+        Joined = Input.GetText(DigitsMark, DigitsEnd);
+        Digits = Joined.GetChars();
+        Length = Joined.GetLength();
+    }
+    for (const CharacterReferenceActivityStruct& Each : CharacterReferenceActivities)
+        if (Each.Hexadecimal == Hexadecimal and Each.Digits.GetLength() == Length and
+            std::memcmp(Each.Digits.GetChars(), Digits, static_cast<size_t>(Length)) == 0)
+            return Each.Activity;
+    if (CharacterReferenceActivities.size() == MaximumCharacterReferenceActivities)
+        CharacterReferenceActivities.erase(CharacterReferenceActivities.begin());
+    const HVString DigitsText(Digits, Length);
+    CharacterReferenceActivities.push_back(CharacterReferenceActivityStruct{
+        Hexadecimal, DigitsText, "parsing XML character reference " + HVString(Hexadecimal ? "x" : "") + DigitsText});
+    return CharacterReferenceActivities.back().Activity;
+}
+
+const HVString& HVXML_ParserImp::EntityActivity(const HVXML_DTDParsedEntityDeclaration* Entity)
+{
+    HVString& Activity = EntityActivities[Entity];
+    if (Activity.IsNull())
+        Activity = "parsing " + Entity->GetDescription();
+    return Activity;
 }
 
 long HVXML_ParserImp::ExpandEntity(HVXML_DTDParsedEntityDeclaration* Entity, const MarkType& ReferenceMark)
@@ -301,7 +385,7 @@ long HVXML_ParserImp::ExpandEntity(HVXML_DTDParsedEntityDeclaration* Entity, con
                                "than the document can reasonably hold.",
                            ReferenceMark);
 
-    Input.ReplaceText(ReferenceMark, Input.GetMark(), Text, "parsing " + Entity->GetDescription(), caStartOfNewText);
+    Input.ReplaceText(ReferenceMark, Input.GetMark(), Text, EntityActivity(Entity), caStartOfNewText);
     if (Text.IsNotNull())
         OpenExpansions[NumOpenExpansions++] = OpenExpansionStruct{SourceAt(Input.GetMark()), Entity};
     return Text.GetLength();

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -301,6 +302,90 @@ TEST(HVAbstractTextStreamParser, FilesAreReadWholeOrInPlace)
 
     HVTemporaryFile Missing("parser_missing");
     EXPECT_THROW(Parser(HVFileName(Missing.GetName()), "", 0), HVException);
+}
+
+// A file read progressively, over many of its blocks, reads as the same text with the same lines and columns as
+// the file mapped whole, while the text behind the position is released and spliced text comes and goes.
+TEST(HVAbstractTextStreamParser, FilesReadProgressivelyReadAsTheyAreWhileTextBehindIsReleased)
+{
+    HVTemporaryFile File("parser_progressive");
+    std::string Text;
+    // Long lines, so that pieces of the file often begin and end within one.
+    for (int Line = 1; Text.size() < 300000; ++Line)
+        Text += "line " + std::to_string(Line) + " " + std::string(static_cast<size_t>(100 + Line % 97), 'a' + Line % 26) +
+                (Line % 7 ? "\n" : " &ref; and more\n");
+    Text += "end";
+    File.WriteAll(Text);
+    const std::string Spliced = "<\nspliced\n>";
+
+    Parser P(HVFileName(File.GetName()), "reading the file", Parser::ReadsFilesProgressively);
+    std::string Read;
+    std::string SinceRelease;
+    Mark Released = P.GetMark();
+    int Line = 1;          // where the position is in the file, spliced text aside
+    int Column = 1;
+    int SplicedLeft = 0;   // characters of spliced text still ahead
+    int NumRead = 0;
+    int NumWrongPlaces = 0;
+    int NumWrongTexts = 0;
+    while (not P.IsAtEnd())
+    {
+        const char Ch = P.GetCurrentChar();
+        if (SplicedLeft == 0 and Ch == '&')
+        {
+            Mark After = P.GetMark();
+            Parser::MoveForward(After, 5);
+            P.ReplaceText(P.GetMark(), After, Spliced.c_str(), "splicing", caStartOfNewText);
+            SplicedLeft = static_cast<int>(Spliced.size());
+            Column += 5;   // the reference is cut out, but its characters still count
+            continue;
+        }
+        if (SplicedLeft == 0 and NumRead % 3 == 0 and LineAndColumn(P, P.GetMark()) != std::make_pair(Line, Column))
+            ++NumWrongPlaces;
+        // Every so often, within lines and spliced text too, the text since the last release is taken whole
+        // (it may run from one block into the next), and everything behind the position is released.
+        if (++NumRead % 13 == 0)
+        {
+            if (P.GetText(Released, P.GetMark()) != SinceRelease.c_str())
+                ++NumWrongTexts;
+            P.ReleaseTextBefore(P.GetMark());
+            Released = P.GetMark();
+            SinceRelease.clear();
+        }
+        Read += Ch;
+        SinceRelease += Ch;
+        P.Advance();
+        if (SplicedLeft > 0)
+            --SplicedLeft;
+        else if (Ch == '\n')
+        {
+            ++Line;
+            Column = 1;
+        }
+        else
+            ++Column;
+    }
+    std::string Expected = Text;
+    for (size_t At; (At = Expected.find("&ref;")) != std::string::npos;)
+        Expected.replace(At, 5, Spliced);
+    EXPECT_EQ(Read, Expected);
+    EXPECT_EQ(NumWrongPlaces, 0);
+    EXPECT_EQ(NumWrongTexts, 0);
+    EXPECT_EQ(ErrorOf([&] { P.Advance(); }).second,
+              "Unexpected end of file\n\nThis error occurred at line " + std::to_string(Line) + " and column " +
+                  std::to_string(Column) + " while reading the file.");
+    EXPECT_GT(Line, 1500);
+
+    // An error inside spliced text names the spliced text, as ever.
+    Parser Again(HVFileName(File.GetName()), "reading the file", Parser::ReadsFilesProgressively);
+    while (Again.GetCurrentChar() != '&')
+        Again.Advance();
+    Mark After = Again.GetMark();
+    Parser::MoveForward(After, 5);
+    Again.ReplaceText(Again.GetMark(), After, Spliced.c_str(), "splicing", caStartOfNewText);
+    AdvanceBy(Again, 3);
+    EXPECT_EQ(ErrorOf([&] { Again.ThrowError("x"); }).second,
+              "x\n\nThis error occurred at line 2 and column 2 while splicing.");
 }
 
 TEST(HVAbstractTextStreamParser, URIsAreOpenedAtConstruction)

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -523,6 +524,98 @@ TEST(HVXML_Parser, ErrorsNameLineColumnAndActivity)
     // An error inside replacement text is placed in that text and names the entity.
     const std::string Error = ErrorOf("<!DOCTYPE a [<!ELEMENT a ANY><!ENTITY e 'ok\n  <1>'>]>\n<a>&e;</a>");
     EXPECT_TRUE(Contains(Error, "at line 2 and column 4 while parsing XML internal entity e.")) << Error;
+}
+
+// A large file is read piece by piece, the text behind the parse given up as it goes: its events and errors are
+// those of the same text parsed whole, wherever the pieces part, through names, values, references and text.
+TEST(HVXML_Parser, LargeFilesReadPieceByPieceParseAsTheWholeText)
+{
+    const std::string Prolog = "<?xml version='1.0'?>\n"
+                               "<!DOCTYPE doc [\n"
+                               "<!ELEMENT doc (item | group)*>\n"
+                               "<!ELEMENT group (item+)>\n"
+                               "<!ATTLIST group id ID #REQUIRED kind (one | two) 'one'>\n"
+                               "<!ELEMENT item (#PCDATA | b | i)*>\n"
+                               "<!ATTLIST item note CDATA #IMPLIED toks NMTOKENS #IMPLIED>\n"
+                               "<!ELEMENT b (#PCDATA | i)*>\n"
+                               "<!ELEMENT i (#PCDATA)>\n"
+                               "<!ENTITY who 'World'>\n"
+                               "<!ENTITY chunk '<b>bold &#38;amp; <i>slanted</i></b> tail'>\n"
+                               "]>\n";
+    std::string Body;
+    for (int n = 0; Body.size() < 220000; ++n)
+    {
+        const std::string N = std::to_string(n);
+        const std::string Padding(static_cast<size_t>(n % 13), 'x');
+        // Lines are long, so that pieces of the file often begin and end within one.
+        const std::string LineEnd = n % 50 ? " " : "\n";
+        switch (n % 6)
+        {
+        case 0: Body += "<item note='n " + N + " &who; &#65;" + Padding + "'>text " + N + " &#x42;&who;</item>" + LineEnd; break;
+        case 1: Body += "<group id='g" + N + "'>\r\n  <item toks='  a" + Padding + "   b  '>&chunk;" + Padding + "</item> </group>" + LineEnd; break;
+        case 2: Body += "<item><![CDATA[<cdata " + N + "> ]]]]>" + Padding + "</item><!-- comment " + N + " -->" + LineEnd; break;
+        case 3: Body += "<?pi" + Padding + " data " + N + "?><item><b>b" + Padding + "<i>i</i></b></item>" + LineEnd; break;
+        case 4: Body += "<group id='h" + N + "' kind='two'><item/><item>\r\n" + Padding + "</item></group>" + LineEnd; break;
+        default: Body += "<item>a &lt;" + Padding + "&gt; b &amp; c&#10;d</item>" + LineEnd; break;
+        }
+    }
+
+    const HVString Description = "parsing the test document";
+    const HVFileName File = WriteFile("piecemeal.xml", "");
+    auto Parse = [&](const std::string& Text, bool FromFile) {
+        if (FromFile)
+            HVWriteFileContents(HVString(Text.c_str()), File.GetName());
+        RecordingParser Parser = FromFile ? RecordingParser(File, Description)
+                                          : RecordingParser(HVString(Text.c_str()), Description);
+        try
+        {
+            Parser.Parse();
+            return Parser.Events;
+        }
+        catch (const HVException& Error)
+        {
+            return "error: " + std::string(Error.GetMessage().GetChars());
+        }
+    };
+    auto ExpectSameResult = [&](const std::string& Text) {
+        const std::string Whole = Parse(Text, false);
+        EXPECT_EQ(Whole, Parse(Text, true));
+        return Whole;
+    };
+
+    // The pieces part at other places for each length of the leading comment.
+    for (int Shift = 0; Shift < 12; ++Shift)
+    {
+        const std::string Text = Prolog + "<!--" + std::string(static_cast<size_t>(Shift * 71), 'x') + "-->" +
+                                 "<doc>" + Body + "</doc>";
+        const std::string Result = ExpectSameResult(Text);
+        EXPECT_EQ(Result.rfind("error", 0), std::string::npos) << Result.substr(0, 400);
+    }
+
+    // Errors far into the file, after many pieces were given up, name the same line and column.
+    const std::vector<std::string> Errors = {"<undeclared/>", "<group id='x' kind='three'><item/></group>",
+                                             "<item></wrong>", "<item>&#0;</item>", "<item>&nosuch;</item>",
+                                             "<item>]]></item>", "<group><item/></group>",
+                                             "<group id='g1'><item/></group>", "<item note='a' note='b'/>",
+                                             "<group id='y'>text</group>", "<item>&who"};
+    for (const std::string& Error : Errors)
+    {
+        const std::string Result = ExpectSameResult(Prolog + "<doc>" + Body + Error + Body.substr(0, 100) + "</doc>");
+        EXPECT_EQ(Result.rfind("error", 0), 0u) << Error;
+        EXPECT_TRUE(Contains(Result, "while parsing the test document.")) << Result;
+    }
+    EXPECT_TRUE(Contains(ExpectSameResult(Prolog + "<doc>" + Body), "Unexpected end of file"));
+
+    // A document type definition of many pieces, with the errors of its declarations.
+    std::string LongSubset;
+    for (int n = 0; LongSubset.size() < 60000; ++n)
+        LongSubset += "<!ENTITY % p" + std::to_string(n) + " 'item'><!-- declaration " + std::to_string(n) + " -->\n";
+    const std::string LongProlog = "<!DOCTYPE doc [\n" + LongSubset + "<!ELEMENT doc (%p7;)*>\n<!ELEMENT item EMPTY>\n";
+    const std::string Events = ExpectSameResult(LongProlog + "]><doc><item/><item/></doc>");
+    EXPECT_TRUE(Contains(Events, "! declaration 999 |")) << Events.substr(0, 400);
+    EXPECT_TRUE(Contains(Events, "|dtd|<doc|<item|>item|<item|>item|>doc")) << Events.substr(0, 400);
+    EXPECT_TRUE(Contains(ExpectSameResult(LongProlog + "<!ELEMENT item EMPTY>]><doc/>"), "is declared more than once"));
+    EXPECT_TRUE(Contains(ExpectSameResult(LongProlog + "<!ATTLIST doc x (a|b|a) 'a'>]><doc/>"), "is listed more than once"));
 }
 
 TEST(HVXML_Parser, TextDeclarations)
