@@ -7,6 +7,12 @@
 
 #include "lib/core/HV_Debug.h"
 
+namespace {
+
+constexpr int Up = 0, Any = 2;
+
+} // namespace
+
 AbstractStringListDropdownGlyph::AbstractStringListDropdownGlyph(int TextWidth)
     : FitToWidestElement(TextWidth == FitToWidestElementWidth)
 {
@@ -69,7 +75,7 @@ bool AbstractStringListDropdownGlyph::Cust_AllowDropdownResizing()
 void AbstractStringListDropdownGlyph::HandleDownKeyMessage(HVFDownKeyMessage& Message, bool Phase)
 {
     if (not Message.IsHandled() and not Phase and IsEnabled() and not IsDropdownOpen() and
-        Message.ModifiersMatch(2, 0, 0) and (Message.KeyCode == kcDown or Message.KeyCode == kcUp))
+        Message.ModifiersMatch(Any, Up, Up) and (Message.KeyCode == kcDown or Message.KeyCode == kcUp))
     {
         Message.SetHandled();
         StepSelection(Message.KeyCode == kcDown ? 0 : 1);

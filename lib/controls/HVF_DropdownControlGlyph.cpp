@@ -204,7 +204,9 @@ void DropdownControlGlyph::OpenDropdown()
     Border->SetFocus();
 
     HookID = HVFInstallRawMessageHook(HVFRawMessageHookCallback(this, &DropdownControlGlyph::OutsideClickHook));
-    // Keys that reach the control stop at it, which passes them on to the drop-down.
+    // Keys that reach the control stop at it, which passes them on to the drop-down. The client is told, so that
+    // its caret goes.
+    GetClientGlyph()->ReleaseFocus();
     SetFocusChild(nullptr);
     Invalidate();
 }
