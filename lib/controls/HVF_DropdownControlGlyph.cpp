@@ -373,6 +373,8 @@ void DropdownControlGlyph::HandleDownKeyMessage(HVFDownKeyMessage& Message, bool
         }
         return;
     }
+    if (not IsEnabled())
+        return;
     if ((not Phase and Message.KeyCode == kcDown and Message.ModifiersMatch(Any, Up, Down)) or
         (Phase and Message.KeyCode == ' ' and Message.ModifiersMatch(Any, Up, Any)))
     {
