@@ -249,3 +249,28 @@ for name, parts in [("N", ["N"]), ("S", ["S"]), ("E", ["E"]), ("W", ["W"]), ("NE
                     ("SE", ["SE"]), ("SW", ["SW"]), ("NS", ["N", "S"]), ("EW", ["E", "W"]),
                     ("NSEW", ["N", "S", "E", "W"])]:
     write_cursor("HVF_Scroll%sCursor.cur" % name, scroll_cursor(*parts), (15, 15))
+
+# ---- Calendar arrows, the drop-down date's accept and cancel buttons, the popup button ------------------------------
+
+art("HVF_CalenderPreviousMonthBitmap.bmp", LEFT)
+art("HVF_CalenderNextMonthBitmap.bmp", RIGHT)
+DOUBLE_LEFT = ["..........", "....k...k.", "...kk..kk.", "..kkk.kkk.", ".kkkkkkkk.", ".kkkkkkkk.", "..kkk.kkk.",
+               "...kk..kk.", "....k...k.", ".........."]
+art("HVF_CalenderPreviousYearBitmap.bmp", DOUBLE_LEFT)
+art("HVF_CalenderNextYearBitmap.bmp", [row[::-1] for row in DOUBLE_LEFT])
+
+accept = Canvas(12, 12)
+for d in (0, 1):
+    accept.line(1, 6 + d, 4, 9 + d, "G")
+    accept.line(4, 9 + d, 10, 2 + d, "G")
+accept.save("HVF_SmallAcceptCheckBitmap.bmp")
+
+cancel = Canvas(12, 12)
+for d in (0, 1):
+    cancel.line(2 + d, 2, 9 + d, 9, "r")
+    cancel.line(9 + d, 2, 2 + d, 9, "r")
+cancel.save("HVF_SmallCancelCrossBitmap.bmp")
+
+art("HVF_ClientWithPopupButtonControlBitmap.bmp", ["..........", "..........", "..........", "..........",
+                                                   ".kk.kk.kk.", ".kk.kk.kk.", "..........", "..........",
+                                                   "..........", ".........."])

@@ -1,6 +1,11 @@
 #include "lib/controls/HVF_DateAndTimeGlyphs.h"
 
+#include "lib/controls/HVF_Validator.h"
+
 #include "lib/gui/HVF_ApplicationServices.h"
+#include "lib/gui/HVF_Metrics.h"
+
+#include "lib/core/HV_Debug.h"
 
 HVDate HVFGetEarliestFieldDate()
 {
@@ -70,4 +75,123 @@ HVFDateSampleTexts HVFMeasureDateSampleTexts(const HVRConcreteFont& Font, HDC hD
 {
     return HVFMeasureDateSampleTexts(Font.GetCharacterWidths(hDC),
                                      [&](const HVString& Text) { return Font.GetTextExtent(Text, hDC).X; });
+}
+
+// ---- Sample texts of the field font -------------------------------------------------------------------------------
+
+namespace {
+
+const HVFDateSampleTexts& FieldFontSampleTexts()
+{
+    static HVFDateSampleTexts Samples;
+    if (Samples.SampleDateText.GetLength() == 0)
+        Samples = HVFMeasureDateSampleTexts(HVFGetFontMetric(fmField), HVFGetScreenDC().GetHDC());
+    return Samples;
+}
+
+} // namespace
+
+HVString HVFGetSampleDateText()
+{
+    return FieldFontSampleTexts().SampleDateText;
+}
+
+char HVFGetWidestDigit()
+{
+    return FieldFontSampleTexts().WidestDigit;
+}
+
+// ---- Text date input ----------------------------------------------------------------------------------------------
+
+TextDateValidatedTextEditGlyph::TextDateValidatedTextEditGlyph(TextDateGlyph* anOwner)
+    : ValidatedTextEditGlyph(esmSingleLine), Owner(anOwner)
+{
+}
+
+void TextDateValidatedTextEditGlyph::Cust_ParseText(ParseResultType& Result)
+{
+    const bool Accepted = HVFParseDateText(GetText(), Owner->MinimumDate, Owner->MaximumDate, Owner->Date,
+                                           Result.Title, Result.Message);
+    Result.ResultCode = Accepted ? ParseResultType::prAccepted : ParseResultType::prError;
+}
+
+TextDateGlyph::TextDateGlyph(const HVDate& aDate)
+    : MinimumDate(HVFGetEarliestFieldDate()), MaximumDate(HVFGetLatestFieldDate())
+{
+    auto* Editor = new TextDateValidatedTextEditGlyph(this);
+    Editor->SetDesiredSizeForText(HVFGetSampleDateText(), 1, true, true);
+    AddChild(Editor);
+    SetFocusChild(Editor);
+    SetDate(aDate);
+}
+
+void TextDateGlyph::SetDate(const HVDate& aDate)
+{
+    Date = aDate;
+    GetEditor()->SetText(Date.Format("{Date}"));
+}
+
+HVString TextDateGlyph::GetText() const
+{
+    return GetEditor()->GetText();
+}
+
+void TextDateGlyph::SetText(const HVString& Text)
+{
+    GetEditor()->SetText(Text);
+}
+
+void TextDateGlyph::SetValidationFunction(const HVFTextValidationFunction& Function)
+{
+    GetEditor()->SetValidationFunction(Function);
+}
+
+TextDateValidatedTextEditGlyph* TextDateGlyph::GetEditor() const
+{
+    auto* Editor = dynamic_cast<TextDateValidatedTextEditGlyph*>(FirstChild);
+    HVAssertText(Editor != nullptr, "TEG");
+    return Editor;
+}
+
+void TextDateGlyph::ComputeDesiredSize()
+{
+    if (KeepExplicitDesiredSize())
+        return;
+    DesiredSize = GetEditor()->GetDesiredSize();
+}
+
+void TextDateGlyph::Layout()
+{
+    PlaceChild(GetEditor(), GetLocalBoundingBox());
+}
+
+void TextDateGlyph::Validate()
+{
+    HVFValidateAsOneInput(this, [this] { ValidateChildren(); });
+    ValidateSelf();
+}
+
+void TextDateGlyph::HandleNotificationMessage(HVFNotificationMessage& Message, bool Phase)
+{
+    ControlGlyph::HandleNotificationMessage(Message, Phase);
+    auto* Change = dynamic_cast<HVFTextEditorTextChangeNotificationMessage*>(&Message);
+    if (Message.IsHandled() or Change == nullptr or Change->GetTextEditGlyph() != FirstChild)
+        return;
+    Message.SetHandled();
+    HVFTextDateChangeNotificationMessage DateChange(this);
+    Dispatch(DateChange);
+}
+
+void TextDateGlyph::BeginKeyboardEntry()
+{
+    ControlGlyph::BeginKeyboardEntry();
+    GetEditor()->BeginKeyboardEntry();
+}
+
+void TextDateGlyph::SetFrameStyle(int Style)
+{
+    ControlGlyph::SetFrameStyle(Style);
+    TextDateValidatedTextEditGlyph* Editor = GetEditor();
+    Editor->SetFrameStyle(Style);
+    Editor->SetDesiredSizeForText(HVFGetSampleDateText(), 1, true, true);
 }

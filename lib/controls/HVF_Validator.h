@@ -35,6 +35,22 @@ private:
     HVList<Glyph*> InvalidGlyphs;
 };
 
+// Runs Validation; a failure it throws blames Whole alone: a composite input (a date field round its editor)
+// answers for the fields inside it.
+template <class Function>
+void HVFValidateAsOneInput(Glyph* Whole, Function Validation)
+{
+    try
+    {
+        Validation();
+    }
+    catch (HVFValidationFailureException& Failure)
+    {
+        Failure.SetInvalidGlyph(Whole);
+        throw;
+    }
+}
+
 // Validates G's subtree (children in sibling order, each child's subtree before the child). When an input fails,
 // the application shows the failure in an error box, the first blamed glyph takes the focus, and
 // HVCancelCurrentOperationException ends the operation. Any other exception passes unchanged.

@@ -158,3 +158,118 @@ TEST(DateTextTest, SampleTextsAreMeasuredInARealisedFont)
 }
 
 } // namespace
+
+// ---- The text date field -------------------------------------------------------------------------------------------
+
+#include "lib/controls/HVF_Validator.h"
+
+#include "lib/gui/HVF_KeyTranslation.h"
+
+#include "tests/controls/ControlTestSupport.h"
+#include "tests/controls/DropdownTestSupport.h"
+#include "tests/core/FailedAssertion.h"
+
+namespace {
+
+class TextDateTest : public ControlTest
+{
+protected:
+    void SetUp() override
+    {
+        ControlTest::SetUp();
+        Field = new TextDateGlyph(HVDate(2, 2, 2000));
+        Recorder = new DropdownRecorder(Field);
+        Show(Recorder, 300, 40);
+        Field->GetEditor()->SetFocus();
+    }
+    // Replaces the text as a user would: select all, then type.
+    void Type(const char* Text)
+    {
+        Field->BeginKeyboardEntry();
+        for (const char* C = Text; *C; ++C)
+            Key<HVFDownKeyMessage>(*C);
+    }
+    // The title of the validation failure, or empty; the failure must blame the whole field.
+    std::string ValidationTitle()
+    {
+        try
+        {
+            Field->Validate();
+        }
+        catch (const HVFValidationFailureException& Failure)
+        {
+            HVReadOnlyIterator<Glyph*> Blamed = Failure.GetInvalidGlyphs();
+            EXPECT_EQ(*Blamed, Field);
+            Blamed.Advance();
+            EXPECT_FALSE(Blamed.IsValid());
+            return Failure.GetTitle().GetChars();
+        }
+        return "";
+    }
+
+    TextDateGlyph* Field = nullptr;
+    DropdownRecorder* Recorder = nullptr;
+};
+
+TEST_F(TextDateTest, TypedDatesAreTakenAndRefusedOnesKeepTheLastDate)
+{
+    EXPECT_EQ(Field->GetText(), "February 2 2000");
+    Type("Dec 31 2999");
+    EXPECT_EQ(Field->GetDate(), HVDate(31, 12, 2999));
+    EXPECT_EQ(ValidationTitle(), "");
+    // One notification of the field per change of its text.
+    ASSERT_EQ(Recorder->Log.size(), 11u);
+    EXPECT_EQ(Recorder->Log.back(), "typed 31/12/2999");
+
+    Type("December 31 1599");
+    EXPECT_EQ(Field->GetDate(), HVDate(31, 12, 2999));
+    EXPECT_FALSE(Field->GetEditor()->IsValid());
+    EXPECT_EQ(ValidationTitle(), "Date out of range");
+
+    Type("12/05/98");
+    EXPECT_EQ(Field->GetDate(), HVDate(31, 12, 2999));
+    EXPECT_EQ(ValidationTitle(), "Unrecognized date");
+
+    Type("Jan 5 1998");
+    EXPECT_EQ(Field->GetDate(), HVDate(5, 1, 1998));
+    EXPECT_EQ(ValidationTitle(), "");
+}
+
+TEST_F(TextDateTest, TheProgramSetsOnlyDatesTheFieldCanRead)
+{
+    Field->SetDate(HVDate(1, 1, 1600));
+    EXPECT_EQ(Field->GetText(), "January 1 1600");
+    EXPECT_EQ(FailedAssertion([&] { Field->SetDate(HVDate(31, 12, 1599)); }), "ParseResult.ResultCode != prError");
+    EXPECT_EQ(FailedAssertion([&] { Field->SetText("soon"); }), "ParseResult.ResultCode != prError");
+    // The program's changes tell nobody.
+    EXPECT_TRUE(Recorder->Log.empty());
+    // A validation function refuses before the field reads the date.
+    Field->SetValidationFunction(HVFTextValidationFunction([](const HVString& Text, ParseResultType& Result) {
+        if (Text.GetLength() > 0 and Text.GetChars()[0] == 'S')
+        {
+            Result.ResultCode = ParseResultType::prError;
+            Result.Title = "No Sundays";
+        }
+    }));
+    Type("Sunday");
+    EXPECT_EQ(ValidationTitle(), "No Sundays");
+}
+
+TEST_F(TextDateTest, FieldsAreSizedByTheCachedSampleText)
+{
+    const HVString Sample = HVFGetSampleDateText();
+    EXPECT_EQ(HVFMeasureDateSampleTexts(HVFGetFontMetric(fmField), HVFGetScreenDC().GetHDC()).SampleDateText, Sample);
+    EXPECT_EQ(HVFGetSampleDateText(), Sample);
+    TextEditGlyph Reference(TextEditGlyph::esmSingleLine);
+    Reference.SetDesiredSizeForText(Sample, 1, true, true);
+    Reference.ComputeDesiredSizes();
+    EXPECT_EQ(Field->GetDesiredSize(), Reference.GetDesiredSize());
+    // Without a frame the field is smaller by the frame.
+    Field->SetFrameStyle(0);
+    Reference.SetFrameStyle(0);
+    Reference.SetDesiredSizeForText(Sample, 1, true, true);
+    Reference.ComputeDesiredSizes();
+    EXPECT_EQ(Field->GetEditor()->GetDesiredSize(), Reference.GetDesiredSize());
+}
+
+} // namespace

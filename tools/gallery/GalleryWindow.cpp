@@ -1,5 +1,6 @@
 #include "tools/gallery/GalleryWindow.h"
 
+#include "tools/gallery/GalleryChoices.h"
 #include "tools/gallery/GalleryKeyboardGlyph.h"
 #include "tools/gallery/GalleryLists.h"
 
@@ -99,6 +100,8 @@ public:
         }
         else if (const HVString List = DescribeListReport(Message); not List.IsNull())
             Status->SetText(List);
+        else if (const HVString Choice = DescribeChoiceReport(Message); not Choice.IsNull())
+            Status->SetText(Choice);
     }
 
 private:
@@ -254,6 +257,7 @@ Glyph* Pages()
                                                  HVFPoint(8, 4)));
     Tabs->AddPage("Te&xt", new TextPageGlyph());
     Tabs->AddPage("Lis&ts", GalleryLists());
+    Tabs->AddPage("C&hoices", GalleryChoices());
     Tabs->AddPage("Abo&ut", new MarginGlyph(new SimpleBreakingTextDisplayGlyph(
                                                 "The gallery shows the controls of the toolkit as they are built. "
                                                 "Tab moves the focus, Alt with a letter takes a mnemonic."),
