@@ -100,12 +100,16 @@ function(workbench_test name)
   set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT}
                        ENVIRONMENT "TZ=UTC;WORKBENCH_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
   # The mouse pointer, its clipping and the activation are shared by every program on the test display, so tests
-  # that move the pointer or need their window active take turns.
+  # that move the pointer or open windows that take the activation take turns. The test print server's queue
+  # writes every job to one file: tests that print wait for each other.
+  set(locks)
   if(ARG_MOVES_POINTER)
-    set_tests_properties(${name} PROPERTIES RESOURCE_LOCK display_input)
+    list(APPEND locks display_input)
   endif()
-  # The test print server's queue writes every job to one file: tests that print wait for each other.
   if(ARG_PRINTS)
-    set_tests_properties(${name} PROPERTIES RESOURCE_LOCK test_print_server)
+    list(APPEND locks test_print_server)
+  endif()
+  if(locks)
+    set_tests_properties(${name} PROPERTIES RESOURCE_LOCK "${locks}")
   endif()
 endfunction()

@@ -2,6 +2,9 @@
 
 #include "lib/core/HVLOW_WINBASE.h"
 #include "lib/core/HV_Debug.h"
+#include "lib/core/HV_Exception.h"
+
+#include <climits>
 
 void HVSeekFileHandle(HANDLE Handle, long Offset, int Origin)
 {
@@ -21,7 +24,12 @@ long HVGetFileHandlePosition(HANDLE Handle)
     return static_cast<long>(HVLOW_WINBASE::SetFilePointer(Handle, 0, nullptr, FILE_CURRENT));
 }
 
-long HVGetFileHandleSize(HANDLE Handle)
+long HVGetFileHandleSize(HANDLE Handle, const HVString& FileName)
 {
-    return static_cast<long>(HVLOW_WINBASE::GetFileSize(Handle, nullptr));
+    // Sizes are longs: a file of 2 GB or more is refused rather than measured short.
+    DWORD High = 0;
+    const DWORD Low = HVLOW_WINBASE::GetFileSize(Handle, &High);
+    if (High != 0 or Low > static_cast<DWORD>(LONG_MAX))
+        throw HVException("File too large", "The file " + FileName + " is too large to be read or written.");
+    return static_cast<long>(Low);
 }

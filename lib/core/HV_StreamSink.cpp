@@ -159,7 +159,7 @@ public:
 
     void Seek(long Offset, int Origin) override { HVSeekFileHandle(Handle, Offset, Origin); }
     long GetPosition() override { return HVGetFileHandlePosition(Handle); }
-    long GetSize() override { return HVGetFileHandleSize(Handle); }
+    long GetSize() override { return HVGetFileHandleSize(Handle, Name.GetName()); }
 
 private:
     [[noreturn]] void ThrowWriteError() const

@@ -127,6 +127,27 @@ TEST(HVStreamSource, PlainFileSource)
     ExpectHVException([&] { Source->Read(Buffer, -3); }, "Error reading from file", Failure);
 }
 
+TEST(HVStreamSource, AFileOf2GBOrMoreIsRefusedNotMeasuredShort)
+{
+    HVTemporaryFile File("huge");
+    File.WriteAll("x");
+    {
+        // Sparse: the size costs no disk.
+        const HANDLE Handle =
+            CreateFileA(File.GetName().GetChars(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(Handle, INVALID_HANDLE_VALUE);
+        LARGE_INTEGER Size;
+        Size.QuadPart = 3LL << 30;
+        const bool Extended = SetFilePointerEx(Handle, Size, nullptr, FILE_BEGIN) and SetEndOfFile(Handle);
+        CloseHandle(Handle);
+        ASSERT_TRUE(Extended);
+    }
+    ExpectOpeningFailure(File.GetName(), 0);
+    HVSeekableStreamSource Source = HVCreateFileStreamSource(File.GetName(), HVFileSourceNotMapped);
+    ExpectHVException([&] { Source->GetSize(); }, "File too large",
+                      "The file " + File.GetName() + " is too large to be read or written.");
+}
+
 TEST(HVStreamSource, StringSource)
 {
     HVString Text("abc");
