@@ -2,26 +2,13 @@
 """Writes the framework's bitmaps (24-bit): the default main bitmap of the about box (64 x 64, a stylised stack of
 model layers on magenta, which the box shows see-through) and the standard wizard image (120 x 240, a blue sky
 gradient over green hills). Run from this folder; the BMPs are kept in the repository."""
+import importlib
 import math
-import struct
+
+# The BMP writer of the metric bitmaps; importing it writes nothing.
+write_24bit = importlib.import_module("make-gui-metric-bitmaps").write_24bit
 
 MAGENTA = (0xFF, 0x00, 0xFF)
-
-
-def write_24bit(name, pixels):
-    height = len(pixels)
-    width = len(pixels[0])
-    stride = ((width * 3 + 3) // 4) * 4
-    bits = bytearray()
-    for row in reversed(pixels):
-        line = bytearray()
-        for (r, g, b) in row:
-            line += bytes((b, g, r))
-        bits += line + bytes(stride - len(line))
-    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, len(bits), 2835, 2835, 0, 0)
-    with open(name, "wb") as f:
-        f.write(b"BM" + struct.pack("<IHHI", 14 + len(info) + len(bits), 0, 0, 14 + len(info)))
-        f.write(info + bits)
 
 
 def main_bitmap():

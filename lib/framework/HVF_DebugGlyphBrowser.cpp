@@ -20,6 +20,7 @@
 
 #include "lib/core/HV_StringStream.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -53,7 +54,7 @@ Glyph* MainTopLevelGlyph()
 } // namespace
 
 // The list: one line per glyph of the tree, in pre-order. Moving the caret to a line (a click, or the arrow keys)
-// chooses its glyph.
+// chooses its glyph, and the chosen line shows selected, as a list's would.
 class GlyphOutlineGlyph : public StandardReadOnlyTextEditGlyph
 {
 public:
@@ -61,11 +62,17 @@ public:
         : StandardReadOnlyTextEditGlyph(HVString(), fcFixedPitch, false, false), Manager(aManager)
     {
         HVStringStream Text(1000);
+        int Widest = 1;
         if (Root)
-            List(Root, Root, 0, Text);
+            List(Root, Root, 0, Text, Widest);
         SetDisplayedText(Text);
         SetTextBackgroundColor(HVFGetColorMetric(cmFieldBackground));
         SetTextColor(HVFGetColorMetric(cmFieldText));
+        // A tree of many glyphs scrolls: the list asks for a screenful at most and shrinks to a few lines.
+        const int Lines = std::clamp(static_cast<int>(Glyphs.size()), MinimumLines, VisibleLines);
+        SetDesiredSize(HVFPoint(GetWidthForCharacters(std::max(Widest, MinimumCharacters)), GetHeightForLines(Lines)),
+                       HVFPoint(GetWidthForCharacters(MinimumCharacters), GetHeightForLines(MinimumLines)),
+                       HVFPoint(HVFUnboundedLength, HVFUnboundedLength));
     }
 
     Glyph* GetGlyph(int Line) const
@@ -86,28 +93,42 @@ public:
         EndStateChange(csKeyboard, cdCaretMovement);
     }
 
+    // The chosen line stays selected rather than the whole text.
+    void BeginKeyboardEntry() override {}
+
     void HandleStateChange(int ChangeMask, int ChangeSource, int ChangeDetail) override
     {
         StandardReadOnlyTextEditGlyph::HandleStateChange(ChangeMask, ChangeSource, ChangeDetail);
         if (GetCaretLine() == ChosenLine)
             return;
         ChosenLine = GetCaretLine();
+        BeginStateChange();
+        MoveToLineEnd(false);
+        MoveToLineStart(true);
+        EndStateChange(ChangeSource, cdCaretMovement);
         if (Glyph* G = GetGlyph(ChosenLine))
             Manager->SelectGlyph(G, GlyphName(G));
     }
 
 private:
-    void List(Glyph* G, Glyph* Root, int Depth, HVStringStream& Text)
+    static constexpr int VisibleLines = 30;
+    static constexpr int MinimumLines = 4;
+    static constexpr int MinimumCharacters = 30;
+
+    void List(Glyph* G, Glyph* Root, int Depth, HVStringStream& Text, int& Widest)
     {
+        HVStringStream Line(100);
+        Line << FocusMark(G, Root) << " ";
+        for (int Level = 0; Level < Depth; ++Level)
+            Line << "  ";
+        Line << GlyphName(G);
+        Widest = std::max(Widest, Line.GetLength());
         if (not Glyphs.empty())
             Text << "\n";
-        Text << FocusMark(G, Root) << " ";
-        for (int Level = 0; Level < Depth; ++Level)
-            Text << "  ";
-        Text << GlyphName(G);
+        Text << Line;
         Glyphs.push_back(G);
         for (Glyph* Child = G->GetFirstChild(); Child; Child = Child->GetNextSibling())
-            List(Child, Root, Depth + 1, Text);
+            List(Child, Root, Depth + 1, Text, Widest);
     }
 
     GlyphBrowserManagerGlyph* Manager;

@@ -21,6 +21,7 @@
 #include "lib/core/HV_CancelCurrentOperationException.h"
 #include "lib/core/HV_Timer.h"
 
+#include "tests/controls/WindowTestSupport.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -33,25 +34,13 @@ class DialogTestApplication : public HVFApplication
 {
 };
 
-// A window of the program that is not a dialog, with nothing inside.
-class PlainWindow : public HVFWindow
+// A window of the program that is not a dialog, at the rectangle, with the content (nothing by default).
+inline HVFWindow* OpenPlainWindow(const HVFRectangle& Placement, Glyph* Content = new NullDrawableGlyph)
 {
-public:
-    explicit PlainWindow(const HVFRectangle& Placement, Glyph* Content = new NullDrawableGlyph)
-        : HVFWindow(new TopLevelGlyph(Content))
-    {
-        Create(Placement);
-    }
-    HWND GetParentWindowHandle() override { return nullptr; }
-};
-
-// The modifier keys held while posted input is handled.
-struct HeldKeys
-{
-    bool Shift = false;
-    bool Control = false;
-    bool Alt = false;
-};
+    auto* Window = new TestWindow(new TopLevelGlyph(Content));
+    Window->Create(Placement);
+    return Window;
+}
 
 class DialogTest : public ::testing::Test
 {
@@ -183,15 +172,6 @@ protected:
     }
     // The window's close button, or Alt+F4.
     static void CloseTop() { PostMessageA(TopHandle(), WM_CLOSE, 0, 0); }
-
-    static void HoldKeys(const HeldKeys& Keys)
-    {
-        BYTE State[256] = {};
-        State[VK_SHIFT] = Keys.Shift ? 0x80 : 0;
-        State[VK_CONTROL] = Keys.Control ? 0x80 : 0;
-        State[VK_MENU] = Keys.Alt ? 0x80 : 0;
-        SetKeyboardState(State);
-    }
 
     // Registered for the test's time, so that no default metrics object comes to stay.
     HVFApplicationMetrics Metrics;

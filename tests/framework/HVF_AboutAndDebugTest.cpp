@@ -174,7 +174,7 @@ TEST_F(DebugTest, TheDebugCommandGoesToTheMainWindowAndACancelledOneNowhere)
 {
     auto* Taker = new CommandTaker;
     MainWindowServices Services;
-    Services.Window = new PlainWindow(HVFRectangle(10, 10, 50, 50), Taker);
+    Services.Window = OpenPlainWindow(HVFRectangle(10, 10, 50, 50), Taker);
     HVFApplicationServices* Previous = HVFInstallApplicationServices(&Services);
 
     Play({[] { Type("refresh views"); }, [] { Key(VK_RETURN); }});

@@ -186,7 +186,7 @@ TEST_F(DialogBoxTest, ARememberedLayoutIsKeptInsideTheWorkAreaAndAtLeastTheMinim
 
 TEST_F(DialogBoxTest, AModalDialogDisablesEveryOtherWindowButModelessDialogsAndEnablesThemAgain)
 {
-    HVFWindow* Plain = new PlainWindow(HVFRectangle(20, 20, 100, 100));
+    HVFWindow* Plain = OpenPlainWindow(HVFRectangle(20, 20, 100, 100));
     const HWND PlainHandle = Plain->GetWindowHandle();
     SizedDialog Modeless(HVFPoint(100, 100), HVFPoint(50, 50));
     Modeless.Open();

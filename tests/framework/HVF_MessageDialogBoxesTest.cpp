@@ -71,7 +71,7 @@ TEST_F(MessageDialogBoxesTest, AnErrorBoxTintsItsGlyphKeepsClearOfItAndNeverThro
     auto* Column = new ColumnGlyph(HVFAlignStart);
     Column->Append(Field);
     const HVFPoint Centre = W.GetCenter();
-    auto* Host = new PlainWindow(HVFRectangle(Centre.X - 150, Centre.Y - 20, 300, 40), Column);
+    auto* Host = OpenPlainWindow(HVFRectangle(Centre.X - 150, Centre.Y - 20, 300, 40), Column);
     Host->Show(SW_SHOWNOACTIVATE);
     const HVFRectangle FieldOnScreen = Field->GlyphToScreenCoords(Field->GetLocalBoundingBox());
 

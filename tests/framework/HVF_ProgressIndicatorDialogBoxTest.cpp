@@ -71,7 +71,7 @@ TEST_F(ProgressTest, ThePercentageIsTheFractionRoundedUp)
 
 TEST_F(ProgressTest, MessagesAreHandledAtMostEvery75MillisecondsAndCancelComesAtTheNextRefresh)
 {
-    HVFWindow* Owner = new PlainWindow(HVFRectangle(20, 20, 100, 100));
+    HVFWindow* Owner = OpenPlainWindow(HVFRectangle(20, 20, 100, 100));
     const HWND OwnerHandle = Owner->GetWindowHandle();
     HVFProgressIndicatorDialogBox Progress("Compiling TAM Program", true);
     Progress.Open();
@@ -120,7 +120,7 @@ TEST_F(ProgressTest, WithoutCancelTheKeysDoNothing)
 
 TEST_F(ProgressTest, AMinimumDisplayTimeKeepsTheBoxUpFullAndACancelStillClosesIt)
 {
-    HVFWindow* Owner = new PlainWindow(HVFRectangle(20, 20, 100, 100));
+    HVFWindow* Owner = OpenPlainWindow(HVFRectangle(20, 20, 100, 100));
     const HWND OwnerHandle = Owner->GetWindowHandle();
 
     // Closed 0.2 seconds after opening, the box stays, full, until a second has passed.

@@ -19,13 +19,15 @@
 #include "lib/gui/HVF_MarginGlyph.h"
 #include "lib/gui/HVF_NullContainerGlyph.h"
 #include "lib/gui/HVF_SimpleBreakingTextDisplayGlyph.h"
-#include "lib/gui/HVF_TableLayout.h"
 
 #include "lib/core/HV_CancelCurrentOperationException.h"
 #include "lib/core/HV_Exception.h"
 #include "lib/core/HV_StringStream.h"
 
 #include <windows.h>
+
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -139,31 +141,36 @@ public:
     DialogsPageGlyph() : NullContainerGlyph(nullptr)
     {
         Result = new StoredLabelGlyph("Each button opens a dialog; what it answers shows here.");
-        auto* Buttons = new TableLayoutGlyph(5, 3, 0);
-        const std::pair<const char*, void (DialogsPageGlyph::*)()> Actions[] = {
-            {"Message box", &DialogsPageGlyph::ShowMessage},
-            {"Yes or no", &DialogsPageGlyph::AskYesOrNo},
-            {"Error box", &DialogsPageGlyph::ShowError},
-            {"String query", &DialogsPageGlyph::QueryString},
-            {"String choice", &DialogsPageGlyph::ChooseString},
-            {"Text report", &DialogsPageGlyph::ShowReport},
-            {"Open a file", &DialogsPageGlyph::OpenFile},
-            {"Save a file", &DialogsPageGlyph::SaveFile},
-            {"Progress", &DialogsPageGlyph::ShowProgress},
-            {"Wizard", &DialogsPageGlyph::RunWizard},
-            {"About box", &DialogsPageGlyph::ShowAbout},
-            {"Glyph browser", &DialogsPageGlyph::BrowseGlyphs},
-            {"System information", &DialogsPageGlyph::ShowSystemInformation},
+        using Action = void (DialogsPageGlyph::*)();
+        const std::vector<std::vector<std::pair<const char*, Action>>> Rows = {
+            {{"Message box", &DialogsPageGlyph::ShowMessage},
+             {"Yes or no", &DialogsPageGlyph::AskYesOrNo},
+             {"Error box", &DialogsPageGlyph::ShowError},
+             {"String query", &DialogsPageGlyph::QueryString},
+             {"String choice", &DialogsPageGlyph::ChooseString}},
+            {{"Text report", &DialogsPageGlyph::ShowReport},
+             {"Open a file", &DialogsPageGlyph::OpenFile},
+             {"Save a file", &DialogsPageGlyph::SaveFile},
+             {"Progress", &DialogsPageGlyph::ShowProgress},
+             {"Wizard", &DialogsPageGlyph::RunWizard}},
+            {{"About box", &DialogsPageGlyph::ShowAbout},
+             {"Glyph browser", &DialogsPageGlyph::BrowseGlyphs},
+             {"System information", &DialogsPageGlyph::ShowSystemInformation}},
         };
-        int Index = 0;
-        for (const auto& [Caption, Action] : Actions)
-        {
-            Buttons->SetCellGlyph(Index / 3, Index % 3, new CallbackTextButtonGlyph(Caption, Functor0(this, Action)));
-            ++Index;
-        }
         auto* Column = new ColumnGlyph(HVFAlignStart);
-        Column->SetSeparation(12);
-        Column->Append(Buttons);
+        Column->SetSeparation(8);
+        for (const auto& Buttons : Rows)
+        {
+            auto* Row = new RowGlyph(HVFAlignStart);
+            Row->SetSeparation(8);
+            for (const auto& [Caption, Act] : Buttons)
+            {
+                auto* Button = new CallbackTextButtonGlyph(Caption, Functor0(this, Act));
+                Button->SetStretchableWidth(false);
+                Row->Append(Button);
+            }
+            Column->Append(Row);
+        }
         Column->Append(Result);
         AddChild(new MarginGlyph(Column, HVFPoint(8, 8)));
     }
