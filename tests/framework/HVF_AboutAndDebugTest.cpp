@@ -92,7 +92,7 @@ protected:
     void SetUp() override
     {
         DialogTest::SetUp();
-        // No main menu: a test of the main menu may have left its hook.
+        // No main menu: a test of the main menu may have set the hook without the stages that clear it.
         HVFAddToMenuBarHook = nullptr;
         HVF_Debug_Stage(3);
     }
