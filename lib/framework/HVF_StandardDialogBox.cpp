@@ -87,17 +87,26 @@ void DialogBoxManagerGlyph::FocusControl(ControlGlyph* Control)
     ClientControlScroller->MakeChildVisible(Control, static_cast<int>(Margin.X), static_cast<int>(Margin.Y));
 }
 
+bool DialogBoxManagerGlyph::TakesDialogKeys(const HVFMessage& Message, bool Phase)
+{
+    return not Message.IsHandled() and Phase and Dialog->Cust_UseReturnAndEscapeKeys();
+}
+
+bool DialogBoxManagerGlyph::RouteReturnKey(HVFKeyMessage& Message)
+{
+    if (Message.KeyCode != kcReturn)
+        return false;
+    if (ButtonGlyph* Button = GetCurrentDefaultButton())
+        Button->RouteMessage(Message);
+    return true;
+}
+
 void DialogBoxManagerGlyph::HandleDownKeyMessage(HVFDownKeyMessage& Message, bool Phase)
 {
     DialogActionGlyph::HandleDownKeyMessage(Message, Phase);
-    if (Message.IsHandled() or not Phase or not Dialog->Cust_UseReturnAndEscapeKeys())
+    if (not TakesDialogKeys(Message, Phase) or RouteReturnKey(Message))
         return;
-    if (Message.KeyCode == kcReturn)
-    {
-        if (ButtonGlyph* Button = GetCurrentDefaultButton())
-            Button->RouteMessage(Message);
-    }
-    else if (Message.KeyCode == kcEscape)
+    if (Message.KeyCode == kcEscape)
     {
         Message.SetHandled();
         Dialog->PerformCancel();
@@ -107,12 +116,8 @@ void DialogBoxManagerGlyph::HandleDownKeyMessage(HVFDownKeyMessage& Message, boo
 void DialogBoxManagerGlyph::HandleUpKeyMessage(HVFUpKeyMessage& Message, bool Phase)
 {
     DialogActionGlyph::HandleUpKeyMessage(Message, Phase);
-    if (Message.IsHandled() or not Phase or not Dialog->Cust_UseReturnAndEscapeKeys())
-        return;
-    // The button sees a whole press: it acts on the release.
-    if (Message.KeyCode == kcReturn)
-        if (ButtonGlyph* Button = GetCurrentDefaultButton())
-            Button->RouteMessage(Message);
+    if (TakesDialogKeys(Message, Phase))
+        RouteReturnKey(Message);
 }
 
 void DialogBoxManagerGlyph::HandleNotificationMessage(HVFNotificationMessage& Message, bool Phase)

@@ -46,6 +46,12 @@ public:
     void HandleNotificationMessage(HVFNotificationMessage& Message, bool Phase) override;
 
 private:
+    // Second pass, not handled, and the dialog uses Return and Escape.
+    bool TakesDialogKeys(const HVFMessage& Message, bool Phase);
+    // Return, down and up, goes on to the current default button, so that the button sees a whole press and acts
+    // on the release; true for Return.
+    bool RouteReturnKey(HVFKeyMessage& Message);
+
     HVFStandardDialogBox* Dialog;
     ButtonGlyph* DefaultButton = nullptr;
     ScrollingContainerGlyph* ClientControlScroller = nullptr;
