@@ -1,6 +1,7 @@
 #include "lib/framework/HVF_Application.h"
 
 #include "lib/framework/HVF_ApplicationMetrics.h"
+#include "lib/framework/HVF_Debug.h"
 #include "lib/framework/HVF_ErrorBoxes.h"
 #include "lib/framework/HVF_Help.h"
 #include "lib/framework/HVF_InstanceCount.h"
@@ -53,7 +54,7 @@ HVString BugText(const char* ExceptionName)
 }
 
 // The framework's stage callbacks come before the derived application's: help, then the plug-ins, then the
-// tooltips' clean-up. Registered once, however many application objects a test program makes.
+// tooltips' clean-up, then the debug keys. Registered once, however many application objects a test program makes.
 void RegisterFrameworkStageCallbacks()
 {
     static bool Registered = false;
@@ -63,6 +64,7 @@ void RegisterFrameworkStageCallbacks()
     HVRegisterInitializationCallback(&HVF_Help_Stage);
     HVRegisterInitializationCallback(&HVF_PLUGIN_Stage);
     HVRegisterInitializationCallback(&HVFTooltipStage);
+    HVRegisterInitializationCallback(&HVF_Debug_Stage);
 }
 
 void PerformStages(int First, int Last)
@@ -124,12 +126,10 @@ public:
     {
         return HVFShowMessageBox(Message, Title, IconType, InitiallySelectedButton, ShowCancelButton);
     }
-    // The invalid glyphs are not marked yet: that needs the error dialog box.
-    void ShowErrorMessageBox(const HVString& Title, const HVString& Message,
-                             HVReadOnlyIterator<Glyph*> /*InvalidGlyphs*/, int IconType,
-                             int InitiallySelectedButton) override
+    void ShowErrorMessageBox(const HVString& Title, const HVString& Message, HVReadOnlyIterator<Glyph*> InvalidGlyphs,
+                             int IconType, int InitiallySelectedButton) override
     {
-        HVFShowMessageBox(Message, GetApplicationName() + ": " + Title, IconType, InitiallySelectedButton, false);
+        HVFShowErrorMessageBox(Title, Message, InvalidGlyphs, IconType, InitiallySelectedButton);
     }
 
 private:

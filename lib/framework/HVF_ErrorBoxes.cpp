@@ -1,41 +1,23 @@
 #include "lib/framework/HVF_ErrorBoxes.h"
 
-#include "lib/framework/HVF_Application.h"
 #include "lib/framework/HVF_ApplicationMetrics.h"
+#include "lib/framework/HVF_MessageDialogBoxes.h"
 
-#include "lib/gui/HVF_Window.h"
-
-#include "lib/core/HVLOW_WINUSER.h"
-#include "lib/core/HV_CancelCurrentOperationException.h"
 #include "lib/core/HV_Debug.h"
 #include "lib/core/HV_DebugLog.h"
 #include "lib/core/HV_ErrorReport.h"
 #include "lib/core/HV_Exception.h"
+#include "lib/core/HV_Win32.h"
 
 namespace {
 
 bool Unattended = false;
 
-UINT IconStyle(int IconType)
+// Unattended, a box is written to the log instead; it counts as answered with its initially selected button.
+void LogUnshownBox(const HVString& Title, const HVString& Message, int IconType)
 {
-    switch (IconType)
-    {
-    case 0:
-        return MB_ICONQUESTION;
-    case 1:
-        return MB_ICONINFORMATION;
-    case 2:
-        return MB_ICONWARNING;
-    default:
-        return MB_ICONERROR;
-    }
-}
-
-HWND MainWindowHandle()
-{
-    HVFApplication* Application = HVFGetApplication();
-    HVFWindow* MainWindow = Application ? Application->GetMainWindow() : nullptr;
-    return MainWindow ? MainWindow->GetWindowHandle() : nullptr;
+    HVLogReport(HVException(Title, Message), IconType == 3 ? rlError : rlWarning);
+    HVDebugLog.Flush();
 }
 
 } // namespace
@@ -70,18 +52,26 @@ void HVFReportFatalError(const HVString& Text)
 int HVFShowMessageBox(const HVString& Message, const HVString& Title, int IconType, int InitiallySelectedButton,
                       bool ShowCancelButton)
 {
-    const HVString ShownTitle =
-        Title.IsNull() ? HVFApplicationMetrics::GetInstance()->GetApplicationName() : Title;
     if (Unattended)
     {
-        HVLogReport(HVException(ShownTitle, Message), IconType == 3 ? rlError : rlWarning);
-        HVDebugLog.Flush();
+        LogUnshownBox(Title.IsNull() ? HVFApplicationMetrics::GetInstance()->GetApplicationName() : Title, Message,
+                      IconType);
         return InitiallySelectedButton;
     }
-    const UINT Buttons = ShowCancelButton ? MB_OKCANCEL : MB_OK;
-    const int Choice = HVLOW_WINUSER::MessageBoxA(MainWindowHandle(), Message.GetChars(), ShownTitle.GetChars(),
-                                                  Buttons | IconStyle(IconType) | MB_TASKMODAL);
-    if (Choice == IDCANCEL and ShowCancelButton)
-        throw HVCancelCurrentOperationException();
-    return 0;
+    HVFMessageDialogBox Box(Message, Title, IconType, InitiallySelectedButton, ShowCancelButton);
+    Box.Open();
+    return Box.GetResult();
+}
+
+void HVFShowErrorMessageBox(const HVString& Title, const HVString& Message, HVReadOnlyIterator<Glyph*> InvalidGlyphs,
+                            int IconType, int InitiallySelectedButton)
+{
+    if (Unattended)
+    {
+        LogUnshownBox(HVFApplicationMetrics::GetInstance()->GetApplicationName() + ": " + Title, Message, IconType);
+        return;
+    }
+    HVFErrorMessageDialogBox Box(Title, Message, nullptr, IconType, InitiallySelectedButton);
+    Box.SetInvalidGlyphs(InvalidGlyphs);
+    Box.Open();
 }

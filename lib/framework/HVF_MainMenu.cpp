@@ -265,6 +265,9 @@ void HVF_PLUGIN_AppMainMenuPlugin::PerformStage(int Stage)
         HVAssertText(Instance, "HVF_PLUGIN_AppMainMenuInstance");
         delete Instance;
         Instance = nullptr;
+        // Nothing may add to a menu bar that is gone.
+        if (HVFAddToMenuBarHook == &AppendToMenuBar)
+            HVFAddToMenuBarHook = nullptr;
         break;
     default:
         break;

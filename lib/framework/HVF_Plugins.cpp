@@ -2,6 +2,7 @@
 
 #include "lib/framework/HVF_ConfigurationFile.h"
 #include "lib/framework/HVF_MainMenu.h"
+#include "lib/framework/HVF_PLUGIN_AboutDialogBox.h"
 
 #include "lib/core/HV_Debug.h"
 
@@ -65,10 +66,9 @@ void HVF_PLUGIN_StandardApplicationPersonality::CreateMainMenuPlugin()
     AddPlugin(new HVF_PLUGIN_AppMainMenuPlugin);
 }
 
-// The about box and the options dialog are built on the dialog boxes, which do not exist yet: until they do, the
-// standard set has no such plug-ins.
 void HVF_PLUGIN_StandardApplicationPersonality::CreateAboutBoxPlugin()
 {
+    AddPlugin(new HVF_PLUGIN_AboutDialogBoxPlugin);
 }
 
 void HVF_PLUGIN_StandardApplicationPersonality::CreateConfigurationRegistryPlugin()
@@ -76,6 +76,7 @@ void HVF_PLUGIN_StandardApplicationPersonality::CreateConfigurationRegistryPlugi
     AddPlugin(new HVF_PLUGIN_ApplicationConfigurationRegistryPlugin);
 }
 
+// The options dialog does not exist yet: until it does, the standard set has no such plug-in.
 void HVF_PLUGIN_StandardApplicationPersonality::CreateApplicationOptionsPlugin()
 {
 }

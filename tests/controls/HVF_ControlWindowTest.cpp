@@ -1,6 +1,8 @@
 // A framed secondary window on the display, driven by input posted to it as a user's mouse and keys would send it:
 // its caption buttons, buttons, check boxes and radio group respond, Tab moves the focus, mnemonics act, a
 // toolbar button sends its command; and the window's move and size drags.
+#include "lib/framework/HVF_DialogActionGlyph.h"
+
 #include "lib/controls/HVF_CheckBoxGlyph.h"
 #include "lib/controls/HVF_ExclusiveAlternativeControlGroupGlyph.h"
 #include "lib/controls/HVF_StandardButtonGlyph.h"
@@ -17,7 +19,6 @@
 #include "tests/controls/ControlTestSupport.h"
 #include "tests/controls/WindowTestSupport.h"
 #include "tests/support/TestSupport.h"
-#include "tools/gallery/GalleryKeyboardGlyph.h"
 
 #include <gtest/gtest.h>
 
@@ -74,7 +75,7 @@ protected:
         auto* Column = new ColumnGlyph();
         for (Glyph* G : std::initializer_list<Glyph*>{Toolbar, OK, Cancel, Wrap, Group})
             Column->Append(G);
-        Content = new Recorder(new GalleryKeyboardGlyph(Column));
+        Content = new Recorder(new DialogActionGlyph(Column));
         Content->Name.Add(OK, "OK");
         Content->Name.Add(Cancel, "Cancel");
         Content->Name.Add(Wrap, "Wrap");

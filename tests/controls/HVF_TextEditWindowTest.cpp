@@ -2,6 +2,8 @@
 // real and date inputs, driven by input posted to the window as the system would deliver a user's keys and mouse:
 // typing, selection by keyboard and mouse, the clipboard, the key table, characters typed with AltGr, and
 // validation on Return and on a click of OK, with the refused input keeping the focus.
+#include "lib/framework/HVF_DialogActionGlyph.h"
+
 #include "lib/controls/HVF_FloatInputGlyph.h"
 #include "lib/controls/HVF_IntegerInputGlyph.h"
 #include "lib/controls/HVF_StandardButtonGlyph.h"
@@ -20,7 +22,6 @@
 #include "tests/controls/TextEditTestSupport.h"
 #include "tests/controls/WindowTestSupport.h"
 #include "tests/support/TestSupport.h"
-#include "tools/gallery/GalleryKeyboardGlyph.h"
 
 #include <gtest/gtest.h>
 
@@ -91,7 +92,7 @@ protected:
         auto* Column = new ColumnGlyph(HVFAlignStart);
         for (Glyph* G : std::initializer_list<Glyph*>{Single, Other, Multi, Auto, Integer, Real, Date, OK})
             Column->Append(G);
-        Dialog = new DialogGlyph(new GalleryKeyboardGlyph(Column), Functor0(this, &TextEditWindowTest::Confirm));
+        Dialog = new DialogGlyph(new DialogActionGlyph(Column), Functor0(this, &TextEditWindowTest::Confirm));
         OpenWindow(Dialog, HVFRectangle(100, 100, 420, 420));
     }
 

@@ -168,7 +168,7 @@ TEST_F(ApplicationRunTest, StartsThroughEveryStageRunsItsSessionAndRemembersItsC
         "menu &Session: &Run Command | &Toggle | --- | &Unanswered",
         "opened &Session: &Run Command | &Toggle [checked] | --- | &Unanswered [grey]",
         "menu &Options: &Settings...",
-        "menu &Help: &Relevant Topics\tF1 | &Contents\tCtrl+F1 | &What's This?\tShift+F1",
+        "menu &Help: &Relevant Topics\tF1 | &Contents\tCtrl+F1 | &What's This?\tShift+F1 | --- | &About...",
         // Commands chosen through WM_COMMAND.
         "the client received the session command", "the settings item was chosen",
         "a command for no item was ignored",
@@ -234,11 +234,11 @@ TEST_F(ApplicationRunTest, AnUnreadableConfigurationFileStartsWithDefaultsSaysSo
     EXPECT_EQ(ReadFile(PathOf(ConfigurationName)).substr(0, 4), std::string("\x37\xD4\x8F\x12", 4));
 }
 
-TEST_F(ApplicationRunTest, WithoutAUsersGuideThereIsNoHelpMenuAndAReadOnlyConfigurationFileStaysAsItWas)
+TEST_F(ApplicationRunTest, WithoutAUsersGuideTheHelpMenuHasOnlyAboutAndAReadOnlyConfigurationFileStaysAsItWas)
 {
     const RunResult First = Run("");
     ASSERT_EQ(First.ExitCode, 0u);
-    ExpectInOrder(First, {"menu bar: &File > | &Edit > | &Session > | &Options >"});
+    ExpectInOrder(First, {"menu bar: &File > | &Edit > | &Session > | &Options > | &Help >", "menu &Help: &About..."});
     const std::string Before = ReadFile(PathOf(ConfigurationName));
     SetFileAttributesA(PathOf(ConfigurationName).c_str(), FILE_ATTRIBUTE_READONLY);
     const RunResult Result = Run("");

@@ -2,9 +2,8 @@
 
 #include "tools/gallery/GalleryWindow.h"
 
-#include "lib/gui/HVF_DeferredAction.h"
+#include "lib/framework/HVF_ErrorBoxes.h"
 
-#include "lib/core/HV_Debug.h"
 #include "lib/core/HV_Initialization.h"
 
 namespace {
@@ -15,7 +14,7 @@ constexpr int LastStage = 12;
 
 } // namespace
 
-GalleryApplication::GalleryApplication() : Previous(HVFInstallApplicationServices(this))
+GalleryApplication::GalleryApplication() : Services(*this), Previous(HVFInstallApplicationServices(&Services))
 {
     for (int Stage = 0; Stage <= LastStartStage; ++Stage)
         HVPerformInitializationStage(Stage);
@@ -28,84 +27,40 @@ GalleryApplication::~GalleryApplication()
     HVFInstallApplicationServices(Previous);
 }
 
-HVFWindow* GalleryApplication::GetMainWindow()
+void GalleryApplication::RunMainLoop()
+{
+    RunMessageLoop(nullptr);
+}
+
+HVFWindow* GalleryApplication::GalleryServices::GetMainWindow()
 {
     return Window;
 }
 
-EdgeContainerGlyph* GalleryApplication::GetEdgeContainerGlyph()
+EdgeContainerGlyph* GalleryApplication::GalleryServices::GetEdgeContainerGlyph()
 {
     return Window ? Window->GetEdgeContainer() : nullptr;
 }
 
-bool GalleryApplication::DispatchQueuedMessages()
+void GalleryApplication::GalleryServices::RunModalMessageLoop()
 {
-    MSG Message;
-    while (PeekMessageA(&Message, nullptr, 0, 0, PM_REMOVE))
-    {
-        if (Message.message == WM_QUIT)
-        {
-            QuitReceived = true;
-            return false;
-        }
-        TranslateMessage(&Message);
-        DispatchMessageA(&Message);
-    }
-    return true;
+    Application.RunModalMessageLoop();
 }
 
-void GalleryApplication::RunIdleActions()
+void GalleryApplication::GalleryServices::ExitMessageLoop()
 {
-    while (HVFRunNextQueuedAction())
-    {
-    }
+    Application.ExitMessageLoop();
 }
 
-void GalleryApplication::RunMainLoop()
+int GalleryApplication::GalleryServices::ShowMessageBox(const HVString& Message, const HVString& Title, int IconType,
+                                                        int InitiallySelectedButton, bool ShowCancelButton)
 {
-    while (not QuitReceived)
-    {
-        if (not DispatchQueuedMessages())
-            break;
-        RunIdleActions();
-        WaitMessage();
-    }
+    return HVFShowMessageBox(Message, Title, IconType, InitiallySelectedButton, ShowCancelButton);
 }
 
-void GalleryApplication::ProcessPendingMessages()
+void GalleryApplication::GalleryServices::ShowErrorMessageBox(const HVString& Title, const HVString& Message,
+                                                              HVReadOnlyIterator<Glyph*> InvalidGlyphs, int IconType,
+                                                              int InitiallySelectedButton)
 {
-    DispatchQueuedMessages();
-    RunIdleActions();
-}
-
-void GalleryApplication::RunModalMessageLoop()
-{
-    const int Level = ++LoopsActive;
-    while (ExitRequests < Level and not QuitReceived)
-    {
-        MSG Message;
-        if (not PeekMessageA(&Message, nullptr, 0, 0, PM_REMOVE))
-        {
-            RunIdleActions();
-            WaitMessage();
-            continue;
-        }
-        if (Message.message == WM_QUIT)
-        {
-            // Left for the main loop.
-            QuitReceived = true;
-            PostQuitMessage(static_cast<int>(Message.wParam));
-            break;
-        }
-        TranslateMessage(&Message);
-        DispatchMessageA(&Message);
-    }
-    ExitRequests = Level - 1;
-    --LoopsActive;
-}
-
-void GalleryApplication::ExitMessageLoop()
-{
-    HVAssertText(LoopsActive > 0, "NumberMessageLoopsActive > 0");
-    ExitRequests = LoopsActive;
+    HVFShowErrorMessageBox(Title, Message, InvalidGlyphs, IconType, InitiallySelectedButton);
 }

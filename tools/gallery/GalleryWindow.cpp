@@ -1,8 +1,10 @@
 #include "tools/gallery/GalleryWindow.h"
 
 #include "tools/gallery/GalleryChoices.h"
-#include "tools/gallery/GalleryKeyboardGlyph.h"
+#include "tools/gallery/GalleryDialogs.h"
 #include "tools/gallery/GalleryLists.h"
+
+#include "lib/framework/HVF_DialogActionGlyph.h"
 
 #include "lib/controls/HVF_AdjustablePaneGlyph.h"
 #include "lib/controls/HVF_CheckBoxGlyph.h"
@@ -258,6 +260,7 @@ Glyph* Pages()
     Tabs->AddPage("Te&xt", new TextPageGlyph());
     Tabs->AddPage("Lis&ts", GalleryLists());
     Tabs->AddPage("C&hoices", GalleryChoices());
+    Tabs->AddPage("&Dialogs", CreateGalleryDialogsPage());
     Tabs->AddPage("Abo&ut", new MarginGlyph(new SimpleBreakingTextDisplayGlyph(
                                                 "The gallery shows the controls of the toolkit as they are built. "
                                                 "Tab moves the focus, Alt with a letter takes a mnemonic."),
@@ -315,7 +318,7 @@ GalleryWindow::Parts GalleryWindow::Build()
     auto* Client = new ColumnGlyph(HVFAlignStart);
     Client->Append(Panes);
     Client->Append(new MarginGlyph(P.Status, HVFPoint(8, 2)));
-    P.Edges = new EdgeContainerGlyph(new GalleryKeyboardGlyph(new GalleryCommandsGlyph(Client, P.Status)));
+    P.Edges = new EdgeContainerGlyph(new DialogActionGlyph(new GalleryCommandsGlyph(Client, P.Status)));
     P.Edges->AddEdgeGlyph(Toolbar(), EdgeContainerGlyph::etTop);
     auto* Options = new HVFWindowBorderGlyphOptionsSet();
     Options->SetCaptionText("Control gallery");

@@ -7,6 +7,7 @@
 #include "lib/gui/HVF_Metrics.h"
 
 #include "lib/core/HVLOW_WIN_Core.h"
+#include "lib/core/HV_CommandLine.h"
 #include "lib/core/HV_Debug.h"
 #include "lib/core/HV_ErrorReport.h"
 #include "lib/core/HV_Exception.h"
@@ -16,6 +17,19 @@
 #include <cstring>
 
 namespace {
+
+// The application's start-up stages read the command line too and report any word no option takes: this takes
+// "--snapshot" and its file there, which main reads itself.
+class SnapshotOption : public HVCommandLineElement
+{
+public:
+    int Match(const TokenArray& Tokens, int NumTokens, int Index) override
+    {
+        return Tokens[Index].Text == "--snapshot" and Index + 1 < NumTokens ? 2 : 0;
+    }
+};
+
+SnapshotOption TheSnapshotOption;
 
 // Unattended, a report goes to the console instead of a box that would wait for someone.
 void PrintReport(const HVException& Report, ReportErrorLevelType Level)
@@ -36,8 +50,8 @@ int Run(const char* Snapshot)
     Window->SetFocus();
     Window->Update();
     // Once round the idle cycle, so that the toolbar shows its buttons' real states.
-    Application.ProcessPendingMessages();
-    Application.ProcessPendingMessages();
+    Application.ProcessPendingMessages(nullptr);
+    Application.ProcessPendingMessages(nullptr);
 
     if (Snapshot == nullptr)
     {
@@ -46,7 +60,7 @@ int Run(const char* Snapshot)
     }
     const bool Written = HVFWriteWindowSnapshot(*Window, Snapshot);
     Window->Destroy();
-    Application.ProcessPendingMessages();
+    Application.ProcessPendingMessages(nullptr);
     if (not Written)
     {
         std::fprintf(stderr, "gallery: cannot write %s\n", Snapshot);

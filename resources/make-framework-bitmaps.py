@@ -1,0 +1,51 @@
+#!/usr/bin/env python3
+"""Writes the framework's bitmaps (24-bit): the default main bitmap of the about box (64 x 64, a stylised stack of
+model layers on magenta, which the box shows see-through) and the standard wizard image (120 x 240, a blue sky
+gradient over green hills). Run from this folder; the BMPs are kept in the repository."""
+import importlib
+import math
+
+# The BMP writer of the metric bitmaps; importing it writes nothing.
+write_24bit = importlib.import_module("make-gui-metric-bitmaps").write_24bit
+
+MAGENTA = (0xFF, 0x00, 0xFF)
+
+
+def main_bitmap():
+    """Three slanted slabs, dark blue to light blue, stacked on magenta."""
+    colours = [(0x10, 0x30, 0x80), (0x20, 0x60, 0xC0), (0x60, 0xA0, 0xF0)]
+    pixels = []
+    for y in range(64):
+        row = []
+        for x in range(64):
+            pixel = MAGENTA
+            for index, colour in enumerate(colours):
+                top = 40 - index * 14
+                # A parallelogram: each slab leans right by half a pixel per row.
+                if top <= y < top + 10 and 8 + (y - top) // 2 <= x < 44 + (y - top) // 2:
+                    pixel = colour
+            row.append(pixel)
+        pixels.append(row)
+    return pixels
+
+
+def wizard_image():
+    width, height = 120, 240
+    pixels = []
+    for y in range(height):
+        row = []
+        for x in range(width):
+            hill = 170 + 18 * math.sin(x / 19.0) + 8 * math.sin(x / 7.0 + 1.0)
+            if y >= hill:
+                shade = min(1.0, (y - hill) / 60.0)
+                row.append((int(0x30 - 0x10 * shade), int(0x90 - 0x30 * shade), int(0x30 - 0x10 * shade)))
+            else:
+                t = y / hill
+                row.append((int(0x40 + 0x90 * t), int(0x70 + 0x78 * t), int(0xC0 + 0x3F * t)))
+        pixels.append(row)
+    return pixels
+
+
+if __name__ == "__main__":
+    write_24bit("HVF_DefaultMainBitmap.bmp", main_bitmap())
+    write_24bit("HVF_StandardWizardImage.bmp", wizard_image())
