@@ -8,7 +8,7 @@
 #include "lib/documents/HVFO_DocumentRenderer.h"
 #include "lib/documents/HVFO_ImageCanvas.h"
 #include "lib/documents/HVFO_ImageDocumentRenderer.h"
-#include "lib/graphics/HVIMGIO_JPG.h"
+#include "lib/graphics/HVIMGIO_JPGFileQueue.h"
 #include "lib/graphics/HVPIC_Canvas.h"
 
 namespace
@@ -50,10 +50,12 @@ int HVFO_WritePageImageFiles(const HVFO_Document& Document, const HVString& Fold
     HVFileName File;
     File.SetDirectory(Folder);
     const int NumPages = Images.GetNumPages();
+    HVIMGIO_JPGFileQueue Files(Options.Quality, Options.NumThreads);
     for (int Page = 0; Page < NumPages; ++Page)
     {
         File.SetBaseNameAndExtension(HVFO_GetPageImageFileName(Page + 1));
-        HVIMGIO_SaveJPGFile(Images.GetPageImage(Page), File, Options.Quality);
+        Files.Add(Images.GetPageImage(Page), File);
     }
+    Files.Finish();
     return NumPages;
 }

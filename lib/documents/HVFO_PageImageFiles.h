@@ -4,6 +4,7 @@
 
 #include "lib/core/HV_PointsAndRectangles.h"
 #include "lib/core/HV_String.h"
+#include "lib/graphics/HVIMGIO_JPGFileQueue.h"
 
 class HVFO_Document;
 
@@ -17,6 +18,9 @@ struct HVFO_PageImageFileOptions
     // Pages are drawn this many times larger and scaled down, so that small text stays legible.
     int OversampleFactor = 1;
     int Quality = 90;
+    // Threads that encode and write the files while the next pages are drawn; 0 does it all on the caller's
+    // thread. The files are the same either way.
+    int NumThreads = HVIMGIO_JPGFileQueue::GetDefaultNumThreads();
 };
 
 // The name of the file of page PageNumber (from 1): "page-" and the number, at least three digits, then ".jpg".
@@ -24,6 +28,6 @@ HVString HVFO_GetPageImageFileName(int PageNumber);
 
 // Lays the document out and writes each page as a JPEG file in Folder, which is made when it does not exist; an
 // earlier file of the same name is replaced. Returns the number of pages. A layout that fails throws before any
-// file is written.
+// file is written; a page that cannot be written throws once the pages before it are written.
 int HVFO_WritePageImageFiles(const HVFO_Document& Document, const HVString& Folder,
                              const HVFO_PageImageFileOptions& Options);

@@ -84,33 +84,56 @@ struct HuffmanCodes
     uint8_t Lengths[256] = {};
 };
 
+// Collects bits and hands them on four bytes at a time, which is most of the time a page takes to encode.
 class BitWriter
 {
 public:
     explicit BitWriter(std::vector<unsigned char>& anOut) : Out(anOut) {}
+    // Count at most 16.
     void Write(unsigned Bits, int Count)
     {
         Buffer = Buffer << Count | (Bits & ((1u << Count) - 1));
         NumBits += Count;
-        while (NumBits >= 8)
+        if (NumBits >= 32)
         {
-            const unsigned char Byte = static_cast<unsigned char>(Buffer >> (NumBits - 8));
-            Out.push_back(Byte);
-            if (Byte == 0xFF)
-                Out.push_back(0);   // stuffing: 0xFF in entropy-coded data is followed by 0
-            NumBits -= 8;
+            NumBits -= 32;
+            const uint32_t Word = static_cast<uint32_t>(Buffer >> NumBits);
+            // Stuffing: 0xFF in entropy-coded data is followed by 0.
+            if (((Word & 0x80808080u) & ~(Word + 0x01010101u)) == 0 and Word != 0xFFFFFFFFu)
+            {
+                const unsigned char Bytes[4] = {static_cast<unsigned char>(Word >> 24),
+                                                static_cast<unsigned char>(Word >> 16),
+                                                static_cast<unsigned char>(Word >> 8), static_cast<unsigned char>(Word)};
+                Out.insert(Out.end(), Bytes, Bytes + 4);
+            }
+            else
+                for (int Shift = 24; Shift >= 0; Shift -= 8)
+                    PutByte(static_cast<unsigned char>(Word >> Shift));
         }
     }
     // Pads the last byte with one bits.
     void Flush()
     {
+        while (NumBits >= 8)
+        {
+            NumBits -= 8;
+            PutByte(static_cast<unsigned char>(Buffer >> NumBits));
+        }
         if (NumBits > 0)
-            Write(0x7F, 8 - NumBits);
+            PutByte(static_cast<unsigned char>(Buffer << (8 - NumBits) | (0xFFu >> NumBits)));
+        NumBits = 0;
     }
 
 private:
+    void PutByte(unsigned char Byte)
+    {
+        Out.push_back(Byte);
+        if (Byte == 0xFF)
+            Out.push_back(0);
+    }
+
     std::vector<unsigned char>& Out;
-    uint32_t Buffer = 0;
+    uint64_t Buffer = 0;
     int NumBits = 0;
 };
 
@@ -142,6 +165,12 @@ public:
         for (int t = 0; t < 2; ++t)
             for (int i = 0; i < 64; ++i)
                 Divisors[t][i] = 8 * FrequencyScale[i / 8] * FrequencyScale[i % 8] * Quantisation[t][i];
+        for (int v = 0; v < 256; ++v)
+        {
+            RedLuminance[v] = 0.299 * v;
+            GreenLuminance[v] = 0.587 * v;
+            BlueLuminance[v] = 0.114 * v;
+        }
     }
 
     void Encode()
@@ -156,9 +185,15 @@ public:
             for (int BlockX = 0; BlockX < Image.GetWidth(); BlockX += 8)
             {
                 const bool Flat = IsFlatBlock(BlockX, BlockY);
-                ReadBlock(BlockX, BlockY, Flat ? 1 : 8, Planes);
+                const bool Colourless = ReadBlock(BlockX, BlockY, Flat ? 1 : 8, Planes);
                 for (int c = 0; c < NumComponents; ++c)
-                    EncodeBlock(Planes[c], Components[c].TableIndex, PreviousDC[c], Flat);
+                {
+                    // Grey pixels have no chrominance: the samples would come out as zero give or take rounding.
+                    if (c > 0 and Colourless)
+                        WriteDCOnly(0, Components[c].TableIndex, PreviousDC[c]);
+                    else
+                        EncodeBlock(Planes[c], Components[c].TableIndex, PreviousDC[c], Flat);
+                }
             }
         }
         Writer.Flush();
@@ -256,9 +291,12 @@ private:
 
     // The 8 x 8 block whose top left pixel is (X, Y) counted from the top left of the picture, level-shifted;
     // pixels beyond the right and bottom edges repeat the last column and row. Of a flat block only the first
-    // Size x Size pixels are read.
-    void ReadBlock(int X0, int Y0, int Size, double Planes[3][64])
+    // Size x Size pixels are read. True for a 24-bit block whose pixels are all grey, whose chrominance planes are
+    // then not filled.
+    bool ReadBlock(int X0, int Y0, int Size, double Planes[3][64])
     {
+        if (not Grey and Image.GetBitsPerPixel() == 24 and ReadGreyBlock(X0, Y0, Size, Planes[0]))
+            return true;
         for (int y = 0; y < Size; ++y)
         {
             const int Y = Y0 + y < Image.GetHeight() ? Y0 + y : Image.GetHeight() - 1;
@@ -285,6 +323,28 @@ private:
                 Planes[2][i] = 0.5 * R - 0.418688 * G - 0.081312 * B;
             }
         }
+        return false;
+    }
+
+    // The luminance of a 24-bit block as ReadBlock reads it, when every pixel of it is grey; false otherwise.
+    bool ReadGreyBlock(int X0, int Y0, int Size, double* Luminance) const
+    {
+        for (int y = 0; y < Size; ++y)
+        {
+            const int Y = Y0 + y < Image.GetHeight() ? Y0 + y : Image.GetHeight() - 1;
+            const unsigned char* Row = Image.GetRow(Image.GetHeight() - 1 - Y);
+            for (int x = 0; x < Size; ++x)
+            {
+                const int X = X0 + x < Image.GetWidth() ? X0 + x : Image.GetWidth() - 1;
+                const unsigned char* Pixel = Row + 3 * X;
+                if (Pixel[0] != Pixel[1] or Pixel[1] != Pixel[2])
+                    return false;
+                // The sum in the order of the general conversion, so that both give the same bits.
+                Luminance[8 * y + x] =
+                    RedLuminance[Pixel[2]] + GreenLuminance[Pixel[1]] + BlueLuminance[Pixel[0]] - 128.0;
+            }
+        }
+        return true;
     }
 
     static int Category(int Value)
@@ -318,12 +378,24 @@ private:
         if (Flat)
         {
             // A block of one colour, most of a page of text: only the DC coefficient, eight times the sample.
-            Coefficients[0] = static_cast<int>(std::lround(8 * Samples[0] / Quantisation[Table][0]));
-            std::fill(Coefficients + 1, Coefficients + 64, 0);
+            WriteDCOnly(RoundToInt(8 * Samples[0] / Quantisation[Table][0]), Table, PreviousDC);
+            return;
         }
-        else
-            Transform(Samples, Table, Coefficients);
+        Transform(Samples, Table, Coefficients);
         WriteCoefficients(Coefficients, Table, PreviousDC);
+    }
+
+    // Rounds half away from zero, as std::lround does, without a call into the runtime: the fraction that
+    // truncation leaves is exact.
+    static int RoundToInt(double Value)
+    {
+        int Truncated = static_cast<int>(Value);
+        const double Fraction = Value - Truncated;
+        if (Fraction >= 0.5)
+            ++Truncated;
+        else if (Fraction <= -0.5)
+            --Truncated;
+        return Truncated;
     }
 
     // Forward DCT as two passes of the fast 8-point transform of Arai, Agui and Nakajima, whose outputs come scaled
@@ -337,7 +409,7 @@ private:
         for (int Column = 0; Column < 8; ++Column)
             Transform8(Block + Column, 8);
         for (int i = 0; i < 64; ++i)
-            Coefficients[i] = static_cast<int>(std::lround(Block[i] / Divisors[Table][i]));
+            Coefficients[i] = RoundToInt(Block[i] / Divisors[Table][i]);
     }
 
     // The scaled 8-point transform in place on D[0], D[Step], ... D[7 * Step].
@@ -379,13 +451,25 @@ private:
         D7 = Z11 - Z4;
     }
 
-    void WriteCoefficients(const int Coefficients[64], int Table, int& PreviousDC)
+    void WriteDC(int Value, int Table, int& PreviousDC)
     {
-        const int Difference = Coefficients[0] - PreviousDC;
-        PreviousDC = Coefficients[0];
+        const int Difference = Value - PreviousDC;
+        PreviousDC = Value;
         const int DCBits = Category(Difference);
         WriteSymbol(DC[Table], DCBits);
         WriteValue(Difference, DCBits);
+    }
+
+    // A block whose AC coefficients are all zero: its DC value and the end of the block.
+    void WriteDCOnly(int Value, int Table, int& PreviousDC)
+    {
+        WriteDC(Value, Table, PreviousDC);
+        WriteSymbol(AC[Table], 0x00);
+    }
+
+    void WriteCoefficients(const int Coefficients[64], int Table, int& PreviousDC)
+    {
+        WriteDC(Coefficients[0], Table, PreviousDC);
         int Run = 0;
         for (int k = 1; k < 64; ++k)
         {
@@ -412,6 +496,10 @@ private:
     bool Grey = false;
     int Quantisation[2][64];
     double Divisors[2][64];
+    // The terms of the luminance of each colour value.
+    double RedLuminance[256];
+    double GreenLuminance[256];
+    double BlueLuminance[256];
     HuffmanCodes DC[2];
     HuffmanCodes AC[2];
 };

@@ -129,6 +129,24 @@ TEST(HVFO_ImageDocumentRenderer, TheOversamplingFactorAdaptsToTheTargetTime)
     EXPECT_THROW(Renderer.GetPageImage(1), HVFailedAssertion);
 }
 
+TEST(HVFO_PageImageFiles, WorkerThreadsWriteTheFilesOfOneThread)
+{
+    TestFolder Folder;
+    HVFO_PageImageFileOptions Options;
+    Options.PageSize = HVPoint2DDouble(100, 150);
+    Options.Margin = 10;
+    const HVFO_Document Document = ::Pages(20);
+    Options.NumThreads = 0;
+    const int NumPages = HVFO_WritePageImageFiles(Document, HVString((Folder / "one").c_str()), Options);
+    Options.NumThreads = 3;
+    EXPECT_EQ(HVFO_WritePageImageFiles(Document, HVString((Folder / "three").c_str()), Options), NumPages);
+    EXPECT_GT(NumPages, 1);
+    EXPECT_EQ(TestFolderFiles(Folder / "one"), TestFolderFiles(Folder / "three"));
+    for (const std::string& Name : TestFolderFiles(Folder / "one"))
+        EXPECT_EQ(ReadWholeFile(Folder / "one" + "\\" + Name), ReadWholeFile(Folder / "three" + "\\" + Name))
+            << Name;
+}
+
 TEST(HVFO_PageImageFiles, OneJPEGFilePerPageOfTheLayout)
 {
     TestFolder Folder;

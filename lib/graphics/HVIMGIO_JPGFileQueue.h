@@ -1,0 +1,63 @@
+// HVIMGIO_JPGFileQueue: writes a series of images as JPEG files, such as the pages of a document, encoding and
+// writing each on a worker thread while the caller makes the next image. The files hold the same bytes whatever
+// the number of threads. A failure reaches the caller in the order the images were added: from a later Add or
+// from Finish, naming the file. The threads belong to the queue and touch nothing but the pixels of the images
+// they were given and their own files; the images' handles stay with the caller's thread.
+#pragma once
+
+#include "lib/graphics/HVIMG_Image.h"
+
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+class HVFileName;
+
+class HVIMGIO_JPGFileQueue
+{
+public:
+    // Threads that encode and write while the caller goes on; with 0, Add encodes and writes before it returns.
+    // Quality 1 to 100.
+    HVIMGIO_JPGFileQueue(int aQuality, int NumThreads);
+    HVIMGIO_JPGFileQueue(const HVIMGIO_JPGFileQueue&) = delete;
+    HVIMGIO_JPGFileQueue& operator=(const HVIMGIO_JPGFileQueue&) = delete;
+    // Files not yet begun are not written; the ones being written are finished first.
+    ~HVIMGIO_JPGFileQueue();
+
+    // Queues the image for the file, which an earlier file of the name is replaced by. The caller must not draw
+    // into the image any more. Waits while a few images per thread are queued already; throws the failure of an
+    // earlier file, if one failed.
+    void Add(const HVIMG_Image& Image, const HVFileName& File);
+    // Waits until every file is written; throws the first failure.
+    void Finish();
+
+    // Worker threads for a queue that should keep up with a caller drawing one image while another is encoded:
+    // a few, fewer on a machine with few processors.
+    static int GetDefaultNumThreads();
+
+private:
+    struct Job;
+
+    void RunWorker();
+    // Ends the workers, dropping the jobs none has begun.
+    void StopWorkers();
+    // Hands back the finished jobs at the front, in order, throwing the first failure; with Wait, waits until the
+    // front job is finished.
+    void CollectFinished(bool Wait);
+
+    const int Quality;
+    const size_t MaxQueued;
+    // Every job not yet collected, in order; the list belongs to the caller's thread.
+    std::deque<std::unique_ptr<Job>> Jobs;
+    std::mutex Lock;
+    std::condition_variable WorkQueued;
+    std::condition_variable WorkFinished;
+    // Under Lock: the jobs no worker has taken, and whether the workers are to end.
+    std::deque<Job*> Waiting;
+    bool Stopping = false;
+    std::vector<std::thread> Workers;
+};
