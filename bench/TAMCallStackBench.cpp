@@ -3,6 +3,9 @@
 // accepts, and for a slot that reads the same slot of the next object in a chain, and how much stack raising and
 // unwinding the error of a runaway recursion needs. Prints the
 // figures beside the room the main thread has, against which the call-depth limit is sized; it judges nothing.
+#include "language/compiler/TAM_DecNode.h"
+#include "language/compiler/TAM_IdentifierInfo.h"
+#include "language/compiler/TAM_Program.h"
 #include "language/runtime/TAM_ArithmeticNodes.h"
 #include "language/runtime/TAM_BlockNodes.h"
 #include "language/runtime/TAM_BuiltinNodes.h"
@@ -17,7 +20,6 @@
 #include "language/runtime/TAM_SlotMember.h"
 #include "lib/core/HV_Debug.h"
 #include "lib/core/HV_Win32.h"
-#include "tests/language/fakes/TAM_FakeCompiler.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -137,8 +139,24 @@ public:
 // Frame: result -Cell - 4, self -Cell.
 double BytesPerSlotLevel()
 {
-    FakeClass Link("Link");
-    SlotClassMemberInfo* Total = Link.AddSlot("Total", IntegerTAMType, new NoOpEXENode);
+    // The class and its slot compiled by the program object; the slot's body is replaced by the probing code.
+    TAMProgram& Program = TAMGetProgram();
+    const struct
+    {
+        const char* Name;
+        const char* Source;
+    } Declarations[] = {{"Object", "class Object; end class;"},
+                        {"Link", "class Link; slot Total: integer; end class;"},
+                        {"Link.Total", "slot Link.Total: integer; return 0; end slot;"}};
+    for (const auto& Declaration : Declarations)
+    {
+        DecNode* Node = Program.FindOrCreateDeclaration(Declaration.Name);
+        Node->SetSource(Declaration.Source);
+        Node->SetState(DecNode::ToCompile);
+    }
+    Program.LookupDeclaration("Link.Total", 0, 0);
+    TAMClassInfo* Link = Program.FindClass("Link");
+    SlotClassMemberInfo* Total = Link->GetSlotMember("Total");
     Make<HasNextEXENode>();
     Make<LoadRelativeAddressEXENode>(-Cell - 4);
     Make<NextObjectEXENode>();
@@ -161,7 +179,7 @@ double BytesPerSlotLevel()
 
     auto LeafAddressAtLength = [&](int Length) {
         for (int Index = 0; Index < Length; ++Index)
-            Chain.push_back(new TAMObjectBackingTAMObjectClass(TAMObjectHandle(InstanceVMT::Create(Link.Get()))));
+            Chain.push_back(new TAMObjectBackingTAMObjectClass(TAMObjectHandle(InstanceVMT::Create(Link))));
         TAMResetValueStack();
         BackingTAMObjectClass* First = Chain.front();
         Make<BackingLoadAbsoluteEXENode>(&First);

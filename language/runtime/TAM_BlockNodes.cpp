@@ -1,7 +1,7 @@
 #include "language/runtime/TAM_BlockNodes.h"
 
-#include "language/compiler/TAM_Program.h"
 #include "language/runtime/TAM_CompilerErrorException.h"
+#include "language/runtime/TAM_StackFrameRecord.h"
 #include "language/runtime/TAM_VirtualMachine.h"
 #include "lib/core/HV_TextStreamFormatter.h"
 
@@ -17,7 +17,7 @@ void ExecuteStatement(EXENode* Statement, long Line, const TAMBlockOrigin& Origi
     catch (const TAMCompilerErrorException&)
     {
         BP = BlockBP;
-        TAMGetProgram().RecordStackFrame(Line, Origin.Declaration, Origin.LevelsNested);
+        TAMGetStackFrameRecord().RecordStackFrame(Line, Origin.Declaration, Origin.LevelsNested);
         throw;
     }
 }

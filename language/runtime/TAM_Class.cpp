@@ -51,6 +51,14 @@ void TAMClassInfo::AddSubclass(TAMClassInfo* Subclass)
     SubclassesSorted = false;
 }
 
+void TAMClassInfo::RemoveSubclass(TAMClassInfo* Subclass)
+{
+    if (!Subclasses.Contains(Subclass))
+        return;
+    Subclasses.Remove(Subclass);
+    --NumSubclasses;
+}
+
 HVReadOnlyIterator<TAMClassInfo*> TAMClassInfo::GetSubclassIterator()
 {
     if (!SubclassesSorted)

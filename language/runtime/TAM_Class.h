@@ -41,6 +41,8 @@ public:
     // This class or one of its subclasses.
     bool IsTypeOf(const TAMClassInfo* Other) const { return Other == this or Other->IsSuperclassOf(this); }
     void AddSubclass(TAMClassInfo* Subclass);
+    // Takes a subclass out of the list (a class whose declaration goes); nothing when it is not listed.
+    void RemoveSubclass(TAMClassInfo* Subclass);
     int GetNumSubclasses() const { return NumSubclasses; }
     // The direct subclasses by ascending Order; equal Orders in the reverse of the order they were added.
     HVReadOnlyIterator<TAMClassInfo*> GetSubclassIterator();

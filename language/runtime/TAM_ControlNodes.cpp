@@ -1,9 +1,9 @@
 #include "language/runtime/TAM_ControlNodes.h"
 
-#include "language/compiler/TAM_Program.h"
 #include "language/runtime/TAM_BackingObject.h"
 #include "language/runtime/TAM_CompilerErrorException.h"
 #include "language/runtime/TAM_EXETree.h"
+#include "language/runtime/TAM_StackFrameRecord.h"
 #include "language/runtime/TAM_VirtualMachine.h"
 #include "lib/core/HV_TextStreamFormatter.h"
 
@@ -83,7 +83,7 @@ HVTextStreamFormatter& ThrowUndefinedEXENode::Dump(HVTextStreamFormatter& F)
 
 void ThrowUndefinedEXENode::Execute()
 {
-    TAMGetProgram().ClearStackFrames();
+    TAMGetStackFrameRecord().ClearStackFrames();
     throw TAMUndefinedValueCompilerErrorException();
 }
 
@@ -94,9 +94,9 @@ HVTextStreamFormatter& ThrowUndefinedWithStackFrameRecordedEXENode::Dump(HVTextS
 
 void ThrowUndefinedWithStackFrameRecordedEXENode::Execute()
 {
-    TAMProgram& Program = TAMGetProgram();
-    Program.ClearStackFrames();
-    Program.RecordStackFrame(1, Declaration, 0);
+    StackFrameRecord& Record = TAMGetStackFrameRecord();
+    Record.ClearStackFrames();
+    Record.RecordStackFrame(1, Declaration, 0);
     throw TAMUndefinedValueCompilerErrorException();
 }
 

@@ -27,6 +27,8 @@ InstanceVMT* DefaultInstance = nullptr;
 // The code of every member of the default instance: error 77.
 EXENode* UninitializedInstanceNode = nullptr;
 int LockInstancesNestingCount = 0;
+// Every instance with a class that exists, listed or not.
+int NumInstancesOfClasses = 0;
 
 // Instances whose last reference went while another instance was being destroyed: destroyed by the outermost
 // destruction in turn, so that a long chain of objects that keep each other alive ends without deep recursion.
@@ -97,9 +99,20 @@ void InstanceVMT::operator delete(void* Block)
 InstanceVMT::InstanceVMT(TAMClassInfo* aClass, int aVMTSize, const TAMObjectID& anID)
     : ID(anID), Class(aClass), VMTSize(aVMTSize)
 {
+    if (Class)
+        ++NumInstancesOfClasses;
 }
 
-InstanceVMT::~InstanceVMT() = default;
+InstanceVMT::~InstanceVMT()
+{
+    if (Class)
+        --NumInstancesOfClasses;
+}
+
+int InstanceVMT::GetNumInstancesOfClasses()
+{
+    return NumInstancesOfClasses;
+}
 
 // ---- Creation and lifetime -------------------------------------------------------------------------------------
 

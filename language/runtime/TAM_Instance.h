@@ -56,6 +56,8 @@ public:
     static InstanceVMT* FindInstanceByID(const TAMObjectID& anID);
     // Every registered instance with a class, in no particular order.
     static HVArray<InstanceVMT*> GetRegisteredInstances();
+    // The instances with a class that exist now, registered or not (one being built or copied).
+    static int GetNumInstancesOfClasses();
     // Keep every instance that exists or is created until the outermost unlock; nestable.
     static void LockInstances();
     // Asserts "LockInstancesNestingCount > 0"; the outermost unlock destroys the instances nothing else keeps.

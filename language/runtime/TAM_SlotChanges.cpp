@@ -62,7 +62,7 @@ void SlotClassMemberInfo::ReplaceCode(SlotVMTEntry& Entry, EXENode* New)
 {
     if (IsBeingComputed(Entry))
     {
-        if (New != FindCompiledBodyHead())
+        if (!IsClassDefaultCode(New))
             delete New;
         RefuseChangeWhileComputing(Entry);
     }
@@ -72,7 +72,7 @@ void SlotClassMemberInfo::ReplaceCode(SlotVMTEntry& Entry, EXENode* New)
     Entry.Cache = nullptr;
     delete Entry.SourceCode;
     Entry.SourceCode = nullptr;
-    if (Entry.CompiledMethodCode != FindCompiledBodyHead())
+    if (!IsClassDefaultCode(Entry.CompiledMethodCode))
         delete Entry.CompiledMethodCode;
     Entry.CompiledMethodCode = New;
 }

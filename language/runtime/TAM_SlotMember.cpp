@@ -133,6 +133,15 @@ void SlotClassMemberInfo::InitVMTEntry(TAMByte* Place)
     Entry.DependantCapacity = 0;
 }
 
+void SlotClassMemberInfo::RetargetVMTEntry(TAMByte* Place, const EXENode* Replaced)
+{
+    SlotVMTEntry& Entry = AsEntry(Place);
+    if (Entry.CompiledMethodCode != Replaced or IsBeingComputed(Entry))
+        return;
+    Entry.CompiledMethodCode = GetCompiledBodyHead();
+    ClearSlot(Entry);
+}
+
 void SlotClassMemberInfo::DestroyVMTEntry(TAMByte* Place)
 {
     SlotVMTEntry& Entry = AsEntry(Place);
@@ -148,7 +157,7 @@ void SlotClassMemberInfo::DestroyVMTEntry(TAMByte* Place)
     Entry.Cache = nullptr;
     delete Entry.SourceCode;
     Entry.SourceCode = nullptr;
-    if (Entry.CompiledMethodCode != FindCompiledBodyHead())
+    if (!IsClassDefaultCode(Entry.CompiledMethodCode))
         delete Entry.CompiledMethodCode;
     Entry.CompiledMethodCode = nullptr;
     SlotDependencySet::DependOn(Entry).Free();
@@ -159,7 +168,7 @@ void SlotClassMemberInfo::DestroyVMTEntry(TAMByte* Place)
 
 int SlotClassMemberInfo::GetSlotEntryState(const SlotVMTEntry& Entry) const
 {
-    if (Entry.CompiledMethodCode == FindCompiledBodyHead())
+    if (IsClassDefaultCode(Entry.CompiledMethodCode))
     {
         HVAssertText(Entry.SourceCode == nullptr, "P->SourceCode == NULL");
         HVAssertText(Entry.CompiledMethodCode != Entry.Cache, "P->CompiledMethodCode != P->Cache");

@@ -6,6 +6,7 @@
 // the topics the menus ask for and the documents are valid report XML. The types of expressions, the scope of
 // names inside bodies and run-time behaviour wait for the program object.
 #include "language/compiler/TAM_ASTNode.h"
+#include "language/compiler/TAM_ControlFlowASTNodes.h"
 #include "language/compiler/TAM_CurleyBracketStreamParser.h"
 #include "language/compiler/TAM_DeclarationASTNodes.h"
 #include "language/compiler/TAM_ExpressionASTNodes.h"
