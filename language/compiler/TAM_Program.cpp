@@ -533,6 +533,31 @@ TAMClassInfo* TAMProgram::GetUndefinedValueExceptionClass()
 
 // ---- Running ------------------------------------------------------------------------------------------------------
 
+void TAMProgram::WriteErrorReport(HVTextStreamFormatter& F, const TAMCompilerErrorException& Error) const
+{
+    const long NumFrames = GetNumStackFrames();
+    if (!Error.HasNoLocation() or !Error.HasNoDeclarationFileName() or NumFrames == 0)
+    {
+        F << Error;
+        return;
+    }
+    // Placed where the innermost frame was running, as the error would be had it been raised there.
+    long Line = 0;
+    DecNode* Declaration = nullptr;
+    InstanceVMT* Instance = nullptr;
+    GetStackFrame(0, Line, Declaration, Instance);
+    TAMCompilerErrorException Placed(Error.GetTitle(), Error.GetMessage(), Line, 0, Error.GetErrorCode());
+    Placed.SetDeclarationFileName(Declaration->GetFileName());
+    Placed.SetDeclarationStartLine(Declaration->GetLine());
+    F << Placed;
+    for (long Index = 0; Index < NumFrames; ++Index)
+    {
+        GetStackFrame(Index, Line, Declaration, Instance);
+        F << " " << (Index == 0 ? "in " : "called from ") << Declaration->GetDeclaredName() << ", File "
+          << Declaration->GetFileName() << "  Line " << Line + Declaration->GetLine() << NewLine;
+    }
+}
+
 namespace
 {
 // The error that an uncaught TAM exception becomes when it leaves the host's run.

@@ -26,6 +26,8 @@
 
 class DecNode;
 class HVFileName;
+class HVTextStreamFormatter;
+class TAMCompilerErrorException;
 class IdentifierInfo;
 class InstanceVMT;
 class TAMClassInfo;
@@ -90,6 +92,12 @@ public:
     // is logged with the fragment's text, shown through the code-fragment error callback and ends the caller's
     // operation with HVCancelCurrentOperationException. Fragments do not nest.
     HVBinaryStreamParser ExecuteCodeFragment(const HVString& Source);
+
+    // Writes a language error for a reader: its text, number and place as the error writes itself; an error of
+    // running code, which has no place of its own, is placed at the line of the innermost declaration it passed
+    // through, and every declaration it passed through is listed, innermost first. Must be called before
+    // anything else clears the record of stack frames.
+    void WriteErrorReport(HVTextStreamFormatter& F, const TAMCompilerErrorException& Error) const;
 
     // ---- The record of stack frames (TAMGetStackFrameRecord) ----
     void ClearStackFrames() { TAMGetStackFrameRecord().ClearStackFrames(); }

@@ -78,7 +78,7 @@ int main(int argc, char** argv)
     catch (const TAMCompilerErrorException& Error)
     {
         HVStringStream Text;
-        Text << Error;
+        TAMGetProgram().WriteErrorReport(Text, Error);
         WriteError(Text);
         ExitCode = 1;
     }
