@@ -1,6 +1,7 @@
 #include "language/runtime/TAM_BlockNodes.h"
 
 #include "language/runtime/TAM_CompilerErrorException.h"
+#include "language/runtime/TAM_EXETree.h"
 #include "language/runtime/TAM_StackFrameRecord.h"
 #include "language/runtime/TAM_VirtualMachine.h"
 #include "lib/core/HV_TextStreamFormatter.h"
@@ -42,6 +43,8 @@ void TwoChildBlockEXENode::Execute()
 {
     TAMByte* BlockBP = BP;
     ExecuteStatement(Child0, Line0, Origin, BlockBP);
+    if (TAMReturnPending)
+        return;
     ExecuteStatement(Child1, Line1, Origin, BlockBP);
 }
 
@@ -54,7 +57,11 @@ void ThreeChildBlockEXENode::Execute()
 {
     TAMByte* BlockBP = BP;
     ExecuteStatement(Child0, Line0, Origin, BlockBP);
+    if (TAMReturnPending)
+        return;
     ExecuteStatement(Child1, Line1, Origin, BlockBP);
+    if (TAMReturnPending)
+        return;
     ExecuteStatement(Child2, Line2, Origin, BlockBP);
 }
 
@@ -75,6 +82,6 @@ HVTextStreamFormatter& MultichildBlockEXENode::Dump(HVTextStreamFormatter& F)
 void MultichildBlockEXENode::Execute()
 {
     TAMByte* BlockBP = BP;
-    for (int Index = 0; Index < NumChildren; ++Index)
+    for (int Index = 0; Index < NumChildren and not TAMReturnPending; ++Index)
         ExecuteStatement(Children[Index], Lines[Index], Origin, BlockBP);
 }

@@ -44,22 +44,10 @@ void EnterLinkedFrame(TAMByte* Link)
     TAMPush(Link);
 }
 
-// Runs a routine's code: the return signal ends it normally.
-void RunCalledCode(EXENode* Body)
-{
-    try
-    {
-        Body->Execute();
-    }
-    catch (const ReturnException&)
-    {
-    }
-}
-
 void CallLinked(EXENode* Body, TAMByte* Link)
 {
     EnterLinkedFrame(Link);
-    RunCalledCode(Body);
+    TAMRunReturning(Body);
 }
 }
 
@@ -77,6 +65,8 @@ TAMCallFrameGuard::TAMCallFrameGuard() : SavedSP(SP), SavedBP(BP)
 
 TAMCallFrameGuard::~TAMCallFrameGuard()
 {
+    // An error that ends a run may pass a return that was on its way out.
+    TAMReturnPending = false;
     --CallDepth;
     SP = SavedSP;
     BP = SavedBP;
@@ -159,11 +149,6 @@ void CallMethodWithParamsEXENode::Execute()
     MultichildEXENode::Execute();
     auto* Self = static_cast<TAMObjectBackingTAMObjectClass*>(TAMPeekTop<BackingTAMObjectClass*>());
     BP = SP;
-    try
-    {
-        Self->Object.GetInstanceVMT()->ExecuteMember(Member);
-    }
-    catch (const ReturnException&)
-    {
-    }
+    Self->Object.GetInstanceVMT()->ExecuteMember(Member);
+    TAMReturnPending = false;
 }

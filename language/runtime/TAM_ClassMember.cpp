@@ -13,13 +13,7 @@
 void TAMRunAbsorbingReturn(EXENode* Node)
 {
     const TAMSavedStackPointers Saved;
-    try
-    {
-        Node->Execute();
-    }
-    catch (const ReturnException&)
-    {
-    }
+    TAMRunReturning(Node);
     Saved.Restore();
 }
 

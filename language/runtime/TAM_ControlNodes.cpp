@@ -14,6 +14,12 @@ HVTextStreamFormatter& SequenceEXENode::Dump(HVTextStreamFormatter& F)
     return F << "Sequence";
 }
 
+void SequenceEXENode::Execute()
+{
+    for (int Index = 0; Index < NumChildren and not TAMReturnPending; ++Index)
+        Children[Index]->Execute();
+}
+
 HVTextStreamFormatter& ForEXENode::Dump(HVTextStreamFormatter& F)
 {
     return F << "For";
@@ -31,6 +37,8 @@ void ForEXENode::Execute()
     {
         TAMWriteAt(BP + VarOffset, static_cast<int32_t>(Counter));
         Child2->Execute();
+        if (TAMReturnPending)
+            return;
     }
 }
 
@@ -47,6 +55,8 @@ void WhileEXENode::Execute()
         if (TAMPop<TAMByte>() == 0)
             return;
         Child1->Execute();
+        if (TAMReturnPending)
+            return;
     }
 }
 
@@ -60,6 +70,8 @@ void RepeatEXENode::Execute()
     for (;;)
     {
         Child0->Execute();
+        if (TAMReturnPending)
+            return;
         Child1->Execute();
         if (TAMPop<TAMByte>() != 0)
             return;
@@ -73,7 +85,7 @@ HVTextStreamFormatter& ThrowReturnEXENode::Dump(HVTextStreamFormatter& F)
 
 void ThrowReturnEXENode::Execute()
 {
-    throw ReturnException();
+    TAMReturnPending = true;
 }
 
 HVTextStreamFormatter& ThrowUndefinedEXENode::Dump(HVTextStreamFormatter& F)

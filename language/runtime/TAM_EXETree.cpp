@@ -36,16 +36,18 @@ void EXETree::Release()
     }
 }
 
+bool TAMReturnPending = false;
+
+void TAMRunReturning(EXENode* Node)
+{
+    Node->Execute();
+    TAMReturnPending = false;
+}
+
 void EXETree::Execute() const
 {
     HVAssert(Ref->Head);
     if (!Ref->Head)
         return;
-    try
-    {
-        Ref->Head->Execute();
-    }
-    catch (const ReturnException&)
-    {
-    }
+    TAMRunReturning(Ref->Head);
 }

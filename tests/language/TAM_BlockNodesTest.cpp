@@ -1,6 +1,5 @@
 #include "language/compiler/TAM_DecNode.h"
 #include "language/compiler/TAM_IdentifierInfo.h"
-#include "language/runtime/TAM_StackFrameRecord.h"
 #include "language/runtime/TAM_BlockNodes.h"
 #include "language/runtime/TAM_CallNodes.h"
 #include "language/runtime/TAM_ControlNodes.h"
@@ -8,6 +7,7 @@
 #include "language/runtime/TAM_Instance.h"
 #include "language/runtime/TAM_LogicNodes.h"
 #include "language/runtime/TAM_StackFrameNodes.h"
+#include "language/runtime/TAM_StackFrameRecord.h"
 #include "language/runtime/TAM_StackValues.h"
 #include "tests/language/TAM_CallTestSupport.h"
 #include "tests/language/fakes/TAM_FakeCompiler.h"
@@ -113,11 +113,14 @@ TEST_F(BlockNodesTest, AFailingStatementRecordsItsLineAndTheSameExceptionGoesOn)
         EXPECT_EQ(NameOfFrame(0), "run");
     }
 
-    // Exceptions of other kinds pass untouched.
+    // A return ends the block there, without an error and without a frame.
     TAMGetStackFrameRecord().ClearStackFrames();
     Make<ThrowReturnEXENode>();
-    Make<OneChildBlockEXENode>(5, 0, Action.get());
-    EXPECT_THROW(Run(), ReturnException);
+    Make<GenerateCompilerErrorEXENode>(127, 1, 1);
+    Make<TwoChildBlockEXENode>(5, 6, 0, Action.get());
+    EXPECT_NO_THROW(Run());
+    EXPECT_TRUE(TAMReturnPending);
+    TAMReturnPending = false;
     EXPECT_EQ(TAMGetStackFrameRecord().GetNumStackFrames(), 0);
 }
 

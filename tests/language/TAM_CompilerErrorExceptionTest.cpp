@@ -1,7 +1,7 @@
 #include "language/compiler/TAM_DecNode.h"
-#include "language/runtime/TAM_StackFrameRecord.h"
 #include "language/runtime/TAM_CompilerErrorException.h"
 #include "language/runtime/TAM_ErrorTable.h"
+#include "language/runtime/TAM_StackFrameRecord.h"
 #include "lib/core/HV_DebugLog.h"
 #include "lib/core/HV_StreamSource.h"
 #include "tests/language/TAM_TestSupport.h"

@@ -1,5 +1,4 @@
 #include "language/compiler/TAM_DecNode.h"
-#include "language/runtime/TAM_StackFrameRecord.h"
 #include "language/runtime/TAM_ArithmeticNodes.h"
 #include "language/runtime/TAM_BlockNodes.h"
 #include "language/runtime/TAM_CallNodes.h"
@@ -7,6 +6,7 @@
 #include "language/runtime/TAM_EXETree.h"
 #include "language/runtime/TAM_LogicNodes.h"
 #include "language/runtime/TAM_StackFrameNodes.h"
+#include "language/runtime/TAM_StackFrameRecord.h"
 #include "language/runtime/TAM_StackValues.h"
 #include "lib/core/HV_StringStream.h"
 #include "tests/language/TAM_CallTestSupport.h"

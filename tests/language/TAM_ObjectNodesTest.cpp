@@ -1,7 +1,7 @@
-#include "language/runtime/TAM_StackFrameRecord.h"
 #include "language/runtime/TAM_ClassType.h"
 #include "language/runtime/TAM_ControlNodes.h"
 #include "language/runtime/TAM_ObjectNodes.h"
+#include "language/runtime/TAM_StackFrameRecord.h"
 #include "tests/language/TAM_ClassTestSupport.h"
 
 namespace

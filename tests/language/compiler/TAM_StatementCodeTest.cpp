@@ -1,10 +1,10 @@
 // Statements compiled from text and run: blocks with their local declarations, begin ... end, assignment with its
 // conversions, calls of routines and of members with their arguments, write and writeln with formatting codes,
 // and the numbered errors at their positions.
-#include "language/runtime/TAM_StackFrameRecord.h"
 #include "language/runtime/TAM_CollectionNodes.h"
 #include "language/runtime/TAM_ComplexType.h"
 #include "language/runtime/TAM_FloatWithUnitsType.h"
+#include "language/runtime/TAM_StackFrameRecord.h"
 #include "tests/language/compiler/TAM_CompileTestSupport.h"
 
 #include <gtest/gtest.h>
