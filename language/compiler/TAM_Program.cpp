@@ -237,7 +237,9 @@ void TAMProgram::ReadDeclarations(const HVString& FileName, std::vector<DecNode*
         while (Parser.Next())
         {
             DecNode* Declaration = FindOrCreateDeclaration(Parser.GetName());
-            if (Declaration->GetState() == DecNode::ToCompile)
+            // Read already in this refresh, or declared by a file that did not change (another source file or
+            // the run-time library): the name is declared twice.
+            if (Declaration->GetState() != DecNode::Stale and Declaration->GetState() != DecNode::New)
                 TAMRaiseCompilerError(37, TAMNoLine, TAMNoColumn, Parser.GetName());
             Declaration->SetSource(Parser.GetText());
             Declaration->SetLine(Parser.GetStartLine());

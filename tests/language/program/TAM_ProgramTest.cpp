@@ -143,3 +143,51 @@ TEST_F(ProgramObjectTest, ARoutineThatCallsItselfIsError65WithTheChain)
     EXPECT_EQ(Error.Line, 0);
     EXPECT_NE(Error.Message.find("factorial\n    is referenced by factorial"), std::string::npos) << Error.Message;
 }
+
+TEST_F(ProgramObjectTest, AnErrorRecordsTheDeclarationsItPassedThroughInnermostFirst)
+{
+    Write("frames.tam", "function F (X: float): float;\n    var Y: float;\n    Y := X;\n    return 1.0 / Y;\n"
+                        "end function F;\n-----\nfunction G: float;\n    return F (0.0) + 1.0;\nend function G;\n"
+                        "-----\naction A;\n    writeln ('start');\n    writeln (G);\nend action A;\n");
+    Compile("uses 'frames.tam';");
+    EXPECT_EQ(ErrorOf([&] { Run("A"); }).Code, 127);
+    const TAMProgram& Program = TAMGetProgram();
+    ASSERT_EQ(Program.GetNumStackFrames(), 3);
+    const struct
+    {
+        const char* Name;
+        long Line;
+    } Frames[] = {{"f", 4}, {"g", 2}, {"a", 3}};
+    for (int Index = 0; Index < 3; ++Index)
+    {
+        long Line = 0;
+        DecNode* Declaration = nullptr;
+        InstanceVMT* Instance = nullptr;
+        Program.GetStackFrame(Index, Line, Declaration, Instance);
+        EXPECT_EQ(Declaration->GetName(), Frames[Index].Name);
+        EXPECT_EQ(Line, Frames[Index].Line) << Frames[Index].Name;
+    }
+}
+
+TEST_F(ProgramObjectTest, TheRunTimeLibraryDeclaresTheBaseClassesAndItsRoutines)
+{
+    TAMSlotCachingLevelHook(2);
+    Write("main.tam", "action Main;\n    write ('a', LF, 'b', LF);\n    SetCachingLevel ('NoExceptionCaching');\n"
+                      "    writeln (TAMSystemHook (3, -1));\n    writeln (GetWarningLevel);\nend action Main;\n");
+    Compile("uses 'main.tam';");
+    EXPECT_EQ(Run("Main"), "a\nb\n1\n0\n");
+    TAMSlotCachingLevelHook(2);
+
+    TAMProgram& Program = TAMGetProgram();
+    TAMClassInfo* Exception = Program.GetExceptionClass();
+    EXPECT_EQ(Exception->GetSuperclass(), Program.GetTopLevelBaseClass());
+    EXPECT_EQ(Exception->GetLabel(), "Exception");
+    EXPECT_EQ(Exception->UserLevel, 2);
+    EXPECT_EQ(Exception->Icon, "Exception_bmp");
+    EXPECT_EQ(Program.GetUndefinedValueExceptionClass()->GetSuperclass(), Exception);
+    EXPECT_NE(Exception->FindMember("name"), nullptr);
+    EXPECT_NE(Exception->FindMember("description"), nullptr);
+    // Its declarations come from the resource, up to its end marker.
+    EXPECT_EQ(Program.FindDeclaration("Object")->GetFileName(), TAMProgram::RuntimeLibraryFileName);
+    EXPECT_NE(Program.FindDeclaration("GetInstanceFromId"), nullptr);
+}

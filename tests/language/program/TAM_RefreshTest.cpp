@@ -4,6 +4,8 @@
 // reports its error at the next run and recovers once the file is mended.
 #include "tests/language/program/TAM_ProgramTestSupport.h"
 
+#include "language/runtime/TAM_SystemHooks.h"
+
 #include <string>
 
 namespace
@@ -44,6 +46,9 @@ end action Count;
 
 class RefreshTest : public ProgramTest
 {
+public:
+    // Called by the host hook of the nesting test, while TAM code runs.
+    void EditAndRunInner();
 };
 } // namespace
 
@@ -184,4 +189,64 @@ TEST_F(RefreshTest, ADeletedMemberBodyIsError119)
     const ProgramError Error = ErrorOf([&] { Run("Count"); });
     EXPECT_EQ(Error.Code, 119);
     EXPECT_NE(Error.Title.find("getname"), std::string::npos) << Error.Title;
+}
+
+TEST_F(RefreshTest, ANameDeclaredInTwoFilesIsError37UntilOneOfThemGoes)
+{
+    Write("a.tam", "const Shared = 1;\n");
+    Write("b.tam", "const Other = 2;\n");
+    Write("main.tam", "action Show;\n    writeln (Shared);\nend action Show;\n");
+    Compile("uses 'a.tam'; uses 'b.tam'; uses 'main.tam';");
+    EXPECT_EQ(Run("Show"), "1\n");
+    // Added to a second file while the first still declares it.
+    Write("b.tam", "const Other = 2;\n-----\nconst Shared = 3;\n");
+    for (int Attempt = 0; Attempt < 2; ++Attempt)
+    {
+        const ProgramError Error = ErrorOf([&] { Run("Show"); });
+        EXPECT_EQ(Error.Code, 37);
+        EXPECT_EQ(Error.File, Folder + "b.tam");
+    }
+    // Moved: gone from the first file, the second one's stands.
+    Write("a.tam", "const Unrelated = 0;\n");
+    EXPECT_EQ(Run("Show"), "3\n");
+    // A class of the run-time library declared again by the program.
+    Write("b.tam", "function Exception: integer;\n    return 1;\nend function Exception;\n");
+    EXPECT_EQ(ErrorOf([&] { Run("Show"); }).Code, 37);
+    Write("b.tam", "const Shared = 4;\n");
+    EXPECT_EQ(Run("Show"), "4\n");
+}
+
+namespace
+{
+// What the host does when TAM code calls it through the system hook below: the source changes under the running
+// code, and the host runs another action from inside.
+RefreshTest* NestingTest = nullptr;
+long RunNestedAction(long)
+{
+    NestingTest->EditAndRunInner();
+    return 0;
+}
+constexpr long NestingHookKey = 90001;
+} // namespace
+
+void RefreshTest::EditAndRunInner()
+{
+    Write("lib.tam", "function Value: integer;\n    return 2;\nend function Value;\n"
+                     "-----\naction Inner;\n    writeln ('inner ', Value);\nend action Inner;\n");
+    TAMGetProgram().ExecuteAction("Inner");
+}
+
+TEST_F(RefreshTest, FilesThatChangeWhileCodeRunsAreReadAfterIt)
+{
+    NestingTest = this;
+    TAMRegisterSystemHook(NestingHookKey, &RunNestedAction);
+    Write("lib.tam", "function Value: integer;\n    return 1;\nend function Value;\n"
+                     "-----\naction Inner;\n    writeln ('inner ', Value);\nend action Inner;\n");
+    Write("main.tam", "action Outer;\n    var Ignored: integer;\n    writeln ('outer ', Value);\n"
+                      "    Ignored := TAMSystemHook (90001, 0);\n    writeln ('outer again ', Value);\n"
+                      "end action Outer;\n");
+    Compile("uses 'lib.tam'; uses 'main.tam';");
+    EXPECT_EQ(Run("Outer"), "outer 1\ninner 1\nouter again 1\n");
+    EXPECT_EQ(Run("Inner"), "inner 2\n");
+    TAMUnregisterSystemHook(NestingHookKey);
 }
