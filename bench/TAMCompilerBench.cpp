@@ -32,18 +32,9 @@ double SecondsSince(Clock::time_point Start)
     return std::chrono::duration<double>(Clock::now() - Start).count();
 }
 
-// Source compiled as the program compiles a code fragment: a statement list in the frame of an anonymous routine.
 EXETree CompileFragment(const std::string& Source)
 {
-    YaccParser Parser(Source.c_str());
-    std::unique_ptr<ASTNode> Tree(Parser.ParseLanguageUnit());
-    TAMCompileContext Context(nullptr, Parser.GetSource());
-    Context.Symbols.EnterSubprogramScope();
-    Context.Symbols.AllocateLocalStorage(TAMPointerCellSize);
-    static_cast<BlockASTNode*>(Tree.get())->IsSubprogramBody = true;
-    Tree->GenerateCode(Context);
-    Context.Symbols.LeaveScope();
-    return EXETree(EXENodeStack.Pop());
+    return TAMCompileCodeFragment(Source.c_str());
 }
 
 void RunFragment(const EXETree& Code)

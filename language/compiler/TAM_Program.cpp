@@ -535,6 +535,32 @@ TAMClassInfo* TAMProgram::GetUndefinedValueExceptionClass()
 
 // ---- Running ------------------------------------------------------------------------------------------------------
 
+EXETree TAMCompileCodeFragment(const HVString& Source)
+{
+    const long OrigEXENodeStackMark = EXENodeStack.GetMark();
+    try
+    {
+        // The parser's tables take kilobytes: they stay off the native stack.
+        const auto Parser = std::make_unique<YaccParser>(Source);
+        const std::unique_ptr<ASTNode> Tree(Parser->ParseLanguageUnit());
+        TAMCompileContext Context(nullptr, Parser->GetSource());
+        Context.Symbols.EnterSubprogramScope();
+        Context.Symbols.AllocateLocalStorage(TAMPointerCellSize);
+        if (auto* Block = dynamic_cast<BlockASTNode*>(Tree.get()))
+            Block->IsSubprogramBody = true;
+        Tree->GenerateCode(Context);
+        Context.Symbols.LeaveScope();
+        EXETree Code(EXENodeStack.Pop());
+        HVAssertText(OrigEXENodeStackMark == EXENodeStack.GetMark(), "OrigEXENodeStackMark == EXENodeStack.GetMark()");
+        return Code;
+    }
+    catch (...)
+    {
+        EXENodeStack.DeleteToMark(OrigEXENodeStackMark);
+        throw;
+    }
+}
+
 void TAMProgram::WriteErrorReport(HVTextStreamFormatter& F, const TAMCompilerErrorException& Error) const
 {
     const long NumFrames = GetNumStackFrames();
@@ -589,32 +615,14 @@ HVBinaryStreamParser TAMProgram::ExecuteCodeFragment(const HVString& Source)
     try
     {
         EXETree Code;
-        const long OrigEXENodeStackMark = EXENodeStack.GetMark();
         try
         {
-            const auto Parser = std::make_unique<YaccParser>(Source);
-            const std::unique_ptr<ASTNode> Tree(Parser->ParseLanguageUnit());
-            TAMCompileContext Context(nullptr, Parser->GetSource());
-            Context.Symbols.EnterSubprogramScope();
-            Context.Symbols.AllocateLocalStorage(TAMPointerCellSize);
-            if (auto* Block = dynamic_cast<BlockASTNode*>(Tree.get()))
-                Block->IsSubprogramBody = true;
-            Tree->GenerateCode(Context);
-            Context.Symbols.LeaveScope();
-            Code = EXETree(EXENodeStack.Pop());
-            HVAssertText(OrigEXENodeStackMark == EXENodeStack.GetMark(),
-                         "OrigEXENodeStackMark == EXENodeStack.GetMark()");
+            Code = TAMCompileCodeFragment(Source);
         }
         catch (const TAMCircularReferenceCompilerErrorException&)
         {
             // Every declaration closes its own cycles: none can reach a fragment.
-            EXENodeStack.DeleteToMark(OrigEXENodeStackMark);
             HVAssertText(false, "false");
-            throw;
-        }
-        catch (...)
-        {
-            EXENodeStack.DeleteToMark(OrigEXENodeStackMark);
             throw;
         }
 

@@ -25,6 +25,7 @@
 #include <vector>
 
 class DecNode;
+class EXETree;
 class HVFileName;
 class HVTextStreamFormatter;
 class TAMCompilerErrorException;
@@ -167,6 +168,11 @@ private:
 
 // The one program object, made on first use.
 TAMProgram& TAMGetProgram();
+
+// Compiles Source as a code fragment: a statement list in the frame of an anonymous routine (its var declarations
+// are that frame's locals, its link word the first cell), against the declarations the installed program services
+// know. A compile error propagates with the code-node stack as it was.
+EXETree TAMCompileCodeFragment(const HVString& Source);
 
 // What the host does when a code fragment fails: shows the title and message (the workbench's error box). Without
 // one installed the error is only logged.

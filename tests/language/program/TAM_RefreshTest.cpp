@@ -49,6 +49,16 @@ class RefreshTest : public ProgramTest
 public:
     // Called by the host hook of the nesting test, while TAM code runs.
     void EditAndRunInner();
+
+protected:
+    // The counting program at its first edit, compiled.
+    void CompileCountingProgram()
+    {
+        Write("base.tam", Base(1));
+        Write("middle.tam", Middle);
+        Write("main.tam", Main);
+        Compile(ProgramList);
+    }
 };
 } // namespace
 
@@ -86,10 +96,7 @@ TEST_F(RefreshTest, TheNextRunSeesChangedDeletedAndAddedDeclarations)
 
 TEST_F(RefreshTest, ManyRunsAcrossEditsNeverRunReplacedCodeOrStorage)
 {
-    Write("base.tam", Base(1));
-    Write("middle.tam", Middle);
-    Write("main.tam", Main);
-    Compile(ProgramList);
+    CompileCountingProgram();
     // Made before any edit and kept across all of them: its class stays, its member gets each new body.
     TAMObjectHandle Kept(TAMGetProgram().FindClass("Counter")->CreateInstance());
     for (int K = 1; K <= 6; ++K)
@@ -105,10 +112,7 @@ TEST_F(RefreshTest, ManyRunsAcrossEditsNeverRunReplacedCodeOrStorage)
 
 TEST_F(RefreshTest, InstancesOfAReplacedClassKeepItSafely)
 {
-    Write("base.tam", Base(1));
-    Write("middle.tam", Middle);
-    Write("main.tam", Main);
-    Compile(ProgramList);
+    CompileCountingProgram();
     TAMObjectHandle Old(TAMGetProgram().FindClass("Counter")->CreateInstance());
     TAMClassInfo* OldClass = Old.GetInstanceVMT()->GetClass();
 
@@ -138,10 +142,7 @@ TEST_F(RefreshTest, InstancesOfAReplacedClassKeepItSafely)
 
 TEST_F(RefreshTest, AFailedRefreshReportsItsErrorAtEachRunUntilTheFileIsMended)
 {
-    Write("base.tam", Base(1));
-    Write("middle.tam", Middle);
-    Write("main.tam", Main);
-    Compile(ProgramList);
+    CompileCountingProgram();
     EXPECT_EQ(Run("Count"), "100\n");
 
     // A syntax error in the file that the others use.
@@ -162,10 +163,7 @@ TEST_F(RefreshTest, AFailedRefreshReportsItsErrorAtEachRunUntilTheFileIsMended)
 
 TEST_F(RefreshTest, ARefreshWithNothingChangedRecompilesNothing)
 {
-    Write("base.tam", Base(1));
-    Write("middle.tam", Middle);
-    Write("main.tam", Main);
-    Compile(ProgramList);
+    CompileCountingProgram();
     IdentifierInfo* Advance = TAMGetProgram().FindDeclaration("Advance")->GetIdInfo();
     EXPECT_EQ(Run("Count"), "100\n");
     EXPECT_EQ(Run("Count"), "200\n");
@@ -179,10 +177,7 @@ TEST_F(RefreshTest, ARefreshWithNothingChangedRecompilesNothing)
 
 TEST_F(RefreshTest, ADeletedMemberBodyIsError119)
 {
-    Write("base.tam", Base(1));
-    Write("middle.tam", Middle);
-    Write("main.tam", Main);
-    Compile(ProgramList);
+    CompileCountingProgram();
     Write("middle.tam", "procedure Advance;\n    Total := Next (Total);\nend procedure Advance;\n"
                         "-----\nclass Counter;\n    function GetName: string;\nend class Counter;\n");
     Write("main.tam", Main);
