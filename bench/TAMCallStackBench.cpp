@@ -3,6 +3,10 @@
 // accepts, and for a slot that reads the same slot of the next object in a chain, and how much stack raising and
 // unwinding the error of a runaway recursion needs. Prints the
 // figures beside the room the main thread has, against which the call-depth limit is sized; it judges nothing.
+//   tam_call_stack_bench         the stack figures
+//   tam_call_stack_bench calls   ten million calls of the routine as compiled, 100 levels deep at a time: prints
+//                                "seconds S" and the native and value stack bytes per level, for
+//                                tam-call-stack-bench.sh to compare with Lua 5.4 (TAMInterpreterPeers.lua)
 #include "language/compiler/TAM_DecNode.h"
 #include "language/compiler/TAM_IdentifierInfo.h"
 #include "language/compiler/TAM_Program.h"
@@ -21,6 +25,7 @@
 #include "lib/core/HV_Debug.h"
 #include "lib/core/HV_Win32.h"
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -30,14 +35,19 @@ namespace
 {
 constexpr long Cell = TAMPointerCellSize;
 
-// The native stack address at the deepest point of the last run.
+// The native stack address and the value stack frame at the deepest point of the last run.
 uintptr_t LeafAddress = 0;
+TAMByte* LeafFrame = nullptr;
 
 class LeafProbeEXENode : public EXENode
 {
 public:
     HVTextStreamFormatter& Dump(HVTextStreamFormatter& F) override { return F; }
-    void Execute() override { LeafAddress = reinterpret_cast<uintptr_t>(__builtin_frame_address(0)); }
+    void Execute() override
+    {
+        LeafAddress = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
+        LeafFrame = BP;
+    }
 };
 
 template <class Node, class... Args>
@@ -85,24 +95,55 @@ EXETree BuildRecursion(int Nesting)
     return EXETree(Head);
 }
 
-uintptr_t LeafAddressAtDepth(const EXETree& Routine, int32_t N)
+// A host call of the routine with the argument N, on a fresh value stack.
+EXETree MakeCall(const EXETree& Routine, int32_t N)
 {
     TAMResetValueStack();
     Make<IntegerConstantEXENode>(N);
     Make<CallProcWithParamsEXENode>(1, Routine.GetHead());
     Make<IncSPEXENode>(4);
-    const EXETree Call(EXENodeStack.Pop());
-    Call.Execute();
+    return EXETree(EXENodeStack.Pop());
+}
+
+uintptr_t LeafAddressAtDepth(const EXETree& Routine, int32_t N)
+{
+    MakeCall(Routine, N).Execute();
     return LeafAddress;
 }
 
-double BytesPerLevel(int Nesting)
+double BytesPerLevel(int Nesting, double* ValueStackBytes = nullptr)
 {
     const EXETree Routine = BuildRecursion(Nesting);
     const int32_t Shallow = 10;
     const int32_t Deep = 110;
-    return static_cast<double>(LeafAddressAtDepth(Routine, Shallow) - LeafAddressAtDepth(Routine, Deep)) /
-           (Deep - Shallow);
+    const uintptr_t ShallowLeaf = LeafAddressAtDepth(Routine, Shallow);
+    const TAMByte* ShallowFrame = LeafFrame;
+    const uintptr_t DeepLeaf = LeafAddressAtDepth(Routine, Deep);
+    if (ValueStackBytes)
+        *ValueStackBytes = static_cast<double>(LeafFrame - ShallowFrame) / (Deep - Shallow);
+    return static_cast<double>(ShallowLeaf - DeepLeaf) / (Deep - Shallow);
+}
+
+// Ten million calls of the routine as compiled, 100 levels deep at a time.
+int TimeCalls()
+{
+    constexpr int32_t Calls = 10000000;
+    constexpr int32_t Depth = 100;
+    const EXETree Routine = BuildRecursion(0);
+    const EXETree Call = MakeCall(Routine, Depth);
+    const auto Start = std::chrono::steady_clock::now();
+    for (int32_t Round = 0; Round < Calls / Depth; ++Round)
+    {
+        TAMResetValueStack();   // each call leaves its result on the stack
+        Call.Execute();
+    }
+    const double Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
+    double ValueStack = 0;
+    const double Native = BytesPerLevel(0, &ValueStack);
+    std::printf("%d calls, %d levels deep\nnative stack per level %.0f bytes\nvalue stack per level %.0f bytes\n"
+                "seconds %.6f\n",
+                Calls, Depth, Native, ValueStack, Seconds);
+    return 0;
 }
 
 // ---- Member calls: a chain of objects whose slot Total reads the next object's Total ----
@@ -267,9 +308,16 @@ int32_t DepthReachedWithWorstNesting(int Nesting)
 }
 }
 
-int main()
+int main(int argc, char** argv)
 {
     HVSetBadAssertMode(3);
+    if (argc == 2 and std::strcmp(argv[1], "calls") == 0)
+        return TimeCalls();
+    if (argc != 1)
+    {
+        std::fputs("usage: tam_call_stack_bench [calls]\n", stderr);
+        return 1;
+    }
     const double Plain = BytesPerLevel(0);
     // The parser keeps at most 200 states; each level of "-(" takes two, so no expression nests more than about
     // 100 operators around a call. Negations push nothing of their own: the value stack does not stop the

@@ -1,5 +1,8 @@
 // Speed of the code-tree interpreter: hand-built trees of an integer loop and a float expression loop, each run
-// for ten million iterations on the value stack. Prints the nodes executed per second; it judges nothing.
+// for ten million iterations on the value stack:
+//   tam_interpreter_bench integer|float
+// prints the nodes executed per second, "result R" and "seconds S". tam-interpreter-bench.sh compares it with the
+// same loops in Lua 5.4 (TAMInterpreterPeers.lua).
 #include "language/runtime/TAM_ArithmeticNodes.h"
 #include "language/runtime/TAM_BuiltinNodes.h"
 #include "language/runtime/TAM_ControlNodes.h"
@@ -11,6 +14,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <string>
 
 namespace
 {
@@ -83,35 +87,44 @@ EXETree BuildFloatLoop(long& NodesPerIteration)
     return EXETree(Loop);
 }
 
-void Measure(const char* Name, const EXETree& Tree, long NodesPerIteration)
+void Measure(const EXETree& Tree, long NodesPerIteration)
 {
     const auto Start = std::chrono::steady_clock::now();
     Tree.Execute();
     const double Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
     const double Nodes = static_cast<double>(NodesPerIteration) * Iterations;
-    std::printf("%-28s %d iterations, %ld nodes each, %.3f s, %.1f million nodes/s\n", Name, Iterations,
-                NodesPerIteration, Seconds, Nodes / Seconds / 1.0e6);
+    std::printf("%d iterations, %ld nodes each, %.1f million nodes/s\nseconds %.6f\n", Iterations,
+                NodesPerIteration, Nodes / Seconds / 1.0e6, Seconds);
 }
 }
 
-int main()
+int main(int argc, char** argv)
 {
     HVSetBadAssertMode(3);
+    const std::string Loop = argc == 2 ? argv[1] : "";
+    if (Loop != "integer" and Loop != "float")
+    {
+        std::fputs("usage: tam_interpreter_bench integer|float\n", stderr);
+        return 1;
+    }
     TAMResetValueStack();
     TAMSetSP(BP + X + 4);
 
-    long IntegerNodes = 0;
-    const EXETree IntegerLoop = BuildIntegerLoop(IntegerNodes);
-    TAMWriteAt<int32_t>(BP + I, 1);
-    TAMWriteAt<int32_t>(BP + Sum, 0);
-    Measure("integer while loop:", IntegerLoop, IntegerNodes);
-
-    long FloatNodes = 0;
-    const EXETree FloatLoop = BuildFloatLoop(FloatNodes);
-    TAMWriteAt<float>(BP + X, 0.0f);
-    Measure("float expression for loop:", FloatLoop, FloatNodes);
-
-    std::printf("results: sum %ld, x %g\n", static_cast<long>(TAMReadAt<int32_t>(BP + Sum)),
-                static_cast<double>(TAMReadAt<float>(BP + X)));
+    long Nodes = 0;
+    if (Loop == "integer")
+    {
+        const EXETree IntegerLoop = BuildIntegerLoop(Nodes);
+        TAMWriteAt<int32_t>(BP + I, 1);
+        TAMWriteAt<int32_t>(BP + Sum, 0);
+        Measure(IntegerLoop, Nodes);
+        std::printf("result %ld\n", static_cast<long>(TAMReadAt<int32_t>(BP + Sum)));
+    }
+    else
+    {
+        const EXETree FloatLoop = BuildFloatLoop(Nodes);
+        TAMWriteAt<float>(BP + X, 0.0f);
+        Measure(FloatLoop, Nodes);
+        std::printf("result %g\n", static_cast<double>(TAMReadAt<float>(BP + X)));
+    }
     return 0;
 }

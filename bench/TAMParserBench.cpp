@@ -1,7 +1,10 @@
-// Speed of the language's front end: a generated model source of 50,000 lines (classes, member bodies, global
-// functions and procedures with loops, case statements, writes and unit operators) is scanned alone, then parsed
-// one declaration at a time as the program object compiles a model. Prints lines and tokens per second; it
-// judges nothing.
+// Speed of the language's front end on a generated model source of 50,000 lines (classes, member bodies, global
+// functions and procedures with loops, case statements, writes and unit operators):
+//   tam_parser_bench            scans the whole source alone, then scans and parses it one declaration at a time
+//                               as the program object compiles a model; prints "lines N", "scan S" and
+//                               "seconds S" (scan and parse)
+//   tam_parser_bench lua FOLDER writes bench.lua, the same program in Lua line for line, for tam-parser-bench.sh
+//                               to compare with `luac5.4 -p`
 #include "language/compiler/TAM_ASTNode.h"
 #include "language/compiler/TAM_LexScanner.h"
 #include "language/compiler/TAM_YAC.h"
@@ -9,6 +12,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -103,27 +107,142 @@ std::vector<std::string> MakeDeclarations(int N)
     return Declarations;
 }
 
+// The Lua twin of MakeDeclarations (N): the same constructs, line for line, in Lua's syntax.
+std::vector<std::string> MakeLuaDeclarations(int N)
+{
+    const std::string C = "Source" + std::to_string(N);
+    std::vector<std::string> Declarations;
+    Declarations.push_back(C + " = setmetatable ({}, {__index = EmissionSource})\n" +
+                           C + ".Label = 'Emission source " + std::to_string(N) + "'\n" +
+                           C + ".Order = " + std::to_string(N % 100) + "\n" +
+                           C + ".FlowRate = {type = 'float', units = \"m^3 / s\"}\n" +
+                           C + ".Temperature = {type = 'float', units = \"K\"}\n" +
+                           C + ".Pollutants = {type = 'list', of = Pollutant}\n" +
+                           C + ".Kind = {oneof = {'Stack', 'Fugitive', 'Area'}}\n" +
+                           C + ".Signatures = {Efficiency = {'Load', 'Hours'}}\n" +
+                           C + ".Procedures = {'Report'}\n" +
+                           C + ".Class = '" + C + "'\n");
+    Declarations.push_back("function " + C + ":FlowRate ()\n"
+                           "  local Options = {Source = 'Calculation',\n"
+                           "    Label = 'Flow rate'}\n"
+                           "  local Total = 0.0\n"
+                           "  Total = 0.0\n"
+                           "  for _, P in ipairs (self.Pollutants) do\n"
+                           "    if P.IsActive then Total = Total + P:Flow (self.Temperature) * 1.05 end\n"
+                           "  end\n"
+                           "  return Total, Options\n"
+                           "end\n");
+    Declarations.push_back("function " + C + ":Efficiency (Load, Hours)\n"
+                           "  local E\n"
+                           "  local Base = 0.85\n"
+                           "  -- an empirical fit, good between 10 % and 110 % load\n"
+                           "  if Load < 0.1 then E = 0.0\n"
+                           "  elseif Load > 1.1 then E = Base * (1.0 - (Load - 1.1) ^ 2)\n"
+                           "  else E = Base * math.sqrt (Load) - 0.002 * Hours // 24\n"
+                           "  end\n"
+                           "  local H = Hours\n"
+                           "  if H >= 0 and H <= 8 then E = E * 0.9\n"
+                           "  elseif H == 9 or H == 10 or H == 11 then E = E * 0.95\n"
+                           "  else E = math.min (E, 0.99)\n"
+                           "  end\n"
+                           "  return E\n"
+                           "end\n");
+    Declarations.push_back("function " + C + ":Report ()\n"
+                           "  local I\n"
+                           "  io.write ('Source ', self.Name, ': ')\n"
+                           "  for I = 1, 10 do\n"
+                           "    io.write (string.format ('%4d', I), ' ', string.format ('%12.3f', tofloat (self.FlowRate, \"ft^3 / min\")), ' ')\n"
+                           "  end\n"
+                           "  io.write ('\\n')\n"
+                           "  --[[ the totals follow\n"
+                           "     on the next lines ]]\n"
+                           "  local Ok, E = pcall (function ()\n"
+                           "    print ('Efficiency = ', self:Efficiency (0.75, 8000))\n"
+                           "  end)\n"
+                           "  if not Ok then print ('No efficiency: ', E.GetName) end\n"
+                           "  return nil\n"
+                           "end\n");
+    Declarations.push_back("function Total" + C + " (Sources)\n"
+                           "  local Sum\n"
+                           "  Sum = 0.0\n"
+                           "  for _, S in ipairs (Sources) do\n"
+                           "    if S.Class == '" + C + "' and S.FlowRate ~= nil then\n"
+                           "      Sum = Sum + tofloat (S.FlowRate, \"m^3 / s\")\n"
+                           "    end\n"
+                           "  end\n"
+                           "  while Sum > 1.0e6 do Sum = Sum / 10.0 end\n"
+                           "  repeat Sum = Sum - 1.0 until Sum < 100.0\n"
+                           "  return Sum\n"
+                           "end\n");
+    Declarations.push_back("Limit" + C + " = 1.5e3 * 2 + 7 % 3\n");
+    Declarations.push_back("Level" + C + " = {'Low', 'Medium', 'High'}\n");
+    Declarations.push_back("function Show" + C + " ()\n"
+                           "  local S\n"
+                           "  S = " + C + ".new ()\n"
+                           "  S:SetSlot ('Kind', 'Stack')\n"
+                           "  S:Report ()\n"
+                           "end\n");
+    return Declarations;
+}
+
+void WriteText(const std::string& Path, const std::string& Text)
+{
+    std::FILE* File = std::fopen(Path.c_str(), "wb");
+    const bool Written = File and std::fwrite(Text.data(), 1, Text.size(), File) == Text.size();
+    if (File)
+        std::fclose(File);
+    if (not Written)
+    {
+        std::fprintf(stderr, "cannot write %s\n", Path.c_str());
+        std::exit(1);
+    }
+}
+
+// The declarations of a source of at least TargetLines lines.
+std::vector<std::string> MakeSource(std::vector<std::string> (*Make)(int))
+{
+    std::vector<std::string> Declarations;
+    int Lines = 0;
+    for (int N = 0; Lines < TargetLines; ++N)
+        for (const std::string& D : Make(N))
+        {
+            Declarations.push_back(D);
+            Lines += CountLines(D);
+        }
+    return Declarations;
+}
+
+std::string Join(const std::vector<std::string>& Declarations)
+{
+    std::string Whole;
+    for (const std::string& D : Declarations)
+        Whole += D;
+    return Whole;
+}
+
 double SecondsSince(std::chrono::steady_clock::time_point Start)
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
 }
 }
 
-int main()
+int main(int argc, char** argv)
 {
     HVSetBadAssertMode(3);
+    if (argc == 3 and std::string(argv[1]) == "lua")
+    {
+        const std::string Folder = std::string(argv[2]) + "/";
+        WriteText(Folder + "bench.lua", Join(MakeSource(MakeLuaDeclarations)));
+        return 0;
+    }
+    if (argc != 1)
+    {
+        std::fputs("usage: tam_parser_bench [lua FOLDER]\n", stderr);
+        return 1;
+    }
 
-    std::vector<std::string> Declarations;
-    int Lines = 0;
-    for (int N = 0; Lines < TargetLines; ++N)
-        for (const std::string& D : MakeDeclarations(N))
-        {
-            Declarations.push_back(D);
-            Lines += CountLines(D);
-        }
-    std::string Whole;
-    for (const std::string& D : Declarations)
-        Whole += D;
+    const std::vector<std::string> Declarations = MakeSource(MakeDeclarations);
+    const std::string Whole = Join(Declarations);
 
     // Scanning alone, the whole text at once.
     long Tokens = 0;
@@ -148,10 +267,7 @@ int main()
     }
     const double ParseSeconds = SecondsSince(Start);
 
-    std::printf("TAM front end: %d lines, %ld tokens, %zu declarations\n", Lines, Tokens, Declarations.size());
-    std::printf("  scan only        %8.3f s  %10.0f lines/s  %11.0f tokens/s\n", ScanSeconds, Lines / ScanSeconds,
-                Tokens / ScanSeconds);
-    std::printf("  scan and parse   %8.3f s  %10.0f lines/s  %11.0f tokens/s\n", ParseSeconds, Lines / ParseSeconds,
-                Tokens / ParseSeconds);
+    std::printf("lines %d\ntokens %ld\nbytes %zu\ndeclarations %zu\nscan %.6f\nseconds %.6f\n", CountLines(Whole),
+                Tokens, Whole.size(), Declarations.size(), ScanSeconds, ParseSeconds);
     return 0;
 }

@@ -1,7 +1,9 @@
-// XML parsing with validation: generates DTD-valid documents of about 1 MB and 10 MB in the folder given, then
-// times parsing them against their DTD, with the bare parser and with the reader that builds a tree. Prints one
-// line per document and mode: "xml <mode> <file> <MB> MB <seconds> s <MB/s> MB/s" (best of three runs).
-// Usage: xml_parse_bench FOLDER
+// XML parsing with validation, one run per process so that the process's peak memory is that of one parse:
+//   xml_parse_bench generate FOLDER   writes bench.dtd, DTD-valid documents bench-1MB.xml and bench-10MB.xml, and
+//                                     bench-empty.xml, the least valid document, for each side's baseline memory
+//   xml_parse_bench tree FILE         parses and validates FILE into a tree, then drops the tree
+//   xml_parse_bench stream FILE       parses and validates FILE without a tree (the parser's events do nothing)
+// A run prints "seconds S", the time of its work. xml-parse-bench.sh compares it with xmllint.
 #include "lib/core/HV_Exception.h"
 #include "lib/core/HV_FileName.h"
 #include "lib/xml/HVXML_Parser.h"
@@ -35,13 +37,13 @@ const char* const BenchDTD =
     "<!ELEMENT item (#PCDATA)>\n"
     "<!ENTITY product 'Modelling Workbench'>\n";
 
-// A document of at least Size bytes: sections of paragraphs, tables and lists, with a few references.
+// A document of at least Size bytes and one section: sections of paragraphs, tables and lists, with a few references.
 std::string MakeDocument(size_t Size)
 {
     std::string Text = "<?xml version='1.0' encoding='UTF-8'?>\n<!DOCTYPE catalog SYSTEM 'bench.dtd'>\n"
                        "<catalog>\n<header><title>Emission sources and control costs</title>"
                        "<date>2026-12-14</date></header>\n";
-    for (int Section = 1; Text.size() < Size; ++Section)
+    for (int Section = 1; Section == 1 or Text.size() < Size; ++Section)
     {
         const std::string Id = "s" + std::to_string(Section);
         Text += "<section id='" + Id + "' level='" + (Section % 3 ? "two" : "one") + "'>\n<title>Section " +
@@ -70,55 +72,48 @@ void WriteText(const std::string& Path, const std::string& Text)
 }
 
 template <class Run>
-double BestSeconds(Run Once)
+double Seconds(Run Once)
 {
-    double Best = 1e30;
-    for (int i = 0; i < 3; ++i)
-    {
-        const auto Start = std::chrono::steady_clock::now();
-        Once();
-        const double Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
-        Best = Seconds < Best ? Seconds : Best;
-    }
-    return Best;
+    const auto Start = std::chrono::steady_clock::now();
+    Once();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
+}
+
+void Generate(const std::string& Folder)
+{
+    WriteText(Folder + "bench.dtd", BenchDTD);
+    WriteText(Folder + "bench-1MB.xml", MakeDocument(1000000));
+    WriteText(Folder + "bench-10MB.xml", MakeDocument(10000000));
+    WriteText(Folder + "bench-empty.xml", MakeDocument(0));
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 2)
+    const std::string Mode = argc == 3 ? argv[1] : "";
+    if (Mode != "generate" and Mode != "tree" and Mode != "stream")
     {
-        std::fputs("usage: xml_parse_bench FOLDER\n", stderr);
+        std::fputs("usage: xml_parse_bench generate FOLDER | tree FILE | stream FILE\n", stderr);
         return 1;
     }
-    const std::string Folder = std::string(argv[1]) + "/";
     try
     {
-        WriteText(Folder + "bench.dtd", BenchDTD);
-        const struct
+        if (Mode == "generate")
         {
-            const char* Name;
-            size_t Size;
-        } Documents[] = {{"bench-1MB.xml", 1000000}, {"bench-10MB.xml", 10000000}};
-        for (const auto& Document : Documents)
-        {
-            const std::string Path = Folder + Document.Name;
-            const std::string Text = MakeDocument(Document.Size);
-            WriteText(Path, Text);
-            const double MB = Text.size() / 1e6;
-            const HVFileName File(Path.c_str());
-            const double ParseSeconds = BestSeconds([&] {
-                HVXML_Parser Parser(File, HVString());
-                Parser.Parse();
-            });
-            std::printf("xml parse %s %.2f MB %.4f s %.1f MB/s\n", Document.Name, MB, ParseSeconds, MB / ParseSeconds);
-            const double ReadSeconds = BestSeconds([&] {
-                HVXML_Reader Reader(File, HVString());
-                const HVXML_Tree Tree = Reader.Read();
-            });
-            std::printf("xml tree %s %.2f MB %.4f s %.1f MB/s\n", Document.Name, MB, ReadSeconds, MB / ReadSeconds);
+            Generate(std::string(argv[2]) + "/");
+            return 0;
         }
+        const HVFileName File(argv[2]);
+        const double Time = Mode == "tree" ? Seconds([&] {
+            HVXML_Reader Reader(File, HVString());
+            const HVXML_Tree Tree = Reader.Read();
+        })
+                                           : Seconds([&] {
+                                                 HVXML_Parser Parser(File, HVString());
+                                                 Parser.Parse();
+                                             });
+        std::printf("seconds %.6f\n", Time);
     }
     catch (const HVException& Error)
     {

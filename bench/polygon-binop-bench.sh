@@ -1,34 +1,25 @@
 #!/usr/bin/env bash
-# Polygon boolean operations against Clipper: builds our benchmark in a build folder (default build-bench, made
-# when missing), builds the Clipper comparison natively, runs both on the same polygons and prints the ratio.
-# Usage: bench/polygon-binop-bench.sh [build folder]
+# Polygon boolean operations against Clipper (Debian's libpolyclipping, built natively) on the same random
+# polygons, the two programs taking turns; prints the ratio of the best operations per second of each side
+# (ours / Clipper; above 1 ours is faster).
+# Usage: bench/polygon-binop-bench.sh [build folder, default build-bench]
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-$root/build-bench}
-case $build in /*) ;; *) build=$PWD/$build ;; esac
+source "$(dirname "$0")/bench-common.sh"
+bench_build "${1:-$bench_root/build-bench}" RelWithDebInfo polygon_binop_bench
+ours=$(bench_ours polygon_binop_bench)
+native=$bench_build_dir/bench/polygon_binop_clipper_bench
+g++ -O2 -std=c++17 -o "$native" "$bench_root/bench/PolygonBinopClipperBench.cpp" -lpolyclipping
 
-if ! dpkg-query -W -f='${Status}' libpolyclipping-dev 2>/dev/null | grep -q "install ok installed"; then
-  sudo=(); [[ $(id -u) -ne 0 ]] && sudo=(sudo)
-  "${sudo[@]}" apt-get update -qq </dev/null
-  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq libpolyclipping-dev </dev/null
-fi
+runs=$bench_data/runs
+for _ in $(seq "$bench_rounds"); do
+  "$WINE64" "$ours" >>"$runs"
+  "$native" >>"$runs"
+done
+grep retried "$runs" | tail -1
 
-if [[ ! -f $build/build.ninja ]]; then
-  cmake -G Ninja -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw64.cmake" \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-fi
-cmake --build "$build" --target polygon_binop_bench >/dev/null
-
-native=$build/bench/polygon_binop_clipper_bench
-mkdir -p "$(dirname "$native")"
-g++ -O2 -std=c++17 -o "$native" "$root/bench/PolygonBinopClipperBench.cpp" -lpolyclipping
-
-ours=$("$root/scripts/wine-run" "$build/wineprefix" "$build/bench/polygon_binop_bench.exe")
-theirs=$("$native")
-echo "$ours"
-echo "$theirs"
-echo
-echo "ratio of our operations per second to Clipper's:"
-paste <(echo "$ours" | awk '$2 ~ /^[0-9]+$/ {print $2, $3, $4}') \
-      <(echo "$theirs" | awk '$2 ~ /^[0-9]+$/ {print $4}') |
-  awk '{printf "  %5d vertices  %-12s %6.2f\n", $1, $2, $3 / $4}'
+echo "Polygon booleans: $bench_rounds rounds, ours under wine64 with a persistent wineserver, Clipper native."
+echo "ratio of the best operations per second, ours / Clipper (above 1 ours is faster):"
+awk '$2 ~ /^[0-9]+$/ { key = $2 " " $3; if ($4 > best[$1, key]) best[$1, key] = $4; keys[key] = 1 }
+  END { for (key in keys) { split(key, k, " ")
+          printf "  %5d vertices  %-12s %8.1f %8.1f %6.2f\n", k[1], k[2], best["ours", key], best["clipper", key],
+            best["ours", key] / best["clipper", key] } }' "$runs" | sort -n

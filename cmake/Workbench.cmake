@@ -1,11 +1,14 @@
 # Helpers shared by the directories of the project.
 
-# workbench_library(<name> DEPENDS <libs...>)
-# A static library of every .cpp in the calling directory; headers are included as "<dir>/<file>.h" from the
-# source root, so a header's path names its layer.
+# workbench_library(<name> DEPENDS <libs...> [EXCLUDE <files...>])
+# A static library of every .cpp in the calling directory but the excluded ones; headers are included as
+# "<dir>/<file>.h" from the source root, so a header's path names its layer.
 function(workbench_library name)
-  cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPENDS;EXCLUDE" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.c")
+  foreach(excluded ${ARG_EXCLUDE})
+    list(REMOVE_ITEM sources "${CMAKE_CURRENT_SOURCE_DIR}/${excluded}")
+  endforeach()
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})

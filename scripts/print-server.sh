@@ -3,9 +3,12 @@
 # default queue, "WorkbenchTestPrinter", that writes every job to a file. No system file is touched.
 #
 #   print-server.sh start <folder>   starts it and prints the lines to eval: CUPS_SERVER (which wine and the CUPS
-#                                    tools use) and WORKBENCH_TEST_PRINT_OUTPUT (the file jobs end in). Prints
-#                                    nothing when CUPS is not installed, so the print tests skip.
+#                                    tools use) and WORKBENCH_TEST_PRINT_OUTPUT (the file jobs end in). Fails with
+#                                    a message when CUPS is missing or the server does not start.
 #   print-server.sh stop <folder>    stops it.
+#
+# Started as root, CUPS runs its filters as the user lp: the folder holds the spool and the output, so lp must be
+# able to reach it. A folder inside a home folder that only its owner can enter will not do; one under /tmp will.
 set -euo pipefail
 action="${1:?usage: print-server.sh start|stop <folder>}"
 dir="$(realpath -m "${2:?usage: print-server.sh start|stop <folder>}")"
@@ -35,8 +38,19 @@ start) ;;
 esac
 
 if [[ ! -x /usr/sbin/cupsd || ! -f "$ppd" ]]; then
-  exit 0
+  echo "print-server.sh: CUPS is not installed (packages cups and printer-driver-cups-pdf; scripts/setup.sh)" >&2
+  exit 1
 fi
+# Every folder above the server's own must let others pass, or the filters cannot reach the spool.
+up="$(dirname "$dir")"
+while :; do
+  if [[ -e "$up" && "$(stat -c %A "$up")" != ?????????[xt] ]]; then
+    echo "print-server.sh: $dir is inside $up, which others cannot enter, so CUPS's filters could not reach it" >&2
+    exit 1
+  fi
+  [[ "$up" == / ]] && break
+  up="$(dirname "$up")"
+done
 stop
 # The folder is the server's alone: an earlier one of ours is replaced, anything else is left alone.
 if [[ -e "$dir" && ! -f "$dir/cupsd.conf" && -n "$(ls -A "$dir")" ]]; then
@@ -85,9 +99,10 @@ for _ in $(seq 100); do
 done
 if ! { lpadmin -p "$queue" -E -v "file://$dir/output" -P "$ppd" && lpadmin -d "$queue"; } >>"$dir/log/setup_log" 2>&1
 then
-  echo "print-server.sh: the print server did not start (see $dir/log); the print tests will be skipped" >&2
+  echo "print-server.sh: the print server did not start; its logs:" >&2
+  cat "$dir"/log/* >&2 || true
   stop
-  exit 0
+  exit 1
 fi
 echo "export CUPS_SERVER='$CUPS_SERVER'"
 echo "export WORKBENCH_TEST_PRINT_OUTPUT='$dir/output'"

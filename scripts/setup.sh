@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that the build and the tests need, when any is missing.
 # Costs one dpkg query when everything is present.
+# Usage: scripts/setup.sh [--bench]   (--bench: also the programs the benchmarks compare against)
 set -euo pipefail
 
 packages=(
@@ -11,6 +12,8 @@ packages=(
   fonts-wine fonts-liberation fonts-dejavu-core
   cups printer-driver-cups-pdf
 )
+# The benchmarks' peers, and the native compiler for their measuring helper; CI runs no benchmark.
+[[ ${1-} == --bench ]] && packages+=(g++ libxml2-utils lua5.4 liblua5.4-dev libpolyclipping-dev)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,31 +1,46 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test under wine64; ends with ctest's summary.
+# Sets up, builds (warnings are errors) and runs every test under wine64; ends with ctest's summary.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-"$root/scripts/build.sh"
+"$root/scripts/build.sh" -DWORKBENCH_WARNINGS_AS_ERRORS=ON
 
 build="$root/build"
+WORKBENCH_WINE64="$(sed -n 's/^WORKBENCH_WINE64:[A-Z]*=//p' "$build/CMakeCache.txt")"
+export WORKBENCH_WINE64
 source "$root/scripts/wine-env.sh" "$build/wineprefix"
 wine_prepare_prefix
 
-# Window tests need a display: a private Xvfb for this run.
+# The display's pipe and the print server live in a folder of this run under /tmp: the print server's filters
+# must reach it, which a checkout inside a private home folder would not allow.
+scratch="$(mktemp -d /tmp/workbench-test.XXXXXX)"
+chmod 755 "$scratch"
 xvfb_pid=""
 cleanup() {
-  "$root/scripts/print-server.sh" stop "$build/print-server" >/dev/null 2>&1 || true
+  "$root/scripts/print-server.sh" stop "$scratch/print-server" >/dev/null 2>&1 || true
   wineserver -k >/dev/null 2>&1 || true
   wineserver -w >/dev/null 2>&1 || true
   [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$scratch"
 }
 trap cleanup EXIT
-n=99
-while [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]]; do n=$((n + 1)); done
-Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp </dev/null >/dev/null 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do [[ -e /tmp/.X11-unix/X$n ]] && break; sleep 0.05; done
-export DISPLAY=":$n"
 
-# A private print server whose printer writes jobs to a file; the print tests skip without it.
-eval "$("$root/scripts/print-server.sh" start "$build/print-server")"
+# Window tests need a display: a private Xvfb, which picks a free display itself and names it once it accepts
+# connections.
+mkfifo -m 600 "$scratch/display"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$scratch/display" </dev/null >"$scratch/xvfb.log" 2>&1 &
+xvfb_pid=$!
+display=""
+read -r -t 60 display <"$scratch/display" || true
+if [[ ! "$display" =~ ^[0-9]+$ ]]; then
+  echo "test.sh: the virtual display did not start (Xvfb, package xvfb); its output:" >&2
+  cat "$scratch/xvfb.log" >&2
+  exit 1
+fi
+export DISPLAY=":$display"
+
+# A private print server whose printer writes jobs to a file, for the print tests.
+print_server="$("$root/scripts/print-server.sh" start "$scratch/print-server")"
+eval "$print_server"
 
 # One persistent wineserver for the whole run: each program then starts in well under a second.
 wineserver -p >/dev/null 2>&1 || true

@@ -1,6 +1,11 @@
 # Sourced by the scripts that run our Windows programs under wine64.
 # Usage: source wine-env.sh <absolute prefix folder>
-WINE64=/usr/lib/wine/wine64
+# The wine64 loader is $WORKBENCH_WINE64 when set (the build's cache variable of that name), else Debian's.
+WINE64="${WORKBENCH_WINE64:-/usr/lib/wine/wine64}"
+if [[ ! -x "$WINE64" ]]; then
+  echo "wine-env.sh: no wine64 loader at $WINE64: install the package wine64, or set WORKBENCH_WINE64" >&2
+  return 1
+fi
 export WINEPREFIX="$1"
 export WINEDEBUG=-all
 export WINEARCH=win64
@@ -8,23 +13,39 @@ export WINEARCH=win64
 export WINEDLLOVERRIDES="mscoree,mshtml,winedbg.exe=d"
 WINE_SETUP_DIR="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 
-# Creates and configures the prefix once; later calls only see the stamp file.
+# The stamp of a prepared prefix holds the digest of the settings applied to it, so that changed settings are
+# applied again.
+wine_settings_digest() { sha256sum <"$WINE_SETUP_DIR/wine-setup.reg" | cut -d' ' -f1; }
+
+wine_prefix_is_prepared() { [[ -f "$WINEPREFIX/.prepared" && "$(<"$WINEPREFIX/.prepared")" == "$1" ]]; }
+
+# Creates and configures the prefix; later calls only compare the stamp.
 wine_prepare_prefix() {
-  [[ -f "$WINEPREFIX/.prepared" ]] && return 0
+  local digest
+  digest="$(wine_settings_digest)"
+  wine_prefix_is_prepared "$digest" && return 0
   mkdir -p "$(dirname "$WINEPREFIX")"
   (
     flock 9
-    [[ -f "$WINEPREFIX/.prepared" ]] && exit 0
-    local display_was="${DISPLAY-}"
+    wine_prefix_is_prepared "$digest" && exit 0
     unset DISPLAY
-    "$WINE64" wineboot -i </dev/null >/dev/null 2>&1 || true
-    "$WINE64" regedit /S "$(winepath_of "$WINE_SETUP_DIR/wine-setup.reg")" </dev/null >/dev/null 2>&1
+    log="$WINEPREFIX.setup.log"
+    : >"$log"
+    fail() {
+      echo "wine-env.sh: $1 (prefix $WINEPREFIX); its output:" >&2
+      cat "$log" >&2
+      exit 1
+    }
+    "$WINE64" wineboot -i </dev/null >>"$log" 2>&1 || fail "wineboot failed"
+    "$WINE64" regedit /S "$(winepath_of "$WINE_SETUP_DIR/wine-setup.reg")" </dev/null >>"$log" 2>&1 ||
+      fail "regedit could not apply wine-setup.reg"
     mkdir -p "$WINEPREFIX/drive_c/windows/Fonts"
     cp /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/"
+    # Settings apply only from the next server start; the server writes the registry out as it ends.
     wineserver -k >/dev/null 2>&1 || true
     wineserver -w >/dev/null 2>&1 || true
-    [[ -n "$display_was" ]] && export DISPLAY="$display_was"
-    touch "$WINEPREFIX/.prepared"
+    [[ -f "$WINEPREFIX/system.reg" ]] || fail "wineboot left no registry"
+    echo "$digest" >"$WINEPREFIX/.prepared"
   ) 9>"$WINEPREFIX.lock"
 }
 

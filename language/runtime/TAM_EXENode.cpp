@@ -5,6 +5,7 @@
 #include "lib/core/HV_QuickRandom.h"
 #include "lib/core/HV_TextStreamFormatter.h"
 
+#include <memory>
 #include <utility>
 
 HVTextStreamFormatter& EXENode::Dump(HVTextStreamFormatter& F)
@@ -49,31 +50,10 @@ EXENode* OneChildEXENode::GetChild(int Index)
     return nullptr;
 }
 
-namespace
-{
-// Pops the children of a node being built, the last first; on an underflow the ones already popped are deleted.
-void PopChildren(EXENode** Children, int NumChildren)
-{
-    for (int Index = NumChildren - 1; Index >= 0; --Index)
-    {
-        try
-        {
-            Children[Index] = EXENodeStack.Pop();
-        }
-        catch (...)
-        {
-            for (int Popped = Index + 1; Popped < NumChildren; ++Popped)
-                delete Children[Popped];
-            throw;
-        }
-    }
-}
-}
-
 TwoChildEXENode::TwoChildEXENode()
 {
     EXENode* Children[2];
-    PopChildren(Children, 2);
+    EXENodeStack.PopGroup(Children, 2);
     Child0 = Children[0];
     Child1 = Children[1];
 }
@@ -102,7 +82,7 @@ EXENode* TwoChildEXENode::GetChild(int Index)
 ThreeChildEXENode::ThreeChildEXENode()
 {
     EXENode* Children[3];
-    PopChildren(Children, 3);
+    EXENodeStack.PopGroup(Children, 3);
     Child0 = Children[0];
     Child1 = Children[1];
     Child2 = Children[2];
@@ -126,17 +106,11 @@ EXENode* ThreeChildEXENode::GetChild(int Index)
     }
 }
 
-MultichildEXENode::MultichildEXENode(int N) : NumChildren(N), Children(new EXENode*[N > 0 ? N : 1]())
+MultichildEXENode::MultichildEXENode(int N) : NumChildren(N)
 {
-    try
-    {
-        PopChildren(Children, N);
-    }
-    catch (...)
-    {
-        delete[] Children;
-        throw;
-    }
+    std::unique_ptr<EXENode*[]> Popped(new EXENode*[N > 0 ? N : 1]());
+    EXENodeStack.PopGroup(Popped.get(), N);
+    Children = Popped.release();
 }
 
 MultichildEXENode::~MultichildEXENode()
@@ -186,9 +160,20 @@ EXENode* EXENodeStackType::Push(EXENode* Node)
 
 EXENode* EXENodeStackType::Pop()
 {
-    if (NumEntries <= 0)
+    EXENode* Top;
+    PopGroup(&Top, 1);
+    return Top;
+}
+
+void EXENodeStackType::PopGroup(EXENode** Group, long Count)
+{
+    if (Count > NumEntries)
+    {
+        DeleteAll();
         TAMRaiseCompilerError(45, TAMNoLine, TAMNoColumn);
-    return Entries[--NumEntries];
+    }
+    for (long Index = Count - 1; Index >= 0; --Index)
+        Group[Index] = Entries[--NumEntries];
 }
 
 void EXENodeStackType::SwapTopTwo()

@@ -128,6 +128,9 @@ public:
     EXENode* Push(EXENode* Node);
     // Raises language error 45 "EXE node stack underflow." when the stack is empty.
     EXENode* Pop();
+    // Pops the top Count entries into Group, the deepest first. When fewer are there, the node they were for
+    // cannot be built: they are deleted, all of them, and the error of Pop is raised.
+    void PopGroup(EXENode** Group, long Count);
     void SwapTopTwo();
     long GetMark() const { return NumEntries; }
     long GetNumAboveMark(long Mark) const;
@@ -153,6 +156,26 @@ private:
 
 EXENodeStackType& TAMGetEXENodeStack();
 #define EXENodeStack (TAMGetEXENodeStack())
+
+// Code built on the node stack within a scope: whatever is still above the stack's height at the scope's start
+// when the scope ends (what a failure half-way left there) is deleted.
+class EXENodeStackScope
+{
+public:
+    EXENodeStackScope() : Mark(EXENodeStack.GetMark()) {}
+    ~EXENodeStackScope()
+    {
+        if (EXENodeStack.GetMark() > Mark)
+            EXENodeStack.DeleteToMark(Mark);
+    }
+    EXENodeStackScope(const EXENodeStackScope&) = delete;
+    EXENodeStackScope& operator=(const EXENodeStackScope&) = delete;
+
+    long GetMark() const { return Mark; }
+
+private:
+    const long Mark;
+};
 
 // The generator of the Random, RandomSeed and Randomize built-ins, seeded with 1.
 HVQuickUniformDistributionRandomGenerator& TAMGetRandomGenerator();

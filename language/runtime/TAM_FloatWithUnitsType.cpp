@@ -118,7 +118,7 @@ void FloatWithUnitsTAMTypeClass::ParseValue(const HVString& Text, void* Value) c
     const FloatWithUnitsTAMTypeClass& Read = GetFloatWithUnits(ReadType.GetTypeClass());
 
     // The conversion is the one the compiler would make, run once on the value stack.
-    const long Mark = EXENodeStack.GetMark();
+    const EXENodeStackScope Conversion;
     TAMByte* const StackTop = SP;
     try
     {
@@ -126,13 +126,10 @@ void FloatWithUnitsTAMTypeClass::ParseValue(const HVString& Text, void* Value) c
         if (!Read.GenerateConversionToUnit(Unit))
             TAMRaiseCompilerError(47, TAMNoLine, TAMNoColumn, ReadType.GetName(), GetName());
         EXENodeStack.GetFromTop(0)->Execute();
-        const float Converted = TAMPop<float>();
-        EXENodeStack.DeleteToMark(Mark);
-        TAMWriteAt(Value, Converted);
+        TAMWriteAt(Value, TAMPop<float>());
     }
     catch (...)
     {
-        EXENodeStack.DeleteToMark(Mark);
         TAMSetSP(StackTop);
         throw;
     }

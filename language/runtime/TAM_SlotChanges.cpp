@@ -62,18 +62,15 @@ void SlotClassMemberInfo::ReplaceCode(SlotVMTEntry& Entry, EXENode* New)
 {
     if (IsBeingComputed(Entry))
     {
-        if (!IsClassDefaultCode(New))
-            delete New;
+        DeleteOwnCode(New);
         RefuseChangeWhileComputing(Entry);
     }
     Invalidate(Entry, nullptr);
-    if (Entry.Cache != Entry.CompiledMethodCode)
-        delete Entry.Cache;
+    DeleteSlotCache(Entry);
     Entry.Cache = nullptr;
     delete Entry.SourceCode;
     Entry.SourceCode = nullptr;
-    if (!IsClassDefaultCode(Entry.CompiledMethodCode))
-        delete Entry.CompiledMethodCode;
+    DeleteOwnCode(Entry.CompiledMethodCode);
     Entry.CompiledMethodCode = New;
 }
 
@@ -128,11 +125,12 @@ void SlotClassMemberInfo::SetSlotSourceCode(SlotVMTEntry& Entry, const HVString&
     RefuseChangeWhileComputing(Entry);
     HVAssertText(ContainingClass and DefiningClass and ContainingClass->IsTypeOf(DefiningClass),
                  "ContainingInstanceClass->IsTypeOf (DefiningClass)");
-    const long OrigEXENodeStackMark = EXENodeStack.GetMark();
+    // A compile error of any kind, a circular reference among declarations included, leaves the entry and the
+    // node stack as they were.
+    const EXENodeStackScope Compilation;
     TAMCompileContext Context(nullptr, Source);
     SymbolTable& Symbols = Context.Symbols;
-    EXENode* Code = nullptr;
-    try
+    std::unique_ptr<EXENode> Code;
     {
         std::unique_ptr<ASTNode> Tree(YaccParser(Source).ParseLanguageUnit());
         // Member names resolve against the instance's class; "self" and the result lie where the evaluation puts
@@ -153,20 +151,11 @@ void SlotClassMemberInfo::SetSlotSourceCode(SlotVMTEntry& Entry, const HVString&
             Block->IsSubprogramBody = true;
         Tree->GenerateCode(Context);
         Symbols.LeaveScope();
-        Code = EXENodeStack.Pop();
+        Code.reset(EXENodeStack.Pop());
         Symbols.SetClassType(VoidTAMType);
-        HVAssertText(OrigEXENodeStackMark == EXENodeStack.GetMark(), "OrigEXENodeStackMark == EXENodeStack.GetMark()");
+        HVAssertText(Compilation.GetMark() == EXENodeStack.GetMark(), "OrigEXENodeStackMark == EXENodeStack.GetMark()");
     }
-    catch (...)
-    {
-        // A compile error of any kind, a circular reference among declarations included, leaves the entry and
-        // the node stack as they were.
-        delete Code;
-        EXENodeStack.DeleteToMark(OrigEXENodeStackMark);
-        Symbols.SetClassType(VoidTAMType);
-        throw;
-    }
-    SetSlotCompiledSource(Entry, Code, Source);
+    SetSlotCompiledSource(Entry, Code.release(), Source);
 }
 
 void SlotClassMemberInfo::SetSlotCompiledSource(SlotVMTEntry& Entry, EXENode* Code, const HVString& Source)

@@ -1,5 +1,6 @@
 #include "language/runtime/TAM_SlotEntry.h"
 
+#include "language/runtime/TAM_EXENode.h"
 #include "language/runtime/TAM_SlotMember.h"
 #include "lib/core/HV_Debug.h"
 
@@ -9,6 +10,15 @@
 namespace
 {
 constexpr int MaxCapacity = 0xFFFF;
+}
+
+void DeleteSlotCache(SlotVMTEntry& Entry)
+{
+    if (Entry.Cache != Entry.CompiledMethodCode)
+    {
+        delete Entry.Cache;
+        Entry.Cache = nullptr;
+    }
 }
 
 bool SlotDependencySet::Contains(const SlotVMTEntry* Entry) const

@@ -27,6 +27,10 @@ struct SlotVMTEntry
 
 static_assert(sizeof(SlotVMTEntry) <= TAMSlotEntrySize, "a slot entry must fit its place in the member table");
 
+// Deletes the cached node unless it is the code itself (a user value caches its own node, which stays); the cache
+// is null afterwards unless it stayed.
+void DeleteSlotCache(SlotVMTEntry& Entry);
+
 // A view of one of an entry's dependency sets. The members are the array's elements before the first null one,
 // or all of them when none is null; an empty set has no array and capacity 0. Adding and removing links keeps
 // both sides of a dependency in step only when the caller changes both sets.

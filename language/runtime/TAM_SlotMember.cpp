@@ -149,19 +149,23 @@ void SlotClassMemberInfo::DestroyVMTEntry(TAMByte* Place)
     {
         // Caching was cleared when it was switched off and nothing has been linked since.
         HVAssertText(Entry.CompiledMethodCode, "P->CompiledMethodCode");
-        if (Entry.Cache != Entry.CompiledMethodCode)
-            delete Entry.Cache;
+        DeleteSlotCache(Entry);
     }
     else
         Invalidate(Entry, nullptr);
     Entry.Cache = nullptr;
     delete Entry.SourceCode;
     Entry.SourceCode = nullptr;
-    if (!IsClassDefaultCode(Entry.CompiledMethodCode))
-        delete Entry.CompiledMethodCode;
+    DeleteOwnCode(Entry.CompiledMethodCode);
     Entry.CompiledMethodCode = nullptr;
     SlotDependencySet::DependOn(Entry).Free();
     SlotDependencySet::Dependants(Entry).Free();
+}
+
+void SlotClassMemberInfo::DeleteOwnCode(EXENode* Code) const
+{
+    if (!IsClassDefaultCode(Code))
+        delete Code;
 }
 
 // ---- Queries ---------------------------------------------------------------------------------------------------
@@ -270,19 +274,11 @@ void SlotClassMemberInfo::ComputeAndCache(SlotVMTEntry& Entry, const bool& Inval
 EXENode* SlotClassMemberInfo::BuildValueNode(bool Deep)
 {
     const TAMType SlotType = GetTAMType();
-    const long Mark = EXENodeStack.GetMark();
-    try
-    {
-        SlotType.GenerateLoadAddress(TAMGenericPointer::MakeFrameRelative(GetResultOffset(SlotType), 0));
-        SlotType.GenerateConstant(Deep);
-        SlotType.GenerateAssign();
-        return EXENodeStack.Pop();
-    }
-    catch (...)
-    {
-        EXENodeStack.DeleteToMark(Mark);
-        throw;
-    }
+    const EXENodeStackScope Building;
+    SlotType.GenerateLoadAddress(TAMGenericPointer::MakeFrameRelative(GetResultOffset(SlotType), 0));
+    SlotType.GenerateConstant(Deep);
+    SlotType.GenerateAssign();
+    return EXENodeStack.Pop();
 }
 
 bool SlotClassMemberInfo::IsBeingComputed(const SlotVMTEntry& Entry)
@@ -330,11 +326,7 @@ void SlotClassMemberInfo::InvalidateOne(SlotVMTEntry& Entry, SlotVMTEntry* From)
         if (Read != From)
             SlotDependencySet::Dependants(*Read).Remove(&Entry);
     }
-    if (Entry.Cache != Entry.CompiledMethodCode)
-    {
-        delete Entry.Cache;
-        Entry.Cache = nullptr;
-    }
+    DeleteSlotCache(Entry);
     Reads.Free();
     SlotDependencySet::Dependants(Entry).Free();
     SlotEvaluation::MarkInvalidated(Entry);
@@ -418,11 +410,7 @@ void SlotClassMemberInfo::ClearAllSlotCaches()
 
 void SlotClassMemberInfo::ClearEntryCacheAndLinks(SlotVMTEntry& Entry)
 {
-    if (Entry.Cache != Entry.CompiledMethodCode)
-    {
-        delete Entry.Cache;
-        Entry.Cache = nullptr;
-    }
+    DeleteSlotCache(Entry);
     SlotDependencySet::DependOn(Entry).Free();
     SlotDependencySet::Dependants(Entry).Free();
 }

@@ -118,6 +118,8 @@ private:
     void ComputeAndCache(SlotVMTEntry& Entry, const bool& Invalidated);
     // Pops the node that writes the value now in the result location.
     EXENode* BuildValueNode(bool Deep);
+    // Deletes Code unless it is class-default code, which the member's declaration owns.
+    void DeleteOwnCode(EXENode* Code) const;
     // Raises error 138 when the entry's value is being computed.
     void RefuseChangeWhileComputing(const SlotVMTEntry& Entry) const;
     // Finishes the invalidation of Entry after its dependants: unlinks it from what it read, drops its cache.

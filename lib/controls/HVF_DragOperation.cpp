@@ -2,6 +2,7 @@
 
 #include "lib/gui/HVF_ApplicationServices.h"
 #include "lib/gui/HVF_Glyph.h"
+#include "lib/gui/HVF_Hook.h"
 #include "lib/gui/HVF_Message.h"
 #include "lib/gui/HVF_Metrics.h"
 #include "lib/gui/HVF_MouseWheel.h"
@@ -55,26 +56,8 @@ void RunKeepingFirstFailure(std::exception_ptr& Failure, Step S)
 
 bool IsCancellingMessage(UINT Message)
 {
-    switch (Message)
-    {
-    case WM_CANCELMODE:
-    case WM_KEYDOWN:
-    case WM_SYSKEYDOWN:
-    case WM_KILLFOCUS:
-    case WM_ACTIVATEAPP:
-    case WM_ACTIVATE:
-    case WM_INITMENU:
-    case WM_INITMENUPOPUP:
-    case WM_NCLBUTTONDBLCLK:
-    case WM_NCLBUTTONDOWN:
-    case WM_NCMBUTTONDBLCLK:
-    case WM_NCMBUTTONDOWN:
-    case WM_NCRBUTTONDBLCLK:
-    case WM_NCRBUTTONDOWN:
-        return true;
-    default:
-        return Message == HVFGetMouseWheelMessageID();
-    }
+    return Message == WM_CANCELMODE or Message == WM_KEYDOWN or HVFIsModeEndingMessage(Message)
+           or Message == HVFGetMouseWheelMessageID();
 }
 
 bool IsButtonPress(UINT Message)

@@ -2,6 +2,7 @@
 // it. Counts are plain integers: the system has one thread.
 #pragma once
 
+#include <memory>
 #include <utility>
 
 template <class T>
@@ -9,20 +10,13 @@ class HV_CountedPtr
 {
 public:
     HV_CountedPtr() = default;
-    explicit HV_CountedPtr(T* aPointer) : Pointer(aPointer)
+    // Takes ownership: the object is deleted also when its count cannot be made.
+    explicit HV_CountedPtr(T* aPointer)
     {
-        if (Pointer)
-        {
-            try
-            {
-                Count = new int(1);
-            }
-            catch (...)
-            {
-                delete Pointer;
-                throw;
-            }
-        }
+        std::unique_ptr<T> Owned(aPointer);
+        if (Owned)
+            Count = new int(1);
+        Pointer = Owned.release();
     }
     HV_CountedPtr(const HV_CountedPtr& Other) : Pointer(Other.Pointer), Count(Other.Count) { AddReference(); }
     HV_CountedPtr(HV_CountedPtr&& Other) noexcept

@@ -647,8 +647,9 @@ class ParseFail
 {
 };
 
-// Any run of digits of at least this value is out of range for every field, so longer runs are not summed on.
-constexpr long DigitValueCeiling = 1000000000;
+// Any run of digits of at least this value is out of range for every field, so longer runs are not summed on. Ten
+// times a value below it, plus a digit, still fits the 32 bits of a long.
+constexpr long DigitValueCeiling = 100000000;
 
 // The steps shared by the date and time parsers, over the text's characters. A NUL inside the text is a character
 // that no step takes, so such a text never parses as a whole.

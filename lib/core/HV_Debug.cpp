@@ -14,6 +14,7 @@ namespace {
 
 int BadAssertMode = 1;
 bool LogBadAsserts = true;
+HVFailedAssertionObserver FailedAssertionObserver = nullptr;
 
 HVString AssertionText(const char* Condition, const char* FileName, int Line)
 {
@@ -47,6 +48,13 @@ const char* HVSourceBaseName(const char* Path)
 void HVSetBadAssertMode(int Mode) { BadAssertMode = Mode; }
 int HVGetBadAssertMode() { return BadAssertMode; }
 void HVSetBadAssertLogging(bool Log) { LogBadAsserts = Log; }
+
+HVFailedAssertionObserver HVSetFailedAssertionObserver(HVFailedAssertionObserver Observer)
+{
+    const HVFailedAssertionObserver Previous = FailedAssertionObserver;
+    FailedAssertionObserver = Observer;
+    return Previous;
+}
 
 void LogBadAssert(const char* Condition, const char* FileName, int Line)
 {
@@ -84,7 +92,9 @@ void HVHandleBadAssert(const char* Condition, const char* FileName, int Line)
     case 3:
     {
         HVString Text = AssertionText(Condition, FileName, Line);
-        throw HVException(Text, Text, FileName, Line);
+        if (FailedAssertionObserver)
+            FailedAssertionObserver(Condition, FileName, Line);
+        throw HVFailedAssertion(Text, Text, FileName, Line);
     }
     default:
         return;

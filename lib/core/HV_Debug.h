@@ -16,13 +16,19 @@ const char* HVSourceBaseName(const char* Path);
     do { if (!(Condition)) HVHandleBadAssert(Text, HVSourceBaseName(__FILE__), __LINE__); } while (0)
 
 // The target of every failed assertion: logs, then acts on the assertion mode
-// (0 continue, 1 run time's assert, 2 box and exit 3, 3 throw HVException).
+// (0 continue, 1 run time's assert, 2 box and exit 3, 3 throw HVFailedAssertion, an HVException).
 void HVHandleBadAssert(const char* Condition, const char* FileName, int Line);
 void LogBadAssert(const char* Condition, const char* FileName, int Line);
 void HVSetBadAssertMode(int Mode);
 int HVGetBadAssertMode();
 void HVSetBadAssertLogging(bool Log);
 void HVCauseAssertionFailure();
+
+// Told of every failed assertion in mode 3 before it throws, so that one which a caller catches still shows: the
+// test programs fail the running test in it.
+using HVFailedAssertionObserver = void (*)(const char* Condition, const char* FileName, int Line);
+// Installs Observer (null for none); returns the one before.
+HVFailedAssertionObserver HVSetFailedAssertionObserver(HVFailedAssertionObserver Observer);
 
 // Shows a system-modal "Fatal Error" box, logs, and exits with code 1.
 [[noreturn]] void HVReportAndTerminate(const char* Text);

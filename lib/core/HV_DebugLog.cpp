@@ -6,6 +6,7 @@
 #include "lib/core/HV_TerminalWindow.h"
 
 #include <algorithm>
+#include <memory>
 #include <new>
 
 namespace {
@@ -113,19 +114,11 @@ void HVDebugStreamSinkReference::OpenTerminal(HWND__* Parent, const HVString& Ti
         return;
     if (Title.IsNotNull())
         TerminalTitle = Title;
-    auto* Window = new HVTerminalWindow(Parent, SW_SHOWNORMAL);
-    try
-    {
-        Window->SetQuitOnDestroy(false);
-        Window->SetTitle(TerminalTitle);
-        Window->SetBackgroundColor(255, 252, 200);
-    }
-    catch (...)
-    {
-        delete Window;
-        throw;
-    }
-    Terminal = Window;
+    auto Window = std::make_unique<HVTerminalWindow>(Parent, SW_SHOWNORMAL);
+    Window->SetQuitOnDestroy(false);
+    Window->SetTitle(TerminalTitle);
+    Window->SetBackgroundColor(255, 252, 200);
+    Terminal = Window.release();
     TerminalOpen = true;
 }
 

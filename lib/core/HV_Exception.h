@@ -26,3 +26,11 @@ private:
     HVString FileName;
     int FileLineNumber = 0;
 };
+
+// What a failed assertion throws in assertion mode 3: a fault of the program, not of its input, which tests tell
+// from the errors they expect.
+class HVFailedAssertion : public HVException
+{
+public:
+    using HVException::HVException;
+};

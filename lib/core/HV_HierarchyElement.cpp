@@ -3,6 +3,7 @@
 #include "lib/core/HV_Debug.h"
 
 #include <cstddef>
+#include <memory>
 
 HVHierarchyElement::~HVHierarchyElement()
 {
@@ -105,18 +106,10 @@ long HVHierarchyElement::CountNumberOfAncestors() const
 
 HVHierarchyElement* HVHierarchyElement::CloneHierarchy() const
 {
-    HVHierarchyElement* Copy = Clone();
+    std::unique_ptr<HVHierarchyElement> Copy(Clone());
     if (!Copy)
         return nullptr;   // only when assertions are set to continue
-    try
-    {
-        for (const HVHierarchyElement* Child = FirstChild; Child; Child = Child->NextSibling)
-            Copy->AddLastChild(Child->CloneHierarchy());
-    }
-    catch (...)
-    {
-        delete Copy;
-        throw;
-    }
-    return Copy;
+    for (const HVHierarchyElement* Child = FirstChild; Child; Child = Child->NextSibling)
+        Copy->AddLastChild(Child->CloneHierarchy());
+    return Copy.release();
 }

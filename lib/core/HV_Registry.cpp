@@ -5,7 +5,10 @@
 #include "lib/core/HV_Exception.h"
 #include "lib/core/HV_RegistryItems.h"
 
+#include <list>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 
 // ---- Item classes --------------------------------------------------------------------------------------------------
 
@@ -61,21 +64,77 @@ void HVThrowRegistryReadError(const HVString& Message)
 
 // ---- Folder structure ----------------------------------------------------------------------------------------------
 
-HVRegistryFolder::~HVRegistryFolder()
+// The entries in their stored order, chains by key hash modulo NumBuckets with the newest first, and an index by key
+// that grows with the folder (hashed on its own, since its order shows nowhere).
+class HVRegistryFolder::EntryTable
 {
-    Clear();
-}
+public:
+    HVRegistryItem* Find(const HVString& Key) const
+    {
+        const auto Found = Index.find(Key);
+        return Found == Index.end() ? nullptr : Found->second->Item.get();
+    }
+
+    // Key must be new.
+    void Insert(const HVString& Key, std::unique_ptr<HVRegistryItem> Item)
+    {
+        Chain& Bucket = ChainOf(Key);
+        Bucket.push_front(Entry{Key, std::move(Item)});
+        Index.emplace(Key, Bucket.begin());
+    }
+
+    // Key must be there.
+    void Remove(const HVString& Key)
+    {
+        const auto Found = Index.find(Key);
+        ChainOf(Key).erase(Found->second);
+        Index.erase(Found);
+    }
+
+    long GetCount() const { return static_cast<long>(Index.size()); }
+
+    // Visit(Key, Item) for every entry in stored order.
+    template <class Visitor>
+    void ForEach(Visitor Visit) const
+    {
+        for (const Chain& Bucket : Chains)
+            for (const Entry& E : Bucket)
+                Visit(E.Key, *E.Item);
+    }
+
+private:
+    struct Entry
+    {
+        HVString Key;
+        std::unique_ptr<HVRegistryItem> Item;
+    };
+    using Chain = std::list<Entry>;
+    struct KeyHash
+    {
+        size_t operator()(const HVString& Key) const
+        {
+            return std::hash<std::string_view>()(std::string_view(Key.GetChars(), Key.GetLength()));
+        }
+    };
+
+    Chain& ChainOf(const HVString& Key) { return Chains[Key.GetHashValue(false) % static_cast<uint32_t>(NumBuckets)]; }
+
+    Chain Chains[NumBuckets];
+    std::unordered_map<HVString, Chain::iterator, KeyHash> Index;
+};
+
+HVRegistryFolder::HVRegistryFolder() = default;
+
+HVRegistryFolder::~HVRegistryFolder() = default;
 
 bool HVRegistryFolder::DoesExist(const HVString& Key) const
 {
-    return Items and Items->ContainsKey(Key);
+    return GetItem(Key) != nullptr;
 }
 
 HVRegistryItem* HVRegistryFolder::GetItem(const HVString& Key) const
 {
-    if (not DoesExist(Key))
-        return nullptr;
-    return (*Items)[Key].Get();
+    return Entries ? Entries->Find(Key) : nullptr;
 }
 
 bool HVRegistryFolder::IsSubFolder(const HVString& Key) const
@@ -86,10 +145,14 @@ bool HVRegistryFolder::IsSubFolder(const HVString& Key) const
 
 void HVRegistryFolder::Insert(const HVString& Key, HVRegistryItem* Item)
 {
-    HVAutoPtr<HVRegistryItem> Owned(Item);
-    if (not Items)
-        Items = new HVRegistryItemMapType(NumBuckets);
-    Items->Insert(Key, std::move(Owned));
+    std::unique_ptr<HVRegistryItem> Owned(Item);
+    const bool AlreadyExisted = DoesExist(Key);
+    HVAssert(not AlreadyExisted);
+    if (AlreadyExisted)
+        Remove(Key);   // the newer item takes the key, as a map would store it
+    if (not Entries)
+        Entries = std::make_unique<EntryTable>();
+    Entries->Insert(Key, std::move(Owned));
 }
 
 void HVRegistryFolder::Remove(const HVString& Key)
@@ -97,13 +160,12 @@ void HVRegistryFolder::Remove(const HVString& Key)
     const bool Exists = DoesExist(Key);
     HVAssertText(Exists, "DoesExist (Key)");
     if (Exists)
-        Items->Remove(Key);
+        Entries->Remove(Key);
 }
 
 void HVRegistryFolder::Clear()
 {
-    delete Items;
-    Items = nullptr;
+    Entries.reset();
 }
 
 HVRegistryFolder* HVRegistryFolder::CreateSubFolder(const HVString& Key)
@@ -205,17 +267,16 @@ HVBinaryStreamParser HVRegistryFolder::GetBinaryDataParser(const HVString& Key)
 void HVRegistryFolder::WriteBinary(HVBinaryStreamFormatter& Formatter) const
 {
     Formatter << ClassId;
-    if (not Items)
+    if (not Entries)
     {
         Formatter << 0L;
         return;
     }
-    Formatter << static_cast<long>(Items->CountElements());
-    for (auto Entry = Items->GetReadOnlyIterator(); Entry.IsValid(); Entry.Advance())
-    {
-        Formatter << Entry->Key;
-        Entry->Value->WriteBinary(Formatter);
-    }
+    Formatter << Entries->GetCount();
+    Entries->ForEach([&](const HVString& Key, const HVRegistryItem& Item) {
+        Formatter << Key;
+        Item.WriteBinary(Formatter);
+    });
 }
 
 void HVRegistryFolder::ReadBinary(HVBinaryStreamParser& Parser)
@@ -240,6 +301,9 @@ void HVRegistryFolder::ReadEntries(HVBinaryStreamParser& Parser, int Depth)
                                  HVString(std::to_string(MaxReadNestingDepth).c_str()) + " levels deep.");
     long Count;
     Parser >> Count;
+    if (Count < 0)
+        HVThrowRegistryReadError("A stored registry folder has the entry count " +
+                                 HVString(std::to_string(Count).c_str()) + ".");
     // Every entry takes bytes of the stream, so a damaged count ends with the data, never with a huge loop or
     // allocation.
     for (long i = 0; i < Count; ++i)
@@ -274,13 +338,12 @@ void HVRegistryFolder::ReadEntries(HVBinaryStreamParser& Parser, int Depth)
 void HVRegistryFolder::AddToCRC(HVCRCHasher& Hasher) const
 {
     Hasher.Add(ClassId);
-    if (not Items)
+    if (not Entries)
         return;
-    for (auto Entry = Items->GetReadOnlyIterator(); Entry.IsValid(); Entry.Advance())
-    {
-        Hasher.Add(Entry->Key);
-        Entry->Value->AddToCRC(Hasher);
-    }
+    Entries->ForEach([&](const HVString& Key, const HVRegistryItem& Item) {
+        Hasher.Add(Key);
+        Item.AddToCRC(Hasher);
+    });
 }
 
 HVBinaryStreamFormatter& operator<<(HVBinaryStreamFormatter& Formatter, const HVRegistryItem& Item)
@@ -296,5 +359,7 @@ HVBinaryStreamParser& operator>>(HVBinaryStreamParser& Parser, HVRegistryFolder&
     if (StoredClassId != HVRegistryFolder::ClassId)
         HVThrowRegistryReadError("An error occured while reading a registry folder from a binary stream.");
     Folder.ReadBinary(Parser);
+    if (Parser.GetSource()->IsDataAvailable())
+        HVThrowRegistryReadError("The stored registry folder is followed by data that is not part of it.");
     return Parser;
 }

@@ -5,8 +5,8 @@
 //
 // Stored form (little-endian, binary stream conventions): a folder is its class id 0x128FD437, an int32 count N
 // and N entries, each the key as a string, the item's class id and the item's value; a sub-folder's value is its
-// own count and entries. Entries are written in the folder's map order (bucket by bucket, newest first within a
-// bucket); a reader accepts them in any order.
+// own count and entries. Entries are written in the folder's bucket order (by key hash modulo 37, newest first
+// within a bucket); a reader accepts them in any order.
 #pragma once
 
 #include "lib/core/HV_AutoPtr.h"
@@ -15,6 +15,7 @@
 #include "lib/core/HV_String.h"
 
 #include <cstdint>
+#include <memory>
 #include <typeinfo>
 
 class HVCRCHasher;
@@ -58,19 +59,19 @@ HVRegistryItem* HVCreateRegistryItem(long ClassId);
 // An unsigned 32-bit hash value, as stored by SetHashInt.
 using HVHashInt = uint32_t;
 
-using HVRegistryItemMapType = HVMap<HVString, HVAutoPtr<HVRegistryItem>>;
-
 // A folder: its entries are owned; removing one, clearing the folder or destroying it deletes the items, sub-folders
 // recursively. A key occurs at most once; any text is a legal key, the empty text included.
 class HVRegistryFolder final : public HVRegistryItem
 {
 public:
     static constexpr long ClassId = 311415863;   // 0x128FD437
+    // The entries' order, in the stored form and in CRCs: by key hash modulo this, newest first within a bucket.
+    // Finding a key costs the same in a folder of any size.
     static constexpr int NumBuckets = 37;
     // Stored trees nested deeper than this are refused, so that a damaged file cannot exhaust the stack.
     static constexpr int MaxReadNestingDepth = 1000;
 
-    HVRegistryFolder() = default;
+    HVRegistryFolder();
     ~HVRegistryFolder() override;
 
     bool DoesExist(const HVString& Key) const;
@@ -134,18 +135,21 @@ public:
     static HVRegistryItem* Create() { return new HVRegistryFolder; }
 
 private:
+    class EntryTable;
+
     void ReadEntries(HVBinaryStreamParser& Parser, int Depth);
 
-    HVRegistryItemMapType* Items = nullptr;   // created by the first insertion
+    std::unique_ptr<EntryTable> Entries;   // created by the first insertion
 };
 
 // Writes the item's class id and value; for a folder, the whole tree below it.
 HVBinaryStreamFormatter& operator<<(HVBinaryStreamFormatter& Formatter, const HVRegistryItem& Item);
-// Reads a stored folder into Folder, replacing its contents. A stream that does not start with the folder's class
-// id throws "Error reading binary stream" and leaves Folder untouched. An unknown item class, a key stored twice and
-// nesting beyond MaxReadNestingDepth throw the same error, and a stream that ends early or holds a damaged value
-// throws its source's or the value's error; Folder then keeps the entries read before the failure. Callers that
-// must not work with a partial tree clear it.
+// Reads a stored folder, which must fill the rest of the stream, into Folder, replacing its contents. A stream that
+// does not start with the folder's class id throws "Error reading binary stream" and leaves Folder untouched. An
+// unknown item class, a key stored twice, a negative count, nesting beyond MaxReadNestingDepth and bytes after the
+// folder throw the same error, and a stream that ends early or holds a damaged value throws its source's or the
+// value's error; Folder then keeps the entries read before the failure. Callers that must not work with a partial
+// tree clear it.
 HVBinaryStreamParser& operator>>(HVBinaryStreamParser& Parser, HVRegistryFolder& Folder);
 
 template <class ItemClass>

@@ -6,6 +6,7 @@
 #include "lib/core/HV_Exception.h"
 
 #include <bitset>
+#include <memory>
 
 // ---- Elements ------------------------------------------------------------------------------------------------
 
@@ -201,27 +202,21 @@ private:
         int NumAlternatives = 1;
         for (int i = 0; i < PatternLength; ++i)
             NumAlternatives += Pattern[i] == ',';
-        auto* Or = new HVOrRegularExpressionElement(NumAlternatives);
-        try
+        auto Or = std::make_unique<HVOrRegularExpressionElement>(NumAlternatives);
+        int PieceStart = 0;
+        for (int Index = 0; Index < NumAlternatives; ++Index)
         {
-            int PieceStart = 0;
-            for (int Index = 0; Index < NumAlternatives; ++Index)
-            {
-                int PieceEnd = PieceStart;
-                while (PieceEnd < PatternLength and Pattern[PieceEnd] != ',')
-                    ++PieceEnd;
-                const HVString Piece = StripBlanks(HVString(Pattern.GetChars() + PieceStart, PieceEnd - PieceStart));
-                HVRegularExpressionElement* Chain = CompileChain(Piece);
-                Or->SetAlternative(Index, Chain ? Chain : new HVEndOfRegularExpressionElement);
-                PieceStart = PieceEnd + 1;
-            }
+            int PieceEnd = PieceStart;
+            while (PieceEnd < PatternLength and Pattern[PieceEnd] != ',')
+                ++PieceEnd;
+            const HVString Piece = StripBlanks(HVString(Pattern.GetChars() + PieceStart, PieceEnd - PieceStart));
+            std::unique_ptr<HVRegularExpressionElement> Chain(CompileChain(Piece));
+            if (not Chain)
+                Chain = std::make_unique<HVEndOfRegularExpressionElement>();
+            Or->SetAlternative(Index, Chain.release());
+            PieceStart = PieceEnd + 1;
         }
-        catch (...)
-        {
-            delete Or;
-            throw;
-        }
-        return Or;
+        return Or.release();
     }
 
     static HVString StripBlanks(const HVString& Text)
@@ -238,63 +233,62 @@ private:
     // The elements of Text from its first character, linked in order; null for an empty text.
     HVRegularExpressionElement* CompileChain(const HVString& Text) const
     {
-        HVRegularExpressionElement* First = nullptr;
-        HVRegularExpressionElement** NextLink = &First;
-        try
-        {
-            const int Length = Text.GetLength();
-            int i = 0;
-            while (i < Length)
-            {
-                HVChainedRegularExpressionElement* Element = nullptr;
-                const char Ch = Text[i];
-                if (Ch == '*')
-                {
-                    if (i == Length - 1)
-                    {
-                        *NextLink = new HVAlwaysMatchExpressionElement;
-                        break;
-                    }
-                    while (i < Length and Text[i] == '*')
-                        ++i;
-                    Element = new HVMatchAnySubstringRegularExpressionElement;
-                }
-                else if (Ch == '?')
-                {
-                    const int RunStart = i;
-                    while (i < Length and Text[i] == '?')
-                        ++i;
-                    Element = new HVMatchAnyCharacterRegularExpressionElement(i - RunStart);
-                }
-                else if (Ch == '[')
-                {
-                    int Close = i + 1;
-                    while (Close < Length and Text[Close] != ']')
-                        ++Close;
-                    if (Close == Length)
-                        ThrowNoClosingBracket();
-                    Element = new HVMatchAnyOfCharacterRegularExpressionElement(
-                        ReadSet(Text.GetChars() + i + 1, Close - i - 1));
-                    i = Close + 1;
-                }
-                else
-                {
-                    const int RunStart = i;
-                    while (i < Length and not IsWildcard(Text[i]))
-                        ++i;
-                    Element = new HVMatchSubstringRegularExpressionElement(
-                        HVString(Text.GetChars() + RunStart, i - RunStart), IgnoreCase);
-                }
+        // Chain holds the first element, and each element the ones linked after it.
+        std::unique_ptr<HVRegularExpressionElement> Chain;
+        HVRegularExpressionElement** NextLink = nullptr;
+        auto Append = [&](HVRegularExpressionElement* Element) {
+            if (NextLink)
                 *NextLink = Element;
-                NextLink = Element->GetNextLink();
-            }
-        }
-        catch (...)
+            else
+                Chain.reset(Element);
+        };
+        const int Length = Text.GetLength();
+        int i = 0;
+        while (i < Length)
         {
-            delete First;
-            throw;
+            HVChainedRegularExpressionElement* Element = nullptr;
+            const char Ch = Text[i];
+            if (Ch == '*')
+            {
+                if (i == Length - 1)
+                {
+                    Append(new HVAlwaysMatchExpressionElement);
+                    break;
+                }
+                while (i < Length and Text[i] == '*')
+                    ++i;
+                Element = new HVMatchAnySubstringRegularExpressionElement;
+            }
+            else if (Ch == '?')
+            {
+                const int RunStart = i;
+                while (i < Length and Text[i] == '?')
+                    ++i;
+                Element = new HVMatchAnyCharacterRegularExpressionElement(i - RunStart);
+            }
+            else if (Ch == '[')
+            {
+                int Close = i + 1;
+                while (Close < Length and Text[Close] != ']')
+                    ++Close;
+                if (Close == Length)
+                    ThrowNoClosingBracket();
+                Element = new HVMatchAnyOfCharacterRegularExpressionElement(
+                    ReadSet(Text.GetChars() + i + 1, Close - i - 1));
+                i = Close + 1;
+            }
+            else
+            {
+                const int RunStart = i;
+                while (i < Length and not IsWildcard(Text[i]))
+                    ++i;
+                Element = new HVMatchSubstringRegularExpressionElement(
+                    HVString(Text.GetChars() + RunStart, i - RunStart), IgnoreCase);
+            }
+            Append(Element);
+            NextLink = Element->GetNextLink();
         }
-        return First;
+        return Chain.release();
     }
 
     // The members of a set written as the N characters at Content (between the brackets).
@@ -379,16 +373,9 @@ HVRegularExpressionReference::~HVRegularExpressionReference()
 HVRegularExpression::HVRegularExpression(const HVString& Pattern, bool IgnoreCase)
     : Reference(nullptr)
 {
-    HVRegularExpressionElement* Chain = HVSimpleRegularExpressionParser(Pattern, IgnoreCase).Compile();
-    try
-    {
-        Reference = new HVRegularExpressionReference(Chain);
-    }
-    catch (...)
-    {
-        delete Chain;
-        throw;
-    }
+    std::unique_ptr<HVRegularExpressionElement> Chain(HVSimpleRegularExpressionParser(Pattern, IgnoreCase).Compile());
+    Reference = new HVRegularExpressionReference(Chain.get());
+    Chain.release();
     Reference->ReferenceCount = 1;
 }
 

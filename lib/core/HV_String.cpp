@@ -547,8 +547,9 @@ HVString& HVString::Append(char Ch, int Count)
     if (Count <= 0)
         return *this;
     int NewLength = GetLength() + Count;
+    // Rounded like every computed length, so that appending one character at a time grows geometrically.
     if (Ref->RefCount > 0 || Ref->Capacity < NewLength)
-        SetCapacity(NewLength);
+        SetCapacity(HVStringReference::RoundCapacity(NewLength));
     std::memset(Ref->Chars + GetLength(), Ch, Count);
     Ref->NumChars = NewLength;
     Ref->Chars[NewLength] = '\0';

@@ -5,6 +5,7 @@
 #include "lib/graphics/HVPIC_Canvas.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace
 {
@@ -46,25 +47,34 @@ uint32_t ComputeIdPathFingerprint(const IdPathType& IdPath)
     return Hasher.GetCRC();
 }
 
-// Interns a copy of Scratch under Fingerprint unless a record is there already; returns the interned record.
+// The interned record with Scratch's fields among those of its fingerprint, or null. Different records may share a
+// fingerprint, so a hit is only a candidate.
 template <class Record>
-Record* Intern(HVMap<unsigned long, Record*>& Map, uint32_t Fingerprint, const Record& Scratch)
+Record* FindInterned(HVMap<unsigned long, std::vector<Record*>>& Map, uint32_t Fingerprint, const Record& Scratch)
 {
-    Record* Interned = nullptr;
-    if (not Map.Lookup(Fingerprint, Interned))
-    {
-        Interned = new Record(Scratch);
-        Interned->ReferenceCount = 1;
-        Map.Insert(Fingerprint, Interned);
-    }
+    for (Record* Candidate : Map[Fingerprint])
+        if (Candidate->HasSameFields(Scratch))
+            return Candidate;
+    return nullptr;
+}
+
+template <class Record>
+Record* AddInterned(HVMap<unsigned long, std::vector<Record*>>& Map, uint32_t Fingerprint, const Record& Scratch)
+{
+    std::vector<Record*>& Candidates = Map[Fingerprint];
+    Candidates.reserve(Candidates.size() + 1);
+    Record* Interned = new Record(Scratch);
+    Interned->ReferenceCount = 1;
+    Candidates.push_back(Interned);
     return Interned;
 }
 
 template <class Record>
-void ReleaseInterned(HVMap<unsigned long, Record*>& Map)
+void ReleaseInterned(HVMap<unsigned long, std::vector<Record*>>& Map)
 {
-    for (HVIterator<Record*> Each = Map.GetValueIterator(); Each.IsValid(); Each.Advance())
-        ReleaseReference(*Each);
+    for (HVIterator<std::vector<Record*>> Each = Map.GetValueIterator(); Each.IsValid(); Each.Advance())
+        for (Record* Interned : *Each)
+            ReleaseReference(Interned);
     Map.Clear();
 }
 } // namespace
@@ -99,6 +109,29 @@ uint32_t HVFO_FormattingOptions::OptionsRef1Type::ComputeFingerprint() const
     for (const HVRColor& Color : {CellLeftBorderColor, CellRightBorderColor, CellTopBorderColor, CellBottomBorderColor})
         Color.AddToCRC(Hasher);
     return Hasher.GetCRC();
+}
+
+bool HVFO_FormattingOptions::OptionsRef1Type::HasSameFields(const OptionsRef1Type& Other) const
+{
+    return LinkTarget == Other.LinkTarget and BlockLeftIndent == Other.BlockLeftIndent and
+           BlockRightIndent == Other.BlockRightIndent and BlockJustification == Other.BlockJustification and
+           BlockVerticalJustification == Other.BlockVerticalJustification and
+           BlockBreakBefore == Other.BlockBreakBefore and BlockBreakAfter == Other.BlockBreakAfter and
+           BlockKeepTogether == Other.BlockKeepTogether and BlockSpaceBefore == Other.BlockSpaceBefore and
+           BlockSpaceAfter == Other.BlockSpaceAfter and LineFirstIndent == Other.LineFirstIndent and
+           LineSubsequentIndent == Other.LineSubsequentIndent and LineJustification == Other.LineJustification and
+           LineSpacing == Other.LineSpacing and LinePreformatted == Other.LinePreformatted and
+           LineVerticalAlignment == Other.LineVerticalAlignment and Font == Other.Font and
+           FontUnderline == Other.FontUnderline and TextColor == Other.TextColor and
+           BackgroundColor == Other.BackgroundColor and WordBreakAfter == Other.WordBreakAfter and
+           CellLeftMargin == Other.CellLeftMargin and CellRightMargin == Other.CellRightMargin and
+           CellTopMargin == Other.CellTopMargin and CellBottomMargin == Other.CellBottomMargin and
+           CellLeftBorderThickness == Other.CellLeftBorderThickness and
+           CellRightBorderThickness == Other.CellRightBorderThickness and
+           CellTopBorderThickness == Other.CellTopBorderThickness and
+           CellBottomBorderThickness == Other.CellBottomBorderThickness and
+           CellLeftBorderColor == Other.CellLeftBorderColor and CellRightBorderColor == Other.CellRightBorderColor and
+           CellTopBorderColor == Other.CellTopBorderColor and CellBottomBorderColor == Other.CellBottomBorderColor;
 }
 
 HVFO_FormattingOptions::HVFO_FormattingOptions() : HVFO_FormattingOptions(GetDefaultStyle(), GetDefaultIdPath()) {}
@@ -183,26 +216,29 @@ void HVFO_FormattingOptionsFactory::PopLevel()
 
 HVFO_FormattingOptions HVFO_FormattingOptionsFactory::GetFormattingOptions()
 {
+    // The record found stays current while the fingerprint does: every word of a paragraph asks for it.
     if (not StyleFingerprintValid)
     {
         StyleFingerprint = WorkingStyle.ComputeFingerprint();
         StyleFingerprintValid = true;
+        CurrentStyle = FindInterned(StyleMap, StyleFingerprint, WorkingStyle);
+        if (not CurrentStyle)
+        {
+            // Metrics need the canvas, so they are measured once per distinct style, when it is interned.
+            Canvas.SetFont(WorkingStyle.Font);
+            WorkingStyle.FontMetrics = Canvas.GetFontMetrics();
+            CurrentStyle = AddInterned(StyleMap, StyleFingerprint, WorkingStyle);
+        }
     }
-    if (not StyleMap.ContainsKey(StyleFingerprint))
-    {
-        // Metrics need the canvas, so they are measured once per distinct style, when it is interned.
-        Canvas.SetFont(WorkingStyle.Font);
-        WorkingStyle.FontMetrics = Canvas.GetFontMetrics();
-    }
-    StyleType* Style = Intern(StyleMap, StyleFingerprint, WorkingStyle);
-
     if (not IdPathFingerprintValid)
     {
         IdPathFingerprint = ComputeIdPathFingerprint(WorkingIdPath);
         IdPathFingerprintValid = true;
+        CurrentIdPath = FindInterned(IdPathMap, IdPathFingerprint, WorkingIdPath);
+        if (not CurrentIdPath)
+            CurrentIdPath = AddInterned(IdPathMap, IdPathFingerprint, WorkingIdPath);
     }
-    IdPathType* IdPath = Intern(IdPathMap, IdPathFingerprint, WorkingIdPath);
-    return HVFO_FormattingOptions(Style, IdPath);
+    return HVFO_FormattingOptions(CurrentStyle, CurrentIdPath);
 }
 
 void HVFO_FormattingOptionsFactory::AddId(const HVString& Id)

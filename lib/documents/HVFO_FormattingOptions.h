@@ -15,6 +15,7 @@
 #include "lib/gdi/HVR_ConcreteFont.h"
 
 #include <cstdint>
+#include <vector>
 
 class HVPICCanvas;
 
@@ -77,6 +78,8 @@ public:
 
         // CRC-32 of every field that shapes the layout or the drawing.
         uint32_t ComputeFingerprint() const;
+        // Those fields all equal: records with one fingerprint may still differ.
+        bool HasSameFields(const OptionsRef1Type& Other) const;
     };
 
     // The id path: "{" + id + "}" for every enclosing element with an id, outermost first.
@@ -84,6 +87,8 @@ public:
     {
         int32_t ReferenceCount = 1;
         HVString IdPath;
+
+        bool HasSameFields(const OptionsRef2Type& Other) const { return IdPath == Other.IdPath; }
     };
 
     // The shared default style and an empty id path.
@@ -248,15 +253,19 @@ private:
     StyleType WorkingStyle;
     StyleType InheritedStyle;
     HVStack<StyleType, 20> StyleStack;
-    HVMap<unsigned long, StyleType*> StyleMap;
+    // Interned records by fingerprint; records that share a fingerprint stand side by side.
+    HVMap<unsigned long, std::vector<StyleType*>> StyleMap;
     bool StyleFingerprintValid = false;
     uint32_t StyleFingerprint = 0;
+    // The interned record of the working style, valid with its fingerprint.
+    StyleType* CurrentStyle = nullptr;
     IdPathType WorkingIdPath;
     IdPathType InheritedIdPath;
     HVStack<IdPathType, 20> IdPathStack;
-    HVMap<unsigned long, IdPathType*> IdPathMap;
+    HVMap<unsigned long, std::vector<IdPathType*>> IdPathMap;
     bool IdPathFingerprintValid = false;
     uint32_t IdPathFingerprint = 0;
+    IdPathType* CurrentIdPath = nullptr;
 };
 
 // The break between two blocks when one asks for First and the other for Second: "never" wins over everything,

@@ -50,6 +50,12 @@ public:
     const HVFO_FormattingOptions& GetOptions() const { return Options; }
     const HVFO_FormattingOptions::OptionsRef1Type& GetStyle() const { return Options.GetStyle(); }
     const HVRectangleDouble& GetArea() const { return Area; }
+    // The content area that takes the object moves it from its free area's coordinates into its own.
+    void MoveBy(double DX, double DY)
+    {
+        Area.Origin.X += DX;
+        Area.Origin.Y += DY;
+    }
 
     // The next object of the same content-area list; the content area links it.
     HVFO_RenderObject* NextSibling = nullptr;

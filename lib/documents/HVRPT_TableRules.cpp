@@ -100,7 +100,12 @@ bool HVRPT_Rule_TableCell::Matches(const HVXTR_RuleContext& Context) const
 void HVRPT_Rule_TableCell::Apply(HVXTR_RuleContext& Context)
 {
     HVRPT_TableContext& Table = GetTable(Context);
-    Context.Output("<hvfo_flowcell justification='" + Table.Columns[Table.CurrentColumn].Justification + "'");
+    // A cell beyond the column headers has no column justification: it keeps the table's, since an empty
+    // justification is no word of the formatted-document dialect.
+    const HVString& Justification = Table.Columns[Table.CurrentColumn].Justification;
+    Context.Output("<hvfo_flowcell");
+    if (Justification.IsNotNull())
+        Context.Output(" justification='" + Justification + "'");
     for (const char* Attribute : {"width", "min_width", "max_width", "height", "min_height", "max_height", "id"})
         Context.OutputAttribute(Attribute);
     Context.Output(">\n");

@@ -3,17 +3,10 @@
 #include "lib/gui/HVF_Canvas.h"
 #include "lib/gui/HVF_Metrics.h"
 
-namespace {
-
-// The tooltip window's outline.
-constexpr int TooltipFrameStyle = 1;
-
-} // namespace
-
 HVFPoint HVFGetTooltipMargin()
 {
     const HVFPoint Spacing = HVFGetSizeMetric(smSpacing2);
-    const HVFPoint Frame = HVFCanvas::GetFrameThickness(TooltipFrameStyle);
+    const HVFPoint Frame = HVFCanvas::GetFrameThickness(HVFTooltipFrameStyle);
     return HVFPoint(Spacing.X + Frame.X, Spacing.Y + Frame.Y);
 }
 

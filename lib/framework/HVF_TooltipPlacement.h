@@ -5,6 +5,9 @@
 
 #include "lib/gui/HVF_Geometry.h"
 
+// The one-pixel outline around the tooltip's text.
+constexpr int HVFTooltipFrameStyle = 1;
+
 // The requested position that means "at the pointer".
 const HVFPoint HVFTooltipAtPointer(-999999, -999999);
 

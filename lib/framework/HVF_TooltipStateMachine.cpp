@@ -1,5 +1,7 @@
 #include "lib/framework/HVF_TooltipStateMachine.h"
 
+#include "lib/gui/HVF_Hook.h"
+
 #include "lib/core/HV_Debug.h"
 #include "lib/core/HV_Win32.h"
 
@@ -137,17 +139,11 @@ void HVFTooltipStateMachine::Unexpected()
 
 bool HVFIsTooltipDismissingMessage(unsigned Message, unsigned MouseWheelMessage)
 {
-    if (Message == MouseWheelMessage)
+    if (Message == MouseWheelMessage or HVFIsModeEndingMessage(Message))
         return true;
     switch (Message)
     {
     case WM_KEYDOWN:
-    case WM_SYSKEYDOWN:
-    case WM_KILLFOCUS:
-    case WM_ACTIVATEAPP:
-    case WM_ACTIVATE:
-    case WM_INITMENU:
-    case WM_INITMENUPOPUP:
     case WM_LBUTTONDBLCLK:
     case WM_LBUTTONDOWN:
     case WM_LBUTTONUP:
@@ -157,14 +153,8 @@ bool HVFIsTooltipDismissingMessage(unsigned Message, unsigned MouseWheelMessage)
     case WM_RBUTTONDBLCLK:
     case WM_RBUTTONDOWN:
     case WM_RBUTTONUP:
-    case WM_NCLBUTTONDBLCLK:
-    case WM_NCLBUTTONDOWN:
     case WM_NCLBUTTONUP:
-    case WM_NCMBUTTONDBLCLK:
-    case WM_NCMBUTTONDOWN:
     case WM_NCMBUTTONUP:
-    case WM_NCRBUTTONDBLCLK:
-    case WM_NCRBUTTONDOWN:
     case WM_NCRBUTTONUP:
     case WM_NCMOUSEMOVE:
         return true;

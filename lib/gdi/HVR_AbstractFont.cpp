@@ -184,7 +184,10 @@ void HVRAbstractFont::ToLOGFONT(LOGFONTA& LogFont, HDC hDC, int Resolution) cons
     const HVRAbstractFontFields& F = Ref->Fields;
     Resolution = ResolutionOf(hDC, Resolution);
     LogFont = LOGFONTA{};
-    LogFont.lfHeight = -HVMulDiv(TruncatedToInt(F.Points), Resolution, 72);
+    // The fraction of a point counts: 10.5 points must not print as 10. Halves round away from zero, as MulDiv does
+    // for whole points.
+    const double Height = static_cast<double>(F.Points) * Resolution / 72.0;
+    LogFont.lfHeight = -TruncatedToInt(Height < 0 ? -std::floor(-Height + 0.5) : std::floor(Height + 0.5));
     LogFont.lfWidth = 0;
     LogFont.lfEscapement = TruncatedToInt(Round(static_cast<double>(F.Escapement) * 10.0));
     LogFont.lfOrientation = LogFont.lfEscapement;

@@ -79,8 +79,9 @@ public:
     void SetWeight(int Weight);
     void SetItalic(bool Italic);
 
-    // The LOGFONT for a device of Resolution dots per inch (0: the DC's vertical resolution). The size in whole
-    // points gives lfHeight = -MulDiv(points, resolution, 72); the escapement becomes tenths of a degree.
+    // The LOGFONT for a device of Resolution dots per inch (0: the DC's vertical resolution). lfHeight is minus
+    // points x resolution / 72, rounded half away from zero as MulDiv rounds; the escapement becomes tenths of a
+    // degree.
     void ToLOGFONT(LOGFONTA& LogFont, HDC hDC, int Resolution) const;
     // Takes the description from a LOGFONT realised at Resolution (0: the DC's vertical resolution).
     void FromLOGFONT(const LOGFONTA& LogFont, HDC hDC, int Resolution);

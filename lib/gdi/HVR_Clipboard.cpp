@@ -10,12 +10,23 @@
 
 namespace {
 
+// Emptying the clipboard makes the window that opened it the owner. Opened without a window, Windows leaves the
+// clipboard without owner and then refuses the data set after emptying it; so the program opens it with a hidden
+// message-only window of its own. Where no window can be made at all (a console run without a display), the
+// clipboard is opened without one, which such systems accept.
+HWND GetClipboardOwnerWindow()
+{
+    static const HWND Owner = ::CreateWindowExA(0, "STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                                ::GetModuleHandleA(nullptr), nullptr);
+    return Owner;
+}
+
 // The clipboard is open while this exists: it is closed however the scope is left, since an open clipboard blocks
 // every other program's copy and paste.
 class ClipboardSession
 {
 public:
-    ClipboardSession() { HVLOW_WINUSER::OpenClipboard(nullptr); }
+    ClipboardSession() { HVLOW_WINUSER::OpenClipboard(GetClipboardOwnerWindow()); }
     ClipboardSession(const ClipboardSession&) = delete;
     ClipboardSession& operator=(const ClipboardSession&) = delete;
     ~ClipboardSession()

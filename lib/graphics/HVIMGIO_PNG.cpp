@@ -8,8 +8,9 @@
 namespace
 {
 
-// The shortest data worth asking: a header and some image data.
-constexpr int MinimumLength = 98;
+// The shortest data worth asking: the signature and the header chunk. Valid files can be much shorter than the
+// 98 bytes that recognition once asked for.
+constexpr int MinimumLength = 8 + 25;
 
 } // namespace
 

@@ -6,7 +6,7 @@
 
 #include "lib/core/HV_String.h"
 
-// True when Data has more than 97 bytes and starts with a PNG signature and a readable header.
+// True when Data starts with a PNG signature and a readable header.
 bool HVIMGIO_IsPNGImage(const HVString& Data);
 // Width, height and bits per pixel (bit depth times samples per pixel).
 HVIMGIO_ImageInfo HVIMGIO_GetPNGImageInfo(const HVString& Data);

@@ -45,6 +45,11 @@ const Pass Adam7[7] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
                        {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
 const Pass WholeImage = {0, 0, 1, 1};
 
+std::vector<Pass> GetPasses(bool Interlaced)
+{
+    return Interlaced ? std::vector<Pass>(Adam7, Adam7 + 7) : std::vector<Pass>{WholeImage};
+}
+
 int PassExtent(int Size, int Start, int Step)
 {
     return Size > Start ? (Size - Start + Step - 1) / Step : 0;
@@ -105,7 +110,7 @@ int ReadHeader(const HVIMG_KitBytes& In, PNGHeader& H)
 uint64_t GetFilteredSize(const PNGHeader& H)
 {
     uint64_t Size = 0;
-    for (const Pass& P : H.Interlaced ? std::vector<Pass>(Adam7, Adam7 + 7) : std::vector<Pass>{WholeImage})
+    for (const Pass& P : GetPasses(H.Interlaced))
     {
         const int Columns = PassExtent(H.Width, P.X0, P.DX), Rows = PassExtent(H.Height, P.Y0, P.DY);
         if (Columns > 0)
@@ -188,27 +193,53 @@ public:
         {
             if (Ended)
                 return kitBadPNG;
-            if (Stream.avail_in == 0)
-            {
-                if (NextChunk == Scan.ImageData.size())
-                    return kitBadPNG;
-                Stream.next_in = const_cast<Bytef*>(In.At(Scan.ImageData[NextChunk].first));
-                Stream.avail_in = Scan.ImageData[NextChunk].second;
-                ++NextChunk;
-                continue;
-            }
-            const int Result = inflate(&Stream, Z_NO_FLUSH);
-            if (Result == Z_STREAM_END)
-                Ended = true;
-            else if (Result == Z_MEM_ERROR)
-                return kitNoMemory;
-            else if (Result != Z_OK)
+            if (const int Code = Step())
+                return Code;
+        }
+        return kitOK;
+    }
+
+    // After the last row: the stream must end here, its Adler-32 checksum must match (inflate checks it at the
+    // end), and it must hold no more image data.
+    int Finish()
+    {
+        unsigned char Extra;
+        Stream.next_out = &Extra;
+        Stream.avail_out = 1;
+        while (not Ended)
+        {
+            if (const int Code = Step())
+                return Code;
+            if (Stream.avail_out == 0)
                 return kitBadPNG;
         }
         return kitOK;
     }
 
 private:
+    // Takes the next IDAT chunk when the input is used up, else inflates; fails on damaged data and on data that
+    // runs out before the stream's end.
+    int Step()
+    {
+        if (Stream.avail_in == 0)
+        {
+            if (NextChunk == Scan.ImageData.size())
+                return kitBadPNG;
+            Stream.next_in = const_cast<Bytef*>(In.At(Scan.ImageData[NextChunk].first));
+            Stream.avail_in = Scan.ImageData[NextChunk].second;
+            ++NextChunk;
+            return kitOK;
+        }
+        const int Result = inflate(&Stream, Z_NO_FLUSH);
+        if (Result == Z_STREAM_END)
+            Ended = true;
+        else if (Result == Z_MEM_ERROR)
+            return kitNoMemory;
+        else if (Result != Z_OK)
+            return kitBadPNG;
+        return kitOK;
+    }
+
     const HVIMG_KitBytes& In;
     const ChunkScan& Scan;
     z_stream Stream;
@@ -355,12 +386,10 @@ int HVIMG_KitDecodePNG(const unsigned char* Data, size_t Length, HVIMG_KitImage&
     Inflater Stream(In, Scan);
     if (const int Code = Stream.Initialise())
         return Code;
-    if (not H.Interlaced)
-        return DecodePass(H, WholeImage, Stream, Image);
-    for (const Pass& P : Adam7)
+    for (const Pass& P : GetPasses(H.Interlaced))
     {
         if (const int Code = DecodePass(H, P, Stream, Image))
             return Code;
     }
-    return kitOK;
+    return Stream.Finish();
 }

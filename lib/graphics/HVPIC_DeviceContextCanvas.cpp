@@ -179,8 +179,7 @@ void HVPICDeviceContextCanvas::RestoreDeviceContext()
         BackingImage = OrigBackingImage;
         OrigBackingImage = nullptr;
     }
-    while (not ClippingRegionStack.IsEmpty())
-        delete ClippingRegionStack.Pop();
+    ClippingRegionStack.clear();
 
     HVLOW_WINGDI::SetTextColor(DC, SavedTextColor);
     HVLOW_WINGDI::SetBkColor(DC, SavedBackgroundColor);
@@ -650,29 +649,20 @@ void HVPICDeviceContextCanvas::IntersectClippingPolygon(const HVCGPolygon& Polyg
 
 void HVPICDeviceContextCanvas::DevicePushClippingPolygon(HVCGPolygon Polygon)
 {
-    HVLOW_WINGDI_Utils_DeviceContextClippingRegionState* Saved =
-        new HVLOW_WINGDI_Utils_DeviceContextClippingRegionState;
-    ClippingRegionStack.Push(Saved);
-    Saved->Save(DeviceContextHandle);
+    ClippingRegionStack.push_back(std::make_unique<HVLOW_WINGDI_Utils_DeviceContextClippingRegionState>());
+    ClippingRegionStack.back()->Save(DeviceContextHandle);
     IntersectClippingPolygon(Polygon);
 }
 
 void HVPICDeviceContextCanvas::DevicePopClippingPolygon()
 {
-    HVAssert(not ClippingRegionStack.IsEmpty());
-    if (ClippingRegionStack.IsEmpty())
+    HVAssert(not ClippingRegionStack.empty());
+    if (ClippingRegionStack.empty())
         return;
-    HVLOW_WINGDI_Utils_DeviceContextClippingRegionState* Saved = ClippingRegionStack.Pop();
-    try
-    {
-        Saved->Restore(DeviceContextHandle);
-    }
-    catch (...)
-    {
-        delete Saved;
-        throw;
-    }
-    delete Saved;
+    const std::unique_ptr<HVLOW_WINGDI_Utils_DeviceContextClippingRegionState> Saved =
+        std::move(ClippingRegionStack.back());
+    ClippingRegionStack.pop_back();
+    Saved->Restore(DeviceContextHandle);
 }
 
 // ---- Transparent layers ----------------------------------------------------------------------------------------

@@ -17,6 +17,9 @@
 #include "lib/core/HV_Map.h"
 #include "lib/core/HV_Win32.h"
 
+#include <memory>
+#include <vector>
+
 class HVPICDeviceContextCanvas : public HVPICCanvas
 {
 public:
@@ -141,7 +144,7 @@ private:
     HVPoint2DDouble DeviceLowerLeftCorner;
     HVPoint2DDouble DeviceUpperRightCorner;
     HVRectangleDouble DeviceClippingArea;
-    HVStack<HVLOW_WINGDI_Utils_DeviceContextClippingRegionState*, 20> ClippingRegionStack;
+    std::vector<std::unique_ptr<HVLOW_WINGDI_Utils_DeviceContextClippingRegionState>> ClippingRegionStack;
     HVIMG_Image* BackingImage = nullptr;
     HVIMG_Image* OrigBackingImage = nullptr;
     HVIMG_Image LayerImage;

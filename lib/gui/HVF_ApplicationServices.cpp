@@ -54,6 +54,10 @@ void HVFApplicationServices::PerformMainWindowClosingStages()
 {
 }
 
+void HVFApplicationServices::NoteMainWindowDestroyed()
+{
+}
+
 bool HVFApplicationServices::RouteMenuCommand(unsigned long /*MenuID*/)
 {
     return false;

@@ -36,6 +36,9 @@ public:
     virtual void ExitMessageLoop();
     // The stages the application runs when its main window closes; nothing by default.
     virtual void PerformMainWindowClosingStages();
+    // The main native window is being destroyed, and the main window object with its glyph tree goes with it:
+    // nothing of it may be used afterwards. Nothing by default.
+    virtual void NoteMainWindowDestroyed();
 
     // Menus: a menu item's command (WM_COMMAND with notification code 0), true when it was handled; a popup about
     // to open (WM_INITMENUPOPUP, not the system menu); WM_INITMENU and WM_MENUSELECT. Nothing by default.

@@ -182,3 +182,25 @@ void HVFFreeMessageHooks()
     StandardHooks().Free();
     RawHooks().Free();
 }
+
+bool HVFIsModeEndingMessage(UINT Message)
+{
+    switch (Message)
+    {
+    case WM_SYSKEYDOWN:
+    case WM_KILLFOCUS:
+    case WM_ACTIVATEAPP:
+    case WM_ACTIVATE:
+    case WM_INITMENU:
+    case WM_INITMENUPOPUP:
+    case WM_NCLBUTTONDBLCLK:
+    case WM_NCLBUTTONDOWN:
+    case WM_NCMBUTTONDBLCLK:
+    case WM_NCMBUTTONDOWN:
+    case WM_NCRBUTTONDBLCLK:
+    case WM_NCRBUTTONDOWN:
+        return true;
+    default:
+        return false;
+    }
+}

@@ -48,3 +48,8 @@ bool HVFRunRawMessageHooks(const HVFRawMessage& Message);
 
 // Frees every hook of both chains, as the program ends.
 void HVFFreeMessageHooks();
+
+// Whether a Win32 message shows the user turning away from a modal interaction that a raw hook runs: a system key,
+// the focus or the activation going elsewhere, a menu opening, or a press on a window's frame. Drags, the what's-
+// this help mode and tooltips end on these, each with a few messages of its own.
+bool HVFIsModeEndingMessage(UINT Message);

@@ -69,7 +69,17 @@ bool HVFTranslateCharacterKey(unsigned Character, HVFKeyMessage& Message)
 
 bool HVFTranslateCharacterKey(unsigned Character, const HVFKeyModifiers& Modifiers, HVFKeyMessage& Message)
 {
-    if (Character < 32 or Character > 255 or Modifiers.Control)
+    if (Character < 32 or Character > 255)
+        return false;
+    // AltGr, which types @ { [ \ and the euro sign on European keyboards, holds Control and Alt down together.
+    // The character it makes is an ordinary one: Control and Alt went into making it.
+    if (Modifiers.Control and Modifiers.Alt)
+    {
+        HVFKeyModifiers Spent = Modifiers;
+        Spent.Control = Spent.Alt = false;
+        return Accept(Character, Spent, Message);
+    }
+    if (Modifiers.Control)
         return false;
     return Accept(Character, Modifiers, Message);
 }

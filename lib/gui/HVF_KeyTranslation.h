@@ -56,7 +56,8 @@ HVFKeyModifiers HVFGetKeyModifiers();
 // without modifiers read them with HVFGetKeyModifiers.
 //
 // A character of WM_CHAR or WM_SYSCHAR: 32 to 255 with Control up. Control characters, and characters typed with
-// Control held, are not translated: the key-down message has carried them already.
+// Control held, are not translated: the key-down message has carried them already. A character typed with Control
+// and Alt both down comes from AltGr and is translated with both of them up.
 bool HVFTranslateCharacterKey(unsigned Character, HVFKeyMessage& Message);
 bool HVFTranslateCharacterKey(unsigned Character, const HVFKeyModifiers& Modifiers, HVFKeyMessage& Message);
 // A virtual key of WM_KEYDOWN or WM_SYSKEYDOWN: letters and digits only with Control held, otherwise the keys

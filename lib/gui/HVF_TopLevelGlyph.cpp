@@ -384,26 +384,10 @@ void TopLevelGlyph::ExitWhatsThisHelpMode()
 void TopLevelGlyph::WhatsThisRawMessageHook(const HVFRawMessage& Message, bool& Consumed)
 {
     HVAssert(WhatsThisHelpModeActive);
-    switch (Message.Message)
+    if (Message.Message == WM_CANCELMODE or HVFIsModeEndingMessage(Message.Message))
     {
-    case WM_CANCELMODE:
-    case WM_SYSKEYDOWN:
-    case WM_KILLFOCUS:
-    case WM_ACTIVATEAPP:
-    case WM_ACTIVATE:
-    case WM_INITMENU:
-    case WM_INITMENUPOPUP:
-    case WM_NCLBUTTONDBLCLK:
-    case WM_NCLBUTTONDOWN:
-    case WM_NCMBUTTONDBLCLK:
-    case WM_NCMBUTTONDOWN:
-    case WM_NCRBUTTONDBLCLK:
-    case WM_NCRBUTTONDOWN:
         ExitWhatsThisHelpMode();
         Consumed = false;
-        break;
-    default:
-        break;
     }
 }
 

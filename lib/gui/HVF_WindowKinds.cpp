@@ -12,6 +12,7 @@
 
 bool HVFMainApplicationWindow::ProcessDestroyMessage()
 {
+    HVFGetApplicationServices().NoteMainWindowDestroyed();
     const bool Result = HVFWindow::ProcessDestroyMessage();
     HVLOW_WINUSER::PostQuitMessage(0);
     return Result;

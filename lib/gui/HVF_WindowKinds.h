@@ -15,7 +15,7 @@ class HVFMainApplicationWindow : public HVFWindow
 {
 public:
     using HVFWindow::HVFWindow;
-    // Ends the main message loop.
+    // Tells the application that its main window goes, then ends the main message loop.
     bool ProcessDestroyMessage() override;
     void RegisterWindowClass() override;
     const char* GetWindowClassName() override;

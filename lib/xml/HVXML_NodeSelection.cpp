@@ -113,9 +113,11 @@ HVXML_NodeSequence HVXML_Node::Select(long AxisFlags, long NodeKindMask, const H
     if ((AxisFlags & axParent) and Parent)
         Select.Consider(Parent);
 
-    // 3. Earlier siblings, each followed by its descendants.
-    Select.ConsiderRun(FirstSibling(this), this, AxisFlags & axPrecedingSiblings,
-                       AxisFlags & axPrecedingSiblingDescendants);
+    // 3. Earlier siblings, each followed by its descendants. Only looked for when asked for: selecting the
+    // attributes of each of many siblings must not walk back over all the earlier ones.
+    if (AxisFlags & (axPrecedingSiblings | axPrecedingSiblingDescendants))
+        Select.ConsiderRun(FirstSibling(this), this, AxisFlags & axPrecedingSiblings,
+                           AxisFlags & axPrecedingSiblingDescendants);
 
     // 4. The node itself.
     if (AxisFlags & axSelf)

@@ -7,6 +7,7 @@
 #include "lib/gui/HVF_KeyTranslation.h"
 
 #include "tests/controls/ControlTestSupport.h"
+#include "tests/support/FailedAssertions.h"
 #include "tests/support/TestSupport.h"
 
 #include "lib/core/HV_Exception.h"
@@ -69,6 +70,7 @@ TEST_F(PaneTest, ResizeModesKeepTheFractionOrAPane)
 
 TEST_F(PaneTest, FractionsBeforeTheFirstLayoutAndAtWidthZero)
 {
+    const ExpectedAssertions AssertionsUnderTest;
     First = new Pane();
     Split = new HorizontalAdjustablePaneGlyph(First, nullptr, AdjustablePaneGlyph::rmKeepFraction);
     Split->SetFractionalPaneSplitterPosition(0.5f);

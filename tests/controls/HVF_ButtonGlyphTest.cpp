@@ -7,6 +7,7 @@
 #include "lib/gui/HVF_KeyTranslation.h"
 
 #include "tests/controls/ControlTestSupport.h"
+#include "tests/support/FailedAssertions.h"
 
 #include "lib/core/HV_Exception.h"
 
@@ -156,6 +157,7 @@ TEST_F(ButtonTest, AutorepeatRunsWhileHeldInsideAndStopsWithTheButton)
 
 TEST_F(ButtonTest, ConstructionChecksTheInitialState)
 {
+    const ExpectedAssertions AssertionsUnderTest;
     EXPECT_THROW(TestButton(ButtonGlyph::tmOneState, ButtonGlyph::stDown, 0), HVException);
     EXPECT_THROW(TestButton(ButtonGlyph::tmTwoState, ButtonGlyph::stUnknown, 0), HVException);
     EXPECT_NO_THROW(TestButton(ButtonGlyph::tmThreeState, ButtonGlyph::stUnknown, 0));

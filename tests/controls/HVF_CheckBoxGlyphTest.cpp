@@ -7,6 +7,7 @@
 #include "lib/gui/HVF_Mnemonic.h"
 
 #include "tests/controls/ControlTestSupport.h"
+#include "tests/support/FailedAssertions.h"
 
 #include "lib/core/HV_Exception.h"
 
@@ -165,6 +166,7 @@ TEST_F(GroupTest, ArrowsMoveToTheNearestEnabledAlternative)
 
 TEST_F(GroupTest, ReselectingNotifiesNothingAndStrangersAreRefused)
 {
+    const ExpectedAssertions AssertionsUnderTest;
     ShowGroup(nullptr, nullptr);
     Group->Select(Radios[0], true);
     EXPECT_TRUE(Host->Notifications.empty());

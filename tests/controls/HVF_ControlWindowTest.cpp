@@ -15,6 +15,7 @@
 #include "lib/gui/HVF_Window.h"
 
 #include "tests/controls/ControlTestSupport.h"
+#include "tests/controls/WindowTestSupport.h"
 #include "tests/support/TestSupport.h"
 #include "tools/gallery/GalleryKeyboardGlyph.h"
 
@@ -55,22 +56,7 @@ public:
     }
 };
 
-class TestWindow : public HVFWindow
-{
-public:
-    using HVFWindow::HVFWindow;
-    HWND GetParentWindowHandle() override { return nullptr; }
-};
-
-void PumpMessages()
-{
-    MSG Message;
-    while (PeekMessageA(&Message, nullptr, 0, 0, PM_REMOVE))
-        if (Message.message != WM_QUIT)
-            DispatchMessageA(&Message);
-}
-
-class ControlWindowTest : public ControlTest
+class ControlWindowTest : public WindowTest
 {
 protected:
     void SetUp() override
@@ -93,44 +79,14 @@ protected:
         Content->Name.Add(Cancel, "Cancel");
         Content->Name.Add(Wrap, "Wrap");
         Border = new WindowBorderGlyph(Content, new HVFWindowBorderGlyphOptionsSet());
-        Window = new TestWindow(new TopLevelGlyph(Border));
-        Window->Create(HVFRectangle(100, 100, 300, 300));
-        Window->Show(shNormal);
-        Window->SetFocus();
-        Handle = Window->GetWindowHandle();
-        PumpMessages();
-    }
-    void TearDown() override
-    {
-        if (Handle and IsWindow(Handle))
-            DestroyWindow(Handle);
-        PumpMessages();
-        ControlTest::TearDown();
+        OpenWindow(Border, HVFRectangle(100, 100, 300, 300));
     }
 
     // Posted as the system would; handled when the queue is pumped.
     void PostClick(const Glyph* G)
     {
         const HVFRectangle Box = G->GetBoundingBox();
-        const LPARAM Point = MAKELPARAM(Box.Origin.X + 4, Box.Origin.Y + Box.Extent.Y / 2);
-        PostMessageA(Handle, WM_LBUTTONDOWN, MK_LBUTTON, Point);
-        PostMessageA(Handle, WM_LBUTTONUP, 0, Point);
-        PumpMessages();
-    }
-    void PostKey(UINT VirtualKey, char Character = 0)
-    {
-        PostMessageA(Handle, WM_KEYDOWN, VirtualKey, 1);
-        if (Character)
-            PostMessageA(Handle, WM_CHAR, static_cast<unsigned char>(Character), 1);
-        PostMessageA(Handle, WM_KEYUP, VirtualKey, 0xC0000001);
-        PumpMessages();
-    }
-    Glyph* Focused()
-    {
-        Glyph* G = Window->GetTopLevelGlyph();
-        while (G->GetFocusChild())
-            G = G->GetFocusChild();
-        return G;
+        PostClickAt(HVFPoint(Box.Origin.X + 4, Box.Origin.Y + Box.Extent.Y / 2));
     }
 
     StandardTextButtonGlyph* OK = nullptr;
@@ -140,8 +96,6 @@ protected:
     ToolbarGlyph* Toolbar = nullptr;
     Recorder* Content = nullptr;
     WindowBorderGlyph* Border = nullptr;
-    HVFWindow* Window = nullptr;
-    HWND Handle = nullptr;
 };
 
 TEST_F(ControlWindowTest, ClicksReachButtonsCheckBoxesAndTheRadioGroup)

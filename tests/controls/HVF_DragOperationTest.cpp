@@ -15,6 +15,7 @@
 
 #include "lib/core/HV_Exception.h"
 #include "lib/core/HV_Win32.h"
+#include "tests/support/FailedAssertions.h"
 
 #include <gtest/gtest.h>
 
@@ -246,6 +247,7 @@ private:
 
 TEST_F(DragTest, WatchersSeeEveryDragAndMayLeaveWhileNotified)
 {
+    const ExpectedAssertions AssertionsUnderTest;
     Watcher First, Second;
     First.LeaveWhenFinished = true;
     SetCursorPos(200, 300);
@@ -341,6 +343,7 @@ TEST_F(DragTest, MovedBoxWithoutRoomCannotMove)
 
 TEST(DragEdgeCodeTest, BorderZonesGiveEdgeCodes)
 {
+    const ExpectedAssertions AssertionsUnderTest;
     const HVFRectangle R(0, 0, 100, 50);
     struct
     {

@@ -4,6 +4,7 @@
 #include "lib/controls/HVF_StandardButtonGlyph.h"
 
 #include "tests/controls/ControlTestSupport.h"
+#include "tests/support/FailedAssertions.h"
 
 #include "lib/core/HV_Exception.h"
 
@@ -48,6 +49,7 @@ TEST_F(ScrollBarTest, LinesPagesAndEnds)
 
 TEST_F(ScrollBarTest, ValuesOutOfRangeFailTheirAssertions)
 {
+    const ExpectedAssertions AssertionsUnderTest;
     VerticalScrollBarGlyph* Bar = ShowBar(200, 100, 10, 1, 0);
     EXPECT_THROW(Bar->SetSizesAndPosition(0, 1, 1, 0, false), HVException);
     EXPECT_THROW(Bar->SetSizesAndPosition(10, 11, 1, 0, false), HVException);

@@ -7,6 +7,7 @@
 #include "lib/gui/HVF_Metrics.h"
 
 #include "tests/controls/ControlTestSupport.h"
+#include "tests/support/FailedAssertions.h"
 
 #include "lib/core/HV_Exception.h"
 
@@ -124,6 +125,7 @@ TEST_F(ScrollingContainerTest, GrowingUntilTheClientFitsHidesTheBar)
 
 TEST_F(ScrollingContainerTest, RectanglesAndFocusedFieldsComeIntoView)
 {
+    const ExpectedAssertions AssertionsUnderTest;
     auto* Column = new ColumnGlyph();
     std::vector<StandardTextButtonGlyph*> Buttons;
     for (int Index = 0; Index < 20; ++Index)

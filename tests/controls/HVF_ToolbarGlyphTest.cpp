@@ -9,6 +9,7 @@
 #include "lib/gui/HVF_TooltipsMessage.h"
 
 #include "tests/controls/ControlTestSupport.h"
+#include "tests/support/FailedAssertions.h"
 
 #include "lib/core/HV_Exception.h"
 
@@ -108,6 +109,7 @@ TEST_F(ToolbarTest, AToggleCommandMakesATwoStateButtonThatFollowsChecked)
 
 TEST_F(ToolbarTest, StandardButtonDefaultsAndGaps)
 {
+    const ExpectedAssertions AssertionsUnderTest;
     ShowToolbar(ToolbarGlyph::ButtonActive_FocusPath);
     Toolbar->AddStandardButton(ToolbarGlyph::sbCut, HVString(), HVString(), HVString(),
                                ToolbarGlyph::ButtonActive_Default);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "lib/core/HV_Exception.h"
+#include "tests/support/FailedAssertions.h"
 
 #include <string>
 
@@ -9,6 +10,7 @@
 template <class Action>
 std::string FailedAssertion(Action&& Run)
 {
+    ExpectedAssertions Expected;
     try
     {
         Run();
@@ -18,7 +20,8 @@ std::string FailedAssertion(Action&& Run)
         const std::string Title = E.GetTitle().GetChars();
         const std::string Prefix = "Assertion failed: ";
         const size_t End = Title.rfind(", file ");
-        if (Title.compare(0, Prefix.size(), Prefix) == 0 && End != std::string::npos)
+        if (dynamic_cast<const HVFailedAssertion*>(&E) && Title.compare(0, Prefix.size(), Prefix) == 0
+            && End != std::string::npos)
             return Title.substr(Prefix.size(), End - Prefix.size());
         return "not an assertion: " + Title;
     }

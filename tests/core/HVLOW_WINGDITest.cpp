@@ -4,6 +4,7 @@
 #include "lib/core/HV_Debug.h"
 #include "tests/core/HVLOW_WIN_TestSupport.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/FailedAssertions.h"
 
 #include <gtest/gtest.h>
 
@@ -84,6 +85,7 @@ TEST_F(HVLOW_WINGDI_MemoryDC, DrawingCallsSucceedInRange)
 
 TEST_F(HVLOW_WINGDI_MemoryDC, CoordinatesAreCheckedBeforeTheCall)
 {
+    const ExpectedAssertions AssertionsUnderTest;
     EXPECT_EQ(TitlePrefix(ThrownTitle([&] { HVLOW_WINGDI::PatBlt(DC, 40000, 0, 10, 10, WHITENESS); }),
                           CoordinateAssertion.size()),
               CoordinateAssertion);
@@ -184,6 +186,7 @@ TEST_F(HVLOW_WINGDI_MemoryDC, ClippingStateRestoresTheSavedRegion)
 
 TEST_F(HVLOW_WINGDI_MemoryDC, ClippingStateMustBeSavedBeforeItIsRestored)
 {
+    const ExpectedAssertions AssertionsUnderTest;
     HVLOW_WINGDI_Utils_DeviceContextClippingRegionState State;
     std::string Title = ThrownTitle([&] { State.Restore(DC); });
     const std::string Expected = "Assertion failed: StateSaved, file HVLOW_WINGDI_Utils, line ";

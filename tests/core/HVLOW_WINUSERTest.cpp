@@ -3,6 +3,7 @@
 #include "lib/core/HVLOW_WIN_Core.h"
 #include "tests/core/HVLOW_WIN_TestSupport.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/FailedAssertions.h"
 
 #include <gtest/gtest.h>
 
@@ -69,6 +70,7 @@ TEST_F(HVLOW_WINUSER_Window, CreatedWithDefaultPosition)
 
 TEST_F(HVLOW_WINUSER_Window, CoordinatesAreCheckedBeforeTheCall)
 {
+    const ExpectedAssertions AssertionsUnderTest;
     EXPECT_EQ(ThrownTitle([] { CreateTestWindow(40000, 0, 100, 100); }).substr(0, CoordinateAssertion.size()),
               CoordinateAssertion);
     EXPECT_EQ(ThrownTitle([&] { HVLOW_WINUSER::MoveWindow(Window, 0, 0, 100, -40000, FALSE); })

@@ -2,6 +2,7 @@
 #include "lib/core/HVLOW_WIN_Debug.h"
 #include "tests/core/HVLOW_WIN_TestSupport.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/FailedAssertions.h"
 
 #include <gtest/gtest.h>
 
@@ -79,6 +80,7 @@ TEST(HVLOW_WIN_Core, ReportSurvivesADebugLogThatCannotBeWritten)
 
 TEST(HVLOW_WIN_Core, CoordinatesOutsideSixteenBitsFailTheCheck)
 {
+    const ExpectedAssertions AssertionsUnderTest;
     const std::string Prefix = "Assertion failed: -32768 <= (X) and (X) <= 32767, file HVLOW_WIN_Debug, line ";
     struct Case
     {
@@ -106,6 +108,7 @@ TEST(HVLOW_WIN_Core, CoordinatesOutsideSixteenBitsFailTheCheck)
 
 TEST(HVLOW_WIN_Core, PolyPointChecksCoverTheSumOfTheCounts)
 {
+    const ExpectedAssertions AssertionsUnderTest;
     const POINT Points[] = {{0, 0}, {10, 10}, {50000, 0}};
     const INT FirstTwo[] = {2};
     const INT AllThree[] = {2, 1};

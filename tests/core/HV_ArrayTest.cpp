@@ -39,6 +39,7 @@ std::vector<T> Elements(const HVArray<T>& A)
 
 TEST(HVArray, EveryIndexIsChecked)
 {
+    const ExpectedAssertions AssertionsUnderTest;
     HVArray<int> A(5);
     EXPECT_EQ(Elements(A), std::vector<int>(5, 0));
     for (int Bad : {-1, 5})

@@ -1,6 +1,7 @@
 #include "lib/core/HV_CRC.h"
 #include "lib/core/HV_Exception.h"
 #include "lib/core/HV_String.h"
+#include "tests/support/FailedAssertions.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -105,6 +106,7 @@ TEST(HVCRC, FeedsFollowEachOther)
 
 TEST(HVCRC, RejectsANegativeByteCount)
 {
+    const ExpectedAssertions AssertionsUnderTest;
     HVCRCHasher H;
     const char Byte = 0;
     EXPECT_THROW(H.AddBytes(&Byte, -1), HVException);

@@ -229,6 +229,8 @@ TEST(HVParseDate, RefusedTexts)
         "5 Jan 1999 x", "Septembre 1 2000", "Feb 29 1900", "Jan 1 3000", "Dec 31 1582", "",
         "   ",          "Jan 5",      "Jan5 1999",   "5Jan 1999",    "Jan 5 1999,",    "Jan 0 1999",
         "Jan 5 99999999999999999999", "Jan 99999999999999999999 1999", "Jan 5 - - 1999", "Jan 5 ,, 1999",
+        // Numbers beyond 32 bits must not wrap round into range.
+        "Jan 4294967297, 2000", "4294967297 Jan 2000", "Jan 1, 4294969296",
     };
     for (const char* Text : Texts)
     {
@@ -283,6 +285,8 @@ TEST(HVParseTime, RefusedTexts)
         "24:00",  "13:00 PM", "0:30 AM",  "12:60",    "12:30:60", "12",        "12:30 P",      "12:30:",
         "12:30.5", "12:30:15.", "",       ":30",      "12:",      "12 :30",    "12: 30",       "12:30 x",
         "12:30 PM PM", "12:30 pm.x", "12:30 AM.M", "12:30:1e1", "99999999999999999999:00", "-1:30",
+        // Numbers beyond 32 bits must not wrap round into range, nor fail an assertion.
+        "4294967296:00", "12:4294967296", "12:00:4294967296", "2147483648:00", "4294967308:00 PM",
     };
     for (const char* Text : Texts)
     {

@@ -2,8 +2,10 @@
 #include "lib/core/HV_DebugLog.h"
 #include "lib/core/HV_Exception.h"
 #include "tests/core/HV_IOTestSupport.h"
+#include "tests/support/FailedAssertions.h"
 #include "tests/support/TestSupport.h"
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -69,7 +71,10 @@ TEST_F(HVDebugLogTest, ALogThatCannotBeCreatedStaysClosedQuietly)
 TEST_F(HVDebugLogTest, FailedAssertionWritesItsBlockBeforeTheModeActs)
 {
     HVOpenDebugLogFile(LogFile.GetName());
-    EXPECT_THROW(HVHandleBadAssert("Count > 0", "HV_Example", 42), HVException);
+    {
+        ExpectedAssertions Expected;
+        EXPECT_THROW(HVHandleBadAssert("Count > 0", "HV_Example", 42), HVFailedAssertion);
+    }
     HVSetBadAssertMode(0);
     HVCauseAssertionFailure();   // mode 0: logged, and execution goes on
     HVSetBadAssertLogging(false);
@@ -85,6 +90,58 @@ TEST_F(HVDebugLogTest, FailedAssertionWritesItsBlockBeforeTheModeActs)
     ASSERT_EQ(File.substr(0, Heading.size() + Block42.size()), Heading + Block42);
     EXPECT_NE(File.find("    Condition = 'X == 1'\n    FileName = 'HV_Debug'\n"), std::string::npos);
     EXPECT_EQ(File.find("not logged"), std::string::npos);
+}
+
+// Tests of damaged input catch HVException: in mode 3 a failed assertion is one of its own kind, and it fails the
+// running test even when the code under test catches it.
+TEST(HVFailedAssertion, IsDistinguishableAndSeenEvenWhenCaught)
+{
+    ExpectedAssertions Expected;
+    try
+    {
+        HVHandleBadAssert("Count > 0", "HV_Example", 42);
+        ADD_FAILURE() << "no exception";
+    }
+    catch (const HVFailedAssertion& E)
+    {
+        EXPECT_EQ(E.GetTitle(), "Assertion failed: Count > 0, file HV_Example, line 42");
+        EXPECT_EQ(E.GetMessage(), E.GetTitle());
+    }
+
+    static int NumObserved;
+    NumObserved = 0;
+    const HVFailedAssertionObserver Previous =
+        HVSetFailedAssertionObserver([](const char*, const char*, int) { ++NumObserved; });
+    try
+    {
+        HVCauseAssertionFailure();
+    }
+    catch (const HVException&)
+    {
+        // swallowed, as code that turns every error of its input into a message would
+    }
+    HVSetBadAssertMode(0);
+    HVCauseAssertionFailure();   // mode 0 chose to go on: nothing to observe
+    HVSetBadAssertMode(3);
+    HVSetFailedAssertionObserver(Previous);
+    EXPECT_EQ(NumObserved, 1);
+}
+
+TEST(HVFailedAssertion, FailsTheRunningTestUnlessExpected)
+{
+    EXPECT_NONFATAL_FAILURE(
+        {
+            try
+            {
+                HVCauseAssertionFailure();
+            }
+            catch (const HVException&)
+            {
+            }
+        },
+        "Assertion failed: X == 1, file HV_Debug");
+    ExpectedAssertions Expected;
+    EXPECT_THROW(HVCauseAssertionFailure(), HVFailedAssertion);
 }
 
 TEST_F(HVDebugLogTest, FatalReportBlock)

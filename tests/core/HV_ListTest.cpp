@@ -170,6 +170,7 @@ TEST(HVList, SortReversesTheOrderOfEqualElements)
 
 TEST(HVQueue, FirstInFirstOut)
 {
+    const ExpectedAssertions AssertionsUnderTest;
     HVQueue<HVString> Queue;
     EXPECT_TRUE(Queue.IsEmpty());
     Queue.Enqueue("a");

@@ -606,8 +606,8 @@ TEST(HVPrinterSystem, PrintsTwoPagesOnTheTestPrinter)
     DWORD NumPrinters = 0;
     ::EnumPrintersA(PRINTER_ENUM_LOCAL | PRINTER_ENUM_CONNECTIONS, nullptr, 4, nullptr, 0, &NumBytesNeeded,
                     &NumPrinters);
-    if (NumBytesNeeded == 0)
-        GTEST_SKIP() << "the test print server is not reachable (is CUPS_SERVER set?)";
+    // The test command started the server: a printer that does not show is a failure, not a reason to skip.
+    ASSERT_GT(NumBytesNeeded, 0u) << "the test print server is not reachable (is CUPS_SERVER set?)";
     std::string WinePath = std::string("Z:") + Output;
     for (char& Ch : WinePath)
         if (Ch == '/')

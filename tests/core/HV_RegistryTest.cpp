@@ -347,6 +347,54 @@ TEST(HVRegistryStoredForm, EntriesGoInBucketOrderNewestFirstAndAReadReversesABuc
                                                                             : Head + Reversed + EntryBytes(Other, 3)));
 }
 
+// A folder of 100,000 keys is built, written and read in time proportional to its size (fixed chains and a
+// duplicate check per entry read made that minutes), and is still stored bucket by bucket, newest first.
+TEST(HVRegistryStoredForm, AFolderOfAHundredThousandKeysKeepsTheBucketOrder)
+{
+    const long NumKeys = 100000;
+    HVRegistryFolder Folder;
+    for (long i = 0; i < NumKeys; ++i)
+        Folder.SetInt32(("Key " + std::to_string(i)).c_str(), i);
+    const std::string Stored = StoredBytes(Folder);
+
+    // Each entry: length, key, class id 3, value (the key's number, which is also its place in insertion order).
+    size_t At = 8;
+    uint32_t PreviousBucket = 0;
+    long PreviousValue = NumKeys;
+    long NumEntries = 0;
+    auto Int32At = [&](size_t Offset) {
+        uint32_t Value = 0;
+        for (int i = 3; i >= 0; --i)
+            Value = Value << 8 | static_cast<unsigned char>(Stored[Offset + i]);
+        return Value;
+    };
+    while (At < Stored.size())
+    {
+        const uint32_t Length = Int32At(At);
+        const HVString Key(Stored.data() + At + 4, static_cast<int>(Length));
+        const long Value = static_cast<long>(Int32At(At + 8 + Length));
+        const uint32_t Bucket = Key.GetHashValue(false) % 37u;
+        ASSERT_GE(Bucket, PreviousBucket) << Key.GetChars();
+        if (Bucket == PreviousBucket)
+        {
+            ASSERT_LT(Value, PreviousValue) << Key.GetChars();
+        }
+        PreviousBucket = Bucket;
+        PreviousValue = Value;
+        At += 12 + Length;
+        ++NumEntries;
+    }
+    EXPECT_EQ(NumEntries, NumKeys);
+
+    HVRegistryFolder Read;
+    ReadStoredFolder(Read, Stored);
+    for (long i = 0; i < NumKeys; i += 997)
+        EXPECT_EQ(Read.GetInt32(("Key " + std::to_string(i)).c_str(), -1), i);
+    Read.Remove("Key 5");
+    EXPECT_FALSE(Read.DoesExist("Key 5"));
+    EXPECT_EQ(StoredBytes(Read).size(), Stored.size() - 4 - 5 - 8);
+}
+
 TEST(HVRegistryStoredForm, TheFolderCRCFeedsKeysAndEntriesButNoCount)
 {
     HVRegistryFolder Folder;
@@ -510,13 +558,32 @@ TEST(HVRegistryDamagedInput, DamagedFieldsGiveClearErrors)
     EXPECT_TRUE(Duration.GetMessage().Contains("This error occurred while reading the registry entry 'E'."));
 }
 
-TEST(HVRegistryDamagedInput, ANegativeEntryCountReadsAsAnEmptyFolder)
+TEST(HVRegistryDamagedInput, ANegativeEntryCountAndBytesAfterTheFolderAreRefused)
 {
-    HVRegistryFolder Folder;
-    Folder.SetInt32("Old", 1);
-    ReadStoredFolder(Folder, HexBytes("37 D4 8F 12 FF FF FF FF"));
-    EXPECT_FALSE(Folder.DoesExist("Old"));
-    EXPECT_EQ(AsHex(StoredBytes(Folder)), "37 D4 8F 12 00 00 00 00");
+    const std::string Head = HexBytes("37 D4 8F 12");
+    const std::string Empty = Head + Int32Bytes(0);
+    const char* const Trailing = "The stored registry folder is followed by data that is not part of it.";
+    const struct
+    {
+        const char* Damage;
+        std::string Bytes;
+        const char* Message;
+    } Cases[] = {
+        {"count -1", Head + Int32Bytes(-1), "A stored registry folder has the entry count -1."},
+        {"a sub-folder's count -1", Head + Int32Bytes(1) + Int32Bytes(1) + "S" + Head + Int32Bytes(-1),
+         "A stored registry folder has the entry count -1."},
+        {"the lowest count", Head + Int32Bytes(-2147483647L - 1),
+         "A stored registry folder has the entry count -2147483648."},
+        {"one byte more", Empty + "x", Trailing},
+        {"a second folder", Empty + Empty, Trailing},
+    };
+    for (const auto& C : Cases)
+    {
+        HVRegistryFolder Folder;
+        const HVException E = ReadError(Folder, C.Bytes);
+        EXPECT_EQ(E.GetTitle(), "Error reading binary stream") << C.Damage;
+        EXPECT_EQ(E.GetMessage(), C.Message) << C.Damage;
+    }
 }
 
 TEST(HVRegistryDamagedInput, NestingIsReadUpToItsLimitAndRefusedBeyond)

@@ -1,6 +1,7 @@
 #include "lib/core/HV_Exception.h"
 #include "lib/core/HV_String.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/FailedAssertions.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +23,7 @@ TEST(HVString, ConstructorCapacities)
     HVString abc("abc");
     EXPECT_EQ(abc.GetCapacity(), 3);
     abc.Append('d', 1);
-    EXPECT_EQ(abc.GetCapacity(), 4);
+    EXPECT_EQ(abc.GetCapacity(), 7);   // rounded, as every grown block
     EXPECT_EQ(abc, "abcd");
     EXPECT_EQ(HVString('z', 5).GetCapacity(), 5);
     EXPECT_EQ(HVString("a\0b", 3).GetLength(), 3);
@@ -33,6 +34,27 @@ TEST(HVString, RoundCapacity)
     const int Cases[][2] = {{0, 7}, {7, 7}, {8, 15}, {15, 15}, {16, 23}, {255, 255}, {256, 511}, {600, 1023}};
     for (auto& c : Cases)
         EXPECT_EQ(HVStringReference::RoundCapacity(c[0]), c[1]) << c[0];
+}
+
+// Appending a character at a time must not copy the text at every step: past the linear steps of short strings the
+// block doubles, so 100,000 appends move it 41 times.
+TEST(HVString, AppendingCharactersGrowsTheBlockGeometrically)
+{
+    HVString s;
+    int NumBlocks = 0;
+    const HVStringReference* Block = s.GetReference();
+    for (int i = 0; i < 100000; ++i)
+    {
+        s.Append(static_cast<char>('a' + i % 26));
+        if (s.GetReference() != Block)
+        {
+            ++NumBlocks;
+            Block = s.GetReference();
+        }
+    }
+    EXPECT_EQ(NumBlocks, 31 + 1 + 9);   // 7 to 255 by 8, then 511 to 131071
+    EXPECT_EQ(s.GetLength(), 100000);
+    EXPECT_EQ(s[99999], 'a' + 99999 % 26);
 }
 
 TEST(HVString, ReplaceKeepsOrShrinksTheBlock)
@@ -163,6 +185,7 @@ TEST(HVString, FragmentsAndConcatenation)
 
 TEST(HVString, AssertionsThrowInTestMode)
 {
+    const ExpectedAssertions AssertionsUnderTest;
     HVString s("ab");
     try
     {

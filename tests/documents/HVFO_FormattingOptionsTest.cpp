@@ -56,6 +56,34 @@ TEST(HVFO_FormattingOptions, EqualStylesShareOneRecordMeasuredOnce)
     EXPECT_EQ(Canvas.FontsMeasured, Measured + 1);
 }
 
+TEST(HVFO_FormattingOptions, StylesThatOnlyShareAFingerprintKeepRecordsOfTheirOwn)
+{
+    // "plumless" and "buckeroo" have one CRC-32, so two styles differing only in them share a fingerprint.
+    FormattingTestCanvas Canvas;
+    HVFO_FormattingOptionsFactory Factory(Canvas, false);
+    Factory.SetLinkTarget("plumless", true);
+    const HVFO_FormattingOptions First = Factory.GetFormattingOptions();
+    Factory.SetLinkTarget("buckeroo", true);
+    const HVFO_FormattingOptions Second = Factory.GetFormattingOptions();
+    ASSERT_EQ(First.GetStyle().ComputeFingerprint(), Second.GetStyle().ComputeFingerprint());
+    EXPECT_NE(&First.GetStyle(), &Second.GetStyle());
+    EXPECT_EQ(First.GetStyle().LinkTarget, HVString("plumless"));
+    EXPECT_EQ(Second.GetStyle().LinkTarget, HVString("buckeroo"));
+    // Each is still found again.
+    Factory.SetLinkTarget("plumless", true);
+    EXPECT_EQ(&Factory.GetFormattingOptions().GetStyle(), &First.GetStyle());
+
+    Factory.PushLevel();
+    Factory.AddId("plumless");
+    const HVFO_FormattingOptions OneId = Factory.GetFormattingOptions();
+    Factory.PopLevel();
+    Factory.PushLevel();
+    Factory.AddId("buckeroo");
+    EXPECT_EQ(Factory.GetFormattingOptions().GetIdPath().IdPath, HVString("{buckeroo}"));
+    EXPECT_EQ(OneId.GetIdPath().IdPath, HVString("{plumless}"));
+    Factory.PopLevel();
+}
+
 TEST(HVFO_FormattingOptions, LocalValuesStayWithTheirElementAndLevelsRestore)
 {
     FormattingTestCanvas Canvas;

@@ -4,6 +4,7 @@
 #include "lib/documents/HVFO_FormattingOptions.h"
 
 #include "HVFO_FormattingTestSupport.h"
+#include "tests/support/FailedAssertions.h"
 
 #include <gtest/gtest.h>
 
@@ -170,6 +171,7 @@ TEST(HVFO_StandardAttributes, HyperlinkColourOnlyOnScreens)
 
 TEST(HVFO_StandardAttributes, KeywordsOutsideTheirSetAreConsistencyFailures)
 {
+    const ExpectedAssertions AssertionsUnderTest;
     EXPECT_THROW(AppliedStyle("line_justification='justified'"), HVException);
     EXPECT_THROW(AppliedStyle("font_family='fantasy'"), HVException);
 }

@@ -14,6 +14,7 @@
 #include "lib/graphics/HVIMG_Image.h"
 #include "lib/graphics/HVPIC_Canvas.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/FailedAssertions.h"
 
 #include <gtest/gtest.h>
 
@@ -319,6 +320,7 @@ TEST(HVFO_RenderObject, PageReferenceAlignsItsNumberWithinTheReservedWidthByTheL
 
 TEST(HVFO_RenderObject, PageReferenceWithAnUnknownJustificationFailsItsConsistencyCheck)
 {
+    const ExpectedAssertions AssertionsUnderTest;
     RenderTestCanvas Canvas;
     StyleSetup Setup;
     Setup.LineJustification = 7;
@@ -455,6 +457,7 @@ TEST(HVFO_RenderObject, PictureIsScaledOntoTheAreaInTheStylesColoursAndLeavesThe
 
 TEST(HVFO_RenderObject, PictureObjectWithoutAPictureFailsItsConsistencyCheck)
 {
+    const ExpectedAssertions AssertionsUnderTest;
     RenderTestCanvas Canvas;
     const HVFO_RenderObject_Picture Object(MakeOptions(Canvas), HVRectangleDouble(10, 20, 40, 20),
                                            HV_CountedPtr<const HVPICPicture>());

@@ -2,6 +2,7 @@
 
 #include "lib/core/HV_Exception.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/FailedAssertions.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,7 @@ TEST(HVFO_TextFixupDictionary, ReplacesTheValueOfANameSetAgain)
 
 TEST(HVFO_TextFixupDictionary, UnknownNamesShowNothingButAreNoValue)
 {
+    const ExpectedAssertions AssertionsUnderTest;
     HVFO_TextFixupDictionary Fields;
     Fields.SetValue("Page", "iv");
     // Names are exact: "page" is another field.

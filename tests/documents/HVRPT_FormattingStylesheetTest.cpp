@@ -1,5 +1,7 @@
 #include "lib/core/HV_Exception.h"
+#include "lib/documents/HVFO_Document.h"
 #include "tests/documents/ReportTestSupport.h"
+#include "tests/support/FailedAssertions.h"
 
 #include <regex>
 #include <vector>
@@ -302,6 +304,7 @@ TEST(HVRPT_FormattingStylesheet, ACallersRuleTakesPrecedenceOverTheReportRule)
 
 TEST(HVRPT_FormattingStylesheet, OptionsOutsideTheirRangesFailAnAssertionAtTheFirstChapterHeading)
 {
+    const ExpectedAssertions AssertionsUnderTest;
     HVRPT_FormattingStylesheetOptions BadStyle;
     BadStyle.SetChapterHeadingStyle(2);
     EXPECT_NO_THROW(TransformReport(Document(""), BadStyle));
@@ -315,4 +318,33 @@ TEST(HVRPT_FormattingStylesheet, OptionsOutsideTheirRangesFailAnAssertionAtTheFi
     HVRPT_FormattingStylesheetOptions TableWithoutNumbers;
     TableWithoutNumbers.SetChapterHeadingStyle(chsTable);
     EXPECT_THROW(TransformReport(Document(Chapter("c")), TableWithoutNumbers), HVException);
+}
+
+TEST(HVRPT_FormattingStylesheet, EveryOutputIsAValidFormattedDocument)
+{
+    std::vector<HVRPT_FormattingStylesheetOptions> Variants(7);
+    Variants[1] = NumberedOptions();
+    Variants[1].SetTableOfContents(true);
+    Variants[1].SetPageHeadersAndFooters(true);
+    Variants[2].SetSeparateTitlePage(true);
+    Variants[2].SetTableOfContents(true);
+    for (long PageBreak : {cpbNextPage, cpbNextEvenPage, cpbNextOddPage})
+    {
+        HVRPT_FormattingStylesheetOptions& Options = Variants[static_cast<size_t>(2 + PageBreak)];
+        Options = NumberedOptions();
+        Options.SetChapterHeadingStyle(chsTable);
+        Options.SetChapterPageBreak(PageBreak);
+    }
+    Variants[6].SetChapterPageBreak(cpbNextPage);
+    for (size_t i = 0; i < Variants.size(); ++i)
+    {
+        const std::string Output = TransformReport(FullReport(), Variants[i]);
+        HVXML_Reader Reader(HVString(Output.c_str()), HVString());
+        Reader.SetDocumentTypeDefinition(HVFO_GetDocumentTypeDefinition());
+        EXPECT_NO_THROW(Reader.Read()) << "variant " << i << "\n" << Output;
+    }
+    // The dialect's DTD holds documents to it.
+    HVXML_Reader Stray("<hvfo_document><hvfo_para/></hvfo_document>", HVString());
+    Stray.SetDocumentTypeDefinition(HVFO_GetDocumentTypeDefinition());
+    EXPECT_THROW(Stray.Read(), HVException);
 }

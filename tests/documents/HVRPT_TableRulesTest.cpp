@@ -35,7 +35,7 @@ TEST(HVRPT_TableRules, EmptyHeadersWriteNoRowButStillJustify)
               "<hvfo_row>\n<hvfo_flowcell justification='right'>\na</hvfo_flowcell>\n"
               "<hvfo_flowcell justification='left'>\nb</hvfo_flowcell>\n"
               // A cell beyond the headers has no column justification.
-              "<hvfo_flowcell justification=''>\nc</hvfo_flowcell>\n</hvfo_row>\n"
+              "<hvfo_flowcell>\nc</hvfo_flowcell>\n</hvfo_row>\n"
               "<hvfo_row>\n<hvfo_flowcell justification='right'>\nd</hvfo_flowcell>\n</hvfo_row>\n"
               "\n</hvfo_table>\n",
               TransformFragment("<table><tableheader><tablecolumnheader horzjust='right'/>"

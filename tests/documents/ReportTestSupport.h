@@ -138,3 +138,41 @@ public:
 private:
     std::string Path;
 };
+
+// A report that uses every element of the report dialect: chapters, an appendix and sections four levels deep,
+// every kind of inline markup, nested lists, a note, captions of a table and of an image, an exhibit, preformatted
+// text, raw formatted-document codes, a picture and internal references.
+inline std::string FullReport(const std::string& ChapterBody = "")
+{
+    return "<section id='doc' author='A. Author' organization='Works' image='intres:HVRPT_NoteIcon_Tip'>"
+           "<title>Emission Study</title>"
+           "<para>Intro with <bold>bold</bold>, <italic>italic</italic>, <underline>underlined words</underline>,"
+           " x<superscript>2</superscript>, H<subscript>2</subscript>O, <link target='http://example.com'>a link"
+           "</link>, <menutext>File<menushortcut>F</menushortcut></menutext>, <keytext>Ctrl</keytext>,"
+           " <filetext>a.nam</filetext>, <termtext id='term'>term</termtext>, <commandinput>in</commandinput>,"
+           " <commandprompt>&gt;</commandprompt>, <commandoutput>out</commandoutput>, <commandparam>p</commandparam>,"
+           " <symbol name='ualpha'/>, a<linebreak/>break, see <iref target='results'/> and <iref target='cap'/>."
+           "</para>"
+           "<section id='results'><title>Results</title>"
+           "<para>The results follow.</para>" + ChapterBody +
+           "<orderedlist><listitem><para>one</para><unorderedlist><listitem><para>nested</para></listitem>"
+           "</unorderedlist></listitem><listitem id='second'><para>two</para><para>more of two</para></listitem>"
+           "</orderedlist>"
+           "<note type='warning'><para>Careful with the fan.</para></note>"
+           "<caption type='table' id='cap'><title>Costs</title><table><tableheader>"
+           "<tablecolumnheader horzjust='left'>Item</tablecolumnheader>"
+           "<tablecolumnheader horzjust='decimal'>Cost</tablecolumnheader></tableheader>"
+           "<tablerow id='row1'><tablecell>Fan</tablecell><tablecell>1.5</tablecell><tablecell>extra</tablecell>"
+           "</tablerow><tablerow><tablecell width='1 in'>Duct</tablecell><tablecell>20</tablecell></tablerow>"
+           "</table></caption>"
+           "<section><title>Details</title><para>d</para><section><title>Deeper</title><para>e</para>"
+           "<section><title>Deepest</title><para>f</para></section></section></section>"
+           "</section>"
+           "<section type='appendix' toc='false'><title>Data</title><pre>line 1\n  line 2</pre>"
+           "<exhibit><unorderedlist><listitem><para>x</para></listitem></unorderedlist></exhibit>"
+           "<caption type='figure'><title>Icon</title><img src='intres:HVRPT_NoteIcon_Note' width='20 mm'/>"
+           "</caption>"
+           "<hvfo_raw_codes>&lt;hvfo_para font_weight='bold'&gt;raw&lt;/hvfo_para&gt;</hvfo_raw_codes>"
+           "<para><picture name='chart'/> &#169; &amp; &lt;tags&gt;</para>"
+           "</section></section>";
+}

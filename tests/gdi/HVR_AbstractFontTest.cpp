@@ -77,13 +77,17 @@ TEST(HVRAbstractFontTest, GenericFamiliesGiveTheirFacesPitchesAndCharacterSets)
     EXPECT_EQ(ByFace.lfCharSet, ANSI_CHARSET);
 }
 
-TEST(HVRAbstractFontTest, LogFontSizeIsWholePointsAndEscapementIsRoundedTenths)
+TEST(HVRAbstractFontTest, LogFontSizeKeepsFractionsOfPointsAndEscapementIsRoundedTenths)
 {
     HVRAbstractFont Font(1, 12, FW_NORMAL, false, 0);
     EXPECT_EQ(LogFontOf(Font).lfHeight, -16);
+    EXPECT_EQ(LogFontOf(Font, 300).lfHeight, -50);
     Font.SetPoints(10.5f);
-    EXPECT_EQ(LogFontOf(Font).lfHeight, -13);
-    EXPECT_EQ(LogFontOf(Font, 300).lfHeight, -42);
+    EXPECT_EQ(LogFontOf(Font).lfHeight, -14);
+    EXPECT_EQ(LogFontOf(Font, 300).lfHeight, -44);
+    // A half device unit rounds away from zero, as for whole points.
+    Font.SetPoints(9);
+    EXPECT_EQ(LogFontOf(Font, 300).lfHeight, -38);
 
     struct Case
     {

@@ -41,6 +41,19 @@ TEST(HVRClipboardTest, TextGoesOutWithCRLFAndComesBackWithLineFeeds)
     EXPECT_EQ(HVRGetClipboardText(), "x\nyz");
 }
 
+// Windows refuses data set after emptying a clipboard opened without a window; the program's own window owns it.
+TEST(HVRClipboardTest, TheClipboardHasAnOwnerWindowOnceDataIsSet)
+{
+    SKIP_WITHOUT_DISPLAY();
+    HVRSetClipboardText("owned");
+    const HWND Owner = GetClipboardOwner();
+    ASSERT_NE(Owner, nullptr);
+    DWORD Process = 0;
+    GetWindowThreadProcessId(Owner, &Process);
+    EXPECT_EQ(Process, GetCurrentProcessId());
+    EXPECT_EQ(HVRGetClipboardText(), "owned");
+}
+
 TEST(HVRClipboardTest, PrivateFormatsRoundTripAndReplaceTheText)
 {
     const UINT Private = RegisterClipboardFormatA("HVRClipboardTestFormat");

@@ -3,6 +3,7 @@
 #include "lib/core/HV_Exception.h"
 
 #include "GeometryTestSupport.h"
+#include "tests/support/FailedAssertions.h"
 
 #include <gtest/gtest.h>
 
@@ -44,6 +45,7 @@ TEST(HVCG_AffineTransformation, IdentityAndInverseRoundTrips)
 
 TEST(HVCG_AffineTransformation, ThreePointFitTakesEachPointToItsImage)
 {
+    const ExpectedAssertions AssertionsUnderTest;
     // The second From point shares the first one's X: the pairs change places before the fit.
     const HVPoint2DDouble From[3] = {{1, 1}, {1, 5}, {4, 2}};
     const HVPoint2DDouble To[3] = {{0, 0}, {-8, 2}, {3, 9}};
@@ -58,6 +60,7 @@ TEST(HVCG_AffineTransformation, ThreePointFitTakesEachPointToItsImage)
 
 TEST(HVCG_AffineTransformation, ScaleAndAngleChangeOfCoordinates)
 {
+    const ExpectedAssertions AssertionsUnderTest;
     const HVCGAffineTransformation Same(HVPoint2DDouble(2, 3), 1, 1, 1, 1, 0, HVPoint2DDouble(2, 3));
     ExpectPointNear(Same.TransformPoint(HVPoint2DDouble(-6, 9)), -6, 9);
     const HVCGAffineTransformation Turned(HVPoint2DDouble(10, 20), 1, 1, 1, 1, 90, HVPoint2DDouble(1, 1));

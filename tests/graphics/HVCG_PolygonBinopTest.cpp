@@ -5,6 +5,7 @@
 #include "lib/core/HV_Exception.h"
 
 #include "GeometryTestSupport.h"
+#include "tests/support/FailedAssertions.h"
 
 #include <gtest/gtest.h>
 
@@ -222,6 +223,7 @@ TEST(HVCG_PolygonBinop, HoleStaysAHoleInAUnionWithADisjointSquare)
 
 TEST(HVCG_PolygonBinop, CombineReducesHalvesRightFirst)
 {
+    const ExpectedAssertions AssertionsUnderTest;
     HVArray<HVCGPolygon> Polygons(5);
     for (int i = 0; i < 5; ++i)
         Polygons[i] = MakePolygon({Box(i * 3, i, 4, 4)});
@@ -345,6 +347,7 @@ TEST(HVCG_PolygonBinop, FailedAttemptsAreRetriedAndLogged)
 
 TEST(HVCG_PolygonBinop, CoordinatesThatAreNoNumbersFailEveryAttempt)
 {
+    const ExpectedAssertions AssertionsUnderTest;
     const HVCGPolygon A = MakePolygon({{{0, 0}, {std::nan(""), 1}, {1, 1}}});
     const HVCGPolygon B = MakePolygon({Box(0, 0, 10, 10)});
     long Total = 0;

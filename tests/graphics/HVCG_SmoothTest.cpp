@@ -3,6 +3,7 @@
 #include "lib/core/HV_Exception.h"
 
 #include "GeometryTestSupport.h"
+#include "tests/support/FailedAssertions.h"
 
 #include <gtest/gtest.h>
 
@@ -81,6 +82,7 @@ TEST(HVCG_Smooth, RightAngleIsRoundedThroughItsDataPoints)
 
 TEST(HVCG_Smooth, TensionAboveFortyNineSmoothsNothing)
 {
+    const ExpectedAssertions AssertionsUnderTest;
     const HVCGPolygon Square = MakePolygon({{{0, 0}, {10, 0}, {10, 10}, {0, 10}}}, true);
     const HVCGPolygon Same = HVCGSmoothPolygon(Square, HVCGSmoothingParameters(1, 3, 50, 0, 0));
     EXPECT_TRUE(Same.SharesBodyWith(Square));
@@ -105,6 +107,7 @@ TEST(HVCG_Smooth, ClosedOutlineMeetsItselfWithACommonTangent)
 
 TEST(HVCG_Smooth, StretchesByInfo)
 {
+    const ExpectedAssertions AssertionsUnderTest;
     const PointList Points = {{0, 0}, {5, 5}, {10, 0}, {15, 5}, {20, 0}, {25, 5}, {30, 0}};
     const std::vector<int> Infos = {7, 7, 7, 3, 3, 3, 3};
     const HVCGLine Line = MakeLine(Points, Infos);

@@ -5,6 +5,7 @@
 #include "lib/core/HV_Exception.h"
 
 #include "GeometryTestSupport.h"
+#include "tests/support/FailedAssertions.h"
 
 #include <gtest/gtest.h>
 
@@ -41,6 +42,7 @@ void ExpectPointNear(const HVPoint2DDouble& P, double X, double Y)
 
 TEST(HVCG_TurtleCursor, TurnsOnTheSpotAndAlongArcs)
 {
+    const ExpectedAssertions AssertionsUnderTest;
     RecordingTurtle T(0, 0, 0);
     T.Turn(90, 0);
     EXPECT_EQ(T.GetHeading(), 90);
@@ -68,6 +70,7 @@ TEST(HVCG_TurtleCursor, TurnsOnTheSpotAndAlongArcs)
 
 TEST(HVCG_TurtleCursor, TurnToTakesTheShorterWay)
 {
+    const ExpectedAssertions AssertionsUnderTest;
     RecordingTurtle T(0, 0, 0);
     T.TogglePen();
     T.TurnTo(270, 2);
@@ -103,6 +106,7 @@ TEST(HVCG_TurtleCursor, PolygonCursorClosesEachStretch)
 
 TEST(HVCG_PolygonClassifier, RecognisesAxisAlignedRectangles)
 {
+    const ExpectedAssertions AssertionsUnderTest;
     const HVCGPolygon R = MakePolygon({{{2, 1}, {2, 4}, {7, 4}, {7, 1}}});
     EXPECT_TRUE(IsAxisAlignedRectangle(R));
     const HVRectangleDouble Rect = GetAxisAlignedRectangle(R);

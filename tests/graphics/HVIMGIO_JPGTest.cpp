@@ -5,6 +5,7 @@
 #include "lib/core/HV_Exception.h"
 #include "lib/core/HV_FileName.h"
 #include "lib/core/HV_StreamSource.h"
+#include "tests/support/FailedAssertions.h"
 
 #include <gtest/gtest.h>
 
@@ -121,6 +122,7 @@ TEST(JPGImage, EveryQualityKeepsTheSize)
 
 TEST(JPGImage, QualityOutsideOneToHundredIsACallerError)
 {
+    const ExpectedAssertions AssertionsUnderTest;
     const HVIMG_Image Image = MakeImage(4, 4, SmoothPicture);
     EXPECT_THROW(HVIMGIO_EncodeJPG(Image, 0), HVException);
     EXPECT_THROW(HVIMGIO_EncodeJPG(Image, 101), HVException);

@@ -6,6 +6,7 @@
 
 #include "lib/core/HV_Exception.h"
 #include "lib/core/HV_Map.h"
+#include "tests/support/FailedAssertions.h"
 
 #include <gtest/gtest.h>
 
@@ -80,6 +81,7 @@ TEST(Image, NewImagesHaveTheGreyRampAndPaddedRows)
 
 TEST(Image, RefusesEmptySizesAndOtherDepths)
 {
+    const ExpectedAssertions AssertionsUnderTest;
     EXPECT_THROW(HVIMG_Image(0, 5, 24), HVException);
     EXPECT_THROW(HVIMG_Image(5, 0, 24), HVException);
     try
@@ -95,6 +97,7 @@ TEST(Image, RefusesEmptySizesAndOtherDepths)
 
 TEST(Image, CopiesShareTheBodyUntilWritten)
 {
+    const ExpectedAssertions AssertionsUnderTest;
     HVIMG_Image A = MakeFilled(4, 3, {1, 2, 3});
     const HVIMG_Image B = A;
     HVIMG_Image C(2, 2, 8);
@@ -279,6 +282,7 @@ TEST(Image, ReducesToGreyLevels)
 
 TEST(Image, BadConversionMethodsAreCallerErrors)
 {
+    const ExpectedAssertions AssertionsUnderTest;
     const HVIMG_Image Colour = MakeFilled(3, 3, {1, 2, 3});
     EXPECT_THROW(Colour.ConvertTo8Bits(5), HVException);
     EXPECT_THROW(Colour.Resize(6, 6, 3), HVException);
@@ -365,6 +369,7 @@ TEST(Image, DeviceDependentBitmapsRoundTrip)
 
 TEST(Image, MonochromeBitmapsBecomeOneBitImages)
 {
+    const ExpectedAssertions AssertionsUnderTest;
     HVIMG_Image Source = MakeImage(11, 3, BilevelPicture);
     const HVRBitmap Colour = Source.CreateDeviceDependentBitmap(nullptr);
     HVRBitmap Mono = HVRBitmap::CreateMonochrome(11, 3);

@@ -4,6 +4,7 @@
 
 #include "lib/core/HV_Exception.h"
 #include "lib/core/HV_Numeric.h"
+#include "tests/support/FailedAssertions.h"
 
 #include <gtest/gtest.h>
 
@@ -56,6 +57,7 @@ public:
 
 TEST(HVPIC_Callouts, OctantsFaceBackToThePoint)
 {
+    const ExpectedAssertions AssertionsUnderTest;
     const struct
     {
         double Angle;

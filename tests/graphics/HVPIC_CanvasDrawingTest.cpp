@@ -4,6 +4,7 @@
 #include "lib/graphics/HVPIC_Symbol.h"
 
 #include "lib/core/HV_Exception.h"
+#include "tests/support/FailedAssertions.h"
 
 #include <gtest/gtest.h>
 
@@ -161,6 +162,7 @@ TEST(HVPIC_CanvasDrawing, LabelsStartAgainOnEverySegmentAndNeedRoom)
 
 TEST(HVPIC_CanvasDrawing, NestedTextClippingDrawsTheHeldLinesOnceAtTheOutermostEnd)
 {
+    const ExpectedAssertions AssertionsUnderTest;
     MillimetreCanvas Canvas;
     Canvas.SetHorizontalAlignment(1);
     Canvas.SetVerticalAlignment(1);

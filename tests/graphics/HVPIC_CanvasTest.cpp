@@ -3,6 +3,7 @@
 #include "lib/graphics/HVPIC_Canvas.h"
 
 #include "lib/core/HV_Exception.h"
+#include "tests/support/FailedAssertions.h"
 
 #include <gtest/gtest.h>
 
@@ -169,6 +170,7 @@ TEST(HVPIC_Canvas, PopRestoresThePushedStateAndAppliesItWhole)
 
 TEST(HVPIC_Canvas, TheBaseStateCannotBePopped)
 {
+    const ExpectedAssertions AssertionsUnderTest;
     RecordingCanvas Canvas;
     Canvas.Initialize();
     EXPECT_THROW(Canvas.PopGraphicsState(0), HVException);
@@ -185,6 +187,7 @@ TEST(HVPIC_Canvas, TheBaseStateCannotBePopped)
 
 TEST(HVPIC_Canvas, OnlyTranslucentLayersReachTheDevice)
 {
+    const ExpectedAssertions AssertionsUnderTest;
     RecordingCanvas Canvas;
     Canvas.Initialize();
     Canvas.ClearLog();

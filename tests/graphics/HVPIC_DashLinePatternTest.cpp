@@ -7,6 +7,7 @@
 #include "lib/core/HV_StreamSource.h"
 
 #include "GeometryTestSupport.h"
+#include "tests/support/FailedAssertions.h"
 
 #include <gtest/gtest.h>
 
@@ -110,6 +111,7 @@ TEST(HVPIC_DashLinePattern, OddCyclesSolidAndInvisiblePatterns)
 
 TEST(HVPIC_DashLinePattern, ShortDashesAndCopyOnWrite)
 {
+    const ExpectedAssertions AssertionsUnderTest;
     EXPECT_TRUE(HVPICDashLinePattern(4).HasShortDashes());
     EXPECT_TRUE(HVPICDashLinePattern(3).HasShortDashes());
     EXPECT_FALSE(HVPICDashLinePattern(1).HasShortDashes());

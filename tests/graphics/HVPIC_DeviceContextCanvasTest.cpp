@@ -3,6 +3,7 @@
 #include "lib/graphics/HVPIC_DeviceContextCanvas.h"
 
 #include "lib/core/HV_Exception.h"
+#include "tests/support/FailedAssertions.h"
 
 #include <gtest/gtest.h>
 
@@ -66,6 +67,7 @@ TEST(HVPIC_DeviceContextCanvas, AnAssumedExtentSetsTheScaleAndTheFontResolution)
 
 TEST(HVPIC_DeviceContextCanvas, WithoutAnAssumedExtentTheDeviceGivesTheSize)
 {
+    const ExpectedAssertions AssertionsUnderTest;
     MemoryCanvas Canvas(100, 50, HVPICCanvas::dkScreen, HVPoint2DDouble(0, 0));
     HDC DC = Canvas.GetDC();
     const double MX = static_cast<double>(GetDeviceCaps(DC, HORZSIZE)) / GetDeviceCaps(DC, HORZRES);
@@ -265,6 +267,7 @@ TEST(HVPIC_DeviceContextCanvas, TextBlocksMeasureTheirLinesLessTheLastLeading)
 
 TEST(HVPIC_DeviceContextCanvas, ClippingPolygonsNestAndPopExactly)
 {
+    const ExpectedAssertions AssertionsUnderTest;
     Page P;
     HVPICCanvas& C = P.Canvas();
     C.PushClippingPolygon(Box(10, 5, 10, 10));   // pixels 40..80 across, 40..80 down

@@ -7,6 +7,7 @@
 #include "lib/core/HV_Exception.h"
 #include "lib/core/HV_StreamSink.h"
 #include "lib/core/HV_StreamSource.h"
+#include "tests/support/FailedAssertions.h"
 
 #include <gtest/gtest.h>
 
@@ -244,6 +245,7 @@ TEST(HVPIC_Symbol, BitmapSymbolsShowOnScreensAndLeaveTheirTransparentPixels)
 
 TEST(HVPIC_Symbol, UnknownNamesGiveTheDefaultSymbolAndNamesAreRegisteredOnce)
 {
+    const ExpectedAssertions AssertionsUnderTest;
     EnsureBuiltInSymbols();
     EXPECT_EQ(HVString("Default Symbol"), HVPICSymbol::Lookup("Ostrich Pen").GetName());
     // The looked-up name is now taken.
@@ -255,6 +257,7 @@ TEST(HVPIC_Symbol, UnknownNamesGiveTheDefaultSymbolAndNamesAreRegisteredOnce)
 
 TEST(HVPIC_Symbol, VectorSymbolsAreBuiltOneAtATime)
 {
+    const ExpectedAssertions AssertionsUnderTest;
     HVPIC_CreateVectorSymbol_Begin("Test Hook");
     EXPECT_THROW(HVPIC_CreateVectorSymbol_Begin("Another"), HVException);
     HVPIC_CreateVectorSymbol_MoveTo(0, 0);

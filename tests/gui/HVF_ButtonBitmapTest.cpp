@@ -4,6 +4,7 @@
 #include "lib/gdi/HVR_BitmapUtils.h"
 #include "tests/gdi/GdiTestSupport.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/FailedAssertions.h"
 
 #include <gtest/gtest.h>
 
@@ -61,6 +62,7 @@ TEST(ButtonBitmapTest, SizeRendersOnTheBackgroundItWasMadeFor)
 
 TEST(ButtonBitmapTest, ASecondBackgroundIsAFaultAndAMissingImageIsReported)
 {
+    const ExpectedAssertions AssertionsUnderTest;
     const HVFButtonBitmap Button(ImageName, HVRColor::TransparentKey, Face);
     Button.GetBitmap(Face);
     try

@@ -5,6 +5,7 @@
 #include "lib/gui/HVF_Metrics.h"
 #include "tests/gdi/GdiTestSupport.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/FailedAssertions.h"
 
 #include <gtest/gtest.h>
 
@@ -223,6 +224,7 @@ TEST_F(CanvasTest, FocusRectangleDrawnTwiceLeavesNothing)
 
 TEST_F(CanvasTest, FrameThicknessesAndRuleHeights)
 {
+    const ExpectedAssertions AssertionsUnderTest;
     const long Frames[] = {0, 1, 1, 2, 1, 2, 2, 2, 10};
     for (int Style = 0; Style <= 8; ++Style)
         EXPECT_EQ(HVFCanvas::GetFrameThickness(Style), HVFPoint(Frames[Style], Frames[Style])) << Style;
@@ -352,6 +354,7 @@ TEST_F(CanvasTest, SolidFrameWithUnequalThicknessShrinksTheExtraOutlinesOneWay)
 
 TEST_F(CanvasTest, HorizontalRulesDrawTheirRows)
 {
+    const ExpectedAssertions AssertionsUnderTest;
     Canvas->DrawHorizontalRule(5, 15, 10, 3);
     EXPECT_EQ(Pixel(5, 10), Metric(cm3DShadow));
     EXPECT_EQ(Pixel(14, 10), Metric(cm3DShadow));
@@ -462,6 +465,7 @@ TEST_F(CanvasTextTest, WordBreakTextWrapsToTheWidth)
 
 TEST_F(CanvasTest, PushIntersectAndPopRestoreTheRegion)
 {
+    const ExpectedAssertions AssertionsUnderTest;
     const HVFRectangle Whole = Canvas->GetClipBox(false);
     Canvas->PushClip();
     EXPECT_EQ(Canvas->GetClipStackDepth(), 1);

@@ -5,6 +5,7 @@
 #include "lib/gui/HVF_TooltipsMessage.h"
 #include "tests/gui/CaptionTestSupport.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/FailedAssertions.h"
 
 #include <gtest/gtest.h>
 
@@ -181,6 +182,7 @@ TEST_F(ClientLabelTest, CaptionMnemonicMovesTheFocusIntoTheClient)
 
 TEST_F(ClientLabelTest, StoredAttributesKeepTheSeparationOfTheFirstPlacement)
 {
+    const ExpectedAssertions AssertionsUnderTest;
     StoredAttributeClientLabelGlyph Label(new SizedGlyph(HVFPoint(100, 20)), Caption, 2);
     EXPECT_EQ(Label.GetHorizontalSeparation(), 12);
     EXPECT_EQ(Label.GetTooltipText(), Caption);

@@ -14,6 +14,7 @@
 #include "tests/support/TestSupport.h"
 
 #include "lib/core/HV_Exception.h"
+#include "tests/support/FailedAssertions.h"
 
 #include <gtest/gtest.h>
 
@@ -130,6 +131,7 @@ TEST(MarginGlyph, TakesEachSideOnItsOwn)
 
 TEST(MarginGlyph, ChildUnlinkedFromOutsideIsReportedNotFollowed)
 {
+    const ExpectedAssertions AssertionsUnderTest;
     auto* Child = new SizedGlyph({10, 10});
     auto* Margin = new MarginGlyph(Child, 1, 1);
     auto* Modification = new DesiredSizeModificationGlyph(new SizedGlyph({10, 10}), 0);
@@ -180,6 +182,7 @@ TEST(DesiredSizeModificationGlyph, ReplacesTheChosenLengths)
 
 TEST(DesiredSizeModificationGlyph, OwnValuesSetWhileMarkedAreUsedByTheNextComputation)
 {
+    const ExpectedAssertions AssertionsUnderTest;
     using G = DesiredSizeModificationGlyph;
     auto* Child = new SizedGlyph({40, 20}, {10, 5}, {100, 60});
     auto* Modification = new DesiredSizeModificationGlyph(

@@ -8,6 +8,7 @@
 #include "tests/support/TestSupport.h"
 
 #include "lib/core/HV_Exception.h"
+#include "tests/support/FailedAssertions.h"
 
 #include <gtest/gtest.h>
 
@@ -252,6 +253,7 @@ TEST_F(LayoutTree, ReleasingTheFocusOutsideAFocusedWindowOnlyClearsTheParentsFoc
 
 TEST(HVFMouseCapture, CaptureIsHeldByOneGlyphAtATime)
 {
+    const ExpectedAssertions AssertionsUnderTest;
     CallLog Log;
     RecordingGlyph First("F", Log);
     RecordingGlyph Second("S", Log);

@@ -87,6 +87,29 @@ TEST(HVFKeyTranslation, TranslatesTheTableOfKeys)
     }
 }
 
+// AltGr holds Control and Alt down: the characters it types on European keyboards are ordinary characters, while
+// Control alone still keeps its characters for the key-down message.
+TEST(HVFKeyTranslation, CharactersTypedWithAltGrArriveWithoutControlAndAlt)
+{
+    const HVFKeyModifiers AltGr = {false, true, true};
+    const HVFKeyModifiers ShiftAltGr = {true, true, true};
+    const unsigned Characters[] = {'@', '{', '[', '\\', 0x80};
+    for (unsigned Character : Characters)
+    {
+        SCOPED_TRACE(Character);
+        HVFDownKeyMessage Message(0, false, false, false);
+        ASSERT_TRUE(HVFTranslateCharacterKey(Character, AltGr, Message));
+        EXPECT_EQ(static_cast<unsigned char>(Message.KeyCode), Character);
+        EXPECT_FALSE(Message.Control);
+        EXPECT_FALSE(Message.Alt);
+    }
+    HVFDownKeyMessage Message(0, false, false, false);
+    ASSERT_TRUE(HVFTranslateCharacterKey('|', ShiftAltGr, Message));
+    EXPECT_TRUE(Message.Shift);
+    // The control character of Control+Alt+A is not a character.
+    EXPECT_FALSE(HVFTranslateCharacterKey(1, AltGr, Message));
+}
+
 TEST(HVFKeyTranslation, ReadsTheModifiersFromTheKeyboardState)
 {
     BYTE State[256] = {};

@@ -8,6 +8,7 @@
 #include "tests/support/TestSupport.h"
 
 #include "lib/core/HV_Exception.h"
+#include "tests/support/FailedAssertions.h"
 
 #include <gtest/gtest.h>
 
@@ -80,6 +81,7 @@ struct NestingHook
 
 TEST(MessageHookGlyph, ANinthNestedRunFailsAndTheCountRecovers)
 {
+    const ExpectedAssertions AssertionsUnderTest;
     CallLog Log;
     MessageHookGlyph HookGlyph(new RecordingGlyph("C", Log));
     NestingHook Nesting;

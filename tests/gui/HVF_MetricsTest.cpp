@@ -3,6 +3,7 @@
 #include "lib/core/HV_Exception.h"
 #include "tests/gdi/GdiTestSupport.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/FailedAssertions.h"
 
 #include <gtest/gtest.h>
 
@@ -192,6 +193,7 @@ TEST_F(MetricsTest, TheScreenContextIsSharedUntilReleased)
 
 TEST_F(MetricsTest, FontsExistOnlyBetweenRefreshAndRelease)
 {
+    const ExpectedAssertions AssertionsUnderTest;
     const HVRConcreteFont Kept = HVFGetFontMetric(fmLargeHeading);
     HVFReleaseMetrics();
     try
@@ -212,6 +214,7 @@ TEST_F(MetricsTest, FontsExistOnlyBetweenRefreshAndRelease)
 
 TEST_F(MetricsTest, KeysOutOfRangeAreAssertionFailures)
 {
+    const ExpectedAssertions AssertionsUnderTest;
     EXPECT_THROW(HVFGetColorMetric(cmNumberOfColorMetrics), HVException);
     EXPECT_THROW(HVFGetFontMetric(fmNumberOfFontMetrics), HVException);
     EXPECT_THROW(HVFGetSizeMetric(smNumberOfSizeMetrics), HVException);

@@ -10,6 +10,7 @@
 #include "tests/support/TestSupport.h"
 
 #include "lib/core/HV_Exception.h"
+#include "tests/support/FailedAssertions.h"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +25,7 @@ HVFDesiredSize Size(HVFPoint Natural, HVFPoint Minimum, HVFPoint Maximum)
 
 TEST(NullContainerGlyph, PassesSizeAndBoxStraightThrough)
 {
+    const ExpectedAssertions AssertionsUnderTest;
     auto* Child = new SizedGlyph({40, 20}, {10, 5}, {100, 60});
     auto* Container = new NullContainerGlyph();
     Container->SetChild(Child);
@@ -39,6 +41,7 @@ TEST(NullContainerGlyph, PassesSizeAndBoxStraightThrough)
 
 TEST(NullContainerGlyph, WithoutChildReportsInsteadOfFollowingANullLink)
 {
+    const ExpectedAssertions AssertionsUnderTest;
     NullContainerGlyph Empty;
     EXPECT_THROW(Empty.ComputeDesiredSize(), HVException);
     Empty.Layout();
@@ -55,6 +58,7 @@ TEST(DesiredSizeModificationGlyph, IsANullContainer)
 
 TEST(ChangeableClientNullContainerGlyph, OldClientIsDestroyedOrHandedBack)
 {
+    const ExpectedAssertions AssertionsUnderTest;
     bool FirstDestroyed = false;
     auto* First = new SizedGlyph({30, 10});
     First->Destroyed = &FirstDestroyed;
@@ -153,6 +157,7 @@ TEST(SelectableClientNullContainerGlyph, ShowsTheSelectedClientAndParksTheOthers
 
 TEST(SelectableClientNullContainerGlyph, KeysAreCheckedAndSelectionBeforeLayoutWaitsForIt)
 {
+    const ExpectedAssertions AssertionsUnderTest;
     auto* Container = new SelectableClientNullContainerGlyph(0);
     int Key = 0, Unknown = 0;
     auto* Client = new SizedGlyph({10, 10});

@@ -12,6 +12,7 @@
 #include "tests/support/TestSupport.h"
 
 #include "lib/core/HV_Exception.h"
+#include "tests/support/FailedAssertions.h"
 
 #include <gtest/gtest.h>
 
@@ -65,6 +66,7 @@ TEST(BitmapGlyph, ShowsTheBackgroundThroughTransparentPixels)
 
 TEST(AnimationDisplayGlyph, FramesTurnRoundAndIndicesAreChecked)
 {
+    const ExpectedAssertions AssertionsUnderTest;
     HVFRefreshMetrics();
     HVArray<HVRBitmap> Frames(3);
     for (int i = 0; i < 3; ++i)

@@ -3,6 +3,7 @@
 #include "lib/core/HV_Exception.h"
 #include "tests/gui/CaptionTestSupport.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/FailedAssertions.h"
 
 #include <gtest/gtest.h>
 
@@ -106,6 +107,7 @@ TEST_F(BreakingTextTest, NonStretchableDisplayKeepsItsNaturalSize)
 
 TEST_F(BreakingTextTest, FixedLinesModeReservesItsLinesAtAnyWidth)
 {
+    const ExpectedAssertions AssertionsUnderTest;
     SimpleBreakingTextDisplayGlyph Display(Words(500));
     Display.SetSizingMode(SimpleBreakingTextDisplayGlyph::smFixedLines);
     Display.SetStretchable(false);

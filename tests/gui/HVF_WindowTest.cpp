@@ -15,6 +15,7 @@
 
 #include "lib/core/HVLOW_WIN_Core.h"
 #include "lib/core/HV_Exception.h"
+#include "tests/support/FailedAssertions.h"
 
 #include <gtest/gtest.h>
 
@@ -255,6 +256,7 @@ TEST_F(WindowTest, CloseOnlyAsksTheTree)
 
 TEST_F(WindowTest, DisablingNests)
 {
+    const ExpectedAssertions AssertionsUnderTest;
     Window->Disable();
     Window->Disable();
     Window->Enable();

@@ -11,6 +11,7 @@
 #include "language/runtime/TAM_StackValues.h"
 #include "tests/language/TAM_CallTestSupport.h"
 #include "tests/language/fakes/TAM_FakeCompiler.h"
+#include "tests/support/FailedAssertions.h"
 
 #include <memory>
 #include <utility>
@@ -126,6 +127,7 @@ TEST_F(BlockNodesTest, AFailingStatementRecordsItsLineAndTheSameExceptionGoesOn)
 
 TEST_F(BlockNodesTest, TheRecordListsEachActivationOnceFromTheInnermostOut)
 {
+    const ExpectedAssertions AssertionsUnderTest;
     // action A: line 2 calls G;  procedure G: line 3 calls G once more (recursion), then line 4 calls F;
     // procedure F: a block whose line 6 is a nested block whose line 7 fails.
     const auto A = MakeDeclaration("a", decAction);

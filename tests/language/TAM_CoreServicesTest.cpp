@@ -4,9 +4,11 @@
 #include "lib/core/HV_Exception.h"
 #include "lib/core/HV_Initialization.h"
 #include "tests/language/TAM_TestSupport.h"
+#include "tests/support/FailedAssertions.h"
 
 TEST(TAMCoreServices, UserOptionHooksQueryStoreAndRefuse)
 {
+    const ExpectedAssertions AssertionsUnderTest;
     TAMRegisterUserOptionHooks();
     const TAMSystemHookCallback UserLevel = TAMFindSystemHook(TAMUserLevelHookKey);
     ASSERT_EQ(UserLevel, &TAMUserLevelHook);
@@ -44,6 +46,7 @@ TEST(TAMCoreServices, UserOptionsLiveInTheConfiguration)
 
 TEST(TAMCoreServices, NamesAndFileNames)
 {
+    const ExpectedAssertions AssertionsUnderTest;
     EXPECT_EQ(TAMGetDecCategoryName(decSlotMember), "member slot");
     EXPECT_EQ(TAMGetDecCategoryName(decUnknown), "unknown");
     EXPECT_THROW(TAMGetDecCategoryName(11), HVException);
@@ -61,6 +64,7 @@ void CountNotification() { ++Notifications; }
 
 TEST(TAMCoreServices, CompileProgressAndHostCallbacks)
 {
+    const ExpectedAssertions AssertionsUnderTest;
     TAMNotifyCompileProgress();   // nothing installed: nothing happens
     const Functor0 Saved = TAMCompileProgressCallback;
     TAMCompileProgressCallback = Functor0(&CountNotification);

@@ -3,6 +3,7 @@
 #include "language/runtime/TAM_EXETree.h"
 #include "lib/core/HV_Exception.h"
 #include "tests/language/TAM_TestSupport.h"
+#include "tests/support/FailedAssertions.h"
 
 namespace
 {
@@ -75,6 +76,7 @@ TEST_F(EXENodeStackTest, ANodeShortOfChildrenRaisesError45AndLeaksNone)
 
 TEST_F(EXENodeStackTest, ChildrenArePoppedLastFirstAndRunInSourceOrder)
 {
+    const ExpectedAssertions AssertionsUnderTest;
     for (char Name : {'A', 'B', 'C'})
         EXENodeStack.Push(new ProbeEXENode(Name));
     EXENodeStack.MoveChildToTop(3, 1);
@@ -96,6 +98,7 @@ TEST_F(EXENodeStackTest, ChildrenArePoppedLastFirstAndRunInSourceOrder)
 
 TEST_F(EXENodeStackTest, TreesAreSharedAndDeletedWithTheLastHandle)
 {
+    const ExpectedAssertions AssertionsUnderTest;
     EXETree Copy;
     {
         EXENodeStack.Push(new ProbeEXENode('A'));

@@ -7,6 +7,7 @@
 #include "lib/core/HV_Exception.h"
 #include "lib/core/HV_StringStream.h"
 #include "tests/language/TAM_TestSupport.h"
+#include "tests/support/FailedAssertions.h"
 
 namespace
 {
@@ -127,6 +128,7 @@ TEST_F(FloatWithUnitsTypeTest, EqualWhenPowersAgreeAndScalesNearlySo)
 
 TEST_F(FloatWithUnitsTypeTest, UnitArithmeticTypesProductsQuotientsPowersAndRoots)
 {
+    const ExpectedAssertions AssertionsUnderTest;
     struct Case
     {
         const char* What;

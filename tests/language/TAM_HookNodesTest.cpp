@@ -9,6 +9,7 @@
 #include "lib/core/HV_StringStream.h"
 #include "tests/core/HV_IOTestSupport.h"
 #include "tests/language/TAM_TestSupport.h"
+#include "tests/support/FailedAssertions.h"
 
 namespace
 {
@@ -50,6 +51,7 @@ protected:
 
 TEST_F(TAMHookNodesTest, EachHookQueriesSetsAndRefusesByItsId)
 {
+    const ExpectedAssertions AssertionsUnderTest;
     struct Row
     {
         int32_t Id;

@@ -3,6 +3,7 @@
 #include "language/runtime/TAM_ControlNodes.h"
 #include "language/runtime/TAM_List.h"
 #include "tests/language/TAM_ClassTestSupport.h"
+#include "tests/support/FailedAssertions.h"
 
 namespace
 {
@@ -114,6 +115,7 @@ TEST_F(TAMInstanceTest, TheRegistryFindsLiveInstancesByID)
 
 TEST_F(TAMInstanceTest, LockedInstancesLiveUntilTheOutermostUnlock)
 {
+    const ExpectedAssertions AssertionsUnderTest;
     FakeClass Class("Loaded");
     const int Live = FakeCountLiveInstances();
     InstanceVMT::LockInstances();

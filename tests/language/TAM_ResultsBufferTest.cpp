@@ -4,6 +4,7 @@
 #include "lib/core/HV_Exception.h"
 #include "tests/core/HV_IOTestSupport.h"
 #include "tests/language/TAM_TestSupport.h"
+#include "tests/support/FailedAssertions.h"
 
 #include <string>
 
@@ -49,6 +50,7 @@ TEST_F(TAMResultsBufferTest, SentValuesFollowEachOtherUntaggedAndLittleEndian)
 
 TEST_F(TAMResultsBufferTest, OneBufferAtATimeRemovedOnEveryWayOut)
 {
+    const ExpectedAssertions AssertionsUnderTest;
     try
     {
         TAMResultsBuffer Buffer;

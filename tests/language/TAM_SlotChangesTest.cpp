@@ -1,6 +1,7 @@
 #include "language/runtime/TAM_ClassType.h"
 #include "language/runtime/TAM_ControlNodes.h"
 #include "tests/language/TAM_ClassTestSupport.h"
+#include "tests/support/FailedAssertions.h"
 
 namespace
 {
@@ -126,6 +127,7 @@ TEST_F(SlotChanges, ChangesUncacheDependantsAndResetReturnsToTheClassDefault)
 
 TEST_F(SlotChanges, SourceThatDoesNotCompileLeavesTheSlotAsItWas)
 {
+    const ExpectedAssertions AssertionsUnderTest;
     Object.SetSlotFromText(Count, "8", true);
     Int(1);
     const long Mark = EXENodeStack.GetMark();

@@ -1,6 +1,7 @@
 #include "language/runtime/TAM_ControlNodes.h"
 #include "language/runtime/TAM_ObjectNodes.h"
 #include "tests/language/TAM_ClassTestSupport.h"
+#include "tests/support/FailedAssertions.h"
 
 #include <vector>
 
@@ -50,6 +51,7 @@ protected:
 
 TEST(SlotDependencySet, GrowsByDoublingAndKeepsItsMembersPacked)
 {
+    const ExpectedAssertions AssertionsUnderTest;
     SlotVMTEntry** Entries = nullptr;
     uint16_t Capacity = 0;
     SlotDependencySet Set(Entries, Capacity);
@@ -168,6 +170,7 @@ TEST_F(RuntimeTest, UndefinedResultsAreCachedOnlyAtFullCaching)
 
 TEST_F(Diamond, DisablingCachingClearsEveryCacheUntilTheLastEnable)
 {
+    const ExpectedAssertions AssertionsUnderTest;
     Read(A);
     SlotClassMemberInfo::SetCachingLevel(SlotClassMemberInfo::clFullCaching);
     SlotClassMemberInfo::DisableCaching();

@@ -6,6 +6,7 @@
 #include "language/runtime/TAM_Type.h"
 #include "lib/core/HV_Exception.h"
 #include "tests/language/TAM_TestSupport.h"
+#include "tests/support/FailedAssertions.h"
 
 #include <typeinfo>
 
@@ -61,6 +62,7 @@ TEST_F(TAMTypeTest, BuiltinSingletonsHaveTheirNamesAndSizes)
 
 TEST_F(TAMTypeTest, EqualityAndSharing)
 {
+    const ExpectedAssertions AssertionsUnderTest;
     const TAMType A;
     const TAMType B;
     EXPECT_NE(A.GetTypeClass(), B.GetTypeClass());
@@ -321,6 +323,7 @@ class MemberInfo : public IdentifierInfo
 
 TEST_F(TAMTypeTest, BuiltinMembersAreFoundWithoutRegardToCase)
 {
+    const ExpectedAssertions AssertionsUnderTest;
     MemberInfo Year;
     DateTAMType.AddMember("ProbeYear", &Year, 0, 0);
     EXPECT_EQ(DateTAMType.LookupMember("PROBEYEAR"), &Year);

@@ -1,6 +1,7 @@
 #include "language/runtime/TAM_VirtualMachine.h"
 #include "lib/core/HV_Exception.h"
 #include "tests/language/TAM_TestSupport.h"
+#include "tests/support/FailedAssertions.h"
 
 using TAMVirtualMachineTest = RuntimeTest;
 
@@ -19,6 +20,7 @@ TEST_F(TAMVirtualMachineTest, ValuesFollowEachOtherUnaligned)
 
 TEST_F(TAMVirtualMachineTest, NestBPFollowsTheLinkWords)
 {
+    const ExpectedAssertions AssertionsUnderTest;
     TAMByte* Outer = BP;
     TAMPush(Outer);   // a frame whose link points to the outermost one
     BP = SP - TAMPointerCellSize;
@@ -34,6 +36,7 @@ TEST_F(TAMVirtualMachineTest, NestBPFollowsTheLinkWords)
 
 TEST_F(TAMVirtualMachineTest, GenericPointerCategories)
 {
+    const ExpectedAssertions AssertionsUnderTest;
     int Global = 0;
     EXPECT_EQ(TAMGenericPointer::MakeAbsolute(&Global).GetCategory(), pcAbsolute);
     EXPECT_EQ(TAMGenericPointer::MakeAbsolute(&Global).GetAbsoluteAddress(), &Global);

@@ -3,6 +3,7 @@
 #include "lib/xml/HVADT_CommonDatatypes.h"
 #include "lib/xml/HVADT_Record.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/FailedAssertions.h"
 
 #include <gtest/gtest.h>
 
@@ -150,6 +151,7 @@ TEST(HVADT_Datatypes, ComparesValues)
 
 TEST(HVADT_RecordSchema, PacksFieldsWithoutGaps)
 {
+    const ExpectedAssertions AssertionsUnderTest;
     HVADTRecordSchema Empty;
     EXPECT_EQ(0, Empty.GetRecordSize());
 
@@ -187,6 +189,7 @@ TEST(HVADT_Record, DefaultRecordsShareTheEmptyRecord)
 
 TEST(HVADT_Record, HoldsUnalignedValuesOfEveryKind)
 {
+    const ExpectedAssertions AssertionsUnderTest;
     HVADTRecordSchema Schema;
     Schema.AddField("flag", HVADTBool);
     Schema.AddField("name", HVADTString);

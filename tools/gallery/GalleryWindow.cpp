@@ -5,11 +5,16 @@
 #include "lib/controls/HVF_AdjustablePaneGlyph.h"
 #include "lib/controls/HVF_CheckBoxGlyph.h"
 #include "lib/controls/HVF_ExclusiveAlternativeControlGroupGlyph.h"
+#include "lib/controls/HVF_FloatInputGlyph.h"
+#include "lib/controls/HVF_HyperlinkGlyph.h"
+#include "lib/controls/HVF_IntegerInputGlyph.h"
 #include "lib/controls/HVF_ScrollBarGlyph.h"
 #include "lib/controls/HVF_ScrollingContainerGlyph.h"
+#include "lib/controls/HVF_StandardReadOnlyTextEditGlyph.h"
 #include "lib/controls/HVF_StandardButtonGlyph.h"
 #include "lib/controls/HVF_TabSelectableClientGlyph.h"
 #include "lib/controls/HVF_ToolbarGlyph.h"
+#include "lib/controls/HVF_Validator.h"
 #include "lib/controls/HVF_WindowBorderGlyph.h"
 
 #include "lib/gui/HVF_BorderGlyph.h"
@@ -20,7 +25,11 @@
 #include "lib/gui/HVF_LabelGlyph.h"
 #include "lib/gui/HVF_MarginGlyph.h"
 #include "lib/gui/HVF_SimpleBreakingTextDisplayGlyph.h"
+#include "lib/gui/HVF_TableLayout.h"
 #include "lib/gui/HVF_TopLevelGlyph.h"
+
+#include "lib/core/HV_CancelCurrentOperationException.h"
+#include "lib/core/HV_Numeric.h"
 
 #include "lib/core/HV_StringStream.h"
 
@@ -181,6 +190,55 @@ Glyph* ScrollBars()
                                         new HorizontalScrollBarGlyph(100, 100, 1, 0, true)}));
 }
 
+// Text fields, validated inputs, a read-only text and a link; Check validates the page as a dialog's OK would, and a
+// refused input keeps the focus.
+class TextPageGlyph : public NullContainerGlyph
+{
+public:
+    TextPageGlyph() : NullContainerGlyph(nullptr)
+    {
+        auto* Name = new TextEditGlyph(TextEditGlyph::esmSingleLine);
+        Name->SetText("Wet scrubber 3");
+        auto* Notes = new TextEditGlyph(TextEditGlyph::esmMultiLine);
+        Notes->SetText("Removes SO2 and particles.\nWater from the plant's own supply.\nServiced every spring.");
+        Notes->SetDesiredSizeInCharacters(20, 3, false, true);
+        auto* Fields = new TableLayoutGlyph(5, 2, TableLayoutGlyph::LabelInputRows);
+        const std::pair<const char*, Glyph*> Rows[] = {
+            {"Name:", Name},
+            {"Notes:", Notes},
+            {"Units (1 to 20):", new IntegerInputGlyph(3, 1, 20, 2)},
+            {"Efficiency (0 to 1):", new FloatInputGlyph(0.95, 4, 0, 1, false)},
+            {"Flow in m3/s (optional):  ", new FloatInputGlyph(HVGetUndefinedDouble(), 6, 0, HVLOW_GetMaxDouble(), true)},
+        };
+        int Line = 0;
+        for (const auto& [Label, Field] : Rows)
+        {
+            Fields->SetCellGlyph(Line, 0, new StoredLabelGlyph(Label));
+            Fields->SetCellGlyph(Line++, 1, Field);
+        }
+        AddChild(new MarginGlyph(
+            Row({Fields, Column({new StandardReadOnlyTextEditGlyph("Unit   Quantity\nm3/s   volume flow\nkg/h   mass flow",
+                                                                   StandardReadOnlyTextEditGlyph::fcFixedPitch, true, true),
+                                  new URLLinkGlyph("Air quality on the web", "https://www.example.org/"),
+                                  new CallbackTextButtonGlyph("Chec&k", Functor0(this, &TextPageGlyph::Check))})},
+                Separation),
+            HVFPoint(8, 4)));
+    }
+
+private:
+    void Check()
+    {
+        try
+        {
+            HVFValidateGlyph(this);
+        }
+        catch (const HVCancelCurrentOperationException&)
+        {
+        }
+    }
+    static constexpr int Separation = 16;
+};
+
 Glyph* Pages()
 {
     auto* Tabs = new HVF_TabSelectableClientGlyph();
@@ -191,6 +249,7 @@ Glyph* Pages()
     Tabs->AddPage("&Scrolling", new MarginGlyph(Row({new VerticalScrollBarGlyph(50, 5, 1, 10, true),
                                                      new StoredLabelGlyph("A vertical scroll bar beside a label")}),
                                                  HVFPoint(8, 4)));
+    Tabs->AddPage("Te&xt", new TextPageGlyph());
     Tabs->AddPage("Abo&ut", new MarginGlyph(new SimpleBreakingTextDisplayGlyph(
                                                 "The gallery shows the controls of the toolkit as they are built. "
                                                 "Tab moves the focus, Alt with a letter takes a mnemonic."),

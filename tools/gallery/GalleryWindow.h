@@ -19,6 +19,8 @@ public:
 
     // A top-level window of its own; destroying it ends the message loop.
     HWND GetParentWindowHandle() override { return nullptr; }
+    // The program's main window, over which the shell opens the links.
+    bool IsMainWindow() override { return true; }
     bool ProcessDestroyMessage() override;
 
     EdgeContainerGlyph* GetEdgeContainer() const { return Edges; }

@@ -10,6 +10,7 @@
 #include "lib/core/HV_StringStencil.h"
 #include "tests/language/compiler/TAM_UnitsTestSupport.h"
 #include "tests/language/compiler/TAM_YACTestSupport.h"
+#include "tests/support/FailedAssertions.h"
 
 #include <gtest/gtest.h>
 
@@ -70,6 +71,7 @@ TEST(ASTNode, DumpTreeDrawsTheBranches)
 
 TEST(ASTNode, ChildSlotsAreCheckedAndGrowOnly)
 {
+    const ExpectedAssertions AssertionsUnderTest;
     Holder H;
     EXPECT_THROW(H.GetChild(3), HVException);
     EXPECT_THROW(H.SetNumChildren(2), HVException);

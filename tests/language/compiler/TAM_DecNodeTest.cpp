@@ -6,6 +6,7 @@
 #include "language/runtime/TAM_EXETree.h"
 #include "tests/language/TAM_TestSupport.h"
 #include "tests/language/fakes/TAM_FakeCompiler.h"
+#include "tests/support/FailedAssertions.h"
 
 #include <gtest/gtest.h>
 
@@ -84,6 +85,7 @@ protected:
 
 TEST_F(DecNodeTest, AReferencedDeclarationCompilesOnDemandAndIsRecordedOnce)
 {
+    const ExpectedAssertions AssertionsUnderTest;
     for (bool ReferrerFirst : {true, false})
     {
         ScriptedDeclaration Referrer("a");
@@ -217,6 +219,7 @@ TEST_F(DecNodeTest, CompilationsNestOnlySoDeep)
 
 TEST_F(DecNodeTest, RunningADeclarationStartsAFreshFrameAndLeavesTheStackAsItWas)
 {
+    const ExpectedAssertions AssertionsUnderTest;
     // The action's code reads the link word of its frame.
     class LinkWordProbe : public EXENode
     {

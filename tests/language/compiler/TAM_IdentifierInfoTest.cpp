@@ -5,6 +5,7 @@
 #include "language/runtime/TAM_Class.h"
 #include "language/runtime/TAM_ClassType.h"
 #include "tests/language/TAM_TestSupport.h"
+#include "tests/support/FailedAssertions.h"
 
 #include <gtest/gtest.h>
 
@@ -29,6 +30,7 @@ class IdentifierInfoTest : public RuntimeTest
 
 TEST_F(IdentifierInfoTest, EachKindAnswersWhatCodeGenerationAsks)
 {
+    const ExpectedAssertions AssertionsUnderTest;
     struct Case
     {
         const char* What;
@@ -69,6 +71,7 @@ TEST_F(IdentifierInfoTest, EachKindAnswersWhatCodeGenerationAsks)
 
 TEST_F(IdentifierInfoTest, NestLevelsStartWhereTheKindLives)
 {
+    const ExpectedAssertions AssertionsUnderTest;
     EXPECT_EQ(ClassMemberIdInfo(decFunctionMember).GetNestLevel(), 1);
     EXPECT_EQ(ConstIdInfo().GetNestLevel(), 0);
     EXPECT_TRUE(ClassMemberIdInfo(decSlotMember).IsClassMember());
@@ -83,6 +86,7 @@ TEST_F(IdentifierInfoTest, NestLevelsStartWhereTheKindLives)
 
 TEST_F(IdentifierInfoTest, RoutinesAreReachedThroughTheHeadOfTheirCode)
 {
+    const ExpectedAssertions AssertionsUnderTest;
     SubroutineIdInfo Function(decFunction);
     Function.SetCompiledBody(EXETree(new IntegerConstantEXENode(5)));
     const TAMGenericPointer Address = Function.GetAddress();
@@ -109,6 +113,7 @@ TEST_F(IdentifierInfoTest, RoutinesAreReachedThroughTheHeadOfTheirCode)
 
 TEST_F(IdentifierInfoTest, AGlobalVariableHoldsItsValueUntilReleased)
 {
+    const ExpectedAssertions AssertionsUnderTest;
     GlobalVarIdInfo Variable(IntegerTAMType);
     EXPECT_NE(Variable.GetAddress().GetAbsoluteAddress(), nullptr);
     Variable.ParseValue("42");

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "lib/core/HV_FileUtilities.h"
+#include "tests/support/FailedAssertions.h"
 
 #include <cmath>
 #include <map>
@@ -62,6 +63,7 @@ using Powers = std::vector<int>;
 
 TEST_F(UnitAlgebraTest, BaseUnitsHaveOnePowerEachAndScaleOne)
 {
+    const ExpectedAssertions AssertionsUnderTest;
     EXPECT_EQ(Manager.GetNumBaseUnits(), 4);
     EXPECT_EQ(Manager.GetBaseUnitName(2), "second");
     EXPECT_EQ(Manager.GetMeasureName(1), "mass");
@@ -178,6 +180,7 @@ TEST_F(UnitAlgebraTest, PowersAndScalesStayInRange)
 
 TEST_F(UnitAlgebraTest, NamesKeepTheirQuotes)
 {
+    const ExpectedAssertions AssertionsUnderTest;
     PhysicalUnit Unit = Get("ft");
     Unit.SetName("\"ft\"");
     EXPECT_EQ(Unit.GetName(), "\"ft\"");
@@ -252,6 +255,7 @@ protected:
 
 TEST_F(ShippedUnitsTest, BaseUnitsComeInDatabaseOrder)
 {
+    const ExpectedAssertions AssertionsUnderTest;
     const char* const Expected[][2] = {
         {"meter", "length"},       {"gram", "mass"},     {"second", "time"},
         {"ampere", "current"},     {"volt", "voltage"},  {"kelvin", "temperature"},

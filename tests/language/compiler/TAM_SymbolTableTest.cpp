@@ -9,6 +9,7 @@
 #include "language/runtime/TAM_PrefixNodes.h"
 #include "tests/language/TAM_TestSupport.h"
 #include "tests/language/fakes/TAM_FakeCompiler.h"
+#include "tests/support/FailedAssertions.h"
 
 #include <gtest/gtest.h>
 
@@ -56,6 +57,7 @@ protected:
 
 TEST_F(SymbolTableTest, NamesAreCaseInsensitiveAndInnerScopesHideOuterOnes)
 {
+    const ExpectedAssertions AssertionsUnderTest;
     Symbols.EnterSubprogramScope();
     IdentifierInfo* Outer = Local("Count");
     EXPECT_EQ(Symbols.LookupIdentifier("COUNT", 1, 1), Outer);
@@ -167,6 +169,7 @@ TEST_F(SymbolTableTest, LocalsGrowUpwardsFromBPAndParametersDownwardsBelowIt)
 
 TEST_F(SymbolTableTest, ScopesWrapTheirCodeInTheirPrologue)
 {
+    const ExpectedAssertions AssertionsUnderTest;
     // A routine reserves its frame even when it is empty.
     Symbols.EnterSubprogramScope();
     EXPECT_EQ(LeaveAroundBody(), "Enter Subprogram, initial SP = BP+0\nNoOp\n");

@@ -11,6 +11,7 @@
 #include "language/runtime/TAM_FloatWithUnitsType.h"
 #include "language/runtime/TAM_PhysicalUnits.h"
 #include "tests/language/compiler/TAM_UnitsTestSupport.h"
+#include "tests/support/FailedAssertions.h"
 
 #include <gtest/gtest.h>
 
@@ -301,6 +302,7 @@ TEST_F(UnitOperatorTest, ValuesThatCannotTakeTheUnitAreRefusedAtTheQuote)
 
 TEST_F(UnitOperatorTest, TheTypeWordFloatWithAUnit)
 {
+    const ExpectedAssertions AssertionsUnderTest;
     YaccParser Parser("type Speed = float \"km / hr\";");
     std::unique_ptr<ASTNode> Declaration(Parser.ParseDeclaration());
     TAMCompileContext Context(nullptr, Parser.GetSource());

@@ -1,0 +1,88 @@
+# Sourced by the benchmark scripts. Ours runs under wine64 with a persistent wineserver (as the tests run), the
+# peers run natively. Each side times its own work in-process, so no process start counts (starting a process
+# costs tens of milliseconds here, and varies as much); a native helper measures every run's peak memory. The
+# two sides take turns, round after round, so that a change in the machine's load falls on both alike, and each
+# side's best figures are compared.
+bench_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+bench_rounds=${BENCH_ROUNDS:-5}
+bench_data=$(mktemp -d)
+bench_results=$bench_data/results
+: >"$bench_results"
+
+# Stops the persistent wineserver of the current build folder's prefix.
+bench_stop_wine() {
+  if [[ -n ${WINEPREFIX-} ]]; then
+    wineserver -k >/dev/null 2>&1 || true
+    wineserver -w >/dev/null 2>&1 || true
+  fi
+}
+
+bench_cleanup() {
+  bench_stop_wine
+  rm -rf "$bench_data"
+}
+trap bench_cleanup EXIT
+
+# bench_build FOLDER BUILD_TYPE TARGET...: installs the peers when missing, configures the build folder once,
+# builds the targets and the measuring helper, and starts wine in the folder's prefix. Sets bench_build_dir.
+bench_build() {
+  local build=$1 type=$2
+  shift 2
+  case $build in /*) ;; *) build=$PWD/$build ;; esac
+  bench_build_dir=$build
+  "$bench_root/scripts/setup.sh" --bench
+  if [[ ! -f $build/build.ninja ]]; then
+    cmake -G Ninja -S "$bench_root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$bench_root/cmake/toolchain-mingw64.cmake" \
+      -DCMAKE_BUILD_TYPE="$type" >/dev/null
+  fi
+  cmake --build "$build" -j4 --target "$@" >/dev/null
+  mkdir -p "$build/bench"
+  bench_measure=$build/bench/measure
+  gcc -O2 -Wall -Wextra -o "$bench_measure" "$bench_root/bench/measure.c"
+  bench_lua_peer=$build/bench/lua_peer
+  gcc -O2 -Wall -Wextra -I/usr/include/lua5.4 -o "$bench_lua_peer" "$bench_root/bench/LuaPeer.c" -llua5.4
+
+  source "$bench_root/scripts/wine-env.sh" "$build/wineprefix"
+  wine_prepare_prefix
+  wineserver -p >/dev/null 2>&1 || true
+  "$WINE64" cmd /c exit </dev/null >/dev/null 2>&1 || true
+}
+
+# bench_ours PROGRAM: the path of one of our benchmark programs, to run as "$WINE64" PROGRAM ARGS...
+bench_ours() { echo "$bench_build_dir/bench/$1.exe"; }
+
+# bench_run NAME SIDE COMMAND...: runs the command once and records "NAME SIDE seconds KB": the time of its work as
+# it reports it (a line "seconds S", or xmllint's --timing lines "... took N ms", added up) and its peak resident
+# memory. The command's output, standard error included, is left in bench_output.
+bench_run() {
+  local name=$1 side=$2
+  shift 2
+  local output=$bench_data/output
+  if ! "$bench_measure" "$@" >"$output" 2>&1; then
+    grep -v '^measure ' "$output" >&2 || true
+    echo "bench: failed: $*" >&2
+    return 1
+  fi
+  bench_output=$(grep -v '^measure ' "$output" || true)
+  local kb own
+  kb=$(awk '$1 == "measure" { print $3 }' "$output" | tail -1)
+  own=$(awk '$1 == "seconds" { s = $2 } / took [0-9]+ ms$/ { s += $(NF - 1) / 1000 } END { print s }' "$output")
+  [[ -n $own ]] || { echo "bench: no time reported by: $*" >&2; return 1; }
+  bench_record "$name" "$side" "$own" "$kb"
+}
+
+# bench_record NAME SIDE SECONDS [KB]: records a figure of a run.
+bench_record() { echo "$1 $2 $3 ${4:-0}" >>"$bench_results"; }
+
+# bench_field KEY: the value on the line "KEY value" of the last run's output.
+bench_field() { awk -v k="$1" '$1 == k { print $2 }' <<<"$bench_output"; }
+
+# bench_best NAME SIDE: the lowest seconds recorded; bench_least_kb NAME SIDE: the lowest peak memory in KB.
+bench_best() { awk -v n="$1" -v s="$2" '$1 == n && $2 == s && (b == "" || $3 < b) { b = $3 } END { print b }' "$bench_results"; }
+bench_least_kb() { awk -v n="$1" -v s="$2" '$1 == n && $2 == s && (b == "" || $4 < b) { b = $4 } END { print b }' "$bench_results"; }
+
+bench_banner() {
+  echo "$1: $bench_rounds rounds, ours and the peer taking turns on the same inputs; best time of each side."
+  echo "Ours: $bench_build_dir, under wine64 with a persistent wineserver; peers native. Both sides timed"
+  echo "in-process by the wall clock: xmllint by its --timing (in whole milliseconds), Lua 5.4 by bench/LuaPeer.c."
+}

@@ -1,0 +1,116 @@
+#include "lib/documents/HVFO_Block.h"
+
+#include "lib/core/HV_Numeric.h"
+#include "lib/documents/HVFO_ContentArea.h"
+#include "lib/documents/HVFO_DistributionContext.h"
+#include "lib/documents/HVFO_RenderObject.h"
+
+#include <algorithm>
+
+HVFO_Block::HVFO_Block(HVFO_DistributionContext* aContext, const HVFO_FormattingOptions& anOptions)
+    : Context(aContext), Options(anOptions), TOCNames(aContext->CurrentTOCNames)
+{
+}
+
+HVFO_Block::HVFO_Block(const HVFO_Block& Other)
+    : Context(Other.Context),
+      Options(Other.Options),
+      LaidOutWidth(Other.LaidOutWidth),
+      WidthRangeValid(Other.WidthRangeValid),
+      WidthRange(Other.WidthRange),
+      HeightRangeWidth(Other.HeightRangeWidth),
+      HeightRange(Other.HeightRange),
+      TOCNames(Other.TOCNames)
+{
+}
+
+HVFO_Block::~HVFO_Block() = default;
+
+void HVFO_Block::ResolveFixupText(const HVFO_TextFixupDictionary&)
+{
+    LaidOutWidth = -9999;
+    InvalidateMeasurements();
+}
+
+void HVFO_Block::WriteHTML(HVFO_ExportDocumentToHTML_ExportContext&)
+{
+}
+
+void HVFO_Block::CollectFormattingOptions(HVFO_FormattingOptionsCollector&)
+{
+}
+
+HVFO_Range HVFO_Block::ComputeWidthRange()
+{
+    return HVFO_Range(10, 100);
+}
+
+HVFO_Range HVFO_Block::ComputeHeightRange()
+{
+    return HVFO_Range(10, HVFO_Unbounded);
+}
+
+void HVFO_Block::CreateRenderObjects(HVFO_ContentArea& Area)
+{
+    Area.AddRenderObject(new HVFO_RenderObject(Options, HVRectangleDouble(0, 0, Area.GetFreeWidth(),
+                                                                          Area.GetFreeHeight())),
+                         0);
+}
+
+bool HVFO_Block::Split(double, bool, HVFO_Block*&, HVFO_Block*&)
+{
+    return false;
+}
+
+void HVFO_Block::LayoutForWidth(double)
+{
+}
+
+HVFO_Range HVFO_Block::GetWidthRange()
+{
+    if (not WidthRangeValid)
+    {
+        WidthRange = ComputeWidthRange();
+        WidthRangeValid = true;
+    }
+    return WidthRange;
+}
+
+HVFO_Range HVFO_Block::GetHeightRange(double Width)
+{
+    if (IsApproximatelyEqual(Width, HeightRangeWidth, 1e-6))
+        return HeightRange;
+    Layout(Width - GetStyle().BlockLeftIndent - GetStyle().BlockRightIndent);
+    HeightRange = ComputeHeightRange();
+    HeightRangeWidth = Width;
+    return HeightRange;
+}
+
+void HVFO_Block::Layout(double ContentWidth)
+{
+    HeightRangeWidth = -1;
+    const double W = std::min(ContentWidth, GetWidthRange().Max + 1e-6);
+    if (not IsApproximatelyEqual(LaidOutWidth, W, 1.1e-6))
+    {
+        LaidOutWidth = W;
+        LayoutForWidth(W);
+    }
+}
+
+void HVFO_Block::Render(HVFO_ContentArea& Area)
+{
+    Layout(Area.GetFreeWidth());
+    CreateRenderObjects(Area);
+}
+
+bool HVFO_Block::TrySplit(double Width, double Height, HVFO_Block*& First, HVFO_Block*& Second, bool Forced)
+{
+    if (GetStyle().BlockKeepTogether and not Forced)
+        return false;
+    Layout(Width - GetStyle().BlockLeftIndent - GetStyle().BlockRightIndent);
+    if (not Split(Height, Forced, First, Second))
+        return false;
+    First->InvalidateMeasurements();
+    Second->InvalidateMeasurements();
+    return true;
+}

@@ -1,0 +1,39 @@
+// HVFO_BlockStream: the ordered blocks (paragraphs and tables) that fill one flow: a section's body, a page frame
+// or a table cell. A counted handle: copies share the blocks, and blocks appended through any handle are seen by
+// all. The stream owns its blocks.
+#pragma once
+
+#include "lib/documents/HVFO_Range.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class HVFO_Block;
+class HVFO_DistributionContext;
+class HVFO_TextFixupDictionary;
+
+class HVFO_BlockStream
+{
+public:
+    explicit HVFO_BlockStream(HVFO_DistributionContext* aContext);
+
+    int GetNumBlocks() const;
+    HVFO_Block* GetBlock(int BlockIndex) const;
+    // Takes ownership.
+    void AppendBlock(HVFO_Block* Block);
+
+    // The largest minimum and the largest maximum of the blocks' widths: the widest block decides.
+    HVFO_Range GetWidthRange() const;
+    // The height at Width: the blocks' heights and the spaces between them, which add up; the space before the
+    // first and after the last block only when asked for.
+    HVFO_Range GetHeightRange(double Width, bool IncludeFirstSpaceBefore, bool IncludeLastSpaceAfter) const;
+    void ResolveFixupText(const HVFO_TextFixupDictionary& Dictionary) const;
+
+    HVFO_DistributionContext* GetContext() const;
+
+private:
+    struct HVFO_BlockStreamImp;
+
+    std::shared_ptr<HVFO_BlockStreamImp> Ref;
+};

@@ -1,0 +1,684 @@
+#include "lib/documents/HVFO_Block_Paragraph.h"
+
+#include "lib/core/HV_Array.h"
+#include "lib/core/HV_Debug.h"
+#include "lib/documents/HVFO_ContentArea.h"
+#include "lib/documents/HVFO_FlowObject.h"
+#include "lib/documents/HVFO_RenderObject_Line.h"
+#include "lib/graphics/HVCG_Line.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <iterator>
+#include <vector>
+
+namespace
+{
+// Where an underline runs above the bottom of its line, and how thick it is.
+constexpr double UnderlineOffset = 0.1;
+constexpr double UnderlineThickness = 0.2;
+} // namespace
+
+// ---- Lines ------------------------------------------------------------------------------------------------------
+
+HVFO_Line::HVFO_Line(const HVFO_FormattingOptions& anOptions, double Width, int aKind)
+    : Options(anOptions), Kind(aKind)
+{
+    AvailableWidth = Width - GetIndent();
+    RemainingWidth = AvailableWidth;
+}
+
+double HVFO_Line::GetIndent() const
+{
+    return Kind == FirstLine or Kind == OnlyLine ? Options.GetStyle().LineFirstIndent
+                                                 : Options.GetStyle().LineSubsequentIndent;
+}
+
+void HVFO_Line::Add(HVFO_FlowObject* Object)
+{
+    if (not FlowObjects.empty())
+        RemainingWidth -= FlowObjects.back().FlowObject->GetTrailingEscapement();
+    RemainingWidth -= Object->GetWidthRange(-1).Min;
+    FlowObjectInfoType Info;
+    Info.FlowObject = Object;
+    FlowObjects.push_back(Info);
+}
+
+void HVFO_Line::AddRun(HVFO_FlowObject* First, HVFO_FlowObject* Last)
+{
+    for (HVFO_FlowObject* Object = First;; Object = Object->Next)
+    {
+        Add(Object);
+        if (Object == Last or not Object->Next)
+            break;
+    }
+}
+
+bool HVFO_Line::CanFit(HVFO_FlowObject* First, HVFO_FlowObject* Last) const
+{
+    if (IsEmpty())
+        return true;
+    double Width = 0;
+    for (HVFO_FlowObject* Object = First;; Object = Object->Next)
+    {
+        Width += Object->GetWidthRange(-1).Min;
+        if (Object == Last or not Object->Next)
+            break;
+        Width += Object->GetTrailingEscapement();
+    }
+    return Width <= RemainingWidth - FlowObjects.back().FlowObject->GetTrailingEscapement();
+}
+
+void HVFO_Line::AllocateWidths()
+{
+    double TotalFlex = 0;
+    for (FlowObjectInfoType& Info : FlowObjects)
+    {
+        Info.AllocatedWidth = Info.WidthRange.Min;
+        Info.Flex = Info.WidthRange.Max - Info.WidthRange.Min;
+        TotalFlex += Info.Flex;
+    }
+    // Only objects whose width may vary, images of free proportions, grow into the room left.
+    if (TotalFlex > 0.00001 and RemainingWidth > 0.00001)
+    {
+        const double Extra = std::min(RemainingWidth, TotalFlex);
+        for (FlowObjectInfoType& Info : FlowObjects)
+            Info.AllocatedWidth += Info.Flex * Extra / TotalFlex;
+    }
+}
+
+HVFO_Range HVFO_Line::GetHeightRange()
+{
+    if (HeightRangeValid)
+        return HeightRange;
+    HVAssertText(not IsEmpty(), "not IsEmpty()");
+    for (FlowObjectInfoType& Info : FlowObjects)
+        Info.WidthRange = Info.FlowObject->GetWidthRange(-1);
+    AllocateWidths();
+    MaxDescent = HVFO_Range(0, 0);
+    MaxAscent = HVFO_Range(0, 0);
+    for (FlowObjectInfoType& Info : FlowObjects)
+    {
+        const double D = Info.FlowObject->GetDescentFraction();
+        Info.HeightRange = Info.FlowObject->GetHeightRange(Info.WidthRange.Min, Info.AllocatedWidth);
+        MaxDescent.Min = std::max(MaxDescent.Min, D * Info.HeightRange.Min);
+        MaxDescent.Max = std::max(MaxDescent.Max, D * Info.HeightRange.Max);
+        MaxAscent.Min = std::max(MaxAscent.Min, (1 - D) * Info.HeightRange.Min);
+        MaxAscent.Max = std::max(MaxAscent.Max, (1 - D) * Info.HeightRange.Max);
+    }
+    HeightRange = HVFO_Range(MaxDescent.Min + MaxAscent.Min, MaxDescent.Max + MaxAscent.Max);
+    HeightRangeValid = true;
+    return HeightRange;
+}
+
+double HVFO_Line::GetMaxExternalLeading()
+{
+    if (MaxExternalLeading < 0)
+    {
+        MaxExternalLeading = 0;
+        for (const FlowObjectInfoType& Info : FlowObjects)
+            MaxExternalLeading = std::max(MaxExternalLeading, Info.FlowObject->GetExternalLeading());
+    }
+    return MaxExternalLeading;
+}
+
+void HVFO_Line::Justify()
+{
+    double Used = 0;
+    for (size_t i = 0; i < FlowObjects.size(); ++i)
+    {
+        FlowObjects[i].LeadingSpace = 0;
+        Used += FlowObjects[i].AllocatedWidth;
+        if (i + 1 < FlowObjects.size())
+            Used += FlowObjects[i].FlowObject->GetTrailingEscapement();
+    }
+    const double Slack = AvailableWidth - Used;
+    switch (Options.GetStyle().LineJustification)
+    {
+    case 1: FlowObjects.front().LeadingSpace = Slack / 2; break;
+    case 2: FlowObjects.front().LeadingSpace = Slack; break;
+    case 3:
+    {
+        // The last line of a paragraph, and a line ended by a forced break, stay left-aligned.
+        if (Slack <= 0 or Kind == LastLine or Kind == OnlyLine)
+            break;
+        int N = 0;
+        for (size_t i = 0; i + 1 < FlowObjects.size(); ++i)
+            if (FlowObjects[i].FlowObject->SpaceAfter == HVFO_FlowObject::SpaceAfter_Stretchable)
+                ++N;
+        if (N == 0)
+            break;
+        for (size_t i = 0; i + 1 < FlowObjects.size(); ++i)
+            if (FlowObjects[i].FlowObject->SpaceAfter == HVFO_FlowObject::SpaceAfter_Stretchable)
+                FlowObjects[i + 1].LeadingSpace = Slack / N;
+        break;
+    }
+    default: break;
+    }
+}
+
+void HVFO_Line::Underline(HVFO_ContentArea& Area, const HVFO_FlowObject& Object) const
+{
+    const double Width = Area.GetFreeWidth();
+    HVCGLine Stroke;
+    Stroke.BeginSegment();
+    Stroke.AddPoint(HVPoint2DDouble(0, UnderlineOffset));
+    Stroke.AddPoint(HVPoint2DDouble(Width, UnderlineOffset));
+    Stroke.EndSegment();
+    Area.AddRenderObject(new HVFO_RenderObject_Line(Options, HVRectangleDouble(0, 0, Width, Area.GetFreeHeight()),
+                                                    Stroke, UnderlineThickness, Object.GetStyle().TextColor),
+                         0);
+}
+
+void HVFO_Line::CreateRenderObjects(HVFO_ContentArea& LineArea)
+{
+    const HVFO_Range LineHeight = GetHeightRange();
+    const double AH = LineArea.GetFreeHeight();
+    LineArea.CutLeft(GetIndent());
+
+    // The baseline rises with the room above the line's minimum height, in proportion to how much the descents
+    // can grow against the ascents.
+    const double DF = MaxDescent.Max - MaxDescent.Min;
+    const double AF = MaxAscent.Max - MaxAscent.Min;
+    const double Share = DF + AF >= 1e-6 ? DF / (DF + AF) : 0;
+    const double Baseline = std::max(AH - LineHeight.Min, 0.0) * Share + MaxDescent.Min;
+    const double AscentRoom = AH - Baseline;
+
+    for (FlowObjectInfoType& Info : FlowObjects)
+    {
+        const double D = Info.FlowObject->GetDescentFraction();
+        const HVFO_Range Height = Info.FlowObject->GetHeightRange(Info.AllocatedWidth, Info.AllocatedWidth);
+        double Limit = D > 1e-6 ? Baseline / D : 9.9e99;
+        if (1 - D > 1e-6)
+            Limit = std::min(Limit, AscentRoom / (1 - D));
+        Info.RenderHeight = std::min(Limit, Height.Max);
+    }
+    for (FlowObjectInfoType& Info : FlowObjects)
+        Info.AllocatedWidth = std::min(Info.AllocatedWidth, Info.FlowObject->GetWidthRange(AH).Max);
+    Justify();
+
+    bool PreviousUnderlined = false;
+    double PreviousBottom = 0;
+    HVFO_ContentArea* PreviousGapArea = nullptr;
+    const FlowObjectInfoType* Previous = nullptr;
+    for (FlowObjectInfoType& Info : FlowObjects)
+    {
+        HVFO_FlowObject& Object = *Info.FlowObject;
+        const HVString& Link = Object.GetStyle().LinkTarget;
+        const bool Underlined = Object.GetStyle().FontUnderline == 1;
+
+        // Links are clickable over the gaps between linked words, and underlines run on across the gaps between
+        // underlined ones.
+        if (Link.IsNotNull() or (PreviousUnderlined and Underlined))
+        {
+            HVFO_ContentArea* GapArea = LineArea.AddLeftArea(Info.LeadingSpace);
+            GapArea->SetLinkTarget(Link);
+            if (PreviousUnderlined and Underlined)
+            {
+                HVAssertText(PreviousGapArea, "PreviousFlowObjectTrailingEscapementContentArea");
+                if (PreviousGapArea)
+                    Underline(*PreviousGapArea, Object);
+                Underline(*GapArea, Object);
+            }
+        }
+        else
+            LineArea.CutLeft(Info.LeadingSpace);
+
+        HVFO_ContentArea* ObjectArea = LineArea.AddLeftArea(Info.AllocatedWidth);
+        ObjectArea->SetIdPath(Object.GetOptions().GetIdPath().IdPath);
+
+        const double D = Object.GetDescentFraction();
+        double Y = Baseline;
+        double Below = D * Info.RenderHeight;
+        switch (Previous ? Object.GetStyle().LineVerticalAlignment : 0)
+        {
+        case 1:
+            Y = PreviousBottom + Previous->RenderHeight;
+            Below = (D + Object.GetAscentFraction()) * Info.RenderHeight;
+            break;
+        case 2:
+            Y = PreviousBottom + Previous->FlowObject->GetDescentFraction() * Previous->RenderHeight;
+            Below = (D + 0.5 * Object.GetAscentFraction()) * Info.RenderHeight;
+            break;
+        default: break;
+        }
+        const double Bottom = Y - Below;
+        PreviousBottom = Bottom;
+        Object.CreateRenderObjects(*ObjectArea, HVRectangleDouble(0, Bottom, Info.AllocatedWidth, Info.RenderHeight));
+
+        if (Link.IsNull() and not Underlined)
+        {
+            LineArea.CutLeft(Object.GetTrailingEscapement());
+            PreviousGapArea = nullptr;
+        }
+        else
+        {
+            if (Underlined)
+                Underline(*ObjectArea, Object);
+            ObjectArea->SetLinkTarget(Link);
+            PreviousGapArea = LineArea.AddLeftArea(Object.GetTrailingEscapement());
+            PreviousGapArea->SetLinkTarget(Link);
+        }
+        PreviousUnderlined = Underlined;
+        Previous = &Info;
+    }
+}
+
+// ---- Line distributions -----------------------------------------------------------------------------------------
+
+HVFO_LineDistribution::HVFO_LineDistribution(HVFO_DistributionContext* aContext,
+                                             const HVFO_FormattingOptions& anOptions, double aWidth,
+                                             HVFO_FlowObject* aFirst, HVFO_FlowObject* aLast, int aStartKind,
+                                             bool LinesGiven)
+    : Context(aContext),
+      Options(anOptions),
+      FirstFlowObject(aFirst),
+      LastFlowObject(aLast),
+      Width(aWidth),
+      StartKind(aStartKind),
+      HeightRange(0, 0)
+{
+    if (not LinesGiven)
+    {
+        BuildLines();
+        ComputeHeightRange();
+    }
+}
+
+HVFO_Line* HVFO_LineDistribution::NewLine()
+{
+    const int Kind = StartKind == Continuation or not Lines.empty() ? HVFO_Line::MiddleLine : HVFO_Line::FirstLine;
+    Lines.push_back(std::make_unique<HVFO_Line>(Options, Width, Kind));
+    return Lines.back().get();
+}
+
+void HVFO_LineDistribution::BuildLines()
+{
+    if (not FirstFlowObject)
+        return;
+    HVFO_Line* Current = NewLine();
+    HVFO_FlowObject* F = FirstFlowObject;
+    HVFO_FlowObject* Previous = nullptr;
+    for (;;)
+    {
+        // A run: objects joined by "never" breaks; lines break only between runs.
+        HVFO_FlowObject* RunStart = F;
+        while (F != LastFlowObject and F->BreakAfter == HVFO_FlowObject::BreakAfter_Never and F->Next)
+            F = F->Next;
+        if (not Current->IsEmpty())
+        {
+            if (Previous->BreakAfter == HVFO_FlowObject::BreakAfter_Always)
+            {
+                Current->SetKind(Current->GetKind() == HVFO_Line::FirstLine ? HVFO_Line::OnlyLine : HVFO_Line::LastLine);
+                Current = NewLine();
+            }
+            else if (not Current->CanFit(RunStart, F))
+                Current = NewLine();
+        }
+        // A run wider than an empty line still goes on it, overflowing to the right.
+        Current->AddRun(RunStart, F);
+        if (F == LastFlowObject or not F->Next)
+            break;
+        Previous = F;
+        F = F->Next;
+    }
+    if (StartKind == WholeParagraph)
+        Current->SetKind(Lines.size() == 1 ? HVFO_Line::OnlyLine : HVFO_Line::LastLine);
+    else if (StartKind == Continuation)
+        Current->SetKind(HVFO_Line::LastLine);
+}
+
+void HVFO_LineDistribution::ComputeHeightRange()
+{
+    HeightRange = HVFO_Range(0, 0);
+    const double Spacing = Options.GetStyle().LineSpacing;
+    const int N = GetNumLines();
+    for (int i = 0; i < N; ++i)
+    {
+        HVFO_Line& Line = GetLine(i);
+        const HVFO_Range Height = Line.GetHeightRange();
+        if (i + 1 == N)
+        {
+            HeightRange.Min += Height.Min;
+            HeightRange.Max += Height.Max;
+        }
+        else
+        {
+            const double Leading = Line.GetMaxExternalLeading();
+            HeightRange.Min += (Height.Min + Leading) * Spacing;
+            HeightRange.Max += (Height.Max + Leading) * Spacing;
+        }
+    }
+}
+
+void HVFO_LineDistribution::ComputeRestWidths()
+{
+    const size_t N = Lines.size();
+    // Each line's runs and its part of the unbroken runs, left to right as the paragraph measures them.
+    std::vector<double> LineWidths(N, 0.0);
+    for (size_t j = FirstLine; j < N; ++j)
+    {
+        HVFO_Line& Line = *Lines[j];
+        HVFO_Line::RestWidthsType& Rest = Line.RestWidths;
+        Rest = HVFO_Line::RestWidthsType();
+        const int Count = Line.GetNumFlowObjects();
+        double Run = 0;
+        bool FirstRun = true;
+        for (int k = 0; k < Count; ++k)
+        {
+            HVFO_FlowObject* Object = Line.GetFlowObjectInfo(k).FlowObject;
+            const HVFO_Range Width = Object->GetWidthRange(-1);
+            const bool LineEnds = k + 1 == Count;
+            Run += Width.Min;
+            if (LineEnds or Object->BreakAfter != HVFO_FlowObject::BreakAfter_Never)
+            {
+                if (FirstRun)
+                    Rest.FirstRun = Run;
+                else
+                    Rest.OtherRuns = std::max(Rest.OtherRuns, Run);
+                FirstRun = false;
+                Run = 0;
+            }
+            else
+                Run += Object->GetTrailingEscapement();
+            LineWidths[j] += Width.Max + (LineEnds ? 0 : Object->GetTrailingEscapement());
+        }
+        HVFO_FlowObject* Last = Line.GetLastFlowObject();
+        Rest.EndsUnbrokenRun =
+            Last == LastFlowObject or not Last->Next or Last->BreakAfter == HVFO_FlowObject::BreakAfter_Always;
+    }
+    // Then what follows each line, from the last line up.
+    constexpr double None = -1e300;
+    double RunsBelow = 0;
+    double RestBelow = 0;
+    double RunsAfterBelow = None;
+    double UnbrokenRunsFromBelow = None;
+    for (size_t j = N; j-- > FirstLine;)
+    {
+        HVFO_Line::RestWidthsType& Rest = Lines[j]->RestWidths;
+        Rest.RunsFromHere = std::max({RunsBelow, Rest.FirstRun, Rest.OtherRuns});
+        Rest.RestOfUnbrokenRun =
+            LineWidths[j] +
+            (Rest.EndsUnbrokenRun ? 0 : Lines[j]->GetLastFlowObject()->GetTrailingEscapement() + RestBelow);
+        Rest.UnbrokenRunsAfter = Rest.EndsUnbrokenRun ? UnbrokenRunsFromBelow : RunsAfterBelow;
+        const bool StartsUnbrokenRun = j == FirstLine or Lines[j - 1]->RestWidths.EndsUnbrokenRun;
+        if (StartsUnbrokenRun)
+            UnbrokenRunsFromBelow = std::max(UnbrokenRunsFromBelow, Rest.RestOfUnbrokenRun);
+        RunsBelow = Rest.RunsFromHere;
+        RestBelow = Rest.RestOfUnbrokenRun;
+        RunsAfterBelow = Rest.UnbrokenRunsAfter;
+    }
+    RestWidthsKnown = true;
+}
+
+bool HVFO_LineDistribution::GetWidthRangeOfRest(double SubsequentIndent, HVFO_Range& Range) const
+{
+    if (not RestWidthsKnown or GetNumLines() == 0)
+        return false;
+    // Every run of a continuation starts at the subsequent indent.
+    const HVFO_Line::RestWidthsType& Rest = GetLine(0).RestWidths;
+    Range.Min = std::max(0.0, SubsequentIndent + Rest.RunsFromHere);
+    Range.Max = std::max(0.0, SubsequentIndent + std::max(Rest.RestOfUnbrokenRun, Rest.UnbrokenRunsAfter));
+    return true;
+}
+
+void HVFO_LineDistribution::CreateRenderObjects(HVFO_ContentArea& Area)
+{
+    const int N = GetNumLines();
+    const double Spacing = Options.GetStyle().LineSpacing;
+    const double Spare = Area.GetFreeHeight() - HeightRange.Min;
+    double TotalFlex = 0;
+    for (int i = 0; i < N; ++i)
+        TotalFlex += GetLine(i).GetHeightRange().Max - GetLine(i).GetHeightRange().Min;
+    const double Used = Spare < 0.00001 or TotalFlex < 0.00001 ? 0 : std::min(Spare, TotalFlex);
+
+    for (int i = 0; i < N; ++i)
+    {
+        HVFO_Line& Line = GetLine(i);
+        const HVFO_Range Height = Line.GetHeightRange();
+        const double Extra = Used > 0 ? Used * (Height.Max - Height.Min) / TotalFlex : 0;
+        const double H = Extra + Height.Min;
+        HVFO_ContentArea* LineArea = Area.AddTopArea(H);
+        LineArea->SetIdPath(Options.GetIdPath().IdPath);
+        Line.CreateRenderObjects(*LineArea);
+        if (i + 1 < N)
+            Area.CutTop(Spacing * Line.GetMaxExternalLeading() + (Spacing - 1) * H);
+    }
+}
+
+bool HVFO_LineDistribution::Split(double Height, bool Forced, std::unique_ptr<HVFO_LineDistribution>& First,
+                                  std::unique_ptr<HVFO_LineDistribution>& Second)
+{
+    const int NumLines = GetNumLines();
+    const double Spacing = Options.GetStyle().LineSpacing;
+    int K = 0;
+    double Used = 0;
+    double Pending = 0;
+    for (; K < NumLines; ++K)
+    {
+        HVFO_Line& Line = GetLine(K);
+        const double LineHeight = Line.GetHeightRange().Min;
+        if (Used + LineHeight + Pending > Height)
+            break;
+        Used += LineHeight + Pending;
+        Pending = (Spacing - 1) * LineHeight + Spacing * Line.GetMaxExternalLeading();
+    }
+    HVAssertText(0 <= K and K <= NumLines, "0 <= NumThisArea and NumThisArea <= NumLines");
+    int Rest = NumLines - K;
+    if (K == 0 or Rest == 0)
+        return false;
+    if (not Forced)
+    {
+        // A single last line is never carried over alone, and a single first line never left alone.
+        if (Rest == 1)
+        {
+            if (K < 3)
+                return false;
+            --K;
+            Rest = 2;
+        }
+        if (K == 1)
+            return false;
+    }
+    if (not RestWidthsKnown)
+        ComputeRestWidths();
+    const HVFO_Line& LastOfFirst = GetLine(K - 1);
+    First = std::make_unique<HVFO_LineDistribution>(Context, Options, Width, FirstFlowObject,
+                                                    LastOfFirst.GetLastFlowObject(),
+                                                    StartKind == Continuation ? Continuation : FirstPart, true);
+    Second = std::make_unique<HVFO_LineDistribution>(Context, Options, Width, GetLine(K).GetFirstFlowObject(),
+                                                     LastFlowObject, Continuation, true);
+    // The first part takes its lines; the second takes over the rest where they stand.
+    First->Lines.reserve(static_cast<size_t>(K));
+    std::move(Lines.begin() + static_cast<std::ptrdiff_t>(FirstLine),
+              Lines.begin() + static_cast<std::ptrdiff_t>(FirstLine + static_cast<size_t>(K)),
+              std::back_inserter(First->Lines));
+    First->ComputeHeightRange();
+    // The rest is what the whole takes beyond the first part and the spacing after its last line.
+    HVFO_Line& Junction = *First->Lines.back();
+    const HVFO_Range JunctionHeight = Junction.GetHeightRange();
+    const double JunctionLeading = Junction.GetMaxExternalLeading();
+    Second->HeightRange =
+        HVFO_Range(HeightRange.Min - First->HeightRange.Min - ((JunctionHeight.Min + JunctionLeading) * Spacing -
+                                                               JunctionHeight.Min),
+                   HeightRange.Max - First->HeightRange.Max - ((JunctionHeight.Max + JunctionLeading) * Spacing -
+                                                               JunctionHeight.Max));
+    Second->Lines = std::move(Lines);
+    Second->FirstLine = FirstLine + static_cast<size_t>(K);
+    Second->RestWidthsKnown = true;
+    Lines.clear();
+    FirstLine = 0;
+    return true;
+}
+
+// ---- Paragraphs -------------------------------------------------------------------------------------------------
+
+HVFO_Block_Paragraph::HVFO_Block_Paragraph(HVFO_DistributionContext* aContext, const HVFO_FormattingOptions& anOptions)
+    : HVFO_Block(aContext, anOptions)
+{
+}
+
+HVFO_Block_Paragraph::HVFO_Block_Paragraph(const HVFO_Block_Paragraph& Whole,
+                                           std::unique_ptr<HVFO_LineDistribution> Part)
+    : HVFO_Block(Whole),
+      FirstFlowObject(Part->GetFirstFlowObject()),
+      LastFlowObject(Part->GetLastFlowObject()),
+      OwnsFlowObjects(false),
+      Lines(std::move(Part))
+{
+}
+
+HVFO_Block_Paragraph::~HVFO_Block_Paragraph()
+{
+    if (not OwnsFlowObjects)
+        return;
+    for (HVFO_FlowObject* Object = FirstFlowObject; Object;)
+    {
+        HVFO_FlowObject* Next = Object->Next;
+        delete Object;
+        Object = Next;
+    }
+}
+
+void HVFO_Block_Paragraph::AppendFlowObject(HVFO_FlowObject* Object)
+{
+    Object->Next = nullptr;
+    if (LastFlowObject)
+        LastFlowObject->Next = Object;
+    else
+        FirstFlowObject = Object;
+    LastFlowObject = Object;
+    InvalidateMeasurements();
+}
+
+void HVFO_Block_Paragraph::InsertFlowObjectAfter(HVFO_FlowObject* Object, HVFO_FlowObject* After)
+{
+    if (After == LastFlowObject)
+    {
+        AppendFlowObject(Object);
+        return;
+    }
+    if (not After)
+    {
+        Object->Next = FirstFlowObject;
+        FirstFlowObject = Object;
+    }
+    else
+    {
+        Object->Next = After->Next;
+        After->Next = Object;
+    }
+    InvalidateMeasurements();
+}
+
+HVFO_FlowObject* HVFO_Block_Paragraph::GetLastFlowObject()
+{
+    InvalidateMeasurements();
+    return LastFlowObject;
+}
+
+HVReadOnlyIterator<HVFO_FlowObject*> HVFO_Block_Paragraph::GetFlowObjectsAfter(HVFO_FlowObject* After)
+{
+    InvalidateMeasurements();
+    auto* Objects = new HVAccumulatingIteratorReference<HVFO_FlowObject*>;
+    for (HVFO_FlowObject* Object = After ? After->Next : FirstFlowObject; Object; Object = Object->Next)
+        Objects->Append(Object);
+    return HVReadOnlyIterator<HVFO_FlowObject*>(Objects);
+}
+
+void HVFO_Block_Paragraph::ResolveFixupText(const HVFO_TextFixupDictionary& Dictionary)
+{
+    HVFO_Block::ResolveFixupText(Dictionary);
+    if (Lines)
+        Lines->ForgetRestWidths();
+    for (HVFO_FlowObject* Object = FirstFlowObject; Object; Object = Object->Next)
+    {
+        Object->ResolveFixupText(Dictionary);
+        if (Object == LastFlowObject)
+            break;
+    }
+}
+
+void HVFO_Block_Paragraph::CollectFormattingOptions(HVFO_FormattingOptionsCollector& Collector)
+{
+    Collector.Add(GetOptions());
+    for (HVFO_FlowObject* Object = FirstFlowObject; Object; Object = Object->Next)
+    {
+        Object->CollectFormattingOptions(Collector);
+        if (Object == LastFlowObject)
+            break;
+    }
+}
+
+HVFO_Range HVFO_Block_Paragraph::ComputeWidthRange()
+{
+    const auto& Style = GetStyle();
+    // The part after a split knows its widths from its lines: a long paragraph split page after page is not
+    // measured again for every page.
+    HVFO_Range Rest;
+    if (Lines and Lines->GetWidthRangeOfRest(Style.LineSubsequentIndent, Rest))
+        return Rest;
+    const double Start =
+        Lines and Lines->GetStartKind() == HVFO_LineDistribution::Continuation ? Style.LineSubsequentIndent
+                                                                              : Style.LineFirstIndent;
+    double RunMin = Start;
+    double RunMax = Start;
+    double BestMin = 0;
+    double BestMax = 0;
+    for (HVFO_FlowObject* F = FirstFlowObject; F; F = F->Next)
+    {
+        const HVFO_Range Width = F->GetWidthRange(-1);
+        const bool Last = F == LastFlowObject or not F->Next;
+        // The minimum is the widest unbreakable run.
+        RunMin += Width.Min;
+        if (Last or F->BreakAfter != HVFO_FlowObject::BreakAfter_Never)
+        {
+            BestMin = std::max(BestMin, RunMin);
+            RunMin = Style.LineSubsequentIndent;
+        }
+        else
+            RunMin += F->GetTrailingEscapement();
+        // The maximum is the widest line when lines break only where they must.
+        RunMax += Width.Max;
+        if (Last or F->BreakAfter == HVFO_FlowObject::BreakAfter_Always)
+        {
+            BestMax = std::max(BestMax, RunMax);
+            RunMax = Style.LineSubsequentIndent;
+        }
+        else
+            RunMax += F->GetTrailingEscapement();
+        if (Last)
+            break;
+    }
+    return HVFO_Range(BestMin, BestMax);
+}
+
+HVFO_Range HVFO_Block_Paragraph::ComputeHeightRange()
+{
+    return Lines ? Lines->GetHeightRange() : HVFO_Range(0, 0);
+}
+
+void HVFO_Block_Paragraph::CreateRenderObjects(HVFO_ContentArea& Area)
+{
+    if (Lines)
+        Lines->CreateRenderObjects(Area);
+}
+
+void HVFO_Block_Paragraph::LayoutForWidth(double ContentWidth)
+{
+    // A part keeps its kind across layouts: a continuation its subsequent indent, a first part its justified end.
+    const int StartKind = Lines ? Lines->GetStartKind() : HVFO_LineDistribution::WholeParagraph;
+    Lines = std::make_unique<HVFO_LineDistribution>(Context, GetOptions(), ContentWidth, FirstFlowObject,
+                                                    LastFlowObject, StartKind, false);
+}
+
+bool HVFO_Block_Paragraph::Split(double Height, bool Forced, HVFO_Block*& First, HVFO_Block*& Second)
+{
+    std::unique_ptr<HVFO_LineDistribution> FirstLines;
+    std::unique_ptr<HVFO_LineDistribution> SecondLines;
+    if (not Lines or not Lines->Split(Height, Forced, FirstLines, SecondLines))
+        return false;
+    First = new HVFO_Block_Paragraph(*this, std::move(FirstLines));
+    Second = new HVFO_Block_Paragraph(*this, std::move(SecondLines));
+    return true;
+}

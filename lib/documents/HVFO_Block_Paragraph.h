@@ -1,0 +1,192 @@
+// HVFO_Block_Paragraph: a paragraph turns its chain of flow objects into lines. It breaks them greedily at the
+// allowed break points, measures each line's height from the objects' heights and baselines, places the objects
+// on each line with indentation and justification, stacks the lines in a content area with line spacing, and
+// splits its lines between two areas keeping at least two on each side.
+//
+// HVFO_Line is one line; HVFO_LineDistribution the lines of a paragraph, or of one part of a split paragraph, for
+// one width.
+#pragma once
+
+#include "lib/core/HV_Iterator.h"
+#include "lib/documents/HVFO_Block.h"
+#include "lib/documents/HVFO_FormattingOptions.h"
+#include "lib/documents/HVFO_Range.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class HVFO_ContentArea;
+class HVFO_DistributionContext;
+class HVFO_FlowObject;
+
+class HVFO_Line
+{
+public:
+    enum KindType
+    {
+        FirstLine = 0,    // first, not last
+        MiddleLine = 1,
+        LastLine = 2,     // last, not first
+        OnlyLine = 3      // first and last
+    };
+
+    struct FlowObjectInfoType
+    {
+        HVFO_FlowObject* FlowObject = nullptr;
+        HVFO_Range WidthRange;
+        HVFO_Range HeightRange;
+        double AllocatedWidth = 0;
+        double RenderHeight = 0;
+        double Flex = 0;
+        double LeadingSpace = 0;   // put before the object by justification
+    };
+
+    // Width: the distribution's; the line's indent comes off it.
+    HVFO_Line(const HVFO_FormattingOptions& anOptions, double Width, int aKind);
+
+    bool IsEmpty() const { return FlowObjects.empty(); }
+    int GetKind() const { return Kind; }
+    void SetKind(int aKind) { Kind = aKind; }
+    // Whether the run (objects joined by "never" breaks) fits after what the line holds; always on an empty line.
+    bool CanFit(HVFO_FlowObject* First, HVFO_FlowObject* Last) const;
+    void AddRun(HVFO_FlowObject* First, HVFO_FlowObject* Last);
+
+    HVFO_Range GetHeightRange();
+    double GetMaxExternalLeading();
+    // Places the objects in the line's area: baseline, heights, justification, links and underlines.
+    void CreateRenderObjects(HVFO_ContentArea& LineArea);
+
+    int GetNumFlowObjects() const { return static_cast<int>(FlowObjects.size()); }
+    const FlowObjectInfoType& GetFlowObjectInfo(int Index) const { return FlowObjects.at(static_cast<size_t>(Index)); }
+    HVFO_FlowObject* GetFirstFlowObject() const { return FlowObjects.front().FlowObject; }
+    HVFO_FlowObject* GetLastFlowObject() const { return FlowObjects.back().FlowObject; }
+    double GetAvailableWidth() const { return AvailableWidth; }
+    double GetRemainingWidth() const { return RemainingWidth; }
+    double GetIndent() const;
+
+    // What a part split off before this line measures its width with, when it runs to the end of the lines:
+    // the line's unbreakable runs (their minimum widths, without indent) and its share of the lines that run
+    // unbroken to the next forced break (their maximum widths).
+    struct RestWidthsType
+    {
+        double FirstRun = 0;          // the first unbreakable run of the line
+        double OtherRuns = 0;         // the widest of its other runs
+        double RunsFromHere = 0;      // the widest run of this line and every line after it
+        bool EndsUnbrokenRun = false; // a forced break, or the end of the lines, follows the line
+        double RestOfUnbrokenRun = 0; // from the line's start to the end of its unbroken run
+        double UnbrokenRunsAfter = 0; // the widest unbroken run that starts after this line's one
+    };
+    RestWidthsType RestWidths;
+
+private:
+    void Add(HVFO_FlowObject* Object);
+    void AllocateWidths();
+    void Justify();
+    void Underline(HVFO_ContentArea& Area, const HVFO_FlowObject& Object) const;
+
+    std::vector<FlowObjectInfoType> FlowObjects;
+    HVFO_FormattingOptions Options;
+    double AvailableWidth;
+    double RemainingWidth;
+    int32_t Kind;
+    HVFO_Range MaxDescent;
+    HVFO_Range MaxAscent;
+    double MaxExternalLeading = -1;
+    HVFO_Range HeightRange;
+    bool HeightRangeValid = false;
+};
+
+class HVFO_LineDistribution
+{
+public:
+    enum StartKindType
+    {
+        WholeParagraph = 0,
+        FirstPart = 1,     // the paragraph goes on in the next part
+        Continuation = 2   // the part after a split
+    };
+
+    // Builds the lines of First .. Last for Width unless LinesGiven: a split fills them itself.
+    HVFO_LineDistribution(HVFO_DistributionContext* aContext, const HVFO_FormattingOptions& anOptions, double aWidth,
+                          HVFO_FlowObject* aFirst, HVFO_FlowObject* aLast, int aStartKind, bool LinesGiven);
+    HVFO_LineDistribution(const HVFO_LineDistribution&) = delete;
+    HVFO_LineDistribution& operator=(const HVFO_LineDistribution&) = delete;
+
+    const HVFO_Range& GetHeightRange() const { return HeightRange; }
+    void CreateRenderObjects(HVFO_ContentArea& Area);
+    // Parts of at most Height and the rest, keeping two lines on each side (one when Forced); this distribution
+    // keeps no line afterwards.
+    bool Split(double Height, bool Forced, std::unique_ptr<HVFO_LineDistribution>& First,
+               std::unique_ptr<HVFO_LineDistribution>& Second);
+
+    int GetStartKind() const { return StartKind; }
+    int GetNumLines() const { return static_cast<int>(Lines.size() - FirstLine); }
+    HVFO_Line& GetLine(int Index) const { return *Lines.at(FirstLine + static_cast<size_t>(Index)); }
+    HVFO_FlowObject* GetFirstFlowObject() const { return FirstFlowObject; }
+    HVFO_FlowObject* GetLastFlowObject() const { return LastFlowObject; }
+    // The width range of a part split off a distribution, known from the lines without measuring the part's
+    // flow objects again; false when it is not known (the first part of a split, a whole paragraph).
+    bool GetWidthRangeOfRest(double SubsequentIndent, HVFO_Range& Range) const;
+    // The lines no longer tell the part's widths: its content changed.
+    void ForgetRestWidths() { RestWidthsKnown = false; }
+
+private:
+    void BuildLines();
+    void ComputeHeightRange();
+    void ComputeRestWidths();
+    HVFO_Line* NewLine();
+
+    HVFO_DistributionContext* Context;
+    HVFO_FormattingOptions Options;
+    HVFO_FlowObject* FirstFlowObject;
+    HVFO_FlowObject* LastFlowObject;
+    double Width;
+    int32_t StartKind;
+    // The lines, top to bottom, from FirstLine on: a part split off takes over the lines of the whole, so that
+    // a split costs time in proportion to the lines placed, not to those that remain.
+    std::vector<std::unique_ptr<HVFO_Line>> Lines;
+    size_t FirstLine = 0;
+    HVFO_Range HeightRange;
+    bool RestWidthsKnown = false;
+};
+
+class HVFO_Block_Paragraph : public HVFO_Block
+{
+public:
+    HVFO_Block_Paragraph(HVFO_DistributionContext* aContext, const HVFO_FormattingOptions& anOptions);
+    // A paragraph made by the reader deletes its flow objects; the parts of a split do not.
+    ~HVFO_Block_Paragraph() override;
+
+    // Filling, by the reader; each drops the measurements, since the caller may change the objects' codes.
+    void AppendFlowObject(HVFO_FlowObject* Object);
+    // After null puts Object first.
+    void InsertFlowObjectAfter(HVFO_FlowObject* Object, HVFO_FlowObject* After);
+    HVFO_FlowObject* GetLastFlowObject();
+    HVFO_FlowObject* PeekLastFlowObject() const { return LastFlowObject; }
+    HVFO_FlowObject* GetFirstFlowObject() const { return FirstFlowObject; }
+    // The objects after After (from the first when null) to the end of the chain, as they are now.
+    HVReadOnlyIterator<HVFO_FlowObject*> GetFlowObjectsAfter(HVFO_FlowObject* After);
+
+    // The current lines; null before the first layout.
+    const HVFO_LineDistribution* GetLines() const { return Lines.get(); }
+
+    void ResolveFixupText(const HVFO_TextFixupDictionary& Dictionary) override;
+    void CollectFormattingOptions(HVFO_FormattingOptionsCollector& Collector) override;
+
+protected:
+    HVFO_Range ComputeWidthRange() override;
+    HVFO_Range ComputeHeightRange() override;
+    void CreateRenderObjects(HVFO_ContentArea& Area) override;
+    bool Split(double Height, bool Forced, HVFO_Block*& First, HVFO_Block*& Second) override;
+    void LayoutForWidth(double ContentWidth) override;
+
+private:
+    // A part of Whole with the lines of Part.
+    HVFO_Block_Paragraph(const HVFO_Block_Paragraph& Whole, std::unique_ptr<HVFO_LineDistribution> Part);
+
+    HVFO_FlowObject* FirstFlowObject = nullptr;
+    HVFO_FlowObject* LastFlowObject = nullptr;
+    bool OwnsFlowObjects = true;
+    std::unique_ptr<HVFO_LineDistribution> Lines;
+};

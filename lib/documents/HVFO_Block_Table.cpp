@@ -1,0 +1,363 @@
+#include "lib/documents/HVFO_Block_Table.h"
+
+#include "lib/core/HV_Debug.h"
+#include "lib/documents/HVFO_ContentArea.h"
+#include "lib/documents/HVFO_DistributeBlockStream.h"
+#include "lib/documents/HVFO_RenderObject_Line.h"
+#include "lib/graphics/HVCG_Line.h"
+
+#include <algorithm>
+
+namespace
+{
+// Cell borders are drawn over the contents, on the overlay layer.
+constexpr int BorderLayer = 1;
+
+HVCGLine Segment(double X1, double Y1, double X2, double Y2)
+{
+    HVCGLine Line;
+    Line.BeginSegment();
+    Line.AddPoint(HVPoint2DDouble(X1, Y1));
+    Line.AddPoint(HVPoint2DDouble(X2, Y2));
+    Line.EndSegment();
+    return Line;
+}
+} // namespace
+
+HVFO_Block_Table::RowStorage::~RowStorage()
+{
+    for (RowInfoStruct& R : Rows)
+        for (size_t i = 0; i < R.Cells.size(); ++i)
+            // A spanning cell fills several entries; it is deleted at its first.
+            if (i == 0 or R.Cells[i] != R.Cells[i - 1])
+                delete R.Cells[i];
+}
+
+HVFO_Block_Table::HVFO_Block_Table(HVFO_DistributionContext* aContext, const HVFO_FormattingOptions& anOptions)
+    : HVFO_Block(aContext, anOptions), Storage(std::make_shared<RowStorage>()), TableHeightRange(0, HVFO_Unbounded)
+{
+}
+
+HVFO_Block_Table::HVFO_Block_Table(const HVFO_Block_Table& Whole, int aFirstRow, int Count)
+    : HVFO_Block(Whole),
+      Storage(Whole.Storage),
+      FirstRow(aFirstRow),
+      NumRows(Count),
+      Columns(Whole.Columns),
+      SharesCells(true)
+{
+}
+
+HVFO_Block_Table::~HVFO_Block_Table() = default;
+
+void HVFO_Block_Table::BeginRow(const HVFO_FormattingOptions& RowOptions)
+{
+    RowInfoStruct R;
+    R.Options = RowOptions;
+    Storage->Rows.push_back(R);
+    ++NumRows;
+    RowOpen = true;
+}
+
+void HVFO_Block_Table::AddCell(const HVFO_BlockStream& Stream, int ColumnSpan,
+                               const HVFO_FormattingOptions& CellOptions, const HVFO_CellSize& Size)
+{
+    HVAssertText(RowOpen, "CurrentRow");
+    HVAssertText(ColumnSpan > 0, "ColumnSpan > 0");
+    if (not RowOpen or ColumnSpan <= 0)
+        return;
+    RowInfoStruct& R = Storage->Rows.back();
+    CellInfoStruct* Cell = new CellInfoStruct{Stream, ColumnSpan, CellOptions, Size};
+    R.Cells.insert(R.Cells.end(), static_cast<size_t>(ColumnSpan), Cell);
+    ++R.NumCells;
+    R.NumColumnsSpanned += ColumnSpan;
+}
+
+void HVFO_Block_Table::EndRow()
+{
+    RowOpen = false;
+}
+
+void HVFO_Block_Table::FinishTable()
+{
+    InvalidateMeasurements();
+    int NumColumns = 0;
+    for (int i = 0; i < NumRows; ++i)
+        NumColumns = std::max(NumColumns, static_cast<int>(Row(i).NumColumnsSpanned));
+    Columns.assign(static_cast<size_t>(NumColumns), ColumnInfoStruct());
+}
+
+const HVFO_Block_Table::RowInfoStruct& HVFO_Block_Table::GetRow(int RowIndex) const
+{
+    HVAssert(RowIndex >= 0 and RowIndex < NumRows);
+    return Row(RowIndex);
+}
+
+HVFO_Block_Table::CellInfoStruct* HVFO_Block_Table::GetCell(int RowIndex, int ColumnIndex) const
+{
+    const RowInfoStruct& R = GetRow(RowIndex);
+    if (ColumnIndex < 0 or ColumnIndex >= static_cast<int>(R.Cells.size()))
+        return nullptr;
+    return R.Cells[static_cast<size_t>(ColumnIndex)];
+}
+
+template <class F>
+void HVFO_Block_Table::ForEachCell(const RowInfoStruct& R, F Visit) const
+{
+    for (size_t Column = 0; Column < R.Cells.size(); Column += static_cast<size_t>(R.Cells[Column]->ColumnSpan))
+        Visit(*R.Cells[Column], static_cast<int>(Column));
+}
+
+double HVFO_Block_Table::GetSpannedWidth(const RowInfoStruct&, int FirstColumn, int Span) const
+{
+    double Width = 0;
+    for (int c = FirstColumn; c < FirstColumn + Span and c < GetNumColumns(); ++c)
+        Width += Columns[static_cast<size_t>(c)].Width;
+    return Width;
+}
+
+void HVFO_Block_Table::ResolveFixupText(const HVFO_TextFixupDictionary& Dictionary)
+{
+    HVFO_Block::ResolveFixupText(Dictionary);
+    for (int i = 0; i < NumRows; ++i)
+        ForEachCell(Row(i), [&Dictionary](CellInfoStruct& Cell, int) { Cell.BlockStream.ResolveFixupText(Dictionary); });
+}
+
+void HVFO_Block_Table::CollectFormattingOptions(HVFO_FormattingOptionsCollector& Collector)
+{
+    Collector.Add(GetOptions());
+    for (int i = 0; i < NumRows; ++i)
+    {
+        const RowInfoStruct& R = Row(i);
+        Collector.Add(R.Options);
+        ForEachCell(R, [&Collector](CellInfoStruct& Cell, int) {
+            Collector.Add(Cell.Options);
+            for (int b = 0; b < Cell.BlockStream.GetNumBlocks(); ++b)
+                Cell.BlockStream.GetBlock(b)->CollectOptions(Collector);
+        });
+    }
+}
+
+void HVFO_Block_Table::ComputeColumnLimits()
+{
+    for (ColumnInfoStruct& Column : Columns)
+        Column.WidthLimits = HVFO_Range(0, 0);
+    for (int i = 0; i < NumRows; ++i)
+        ForEachCell(Row(i), [this](CellInfoStruct& Cell, int FirstColumn) {
+            const HVFO_Range Content = Cell.BlockStream.GetWidthRange();
+            const auto& Style = Cell.Options.GetStyle();
+            const double Margins = Style.CellLeftMargin + Style.CellRightMargin + 1e-8;
+            double WMin = Cell.Size.HasMinWidth ? Cell.Size.MinWidth : Content.Min + Margins;
+            double WMax = Cell.Size.HasMaxWidth ? Cell.Size.MaxWidth : Content.Max + Margins;
+            WMax = std::max(WMax, WMin);
+            // A spanning cell asks for an equal share of each of its columns.
+            WMin /= Cell.ColumnSpan;
+            WMax /= Cell.ColumnSpan;
+            for (int c = FirstColumn; c < FirstColumn + Cell.ColumnSpan and c < GetNumColumns(); ++c)
+            {
+                HVFO_Range& Limits = Columns[static_cast<size_t>(c)].WidthLimits;
+                Limits.Min = std::max(Limits.Min, WMin);
+                Limits.Max = std::max(Limits.Max, WMax);
+            }
+        });
+    for (const ColumnInfoStruct& Column : Columns)
+        HVAssertText(Column.WidthLimits.Min <= Column.WidthLimits.Max,
+                     "ColumnWidthLimits.Min <= ColumnWidthLimits.Max");
+}
+
+HVFO_Range HVFO_Block_Table::ComputeWidthRange()
+{
+    if (not SharesCells)
+        ComputeColumnLimits();
+    HVFO_Range Width(0, 0);
+    for (const ColumnInfoStruct& Column : Columns)
+    {
+        Width.Min += Column.WidthLimits.Min;
+        Width.Max += Column.WidthLimits.Max;
+    }
+    return Width;
+}
+
+HVFO_Range HVFO_Block_Table::ComputeHeightRange()
+{
+    return TableHeightRange;
+}
+
+void HVFO_Block_Table::LayoutForWidth(double ContentWidth)
+{
+    AllocateColumnWidths(ContentWidth);
+    ComputeRowHeights();
+}
+
+void HVFO_Block_Table::AllocateColumnWidths(double Width)
+{
+    const HVFO_Range Range = GetWidthRange();
+    const double Flex = Range.Max - Range.Min;
+    if (Flex < 5e-6 or Width <= Range.Min + 5e-6)
+        for (ColumnInfoStruct& Column : Columns)
+            Column.Width = Column.WidthLimits.Min;
+    else if (Width <= Range.Max - 5e-6)
+    {
+        const double Extra = Width - Range.Min;
+        HVAssertText(0 < Extra, "0 < ExtraWidthAboveMinToAllocate");
+        for (ColumnInfoStruct& Column : Columns)
+            Column.Width =
+                Column.WidthLimits.Min + (Column.WidthLimits.Max - Column.WidthLimits.Min) * Extra / Flex;
+    }
+    else
+        // A table never grows wider than its maximum.
+        for (ColumnInfoStruct& Column : Columns)
+            Column.Width = Column.WidthLimits.Max;
+}
+
+void HVFO_Block_Table::ComputeRowHeights()
+{
+    TableHeightRange = HVFO_Range(0, 0);
+    for (int i = 0; i < NumRows; ++i)
+    {
+        RowInfoStruct& R = Row(i);
+        double RMin = 0;
+        double RMax = HVFO_Unbounded;
+        ForEachCell(R, [this, &R, &RMin, &RMax](CellInfoStruct& Cell, int FirstColumn) {
+            const auto& Style = Cell.Options.GetStyle();
+            const double CW =
+                GetSpannedWidth(R, FirstColumn, Cell.ColumnSpan) - Style.CellLeftMargin - Style.CellRightMargin;
+            const HVFO_Range Content = Cell.BlockStream.GetHeightRange(CW, false, false);
+            const double Margins = Style.CellTopMargin + Style.CellBottomMargin;
+            double HMin = Cell.Size.HasMinHeight ? Cell.Size.MinHeight : Content.Min + Margins;
+            double HMax = Cell.Size.HasMaxHeight ? Cell.Size.MaxHeight : Content.Max + Margins;
+            HMax = std::max(HMax, HMin);
+            // A row grows only as far as its least stretchable cell allows.
+            RMin = std::max(RMin, HMin);
+            RMax = std::min(RMax, HMax);
+        });
+        R.HeightRange = HVFO_Range(RMin, std::max(RMax, RMin));
+        TableHeightRange.Min += R.HeightRange.Min;
+        TableHeightRange.Max += R.HeightRange.Max;
+    }
+}
+
+void HVFO_Block_Table::AllocateRowHeights(double Height)
+{
+    const double Flex = TableHeightRange.Max - TableHeightRange.Min;
+    for (int i = 0; i < NumRows; ++i)
+    {
+        RowInfoStruct& R = Row(i);
+        if (Flex < 5e-6 or Height <= TableHeightRange.Min + 5e-6)
+            R.Height = R.HeightRange.Min;
+        else if (Height <= TableHeightRange.Max - 5e-6)
+        {
+            const double Extra = Height - TableHeightRange.Min;
+            HVAssertText(0 < Extra, "0 < ExtraHeightAboveMinToAllocate");
+            R.Height = R.HeightRange.Min + (R.HeightRange.Max - R.HeightRange.Min) * Extra / Flex;
+        }
+        else
+            R.Height = R.HeightRange.Max;
+    }
+}
+
+void HVFO_Block_Table::RenderCell(HVFO_ContentArea& CellArea, CellInfoStruct& Cell) const
+{
+    const auto& Style = Cell.Options.GetStyle();
+    CellArea.SetBackgroundColor(Style.BackgroundColor);
+
+    const double X = 0;
+    const double Y = 0;
+    const double W = CellArea.GetFreeWidth();
+    const double H = CellArea.GetFreeHeight();
+    const HVRectangleDouble R(X, Y, W, H);
+    const struct
+    {
+        double Thickness;
+        HVRColor Color;
+        HVCGLine Line;
+    } Borders[] = {
+        {Style.CellLeftBorderThickness, Style.CellLeftBorderColor, Segment(X, Y, X, Y + H)},
+        {Style.CellRightBorderThickness, Style.CellRightBorderColor, Segment(X + W, Y, X + W, Y + H)},
+        {Style.CellTopBorderThickness, Style.CellTopBorderColor, Segment(X, Y + H, X + W, Y + H)},
+        {Style.CellBottomBorderThickness, Style.CellBottomBorderColor, Segment(X, Y, X + W, Y)},
+    };
+    for (const auto& Border : Borders)
+        if (Border.Thickness > 1e-6)
+            CellArea.AddRenderObject(new HVFO_RenderObject_Line(Cell.Options, R, Border.Line, Border.Thickness,
+                                                                Border.Color),
+                                     BorderLayer);
+
+    CellArea.CutTop(Style.CellTopMargin);
+    CellArea.CutBottom(Style.CellBottomMargin);
+    CellArea.CutLeft(Style.CellLeftMargin);
+    CellArea.CutRight(Style.CellRightMargin);
+
+    HVFO_DistributeBlockStream_Options Options;
+    Options.SetVerticalAllocation(HVFO_DistributeBlockStream_Options::VerticalAllocation_Maximize);
+    int Justification = Style.BlockVerticalJustification;
+    if (Justification < 0 or Justification > 2)
+    {
+        HVAssertText(false, "false");
+        Justification = 0;
+    }
+    Options.SetVerticalJustification(Justification);
+    Options.SetIncludeFirstSpaceBefore(false);
+    HVFO_DistributeBlockStream(Context, Cell.BlockStream, &CellArea, Options);
+}
+
+void HVFO_Block_Table::CreateRenderObjects(HVFO_ContentArea& Area)
+{
+    AllocateRowHeights(Area.GetFreeHeight());
+    for (int i = 0; i < NumRows; ++i)
+    {
+        const RowInfoStruct& R = Row(i);
+        HVFO_ContentArea* RowArea = Area.AddTopArea(R.Height);
+        RowArea->SetIdPath(R.Options.GetIdPath().IdPath);
+        ForEachCell(R, [this, &R, RowArea](CellInfoStruct& Cell, int FirstColumn) {
+            HVFO_ContentArea* CellArea = RowArea->AddLeftArea(GetSpannedWidth(R, FirstColumn, Cell.ColumnSpan));
+            CellArea->SetIdPath(Cell.Options.GetIdPath().IdPath);
+            RenderCell(*CellArea, Cell);
+        });
+    }
+}
+
+bool HVFO_Block_Table::Split(double Height, bool Forced, HVFO_Block*& First, HVFO_Block*& Second)
+{
+    // The leading rows that fit: a row after which no height is left does not count.
+    int K = 0;
+    for (double Left = Height; K < NumRows; ++K)
+    {
+        Left -= Row(K).HeightRange.Min;
+        if (Left <= 0)
+            break;
+    }
+    if (K < 1)
+        return false;
+    int Rest = NumRows - K;
+    HVAssertText(Rest > 0, "NumRows2 > 0");
+    if (Rest <= 0)
+        return false;
+    if (not Forced)
+    {
+        // Three rows at least on each side: rows move back to the rest, and a table of fewer than six rows
+        // never splits.
+        if (Rest < 3)
+        {
+            K -= 3 - Rest;
+            Rest = 3;
+        }
+        if (K < 3)
+            return false;
+    }
+    // The parts see ranges of the same rows, laid out as they are; the rest's height is what the first leaves.
+    HVFO_Range FirstHeight(0, 0);
+    for (int i = 0; i < K; ++i)
+    {
+        FirstHeight.Min += Row(i).HeightRange.Min;
+        FirstHeight.Max += Row(i).HeightRange.Max;
+    }
+    auto* Head = new HVFO_Block_Table(*this, FirstRow, K);
+    auto* Tail = new HVFO_Block_Table(*this, FirstRow + K, Rest);
+    Head->TableHeightRange = FirstHeight;
+    Tail->TableHeightRange =
+        HVFO_Range(TableHeightRange.Min - FirstHeight.Min, TableHeightRange.Max - FirstHeight.Max);
+    First = Head;
+    Second = Tail;
+    return true;
+}

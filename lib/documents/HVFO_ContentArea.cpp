@@ -1,0 +1,293 @@
+#include "lib/documents/HVFO_ContentArea.h"
+
+#include "lib/core/HV_Debug.h"
+#include "lib/documents/HVFO_DistributionContext.h"
+#include "lib/documents/HVFO_FormattedDocument.h"
+#include "lib/documents/HVFO_Page.h"
+#include "lib/graphics/HVCG_Polygon.h"
+#include "lib/graphics/HVPIC_Canvas.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace
+{
+void DeleteRenderObjects(HVFO_RenderObject* First)
+{
+    while (First)
+    {
+        HVFO_RenderObject* Next = First->NextSibling;
+        delete First;
+        First = Next;
+    }
+}
+
+// Keeps the clipping of an area that holds an oversized block for the length of its drawing.
+class ClippingBracket
+{
+public:
+    ClippingBracket(HVPICCanvas& aCanvas, bool Clips, const HVRectangleDouble& R) : Canvas(Clips ? &aCanvas : nullptr)
+    {
+        if (Canvas)
+            Canvas->PushClippingPolygon(HVCGPolygon(R));
+    }
+    ClippingBracket(const ClippingBracket&) = delete;
+    ClippingBracket& operator=(const ClippingBracket&) = delete;
+    ~ClippingBracket()
+    {
+        if (Canvas)
+            Canvas->PopClippingPolygon();
+    }
+
+private:
+    HVPICCanvas* Canvas;
+};
+} // namespace
+
+HVFO_ContentArea::HVFO_ContentArea(HVFO_Page* aContainingPage, const HVRectangleDouble& anArea, int aFlags)
+    : ContainingPage(aContainingPage),
+      Area(anArea),
+      FreeArea(0, 0, anArea.Extent.X, anArea.Extent.Y),
+      Flags(aFlags)
+{
+}
+
+HVFO_ContentArea::~HVFO_ContentArea()
+{
+    DeleteRenderObjects(RenderObjects);
+    DeleteRenderObjects(OverlayRenderObjects);
+    // Iteratively along the siblings; the depth of the tree is the nesting of the document's tables.
+    while (FirstChild)
+    {
+        HVFO_ContentArea* Next = FirstChild->NextSibling;
+        delete FirstChild;
+        FirstChild = Next;
+    }
+}
+
+void HVFO_ContentArea::AddRenderObject(HVFO_RenderObject* NewRenderObject, int Layer)
+{
+    HVAssertText(NewRenderObject->NextSibling == nullptr, "NewRenderObject->NextSibling == NULL");
+    NewRenderObject->MoveBy(FreeArea.Origin.X, FreeArea.Origin.Y);
+    HVFO_RenderObject** List = Layer == 0 ? &RenderObjects : Layer == 1 ? &OverlayRenderObjects : nullptr;
+    if (not List)
+    {
+        delete NewRenderObject;
+        return;
+    }
+    NewRenderObject->NextSibling = *List;
+    *List = NewRenderObject;
+}
+
+void HVFO_ContentArea::SetBackgroundColor(HVRColor Color)
+{
+    BackgroundColor = Color;
+    Flags |= caHasBackground;
+}
+
+HVFO_ContentArea* HVFO_ContentArea::AddChild(HVFO_ContentArea* ChildContentArea)
+{
+    HVAssertText(ChildContentArea->NextSibling == nullptr, "ChildContentArea->NextSibling == NULL");
+    ChildContentArea->NextSibling = FirstChild;
+    FirstChild = ChildContentArea;
+    return ChildContentArea;
+}
+
+// A negative amount grows the free area on that side (lines closer than their height, text overflowing a
+// centred line); the strip is then empty.
+HVRectangleDouble HVFO_ContentArea::CutTop(double Height)
+{
+    const double H = FreeArea.Extent.Y;
+    FreeArea.Extent.Y = std::max(0.0, H - Height);
+    return HVRectangleDouble(FreeArea.Origin.X, FreeArea.Origin.Y + FreeArea.Extent.Y, FreeArea.Extent.X,
+                             std::max(0.0, H - FreeArea.Extent.Y));
+}
+
+HVRectangleDouble HVFO_ContentArea::CutBottom(double Height)
+{
+    const HVRectangleDouble Before = FreeArea;
+    FreeArea.Origin.Y = Before.Origin.Y + Height;
+    FreeArea.Extent.Y = std::max(0.0, Before.Extent.Y - Height);
+    return HVRectangleDouble(Before.Origin.X, Before.Origin.Y, Before.Extent.X,
+                             std::max(0.0, Before.Extent.Y - FreeArea.Extent.Y));
+}
+
+HVRectangleDouble HVFO_ContentArea::CutLeft(double Width)
+{
+    const HVRectangleDouble Before = FreeArea;
+    FreeArea.Origin.X = Before.Origin.X + Width;
+    FreeArea.Extent.X = std::max(0.0, Before.Extent.X - Width);
+    return HVRectangleDouble(Before.Origin.X, Before.Origin.Y, std::max(0.0, Before.Extent.X - FreeArea.Extent.X),
+                             Before.Extent.Y);
+}
+
+HVRectangleDouble HVFO_ContentArea::CutRight(double Width)
+{
+    const double W = FreeArea.Extent.X;
+    FreeArea.Extent.X = std::max(0.0, W - Width);
+    return HVRectangleDouble(FreeArea.Origin.X + FreeArea.Extent.X, FreeArea.Origin.Y,
+                             std::max(0.0, W - FreeArea.Extent.X), FreeArea.Extent.Y);
+}
+
+HVFO_ContentArea* HVFO_ContentArea::AddTopArea(double Height)
+{
+    return AddChildArea(CutTop(Height));
+}
+
+HVFO_ContentArea* HVFO_ContentArea::AddBottomArea(double Height)
+{
+    return AddChildArea(CutBottom(Height));
+}
+
+HVFO_ContentArea* HVFO_ContentArea::AddLeftArea(double Width)
+{
+    return AddChildArea(CutLeft(Width));
+}
+
+HVFO_ContentArea* HVFO_ContentArea::AddChildArea(const HVRectangleDouble& Rectangle)
+{
+    return AddChild(new HVFO_ContentArea(ContainingPage, Rectangle, 0));
+}
+
+HVFO_ContentArea* HVFO_ContentArea::GetNextArea(const TOCNameInfoType& Names, HVFO_DistributionContext& Context)
+{
+    if (Next)
+        return Next;
+    if (not(Flags & caContinuesOnNewPage))
+        return nullptr;
+    HVAssertText(ContainingPage, "ContainingPage");
+    if (not ContainingPage)
+        return nullptr;
+    HVFO_Page* NewPage = ContainingPage->GetFormattedDocument()->NewPage(&Context, Names, bbAsNeeded, nullptr);
+    HVFO_ContentArea* Following = NewPage->GetFirstDefaultContentArea();
+    HVAssertText(Following->Prev == nullptr, "Next->Prev == NULL");
+    Following->Prev = this;
+    Next = Following;
+    return Next;
+}
+
+HVFO_ContentArea* HVFO_ContentArea::GetNextAreaWithFlag(int Flag, const TOCNameInfoType& Names,
+                                                        HVFO_DistributionContext& Context)
+{
+    HVFO_ContentArea* Candidate = GetNextArea(Names, Context);
+    while (Candidate and not(Candidate->Flags & Flag))
+        Candidate = Candidate->GetNextArea(Names, Context);
+    return Candidate;
+}
+
+HVFO_ContentArea* HVFO_ContentArea::GetNextColumnArea(const TOCNameInfoType& Names,
+                                                      HVFO_DistributionContext& Context)
+{
+    return GetNextAreaWithFlag(caColumnStart, Names, Context);
+}
+
+HVFO_ContentArea* HVFO_ContentArea::GetNextPageArea(const TOCNameInfoType& Names, HVFO_DistributionContext& Context)
+{
+    return GetNextAreaWithFlag(caPageStart, Names, Context);
+}
+
+HVFO_ContentArea* HVFO_ContentArea::GetNextPageAreaAfterParity(int Parity, const TOCNameInfoType& Names,
+                                                               HVFO_DistributionContext& Context)
+{
+    // The blank page stays out of the chain; its frames still show, with the chapter names unchanged.
+    if (std::abs(Context.PagesMade) % 2 == Parity and ContainingPage)
+        ContainingPage->GetFormattedDocument()->NewPage(&Context, TOCNameInfoType(), bbAsNeeded, nullptr);
+    return GetNextPageArea(Names, Context);
+}
+
+HVFO_ContentArea* HVFO_ContentArea::GetNextEvenPageArea(const TOCNameInfoType& Names,
+                                                        HVFO_DistributionContext& Context)
+{
+    return GetNextPageAreaAfterParity(0, Names, Context);
+}
+
+HVFO_ContentArea* HVFO_ContentArea::GetNextOddPageArea(const TOCNameInfoType& Names,
+                                                       HVFO_DistributionContext& Context)
+{
+    return GetNextPageAreaAfterParity(1, Names, Context);
+}
+
+HVRectangleDouble HVFO_ContentArea::GetCanvasRectangle(double X, double Y) const
+{
+    return HVRectangleDouble(Area.Origin.X + X, Area.Origin.Y + Y, Area.Extent.X, Area.Extent.Y);
+}
+
+bool HVFO_ContentArea::IsOutsideCanvas(HVPICCanvas& Canvas, const HVRectangleDouble& R) const
+{
+    const HVPoint2DDouble Extent = Canvas.GetCanvasAreaExtent();
+    return not R.Overlaps(HVRectangleDouble(0, 0, Extent.X, Extent.Y));
+}
+
+void HVFO_ContentArea::DrawBackgrounds(HVPICCanvas& Canvas, double X, double Y, HVRColor InheritedColor) const
+{
+    const HVRectangleDouble R = GetCanvasRectangle(X, Y);
+    if (IsOutsideCanvas(Canvas, R))
+        return;
+    if ((Flags & caHasBackground) and BackgroundColor != InheritedColor)
+    {
+        Canvas.SetFillColor(BackgroundColor);
+        Canvas.FillPolygon(HVCGPolygon(R), false);
+    }
+    for (const HVFO_ContentArea* Child = FirstChild; Child; Child = Child->NextSibling)
+        Child->DrawBackgrounds(Canvas, R.Origin.X, R.Origin.Y, BackgroundColor);
+}
+
+void HVFO_ContentArea::DrawRenderObjects(HVPICCanvas& Canvas, double X, double Y, int Pass) const
+{
+    const HVRectangleDouble R = GetCanvasRectangle(X, Y);
+    if (IsOutsideCanvas(Canvas, R))
+        return;
+    const ClippingBracket Clipping(Canvas, (Flags & caClipsContent) != 0, R);
+    if (Pass == 0)
+    {
+        for (const HVFO_RenderObject* Object = RenderObjects; Object; Object = Object->NextSibling)
+            Object->Draw(Canvas, R.Origin.X, R.Origin.Y);
+        for (const HVFO_ContentArea* Child = FirstChild; Child; Child = Child->NextSibling)
+            Child->DrawRenderObjects(Canvas, R.Origin.X, R.Origin.Y, 0);
+    }
+    else
+    {
+        for (const HVFO_ContentArea* Child = FirstChild; Child; Child = Child->NextSibling)
+            Child->DrawRenderObjects(Canvas, R.Origin.X, R.Origin.Y, 1);
+        for (const HVFO_RenderObject* Object = OverlayRenderObjects; Object; Object = Object->NextSibling)
+            Object->Draw(Canvas, R.Origin.X, R.Origin.Y);
+    }
+}
+
+void HVFO_ContentArea::HitTest(HVPoint2DDouble P, HVAutosizeArray<const HVFO_ContentArea*>& Result, int& Count) const
+{
+    const HVPoint2DDouble Inner(P.X - Area.Origin.X, P.Y - Area.Origin.Y);
+    for (const HVFO_ContentArea* Child = FirstChild; Child; Child = Child->NextSibling)
+        if (Child->Area.ContainsPoint(Inner))
+        {
+            Child->HitTest(Inner, Result, Count);
+            break;
+        }
+    Result[Count++] = this;
+}
+
+void HVFO_ContentArea::LocateId(const HVString& SearchText, HVFO_LocateIdResult& Result, double X, double Y) const
+{
+    const HVRectangleDouble R = GetCanvasRectangle(X, Y);
+    if (IdPath.IsNotNull() and IdPath.FindIndexOfFirstOccurence(SearchText.GetChars()) != HV_NoMatch)
+    {
+        Result.Rect = Result.Found ? HVRectangleDouble::GetUnion(Result.Rect, R) : R;
+        Result.Found = true;
+        return;
+    }
+    for (const HVFO_ContentArea* Child = FirstChild; Child; Child = Child->NextSibling)
+        Child->LocateId(SearchText, Result, R.Origin.X, R.Origin.Y);
+}
+
+void HVFO_ContentArea::CollectTextWords(HVFO_ExportDocumentToText_WordInfoTable& Words, int& Count, double X,
+                                        double Y) const
+{
+    const double OriginX = X + Area.Origin.X;
+    const double OriginY = Y + Area.Origin.Y;
+    for (const HVFO_RenderObject* Object = RenderObjects; Object; Object = Object->NextSibling)
+        Object->CollectTextWords(Words, Count, OriginX, OriginY);
+    for (const HVFO_RenderObject* Object = OverlayRenderObjects; Object; Object = Object->NextSibling)
+        Object->CollectTextWords(Words, Count, OriginX, OriginY);
+    for (const HVFO_ContentArea* Child = FirstChild; Child; Child = Child->NextSibling)
+        Child->CollectTextWords(Words, Count, OriginX, OriginY);
+}

@@ -1,0 +1,55 @@
+// A menu: an element tree (HVF_MenuElements.h) and the native menu bar built from it. The main window's menu
+// keeps the checksum of the tree it last installed and rebuilds the bar only when the tree's content changed; the
+// enabled and checked states never enter it, since they are set as each popup opens.
+#pragma once
+
+#include "lib/framework/HVF_MenuElements.h"
+
+#include <cstdint>
+
+class HVFWindow;
+
+// CRC-32 over the tree in pre-order: an element's own feed, then its children's subtrees in order.
+uint32_t HVFComputeMenuChecksum(HVFMenuElement* Root);
+
+class HVFMenu
+{
+public:
+    HVFMenu() = default;
+    HVFMenu(const HVFMenu&) = delete;
+    HVFMenu& operator=(const HVFMenu&) = delete;
+    // Deletes the tree.
+    virtual ~HVFMenu();
+    // Fills a new, empty root.
+    virtual void BuildMenu(HVFRootGroupMenuElement* Root) = 0;
+
+    // Replaces the tree by a new root without target, filled by BuildMenu.
+    void RebuildElementTree();
+    // A new native menu bar showing the tree.
+    HMENU CreateNativeMenu();
+    HVFRootGroupMenuElement* GetRoot() const { return Root; }
+
+private:
+    HVFRootGroupMenuElement* Root = nullptr;
+};
+
+// The menu bar of a window.
+class HVFMainMenu : public HVFMenu
+{
+public:
+    explicit HVFMainMenu(HVFWindow* anAssociatedWindow);
+    void SetAssociatedWindow(HVFWindow* aWindow) { AssociatedWindow = aWindow; }
+    HVFWindow* GetAssociatedWindow() const { return AssociatedWindow; }
+    // Replaces the window's native menu by one built now ("AssociatedWindow").
+    void InstallNativeMenu();
+    // Installs the native menu again when the tree's checksum differs from the installed one's.
+    void RefreshIfChanged();
+
+private:
+    HVFWindow* AssociatedWindow;
+    unsigned long InstalledChecksum = 0;
+};
+
+// Appends an element as the last child of the main menu's bar, set while the main menu exists: modules that add
+// a whole menu of their own reach the main menu through it without linking to it. Null when there is none.
+extern void (*HVFAddToMenuBarHook)(HVFMenuElement* NewElement);

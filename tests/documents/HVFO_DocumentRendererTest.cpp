@@ -1,0 +1,149 @@
+#include "lib/documents/HVFO_DocumentRenderer.h"
+
+#include "lib/core/HV_Exception.h"
+
+#include "HVFO_LayoutTestSupport.h"
+
+#include <string>
+
+namespace
+{
+// Measuring one word fails, as a device might; everything else measures as the layout canvas does.
+class FailingCanvas : public LayoutTestCanvas
+{
+public:
+    explicit FailingCanvas(const char* aFailingWord) : FailingWord(aFailingWord) {}
+
+protected:
+    HVPoint2DDouble DeviceGetTextExtent(const HVString& Text) override
+    {
+        if (FailingWord.empty() or Text == FailingWord.c_str())
+            throw HVException("Device failure", "The device cannot measure text.");
+        return LayoutTestCanvas::DeviceGetTextExtent(Text);
+    }
+
+private:
+    std::string FailingWord;
+};
+
+class ImageRecorder : public HVPICCanvasHook
+{
+public:
+    void OnDrawImage(const HVIMG_Image&, HVPoint2DDouble aPosition, HVPoint2DDouble) override { Position = aPosition; }
+    HVPoint2DDouble Position{-1, -1};
+};
+
+const std::string Paragraph = OneSection("<hvfo_para>aa bbbb c</hvfo_para>", TenPointsNoSpaces);
+} // namespace
+
+TEST(HVFO_DocumentRenderer, AFailedLayoutShowsADocumentThatNamesTheFailure)
+{
+    FailingCanvas Canvas("BOOM");
+    HVFO_DocumentRenderer Renderer(MakeDocument(OneSection("<hvfo_para>all BOOM</hvfo_para>"), "Report"));
+    EXPECT_THROW(Renderer.Repaginate(Canvas, 150, 200), HVException);
+    EXPECT_TRUE(Renderer.HasFormattingFailed());
+    ASSERT_GE(Renderer.GetNumPages(), 1);
+    const std::string Text = TextOfPage(*Renderer.GetFormattedDocument().GetPage(0));
+    EXPECT_NE(Text.find("Device failure"), std::string::npos) << Text;
+    EXPECT_NE(Text.find("The device cannot measure text."), std::string::npos) << Text;
+    EXPECT_NE(Text.find("\"Report\" could not be laid out."), std::string::npos) << Text;
+    EXPECT_DOUBLE_EQ(Renderer.GetPageWidth(), 150);
+    // It follows the window like any document, without failing again.
+    Renderer.Repaginate(Canvas, 120, 200);
+    EXPECT_DOUBLE_EQ(Renderer.GetPageWidth(), 120);
+
+    // A new document lays out afresh.
+    Renderer.SetDocument(MakeDocument(Paragraph));
+    Renderer.Repaginate(Canvas, 100, 100);
+    EXPECT_FALSE(Renderer.HasFormattingFailed());
+    EXPECT_EQ(TextOfPage(*Renderer.GetFormattedDocument().GetPage(0)), "aa bbbb c");
+}
+
+TEST(HVFO_DocumentRenderer, WhenEvenTheFailureCannotBeShownOneErrorPageRemains)
+{
+    FailingCanvas Canvas("");
+    HVFO_DocumentRenderer Renderer(MakeDocument(Paragraph));
+    EXPECT_THROW(Renderer.Repaginate(Canvas, 150, 200), HVException);
+    Renderer.Repaginate(Canvas, 150, 200);
+    EXPECT_EQ(Renderer.GetNumPages(), 1);
+    EXPECT_DOUBLE_EQ(Renderer.GetPageWidth(), 100);
+    EXPECT_DOUBLE_EQ(Renderer.GetPageHeight(), 100);
+    EXPECT_EQ(Renderer.GetLinkTargetAt(5, 5, 0), HVString());
+    // The error image, centred on the canvas whatever the page asked for.
+    ImageRecorder Recorder;
+    Canvas.AddHook(&Recorder);
+    Renderer.DrawPage(Canvas, 3, 0, 0);
+    Canvas.RemoveHook(&Recorder);
+    EXPECT_DOUBLE_EQ(Recorder.Position.X, 500);
+    EXPECT_DOUBLE_EQ(Recorder.Position.Y, 500);
+}
+
+TEST(HVFO_DocumentRenderer, PageWidthsFollowTheContent)
+{
+    LayoutTestCanvas Canvas;
+    HVFO_DocumentRenderer Renderer(MakeDocument(Paragraph));
+    Renderer.SetPageMargins(10, 5, 3, 4);
+    // The widest unbreakable word is 8 mm, the whole line 16 mm.
+    Renderer.Repaginate(Canvas, HVFO_DocumentRenderer::MinWidth, 100);
+    EXPECT_DOUBLE_EQ(Renderer.GetPageWidth(), 8 + 15 + 0.01);
+    EXPECT_DOUBLE_EQ(Renderer.GetMinimumPageWidth(), 8 + 15 + 0.01);
+    EXPECT_DOUBLE_EQ(Renderer.GetNaturalPageWidth(), 16 + 15 + 0.01);
+    EXPECT_DOUBLE_EQ(Renderer.GetPageHeight(), 100);
+    // Narrower than its margins: no room at all, and a page exactly as wide as the margins.
+    Renderer.Repaginate(Canvas, 12, 100);
+    EXPECT_DOUBLE_EQ(Renderer.GetPageWidth(), 15);
+    EXPECT_DOUBLE_EQ(Renderer.GetFormattedDocument().GetPageArea().Extent.X, 0);
+}
+
+TEST(HVFO_DocumentRenderer, OneLongPageHoldsEverySectionWithTheSpacesBetweenThem)
+{
+    const std::string Section = "<hvfo_section><hvfo_blockstream><hvfo_para block_space_before='2 mm'"
+                                " block_space_after='3 mm'>s</hvfo_para></hvfo_blockstream></hvfo_section>";
+    const RenderedDocument Document("<hvfo_document font_height='10 pt'>" + Section + Section + Section +
+                                        "</hvfo_document>",
+                                    100, HVFO_DocumentRenderer::ContentHeight);
+    ASSERT_EQ(Document.GetNumPages(), 1);
+    EXPECT_NEAR(Document.Renderer.GetPageHeight(), 22, 1e-5);
+    std::string Positions;
+    for (const PageWord& Word : WordsOfPage(Document.Page(0)))
+        Positions += " " + std::to_string(static_cast<int>(Word.Y));
+    EXPECT_EQ(Positions, " 0 9 18");
+}
+
+TEST(HVFO_DocumentRenderer, IdsAreFoundOnTheirFirstPageAndLinksUnderThePointer)
+{
+    const RenderedDocument Document(
+        OneSection("<hvfo_para>a</hvfo_para><hvfo_blockgroup id='g'><hvfo_para block_break_before='page'>b"
+                   "</hvfo_para><hvfo_para block_break_before='page'>c</hvfo_para></hvfo_blockgroup>"
+                   "<hvfo_para block_break_before='page' link_target='#g'>link</hvfo_para>",
+                   TenPointsNoSpaces),
+        100, 100);
+    ASSERT_EQ(Document.GetNumPages(), 4);
+    HVFO_LocateIdResult Result;
+    Document.Renderer.LocateId("g", Result);
+    ASSERT_TRUE(Result.Found);
+    HVFO_LocateIdResult OnSecondPage;
+    Document.Page(1).LocateId("g", OnSecondPage);
+    EXPECT_EQ(Result.Rect, OnSecondPage.Rect);
+    HVFO_LocateIdResult OnThirdPage;
+    Document.Page(2).LocateId("g", OnThirdPage);
+    EXPECT_TRUE(OnThirdPage.Found);
+
+    EXPECT_EQ(Document.Renderer.GetLinkTargetAt(1, 98, 3), HVString("#g"));
+    EXPECT_EQ(Document.Renderer.GetLinkTargetAt(50, 50, 3), HVString());
+}
+
+TEST(HVFO_DocumentRenderer, ElementsNestedTooDeeplyFailTheLayoutInsteadOfTheProgram)
+{
+    std::string Groups;
+    for (int i = 0; i < 150; ++i)
+        Groups += "<hvfo_blockgroup>";
+    Groups += "<hvfo_para>deep</hvfo_para>";
+    for (int i = 0; i < 150; ++i)
+        Groups += "</hvfo_blockgroup>";
+    LayoutTestCanvas Canvas;
+    HVFO_DocumentRenderer Renderer(MakeDocument(OneSection(Groups)));
+    EXPECT_THROW(Renderer.Repaginate(Canvas, 150, 200), HVException);
+    const std::string Text = TextOfPage(*Renderer.GetFormattedDocument().GetPage(0));
+    EXPECT_NE(Text.find("nested more than 100 levels deep"), std::string::npos) << Text;
+}

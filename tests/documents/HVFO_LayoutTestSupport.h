@@ -1,0 +1,264 @@
+// Helpers of the layout tests: a canvas whose fonts have simple, exact metrics, so that widths, heights and line
+// breaks can be worked out by hand; reading formatted-document text against the dialect's DTD; and the words a
+// laid-out page shows.
+#pragma once
+
+#include "lib/core/HV_CountedPtr.h"
+#include "lib/documents/HVFO_Cache.h"
+#include "lib/documents/HVFO_DistributionContext.h"
+#include "lib/documents/HVFO_Document.h"
+#include "lib/documents/HVFO_DocumentRenderer.h"
+#include "lib/documents/HVFO_FormattedDocument.h"
+#include "lib/documents/HVFO_Page.h"
+#include "lib/graphics/HVPIC_Canvas.h"
+#include "lib/xml/HVXML_Reader.h"
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+// A font of P points measures, in millimetres: every character 0.2 P wide, a space 0.1 P; height 0.4 P of which
+// 0.3 P ascent and 0.1 P descent; external leading 0.1 P. At 10 points: characters 2 mm, space 1 mm, height 4 mm,
+// descent 1 mm, leading 1 mm. The device has 10 units per millimetre, Y down, like a printer.
+class LayoutTestCanvas : public HVPICCanvas
+{
+public:
+    explicit LayoutTestCanvas(double anExtentX = 1000, double anExtentY = 1000, int aKind = dkPrinter)
+        : ExtentX(anExtentX), ExtentY(anExtentY), Kind(aKind)
+    {
+        Initialize();
+    }
+
+    static constexpr double UnitsPerMillimeter = 10;
+    // When set, measuring text fails as a broken device would.
+    bool FailMeasuring = false;
+
+protected:
+    HVPoint2DDouble QueryCanvasAreaExtent() const override { return HVPoint2DDouble(ExtentX, ExtentY); }
+    HVPoint2DDouble QueryDeviceLowerLeftCorner() const override
+    {
+        return HVPoint2DDouble(0, ExtentY * UnitsPerMillimeter);
+    }
+    HVPoint2DDouble QueryDeviceUpperRightCorner() const override
+    {
+        return HVPoint2DDouble(ExtentX * UnitsPerMillimeter, 0);
+    }
+    HVRectangleDouble QueryDeviceClippingArea() const override
+    {
+        return HVRectangleDouble(0, 0, ExtentX * UnitsPerMillimeter, ExtentY * UnitsPerMillimeter);
+    }
+    int QueryDeviceKind() const override { return Kind; }
+    HVPoint2DDouble DeviceGetTextExtent(const HVString& Text) override
+    {
+        if (FailMeasuring)
+            throw HVException("Device failure", "The device cannot measure text.");
+        const double P = GetFont().GetPoints();
+        return HVPoint2DDouble(Text.GetLength() * 0.2 * P * UnitsPerMillimeter, 0.4 * P * UnitsPerMillimeter);
+    }
+    HVRFontMetrics DeviceGetFontMetrics() override
+    {
+        const double P = GetFont().GetPoints() * UnitsPerMillimeter;
+        HVRFontMetrics Metrics;
+        Metrics.Height = 0.4 * P;
+        Metrics.Ascent = 0.3 * P;
+        Metrics.AscentMinusInternalLeading = 0.3 * P;
+        Metrics.Descent = 0.1 * P;
+        Metrics.ExternalLeading = 0.1 * P;
+        Metrics.LineSpacing = 0.5 * P;
+        Metrics.SpaceWidth = 0.1 * P;
+        Metrics.AverageCharacterWidth = 0.2 * P;
+        Metrics.MaximumCharacterWidth = 0.2 * P;
+        return Metrics;
+    }
+
+private:
+    double ExtentX;
+    double ExtentY;
+    int Kind;
+};
+
+// Formatted-document text read and validated against the dialect's DTD.
+inline HVXML_Tree ReadFormattedDocument(const std::string& Text)
+{
+    HVXML_Reader Reader(HVString(Text.c_str()), HVString());
+    Reader.SetDocumentTypeDefinition(HVFO_GetDocumentTypeDefinition());
+    return Reader.Read();
+}
+
+inline HVFO_Document MakeDocument(const std::string& Text, const std::string& Title = "")
+{
+    HVFO_Document Document;
+    Document.SetTitle(Title.c_str());
+    Document.SetXMLTree(ReadFormattedDocument(Text));
+    return Document;
+}
+
+// A document of one section whose block stream holds Blocks; Attributes go on the document element.
+inline std::string OneSection(const std::string& Blocks, const std::string& Attributes = " font_height='10 pt'")
+{
+    return "<hvfo_document" + Attributes + "><hvfo_section><hvfo_blockstream>" + Blocks +
+           "</hvfo_blockstream></hvfo_section></hvfo_document>";
+}
+
+// A distribution context over a layout canvas, for reading and laying out by hand.
+struct LayoutRun
+{
+    explicit LayoutRun(bool Paginated = true)
+        : Cache(new HVFO_Cache),
+          Context(Canvas, HVFO_ExternalContext(), Cache, Paginated, "Doc", false)
+    {
+    }
+
+    LayoutTestCanvas Canvas;
+    HV_CountedPtr<HVFO_Cache> Cache;
+    HVFO_DistributionContext Context;
+};
+
+// A word the text export would see: the text at its lower-left corner on the page, rounded to 0.001 mm.
+struct PageWord
+{
+    std::string Text;
+    double X;
+    double Y;
+};
+
+inline double Rounded(double X)
+{
+    const double R = std::round(X * 1000) / 1000;
+    return R == 0 ? 0 : R;
+}
+
+inline std::vector<PageWord> WordsOfPage(const HVFO_Page& Page)
+{
+    HVFO_ExportDocumentToText_WordInfoTable Table;
+    int Count = 0;
+    Page.CollectTextWords(Table, Count);
+    std::vector<PageWord> Words;
+    for (int i = 0; i < Count; ++i)
+        Words.push_back(PageWord{Table[i].Text.GetChars(), Rounded(Table[i].X), Rounded(Table[i].Y)});
+    return Words;
+}
+
+// The words of a page in reading order (top to bottom, then left to right), joined by blanks.
+inline std::string TextOfPage(const HVFO_Page& Page)
+{
+    std::vector<PageWord> Words = WordsOfPage(Page);
+    std::stable_sort(Words.begin(), Words.end(), [](const PageWord& A, const PageWord& B) {
+        return A.Y != B.Y ? A.Y > B.Y : A.X < B.X;
+    });
+    std::string Text;
+    for (const PageWord& Word : Words)
+        if (not Word.Text.empty())
+            Text += (Text.empty() ? "" : " ") + Word.Text;
+    return Text;
+}
+
+// The position of the first word with that text on the page, as "(x, y)"; "none" when it is not there.
+inline std::string PositionOf(const HVFO_Page& Page, const std::string& Text)
+{
+    for (const PageWord& Word : WordsOfPage(Page))
+        if (Word.Text == Text)
+        {
+            char Buffer[64];
+            std::snprintf(Buffer, sizeof Buffer, "(%g, %g)", Word.X, Word.Y);
+            return Buffer;
+        }
+    return "none";
+}
+
+// The words of an area and its children, "word(x,y)" in reading order.
+inline std::string WordsOfArea(const HVFO_ContentArea& Area)
+{
+    HVFO_ExportDocumentToText_WordInfoTable Table;
+    int Count = 0;
+    Area.CollectTextWords(Table, Count, 0, 0);
+    std::vector<PageWord> Words;
+    for (int i = 0; i < Count; ++i)
+        Words.push_back(PageWord{Table[i].Text.GetChars(), Rounded(Table[i].X), Rounded(Table[i].Y)});
+    std::stable_sort(Words.begin(), Words.end(), [](const PageWord& A, const PageWord& B) {
+        return A.Y != B.Y ? A.Y > B.Y : A.X < B.X;
+    });
+    std::string Text;
+    for (const PageWord& Word : Words)
+    {
+        char Position[64];
+        std::snprintf(Position, sizeof Position, "(%g,%g)", Word.X, Word.Y);
+        Text += (Text.empty() ? "" : " ") + Word.Text + Position;
+    }
+    return Text;
+}
+
+// Every render object of kind T in the area and its children, with its rectangle in the area's coordinates.
+template <class T>
+void CollectRenderObjects(const HVFO_ContentArea& Area, double X, double Y,
+                          std::vector<std::pair<const T*, HVRectangleDouble>>& Found)
+{
+    const double OriginX = X + Area.GetArea().Origin.X;
+    const double OriginY = Y + Area.GetArea().Origin.Y;
+    for (int Layer = 0; Layer < 2; ++Layer)
+        for (const HVFO_RenderObject* Object = Area.GetFirstRenderObject(Layer); Object; Object = Object->NextSibling)
+            if (const T* Kind = dynamic_cast<const T*>(Object))
+                Found.emplace_back(Kind, Object->GetArea().OffsetBy(HVPoint2DDouble(OriginX, OriginY)));
+    for (const HVFO_ContentArea* Child = Area.GetFirstChild(); Child; Child = Child->NextSibling)
+        CollectRenderObjects(*Child, OriginX, OriginY, Found);
+}
+
+template <class T>
+std::vector<std::pair<const T*, HVRectangleDouble>> RenderObjectsIn(const HVFO_ContentArea& Area)
+{
+    std::vector<std::pair<const T*, HVRectangleDouble>> Found;
+    CollectRenderObjects(Area, -Area.GetArea().Origin.X, -Area.GetArea().Origin.Y, Found);
+    return Found;
+}
+
+// Spaces before and after blocks are 0 in the layout tests unless a test sets them.
+const std::string TenPointsNoSpaces = " font_height='10 pt' block_space_before='0 mm' block_space_after='0 mm'";
+
+// A document laid out by a renderer on pages Width x Height (no margins unless given) of the layout canvas.
+struct RenderedDocument
+{
+    RenderedDocument(const std::string& Text, double Width, double Height, double Margin = 0)
+        : Renderer(MakeDocument(Text, "Doc"))
+    {
+        Renderer.SetPageMargins(Margin, Margin, Margin, Margin);
+        Renderer.Repaginate(Canvas, Width, Height);
+    }
+
+    int GetNumPages() const { return Renderer.GetNumPages(); }
+    const HVFO_Page& Page(int Index) const { return *Renderer.GetFormattedDocument().GetPage(Index); }
+    std::string Text(int Index) const { return TextOfPage(Page(Index)); }
+    // The texts of all pages, separated by " | ".
+    std::string Pages() const
+    {
+        std::string All;
+        for (int i = 0; i < GetNumPages(); ++i)
+            All += (i > 0 ? " | " : "") + Text(i);
+        return All;
+    }
+
+    LayoutTestCanvas Canvas;
+    HVFO_DocumentRenderer Renderer;
+};
+
+// The words of each line of Count lines, l1 to lCount, joined by blanks.
+inline std::string LineWords(int First, int Last)
+{
+    std::string Text;
+    for (int i = First; i <= Last; ++i)
+        Text += (i > First ? " l" : "l") + std::to_string(i);
+    return Text;
+}
+
+// A paragraph of Count lines, each ended by a line break.
+inline std::string LinesParagraph(int Count, const std::string& Attributes = "")
+{
+    std::string Text = "<hvfo_para" + Attributes + ">";
+    for (int i = 1; i <= Count; ++i)
+        Text += (i > 1 ? "<hvfo_linebreak/>l" : "l") + std::to_string(i);
+    return Text + "</hvfo_para>";
+}

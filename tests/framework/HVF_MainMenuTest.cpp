@@ -1,0 +1,146 @@
+#include "lib/framework/HVF_MainMenu.h"
+
+#include "lib/framework/HVF_Application.h"
+#include "lib/framework/HVF_ApplicationMetrics.h"
+#include "lib/framework/HVF_Help.h"
+
+#include "lib/gui/HVF_DeferredAction.h"
+#include "lib/gui/HVF_Metrics.h"
+#include "lib/gui/HVF_Window.h"
+
+#include "tests/core/FailedAssertion.h"
+#include "tests/framework/MenuTestSupport.h"
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class MainMenuTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Plugin.PerformStage(1);
+        Menu = HVF_PLUGIN_AppMainMenu::GetInstance();
+        ASSERT_NE(Menu, nullptr);
+    }
+    void TearDown() override
+    {
+        Plugin.PerformStage(12);
+        EXPECT_EQ(HVF_PLUGIN_AppMainMenu::GetInstance(), nullptr);
+        if (Bar)
+            DestroyMenu(Bar);
+    }
+
+    // The native menu bar of the tree as it is now.
+    std::string DescribeBar()
+    {
+        if (Bar)
+            DestroyMenu(Bar);
+        Bar = Menu->CreateNativeMenu();
+        return DescribeMenu(Bar);
+    }
+
+    static HVFMenuElement* Submenu(const char* Caption)
+    {
+        auto* Element = new HVFSubmenuParentMenuElement(Caption);
+        Element->AppendElement(new HVFStandardTextMenuElement("Item", Functor0()));
+        return Element;
+    }
+
+    // Registered for the test's time, so that no default metrics object comes to stay.
+    HVFApplicationMetrics Metrics;
+    HVF_PLUGIN_AppMainMenuPlugin Plugin;
+    HVF_PLUGIN_AppMainMenu* Menu = nullptr;
+    HMENU Bar = nullptr;
+};
+
+TEST_F(MainMenuTest, WithoutAdditionsTheMenuBarHoldsTheStandardCommands)
+{
+    ASSERT_TRUE(HVF_Help_IsHelpAvailable());
+    EXPECT_EQ(DescribeBar(), "&File > | &Edit > | &Help >");
+    EXPECT_EQ(DescribeMenu(FindPopup(Bar, "&File")), "Page Set&up... | Print Pre&view... | &Print... | --- | E&xit");
+    EXPECT_EQ(DescribeMenu(FindPopup(Bar, "&Edit")),
+              "Cu&t\tCtrl+X | &Copy\tCtrl+C | &Paste\tCtrl+V | &Select All\tCtrl+A | --- | &Delete");
+    EXPECT_EQ(DescribeMenu(FindPopup(Bar, "&Help")),
+              "&Relevant Topics\tF1 | &Contents\tCtrl+F1 | &What's This?\tShift+F1");
+}
+
+TEST_F(MainMenuTest, ModulesAddToSectionsAndTheBarKeepsTheSectionOrder)
+{
+    Menu->InsertElement(Submenu("&Second"), msMenuBarSecond, HVFMenuElement::apLastChild);
+    Menu->InsertElement(Submenu("&First"), msMenuBarFirst, HVFMenuElement::apLastChild);
+    EXPECT_EQ(DescribeBar(), "&File > | &Edit > | &First > | &Second > | &Help >");
+
+    // "&Options" shows once something is in it; the last section and the bar hook come after it.
+    Menu->InsertElement(new HVFStandardTextMenuElement("&Units...", Functor0()), msOptionsMenu,
+                        HVFMenuElement::apLastChild);
+    Menu->InsertElement(Submenu("&Window"), msMenuBarLast, HVFMenuElement::apLastChild);
+    HVFAddToMenuBarHook(Submenu("&Debug"));
+    EXPECT_EQ(DescribeBar(), "&File > | &Edit > | &First > | &Second > | &Options > | &Window > | &Help > | &Debug >");
+
+    // A group of its own in the File menu is set off by separators.
+    auto* Recent = new HVFGroupMenuElement;
+    Recent->AppendElement(new HVFStandardTextMenuElement("&1 Case.nam", Functor0()));
+    Menu->InsertElement(Recent, msFileExit, HVFMenuElement::apBefore);
+    Menu->InsertElement(new HVFStandardTextMenuElement("&Open...", Functor0()), msFileFirst,
+                        HVFMenuElement::apFirstChild);
+    DescribeBar();
+    EXPECT_EQ(DescribeMenu(FindPopup(Bar, "&File")),
+              "&Open... | --- | Page Set&up... | Print Pre&view... | &Print... | --- | &1 Case.nam | --- | E&xit");
+}
+
+TEST_F(MainMenuTest, AMissingSectionOrASecondMainMenuFailsAnAssertion)
+{
+    EXPECT_EQ(FailedAssertion([&] { Menu->InsertElement(Submenu("&Late"), msNumMenuSections, 1); }),
+              "MenuSection < msNumMenuSections");
+    HVF_PLUGIN_AppMainMenuPlugin Second;
+    EXPECT_EQ(FailedAssertion([&] { Second.PerformStage(1); }), "HVF_PLUGIN_AppMainMenuInstance == NULL");
+    EXPECT_EQ(HVF_PLUGIN_AppMainMenu::GetInstance(), Menu);
+}
+
+class TestApplication : public HVFApplication
+{
+};
+
+TEST_F(MainMenuTest, TheNativeMenuFollowsTheTreeAtTheNextIdleStep)
+{
+    SKIP_WITHOUT_DISPLAY();
+    HVFRefreshMetrics();
+    HVFInitializeActionQueue();
+    TestApplication Application;
+    Application.CreateMainWindow();
+    Application.OpenMainWindow();
+    const HWND Window = Application.GetMainWindow()->GetWindowHandle();
+    Plugin.PerformStage(3);
+    Plugin.PerformStage(4);
+    EXPECT_EQ(DescribeMenu(GetMenu(Window)), "&File > | &Edit > | &Help >");
+
+    // Opening the File popup asks the main window's tree: Exit and Page Setup are answered there.
+    const HMENU File = FindPopup(GetMenu(Window), "&File");
+    SendMessageA(Window, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(File), MAKELPARAM(0, FALSE));
+    EXPECT_EQ(DescribeMenu(File), "Page Set&up... | Print Pre&view... [grey] | &Print... [grey] | --- | E&xit");
+
+    Menu->InsertElement(Submenu("&Tools"), msMenuBarFirst, HVFMenuElement::apLastChild);
+    EXPECT_EQ(DescribeMenu(GetMenu(Window)), "&File > | &Edit > | &Help >");
+    HVFBeginActionQueueCycle();
+    while (Application.PerformIdleStep())
+    {
+    }
+    EXPECT_EQ(DescribeMenu(GetMenu(Window)), "&File > | &Edit > | &Tools > | &Help >");
+
+    // Once the window is gone the refresh finds nothing to do.
+    Application.GetMainWindow()->Destroy();
+    EXPECT_EQ(Application.GetMainWindow(), nullptr);
+    Menu->InsertElement(Submenu("&More"), msMenuBarFirst, HVFMenuElement::apLastChild);
+    HVFBeginActionQueueCycle();
+    while (Application.PerformIdleStep())
+    {
+    }
+    MSG Quit;
+    EXPECT_TRUE(PeekMessageA(&Quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+    HVFFreeActionQueue();
+}
+
+} // namespace
