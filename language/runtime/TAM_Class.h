@@ -61,6 +61,8 @@ public:
     ClassMemberInfo* FindMember(const HVString& Name) const;
     // FindMember, which must give a slot (assertion "SCMI").
     SlotClassMemberInfo* GetSlotMember(const HVString& Name) const;
+    // The index at which the member is registered, or -1 when the class does not hold it.
+    int FindMemberIndex(const ClassMemberInfo* Member) const;
     // The lower-cased name under which the index, or the member, is registered.
     HVString GetMemberName(int MemberVMTIndex) const;
     HVString GetMemberName(const ClassMemberInfo* Member) const;

@@ -106,7 +106,9 @@ bool ClassMemberInfo::IsClassDefaultCode(const EXENode* Code) const
 
 void ClassMemberInfo::ReplaceClassDefault(const EXENode* Replaced)
 {
-    if (!DefiningClass or DefiningClass->FindMember(DefiningClass->GetMemberName(this)) != this)
+    // Only a member that its class has taken in has instances to update (a class declaration that failed may
+    // have made the member without entering it).
+    if (!DefiningClass or DefiningClass->FindMemberIndex(this) < 0)
         return;
     const HVString Name = DefiningClass->GetMemberName(this);
     // Dropping a cached value may free instances: the walk holds each one it will visit.
