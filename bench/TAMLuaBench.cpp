@@ -1,6 +1,7 @@
-// The language's speed on whole programs, through the program object: compiles tam-vs-lua/programs.gam and runs
-// each of its benchmark actions once, timing the run of the action alone (the refresh before it finds nothing
-// changed). Prints one line per program: its name, the seconds it ran and the result it wrote. The script
+// The language's speed on whole programs, through the program object:
+//   tam_lua_bench PROGRAMS.gam ACTION
+// compiles the program list and runs the action once, timing the run of the action alone (the refresh before it
+// finds nothing changed). Prints "seconds S" and "result R", R being what the action wrote. The script
 // tam-lua-bench.sh runs this beside the same programs in Lua and prints the ratios; this program judges nothing.
 #include "language/compiler/TAM_DecNode.h"
 #include "language/compiler/TAM_IdentifierInfo.h"
@@ -22,9 +23,9 @@
 int main(int argc, char** argv)
 {
     HVSetBadAssertMode(3);
-    if (argc != 2)
+    if (argc != 3)
     {
-        std::fputs("usage: tam_lua_bench PROGRAMS.gam\n", stderr);
+        std::fputs("usage: tam_lua_bench PROGRAMS.gam ACTION\n", stderr);
         return 1;
     }
     HVString Output;
@@ -41,20 +42,15 @@ int main(int argc, char** argv)
         static_cast<TAMObjectBackingTAMObjectClass*>(TAMReadAt<BackingTAMObjectClass*>(Calc))->Object =
             TAMObjectHandle(Program.FindClass("Calculator")->CreateInstance());
 
-        for (const char* Action : {"IntegerLoop", "FloatLoop", "StringBuilding", "ListBuilding", "Recursion"})
-        {
-            Output = HVString();
-            Program.RefreshProgram();
-            const auto Start = std::chrono::steady_clock::now();
-            Program.ExecuteAction(Action);
-            const double Seconds =
-                std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
-            TAMGetOutputFormatter().Flush();
-            HVString Result = Output;
-            while (Result.GetLength() > 0 and (Result.GetLastChar() == '\n' or Result.GetLastChar() == '\r'))
-                Result = Result.GetLeft(Result.GetLength() - 1);
-            std::printf("%s %.4f %s\n", Action, Seconds, Result.GetChars());
-        }
+        Program.RefreshProgram();
+        const auto Start = std::chrono::steady_clock::now();
+        Program.ExecuteAction(argv[2]);
+        const double Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
+        TAMGetOutputFormatter().Flush();
+        HVString Result = Output;
+        while (Result.GetLength() > 0 and (Result.GetLastChar() == '\n' or Result.GetLastChar() == '\r'))
+            Result = Result.GetLeft(Result.GetLength() - 1);
+        std::printf("seconds %.6f\nresult %s\n", Seconds, Result.GetChars());
     }
     catch (const TAMCompilerErrorException& Error)
     {

@@ -1,5 +1,6 @@
--- The programs of programs.tam in Lua 5.4, run by bench/tam-lua-bench.sh: each prints its name, its time in
--- seconds (the best of the runs asked for on the command line) and its result.
+-- The programs of programs.tam in Lua 5.4, run by bench/tam-lua-bench.sh through bench/LuaPeer.c, which times
+-- the run:  lua_peer run programs.lua PROGRAM   prints "result R" for the one program named.
+local sqrt = math.sqrt
 local programs = {}
 
 programs.IntegerLoop = function()
@@ -13,7 +14,7 @@ end
 programs.FloatLoop = function()
   local x = 0.0
   for i = 1, 10000000 do
-    x = (x * 0.999 + math.sqrt(i)) / 1.001
+    x = (x * 0.999 + sqrt(i)) / 1.001
   end
   return math.floor(x / 1000.0 + 0.5)
 end
@@ -56,8 +57,8 @@ programs.Recursion = function()
   return calc:fib(30)
 end
 
-for _, name in ipairs({ 'IntegerLoop', 'FloatLoop', 'StringBuilding', 'ListBuilding', 'Recursion' }) do
-  local start = os.clock()
-  local result = programs[name]()
-  print(string.format('%s %.4f %s', name, os.clock() - start, tostring(result)))
+local program = programs[arg[1]]
+if not program then
+  error('unknown program ' .. tostring(arg[1]))
 end
+print('result ' .. tostring(program()))

@@ -8,8 +8,9 @@
 
 namespace
 {
-// Runs one statement of a block whose frame is BlockBP.
-void ExecuteStatement(EXENode* Statement, long Line, const TAMBlockOrigin& Origin, TAMByte* BlockBP)
+// Runs one statement of a block whose frame is BlockBP. Inlined into each block: it is the whole of the block's
+// work on the path of every statement.
+[[gnu::always_inline]] inline void ExecuteStatement(EXENode* Statement, long Line, const TAMBlockOrigin& Origin, TAMByte* BlockBP)
 {
     try
     {

@@ -36,13 +36,6 @@ void EXETree::Release()
     }
 }
 
-bool TAMReturnPending = false;
-
-void TAMRunReturning(EXENode* Node)
-{
-    Node->Execute();
-    TAMReturnPending = false;
-}
 
 void EXETree::Execute() const
 {

@@ -3,19 +3,23 @@
 #pragma once
 
 #include "language/compiler/TAM_SymbolTable.h"
+#include "language/runtime/TAM_EXENode.h"
 #include "lib/core/HV_String.h"
 
 class DecNode;
-class EXENode;
 
 // The return statement's signal, set by the statement after it has stored the result: every statement list and
 // loop between it and the code's runner stops at once, and the runner (a call, a member, a slot's evaluation, a host
 // run, EXETree::Execute) clears it. A flag rather than an exception: a return from inside an if or a loop costs no
 // more than a jump, which matters for recursive routines.
-extern bool TAMReturnPending;
+inline bool TAMReturnPending = false;
 
 // Runs Node as a routine's body or a host's run: a return ends it normally.
-void TAMRunReturning(EXENode* Node);
+inline void TAMRunReturning(EXENode* Node)
+{
+    Node->Execute();
+    TAMReturnPending = false;
+}
 
 class EXETree
 {

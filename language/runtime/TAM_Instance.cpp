@@ -219,16 +219,8 @@ void InstanceVMT::Enlist(bool FreshID)
     Listed = true;
 }
 
-void InstanceVMT::AddReference()
+void InstanceVMT::DestroyUnreferenced()
 {
-    ++ReferenceCount;
-    HVAssert(ReferenceCount > 0);
-}
-
-void InstanceVMT::DropReference()
-{
-    if (--ReferenceCount > 0)
-        return;
     PendingDestruction.push_back(this);
     if (DestroyingInstances)
         return;
@@ -366,7 +358,12 @@ void InstanceVMT::ExecuteMember(ClassMemberInfo* Member)
         RaiseUninitializedInstance();
     }
     // The member's code may drop the last other reference to this instance while it runs.
-    const TAMObjectHandle KeepAlive(this);
+    struct Reference
+    {
+        explicit Reference(InstanceVMT* anInstance) : Instance(anInstance) { Instance->AddReference(); }
+        ~Reference() { Instance->DropReference(); }
+        InstanceVMT* Instance;
+    } const KeepAlive(this);
     Member->Execute(GetEntry(Member));
 }
 
