@@ -13,6 +13,7 @@
 #include "language/runtime/TAM_CompilerErrorException.h"
 #include "language/runtime/TAM_CoreServices.h"
 #include "language/runtime/TAM_Instance.h"
+#include "lib/core/HVLOW_WIN_Core.h"
 #include "lib/core/HV_Debug.h"
 #include "lib/core/HV_StreamSink.h"
 #include "lib/core/HV_StringStream.h"
@@ -22,6 +23,7 @@
 
 int main(int argc, char** argv)
 {
+    HVLOW_WIN_SetProgramInstanceHandle(GetModuleHandleA(nullptr));
     HVSetBadAssertMode(3);
     if (argc != 3)
     {

@@ -8,6 +8,7 @@
 #include "language/compiler/TAM_UnitNodes.h"
 #include "language/runtime/TAM_CompilerErrorException.h"
 #include "language/runtime/TAM_CoreServices.h"
+#include "lib/core/HVLOW_WIN_Core.h"
 #include "lib/core/HV_CancelCurrentOperationException.h"
 #include "lib/core/HV_Debug.h"
 #include "lib/core/HV_ErrorReport.h"
@@ -50,6 +51,8 @@ void ShowFragmentError(const HVString& Title, const HVString& Message)
 
 int main(int argc, char** argv)
 {
+    // The run-time library and the units database are resources of this program.
+    HVLOW_WIN_SetProgramInstanceHandle(GetModuleHandleA(nullptr));
     HVSetBadAssertMode(3);
     HVSetReportErrorFunction(HVLogReport);
     // The bytes as the program writes them: no line-end conversion.
