@@ -7,6 +7,9 @@
 //   tam_call_stack_bench calls   ten million calls of the routine as compiled, 100 levels deep at a time: prints
 //                                "seconds S" and the native and value stack bytes per level, for
 //                                tam-call-stack-bench.sh to compare with Lua 5.4 (TAMInterpreterPeers.lua)
+#include "language/compiler/TAM_DecNode.h"
+#include "language/compiler/TAM_IdentifierInfo.h"
+#include "language/compiler/TAM_Program.h"
 #include "language/runtime/TAM_ArithmeticNodes.h"
 #include "language/runtime/TAM_BlockNodes.h"
 #include "language/runtime/TAM_BuiltinNodes.h"
@@ -15,13 +18,12 @@
 #include "language/runtime/TAM_ControlNodes.h"
 #include "language/runtime/TAM_DataNodes.h"
 #include "language/runtime/TAM_EXETree.h"
+#include "language/runtime/TAM_Instance.h"
 #include "language/runtime/TAM_LogicNodes.h"
 #include "language/runtime/TAM_PrefixNodes.h"
-#include "language/runtime/TAM_Instance.h"
 #include "language/runtime/TAM_SlotMember.h"
 #include "lib/core/HV_Debug.h"
 #include "lib/core/HV_Win32.h"
-#include "tests/language/fakes/TAM_FakeCompiler.h"
 
 #include <chrono>
 #include <cstdint>
@@ -178,8 +180,24 @@ public:
 // Frame: result -Cell - 4, self -Cell.
 double BytesPerSlotLevel()
 {
-    FakeClass Link("Link");
-    SlotClassMemberInfo* Total = Link.AddSlot("Total", IntegerTAMType, new NoOpEXENode);
+    // The class and its slot compiled by the program object; the slot's body is replaced by the probing code.
+    TAMProgram& Program = TAMGetProgram();
+    const struct
+    {
+        const char* Name;
+        const char* Source;
+    } Declarations[] = {{"Object", "class Object; end class;"},
+                        {"Link", "class Link; slot Total: integer; end class;"},
+                        {"Link.Total", "slot Link.Total: integer; return 0; end slot;"}};
+    for (const auto& Declaration : Declarations)
+    {
+        DecNode* Node = Program.FindOrCreateDeclaration(Declaration.Name);
+        Node->SetSource(Declaration.Source);
+        Node->SetState(DecNode::ToCompile);
+    }
+    Program.LookupDeclaration("Link.Total", 0, 0);
+    TAMClassInfo* Link = Program.FindClass("Link");
+    SlotClassMemberInfo* Total = Link->GetSlotMember("Total");
     Make<HasNextEXENode>();
     Make<LoadRelativeAddressEXENode>(-Cell - 4);
     Make<NextObjectEXENode>();
@@ -202,7 +220,7 @@ double BytesPerSlotLevel()
 
     auto LeafAddressAtLength = [&](int Length) {
         for (int Index = 0; Index < Length; ++Index)
-            Chain.push_back(new TAMObjectBackingTAMObjectClass(TAMObjectHandle(InstanceVMT::Create(Link.Get()))));
+            Chain.push_back(new TAMObjectBackingTAMObjectClass(TAMObjectHandle(InstanceVMT::Create(Link))));
         TAMResetValueStack();
         BackingTAMObjectClass* First = Chain.front();
         Make<BackingLoadAbsoluteEXENode>(&First);

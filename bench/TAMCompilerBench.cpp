@@ -1,18 +1,18 @@
 // The language's code generation: the speed of compiling and running a generated code fragment of 20,000
 // statements and of reading a string constant of 400,000 characters, and the native stack that one level of
 // nesting takes when a chain of operators compiles and when its code runs, beside the room that the bound on
-// syntax-tree depth leaves. Until the program object exists it uses the tests' stand-ins for it. Prints the
-// figures; it judges nothing.
+// syntax-tree depth leaves. The fragments use two global variables of the program object. Prints the figures;
+// it judges nothing.
 #include "language/compiler/TAM_ASTNode.h"
 #include "language/compiler/TAM_DecNode.h"
 #include "language/compiler/TAM_IdentifierInfo.h"
+#include "language/compiler/TAM_Program.h"
 #include "language/compiler/TAM_StatementASTNodes.h"
 #include "language/compiler/TAM_YAC.h"
 #include "language/runtime/TAM_CallNodes.h"
 #include "language/runtime/TAM_EXENode.h"
 #include "language/runtime/TAM_EXETree.h"
 #include "lib/core/HV_Debug.h"
-#include "tests/language/fakes/TAM_FakeCompiler.h"
 
 #include <malloc.h>
 
@@ -32,18 +32,9 @@ double SecondsSince(Clock::time_point Start)
     return std::chrono::duration<double>(Clock::now() - Start).count();
 }
 
-// Source compiled as the program compiles a code fragment: a statement list in the frame of an anonymous routine.
 EXETree CompileFragment(const std::string& Source)
 {
-    YaccParser Parser(Source.c_str());
-    std::unique_ptr<ASTNode> Tree(Parser.ParseLanguageUnit());
-    TAMCompileContext Context(nullptr, Parser.GetSource());
-    Context.Symbols.EnterSubprogramScope();
-    Context.Symbols.AllocateLocalStorage(TAMPointerCellSize);
-    static_cast<BlockASTNode*>(Tree.get())->IsSubprogramBody = true;
-    Tree->GenerateCode(Context);
-    Context.Symbols.LeaveScope();
-    return EXETree(EXENodeStack.Pop());
+    return TAMCompileCodeFragment(Source.c_str());
 }
 
 void RunFragment(const EXETree& Code)
@@ -147,20 +138,22 @@ void MeasureLongString()
 int main()
 {
     HVSetBadAssertMode(3);
-    DecNode Number;
-    Number.SetName("n");
-    Number.SetIdInfo(new GlobalVarIdInfo(IntegerTAMType));
-    Number.SetState(DecNode::OK);
-    FakeDeclare(&Number);
-    DecNode Text;
-    Text.SetName("s");
-    Text.SetIdInfo(new GlobalVarIdInfo(StringTAMType));
-    Text.SetState(DecNode::OK);
-    FakeDeclare(&Text);
+    // Declarations waiting to be compiled: the first lookup compiles them.
+    TAMProgram& Program = TAMGetProgram();
+    const struct
+    {
+        const char* Name;
+        const char* Source;
+    } Variables[] = {{"n", "var n: integer;"}, {"s", "var s: string;"}};
+    for (const auto& Declaration : Variables)
+    {
+        DecNode* Variable = Program.FindOrCreateDeclaration(Declaration.Name);
+        Variable->SetSource(Declaration.Source);
+        Variable->SetState(DecNode::ToCompile);
+    }
 
     MeasureLongFragment();
     MeasureLongString();
     MeasureNesting();
-    FakeForgetDeclarations();
     return 0;
 }

@@ -164,6 +164,14 @@ void DecNode::SetIdInfo(IdentifierInfo* Info)
     IdInfo = Info;
 }
 
+IdentifierInfo* DecNode::TakeIdInfo()
+{
+    IdentifierInfo* Taken = IdInfo;
+    IdInfo = nullptr;
+    NodesThatDecNodeDependsOn.reset();
+    return Taken;
+}
+
 IdentifierInfo* DecNode::GetIdInfo() const
 {
     HVAssertText(IdInfo, "IdInfo");

@@ -79,6 +79,9 @@ public:
     IdentifierInfo* GetIdInfo() const;
     // Null before a successful compilation.
     IdentifierInfo* FindIdInfo() const { return IdInfo; }
+    // Hands the identifier information to the caller without letting go of it, and forgets the dependencies: the
+    // program object disposes of what a declaration that must be compiled again held.
+    IdentifierInfo* TakeIdInfo();
 
     // The body of the compiled declaration as the user wrote it: only the bodies of routines, slots and actions,
     // without member options, the first line keeping its indentation. Asserts "State == OK".

@@ -5,6 +5,9 @@
 
 #include "language/compiler/TAM_LeafASTNodes.h"
 #include "language/runtime/TAM_CoreServices.h"
+#include "language/runtime/TAM_EXETree.h"
+
+#include <vector>
 
 // action Name; Body end action: child 0 the name, 1 the body block.
 class ActionASTNode : public TwoChildASTNode
@@ -12,6 +15,8 @@ class ActionASTNode : public TwoChildASTNode
 public:
     HVString GetNodeName() const override { return "Action"; }
     bool IsDeclaration() const override { return true; }
+    // The body in a frame of its own with a link word, as the declaration's code.
+    void GenerateCode(TAMCompileContext& Context) override;
     // With flag 1, keeps only the body's text.
     void MaskSourceText(HVStringStencil& Stencil, unsigned Flags, MaskContext& Context) override;
 };
@@ -24,12 +29,25 @@ public:
     explicit ProcedureASTNode(bool anIsSlot) : IsSlot(anIsSlot) {}
     HVString GetNodeName() const override { return "Procedure"; }
     bool IsDeclaration() const override { return true; }
+    // A global or local routine, or the body of a class member: the frame laid out, the parameters and the result
+    // declared, the body compiled into the routine's code.
+    void GenerateCode(TAMCompileContext& Context) override;
     // The name is Class.Member.
     bool IsMemberDeclaration();
     // With flag 1, an outermost routine keeps only its body's text; routines inside it are masked as code.
     void MaskSourceText(HVStringStencil& Stencil, unsigned Flags, MaskContext& Context) override;
 
     bool IsSlot;
+
+private:
+    void GenerateRoutineCode(TAMCompileContext& Context);
+    void GenerateMemberCode(TAMCompileContext& Context);
+    // Declares the parameters of every group, the last one first, in the current routine's frame; returns their
+    // types in declaration order.
+    std::vector<TAMType> DeclareParameters(TAMCompileContext& Context);
+    // The result slot below the parameters, when the routine returns a value; then the body, the scope's prologue
+    // around it, and the code tree that results.
+    EXETree GenerateBody(TAMCompileContext& Context, const TAMType& ResultType);
 };
 
 // const Name = Value: child 0 the name, 1 the value expression.
@@ -38,7 +56,8 @@ class ConstASTNode : public TwoChildASTNode
 public:
     HVString GetNodeName() const override { return "Const"; }
     bool IsDeclaration() const override { return true; }
-    // A local constant: its value's code, run again at every use, under its name in the current scope.
+    // Its value's code, run again at every use: under its name in the current scope for a local constant, as the
+    // declaration's information for a global one.
     void GenerateCode(TAMCompileContext& Context) override;
 
     // Declared inside a routine body.
@@ -51,7 +70,7 @@ class TypeASTNode : public TwoChildASTNode
 public:
     HVString GetNodeName() const override { return "Type"; }
     bool IsDeclaration() const override { return true; }
-    // A local type: the type under its name in the current scope.
+    // The type under its name in the current scope, or as the declaration's information.
     void GenerateCode(TAMCompileContext& Context) override;
 
     bool IsLocal = false;
@@ -63,6 +82,8 @@ class VarASTNode : public TwoChildASTNode
 public:
     HVString GetNodeName() const override { return "Var"; }
     bool IsDeclaration() const override { return true; }
+    // A global variable with storage of its own, holding the type's first value.
+    void GenerateCode(TAMCompileContext& Context) override;
 };
 
 // A var declaration inside a block.
@@ -101,6 +122,9 @@ class ClassASTNode : public ThreeChildASTNode
 {
 public:
     HVString GetNodeName() const override { return "Class"; }
+    // The class's run-time description: its superclass's members and options, then its own members and options
+    // in the order written.
+    void GenerateCode(TAMCompileContext& Context) override;
 };
 
 // A member prototype: 0 the name, 1 the formal parameters or null, 2 the type or null.
@@ -111,6 +135,8 @@ public:
     explicit ClassMemberASTNode(int aDecCategory);
     HVString GetNodeName() const override { return "Class Member"; }
     int GetDecCategory() const { return DecCategory; }
+    // A new member placed after the inherited ones, or an override in the inherited member's place.
+    void ApplyToClass(TAMCompileContext& Context, const HVString& ClassName, TAMClassInfo& ClassInfo) override;
 
 private:
     int DecCategory;
@@ -121,6 +147,7 @@ class ClassOptionASTNode : public TwoChildASTNode
 {
 public:
     HVString GetNodeName() const override { return "ClassOption"; }
+    void ApplyToClass(TAMCompileContext& Context, const HVString& ClassName, TAMClassInfo& ClassInfo) override;
 };
 
 // MemberOption <Name, Value>, a statement of a member body: child 0 the option name, 1 the value.
@@ -129,6 +156,8 @@ class MemberOptionASTNode : public TwoChildASTNode
 public:
     HVString GetNodeName() const override { return "MemberOption"; }
     bool IsDeclaration() const override { return true; }
+    // Sets an option of the member whose body is compiled; pushes no code.
+    void GenerateCode(TAMCompileContext& Context) override;
     // With flag 2, removes the statement's text with what trails it on its line.
     void MaskSourceText(HVStringStencil& Stencil, unsigned Flags, MaskContext& Context) override;
 };
@@ -141,6 +170,8 @@ class ProgramASTNode : public OneChildASTNode
 public:
     HVString GetNodeName() const override { return "Program"; }
     void GenerateCode(TAMCompileContext&) override {}
+    // Records the program's name.
+    void ApplyProgramList() override;
 };
 
 // uses 'File': child 0 the file name (a string constant).
@@ -149,4 +180,7 @@ class UsesASTNode : public OneChildASTNode
 public:
     HVString GetNodeName() const override { return "Uses"; }
     void GenerateCode(TAMCompileContext&) override {}
+    // Adds the source file, found along the program's search path, to the program's files: error 20 when it is
+    // not found, 21 when it is not a ".TAM" file.
+    void ApplyProgramList() override;
 };

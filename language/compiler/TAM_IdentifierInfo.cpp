@@ -1,10 +1,10 @@
 #include "language/compiler/TAM_IdentifierInfo.h"
 
-#include "language/compiler/TAM_Program.h"
 #include "language/runtime/TAM_CallNodes.h"
 #include "language/runtime/TAM_Class.h"
 #include "language/runtime/TAM_ClassType.h"
 #include "language/runtime/TAM_EXENode.h"
+#include "language/runtime/TAM_StackFrameRecord.h"
 #include "lib/core/HV_Debug.h"
 
 // ---- IdentifierInfo --------------------------------------------------------------------------------------------
@@ -43,14 +43,25 @@ ClassIdInfo::ClassIdInfo() : IdentifierInfo(decClass), ClassInfo(new TAMClassInf
 ClassIdInfo::~ClassIdInfo()
 {
     // The record of the last error's stack frames may still hold instances of the class.
-    TAMGetProgram().ClearStackFrames();
-    for (int Index = 0; Index < ClassInfo->GetNumMembers(); ++Index)
-    {
-        ClassMemberInfo* Member = ClassInfo->GetMember(Index);
-        if (Member and Member->DefiningClass == ClassInfo and Member->GetParentIdInfo())
-            Member->GetParentIdInfo()->Release();
-    }
+    TAMGetStackFrameRecord().ClearStackFrames();
+    Detach();
+    for (auto Member = OwnMembers.GetIterator(); Member.IsValid(); Member.Advance())
+        (*Member)->Release();
     delete ClassInfo;
+}
+
+void ClassIdInfo::AddOwnMember(ClassMemberIdInfo* Member)
+{
+    OwnMembers.Append(Member);
+}
+
+void ClassIdInfo::Detach()
+{
+    if (Detached)
+        return;
+    Detached = true;
+    if (TAMClassInfo* Superclass = ClassInfo->GetSuperclass())
+        Superclass->RemoveSubclass(ClassInfo);
 }
 
 // ---- Routines ----------------------------------------------------------------------------------------------------
@@ -124,9 +135,27 @@ void ClassMemberIdInfo::Execute()
 
 void ClassMemberIdInfo::SetCompiledBody(const EXETree& aBody)
 {
-    if (GetCompiledBody().GetHead() and GetCompiledBody().GetHead() != aBody.GetHead())
-        ReplacedBodies.Append(GetCompiledBody());
+    EXENode* Replaced = GetCompiledBody().GetHead();
+    if (!Replaced or Replaced == aBody.GetHead())
+    {
+        SubroutineIdInfo::SetCompiledBody(aBody);
+        return;
+    }
+    ReplacedBodies.Append(GetCompiledBody());
     SubroutineIdInfo::SetCompiledBody(aBody);
+    Member->ReplaceClassDefault(Replaced);
+}
+
+bool ClassMemberIdInfo::HoldsBody(const EXENode* Head) const
+{
+    if (Head == nullptr)
+        return false;
+    if (Head == GetCompiledBody().GetHead())
+        return true;
+    for (auto Body = ReplacedBodies.GetReadOnlyIterator(); Body.IsValid(); Body.Advance())
+        if (Body->GetHead() == Head)
+            return true;
+    return false;
 }
 
 // ---- Inline routines and constants -------------------------------------------------------------------------------
@@ -182,6 +211,14 @@ void GlobalVarIdInfo::ReleaseStorage()
         return;
     GetTAMType().DestroyValue(pStoreageLocation, true);
     pStoreageLocation = nullptr;
+}
+
+void GlobalVarIdInfo::ResetValue()
+{
+    if (!pStoreageLocation)
+        return;
+    GetTAMType().DestroyValue(pStoreageLocation, false);
+    GetTAMType().ConstructValue(pStoreageLocation);
 }
 
 TAMGenericPointer GlobalVarIdInfo::GetAddress() const

@@ -23,6 +23,8 @@ inline bool IsClassMemberCategory(int Category)
     return Category == decSlotMember or Category == decFunctionMember or Category == decProcedureMember;
 }
 
+class ClassMemberIdInfo;
+
 class IdentifierInfo
 {
 public:
@@ -81,9 +83,16 @@ public:
     ~ClassIdInfo() override;
 
     TAMClassInfo* GetClassInfo() const { return ClassInfo; }
+    // Takes over the class's holder of a member it declares itself (a new member's first holder).
+    void AddOwnMember(ClassMemberIdInfo* Member);
+    // Takes the class out of its superclass's subclasses, once: the class tree no longer shows it. The superclass
+    // must still exist; the class's own superclass link stays for the instances it may still have.
+    void Detach();
 
 private:
     TAMClassInfo* ClassInfo;
+    HVList<ClassMemberIdInfo*> OwnMembers;
+    bool Detached = false;
 };
 
 // A routine, action, constant or class member: something with compiled code, reached through the head node of
@@ -131,8 +140,9 @@ private:
 // SlotClassMemberInfo for a slot), which points back to it. Held by the class that declares the member and by
 // the declaration of the member's body; a new one has one holder, the class.
 //
-// Instances keep the head of the member's code as their entries' class default. A new body therefore never
-// frees the code it replaces while the member lives: entries and callers that still refer to it stay valid.
+// Instances keep the head of the member's code as their entries' class default. A new body becomes the default
+// of the instances of the class tree as it is now; it never frees the code it replaces while the member lives, so
+// that instances of a replaced class, which still hold it, stay valid.
 class ClassMemberIdInfo : public SubroutineIdInfo
 {
 public:
@@ -146,7 +156,10 @@ public:
     bool IsClassMember() const override { return true; }
     // Members run through their instance.
     void Execute() override;
+    // A new body replaces the class default of every live instance that had the old one.
     void SetCompiledBody(const EXETree& aBody) override;
+    // The head of the current body or of one it replaced.
+    bool HoldsBody(const EXENode* Head) const;
 
     ClassMemberInfo* GetClassMemberInfo() const { return Member; }
 
@@ -211,6 +224,8 @@ public:
 
     // Asserts that the value is still held.
     void ReleaseStorage() override;
+    // Destroys the value and puts the type's first value in its place, in the same storage.
+    void ResetValue();
     // An absolute pointer to the storage; null once it is released.
     TAMGenericPointer GetAddress() const override;
 

@@ -2,11 +2,11 @@
 
 #include "language/compiler/TAM_ASTNode.h"
 #include "language/compiler/TAM_IdentifierInfo.h"
-#include "language/compiler/TAM_Program.h"
 #include "language/compiler/TAM_RuntimeLibrary.h"
 #include "language/runtime/TAM_CompilerErrorException.h"
 #include "language/runtime/TAM_EXENode.h"
 #include "language/runtime/TAM_PrefixNodes.h"
+#include "language/runtime/TAM_ProgramServices.h"
 #include "lib/core/HV_Debug.h"
 
 // ---- Scopes ------------------------------------------------------------------------------------------------------
@@ -144,6 +144,12 @@ void SymbolTable::LeaveScope()
     delete Scope;
 }
 
+int SymbolTable::GetStorageSize() const
+{
+    HVAssertText(Scopes.TopScope, "TopScope");
+    return Scopes.TopScope ? Scopes.TopScope->StorageSize : 0;
+}
+
 void SymbolTable::AddPrefixNode(PrefixEXENode* Node)
 {
     HVAssertText(Scopes.TopScope, "TopScope");
@@ -183,7 +189,7 @@ IdentifierInfo* SymbolTable::LookupIdentifier(const HVString& Name, int Line, in
     if (!Found)
         Found = ClassType.LookupMember(Key);
     if (!Found)
-        Found = TAMGetProgram().LookupDeclaration(Name, Line, Column);
+        Found = TAMGetProgramServices().LookupDeclaration(Name, Line, Column);
     if (!Found)
         Found = TAMLookupBuiltinRoutine(Key);
     if (!Found)

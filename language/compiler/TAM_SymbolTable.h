@@ -136,6 +136,8 @@ public:
     // Finishes the top scope (its code must be the top node of EXENodeStack) and deletes it with its names.
     void LeaveScope();
     bool IsInSubprogram() const { return Scopes.BPNestLevel > 0; }
+    // The top scope's next free BP offset: how much of the frame its code uses so far.
+    int GetStorageSize() const;
     int GetBPNestLevel() const { return Scopes.BPNestLevel; }
     // The prologue of the top scope gets the node as its outermost. A prologue as long as the bound on syntax-tree
     // depth refuses another node (error 4 without a position; the node is deleted): locals and temporaries of one

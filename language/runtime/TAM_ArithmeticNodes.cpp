@@ -12,11 +12,9 @@ namespace
 {
 // Integer operations wrap modulo 2^32: done on unsigned values, whose wrapping is defined.
 template <class Operation>
-void ReplaceIntegerWrapping(Operation Apply)
+int32_t Wrapping(int32_t Left, int32_t Right, Operation Apply)
 {
-    const auto Right = static_cast<uint32_t>(TAMPop<int32_t>());
-    const auto Left = static_cast<uint32_t>(TAMPeekTop<int32_t>());
-    TAMReplaceTop(static_cast<int32_t>(Apply(Left, Right)));
+    return static_cast<int32_t>(Apply(static_cast<uint32_t>(Left), static_cast<uint32_t>(Right)));
 }
 
 bool IsBeyondFloatRange(double R)
@@ -24,119 +22,106 @@ bool IsBeyondFloatRange(double R)
     return !(std::fabs(R) <= HVLOW_GetMaxFloat());   // a NaN is beyond it too
 }
 
-void ReplaceFloatChecked(double R, const char* OverflowText)
+float Checked(double R, const char* OverflowText)
 {
     if (IsBeyondFloatRange(R))
         TAMRaiseMathErrorText(OverflowText);
-    TAMReplaceTop(static_cast<float>(R));
+    return static_cast<float>(R);
 }
 }
 
 HVTextStreamFormatter& IntegerAddEXENode::Dump(HVTextStreamFormatter& F) { return F << "Integer +"; }
 void IntegerAddEXENode::Execute()
 {
-    Child0->Execute();
-    Child1->Execute();
-    ReplaceIntegerWrapping([](uint32_t L, uint32_t R) { return L + R; });
+    TAMCombineOperands<int32_t>(Left, Child0, Right, Child1, [](int32_t L, int32_t R) {
+        return Wrapping(L, R, [](uint32_t A, uint32_t B) { return A + B; });
+    });
 }
 
 HVTextStreamFormatter& IntegerSubEXENode::Dump(HVTextStreamFormatter& F) { return F << "Integer -"; }
 void IntegerSubEXENode::Execute()
 {
-    Child0->Execute();
-    Child1->Execute();
-    ReplaceIntegerWrapping([](uint32_t L, uint32_t R) { return L - R; });
+    TAMCombineOperands<int32_t>(Left, Child0, Right, Child1, [](int32_t L, int32_t R) {
+        return Wrapping(L, R, [](uint32_t A, uint32_t B) { return A - B; });
+    });
 }
 
 HVTextStreamFormatter& IntegerMultEXENode::Dump(HVTextStreamFormatter& F) { return F << "Integer *"; }
 void IntegerMultEXENode::Execute()
 {
-    Child0->Execute();
-    Child1->Execute();
-    ReplaceIntegerWrapping([](uint32_t L, uint32_t R) { return L * R; });
+    TAMCombineOperands<int32_t>(Left, Child0, Right, Child1, [](int32_t L, int32_t R) {
+        return Wrapping(L, R, [](uint32_t A, uint32_t B) { return A * B; });
+    });
 }
 
 HVTextStreamFormatter& IntegerDivEXENode::Dump(HVTextStreamFormatter& F) { return F << "Integer /"; }
 void IntegerDivEXENode::Execute()
 {
-    Child0->Execute();
-    Child1->Execute();
-    const int32_t Divisor = TAMPop<int32_t>();
-    if (Divisor == 0)
-        TAMRaiseMathErrorText("Divide by Zero");
-    const int32_t Dividend = TAMPeekTop<int32_t>();
-    // The one quotient that does not fit: the hardware would trap on it.
-    if (Divisor == -1)
-        TAMReplaceTop(static_cast<int32_t>(0u - static_cast<uint32_t>(Dividend)));
-    else
-        TAMReplaceTop(static_cast<int32_t>(Dividend / Divisor));
+    TAMCombineOperands<int32_t>(Left, Child0, Right, Child1, [](int32_t Dividend, int32_t Divisor) {
+        if (Divisor == 0)
+            TAMRaiseMathErrorText("Divide by Zero");
+        // The one quotient that does not fit: the hardware would trap on it.
+        if (Divisor == -1)
+            return static_cast<int32_t>(0u - static_cast<uint32_t>(Dividend));
+        return static_cast<int32_t>(Dividend / Divisor);
+    });
 }
 
 HVTextStreamFormatter& ModEXENode::Dump(HVTextStreamFormatter& F) { return F << "mod"; }
 void ModEXENode::Execute()
 {
-    Child0->Execute();
-    Child1->Execute();
-    const int32_t Divisor = TAMPop<int32_t>();
-    if (Divisor < 1)
-        TAMRaiseMathErrorText("X mod Y, Y <= 0");
-    TAMReplaceTop(static_cast<int32_t>(TAMPeekTop<int32_t>() % Divisor));
+    TAMCombineOperands<int32_t>(Left, Child0, Right, Child1, [](int32_t Dividend, int32_t Divisor) {
+        if (Divisor < 1)
+            TAMRaiseMathErrorText("X mod Y, Y <= 0");
+        return static_cast<int32_t>(Dividend % Divisor);
+    });
 }
 
 HVTextStreamFormatter& FloatAddEXENode::Dump(HVTextStreamFormatter& F) { return F << "Float +"; }
 void FloatAddEXENode::Execute()
 {
-    Child0->Execute();
-    Child1->Execute();
-    const double Right = TAMPop<float>();
-    ReplaceFloatChecked(TAMPeekTop<float>() + Right, "Overflow: X+Y");
+    TAMCombineOperands<float>(Left, Child0, Right, Child1, [](double L, double R) {
+        return Checked(L + R, "Overflow: X+Y");
+    });
 }
 
 HVTextStreamFormatter& FloatSubEXENode::Dump(HVTextStreamFormatter& F) { return F << "Float -"; }
 void FloatSubEXENode::Execute()
 {
-    Child0->Execute();
-    Child1->Execute();
-    const double Right = TAMPop<float>();
-    ReplaceFloatChecked(TAMPeekTop<float>() - Right, "Overflow: X-Y");
+    TAMCombineOperands<float>(Left, Child0, Right, Child1, [](double L, double R) {
+        return Checked(L - R, "Overflow: X-Y");
+    });
 }
 
 HVTextStreamFormatter& FloatMultEXENode::Dump(HVTextStreamFormatter& F) { return F << "Float *"; }
 void FloatMultEXENode::Execute()
 {
-    Child0->Execute();
-    Child1->Execute();
-    const double Right = TAMPop<float>();
-    ReplaceFloatChecked(TAMPeekTop<float>() * Right, "Overflow: X*Y");
+    TAMCombineOperands<float>(Left, Child0, Right, Child1, [](double L, double R) {
+        return Checked(L * R, "Overflow: X*Y");
+    });
 }
 
 HVTextStreamFormatter& FloatDivEXENode::Dump(HVTextStreamFormatter& F) { return F << "Float /"; }
 void FloatDivEXENode::Execute()
 {
-    Child0->Execute();
-    Child1->Execute();
-    const double Divisor = TAMPop<float>();
-    if (Divisor == 0)
-        TAMRaiseMathErrorText("Divide by Zero");
-    ReplaceFloatChecked(TAMPeekTop<float>() / Divisor, "Overflow: X/Y");
+    TAMCombineOperands<float>(Left, Child0, Right, Child1, [](double Dividend, double Divisor) {
+        if (Divisor == 0)
+            TAMRaiseMathErrorText("Divide by Zero");
+        return Checked(Dividend / Divisor, "Overflow: X/Y");
+    });
 }
 
 HVTextStreamFormatter& FloatPowerEXENode::Dump(HVTextStreamFormatter& F) { return F << "Float ^"; }
 void FloatPowerEXENode::Execute()
 {
-    Child0->Execute();
-    Child1->Execute();
-    const double Exponent = TAMPop<float>();
-    const double Base = TAMPop<float>();
-    if (Base == 0 and Exponent == 0)
-        TAMRaiseMathErrorText("0^0");
-    if (Base < 0 and Round(Exponent) != Exponent)
-        TAMRaiseMathErrorText("X^Y, X < 0 and Y not an integer");
-    // The library power does not trap: 0 to a negative power gives an infinity, caught by the range test.
-    const double Result = std::pow(Base, Exponent);
-    if (IsBeyondFloatRange(Result))
-        TAMRaiseMathErrorText("Overflow: X^Y");
-    TAMPush(static_cast<float>(Result));
+    TAMCombineOperands<float>(Left, Child0, Right, Child1, [](double Base, double Exponent) {
+        if (Base == 0 and Exponent == 0)
+            TAMRaiseMathErrorText("0^0");
+        if (Base < 0 and Round(Exponent) != Exponent)
+            TAMRaiseMathErrorText("X^Y, X < 0 and Y not an integer");
+        // The library power does not trap: 0 to a negative power gives an infinity, caught by the range test.
+        return Checked(std::pow(Base, Exponent), "Overflow: X^Y");
+    });
 }
 
 HVTextStreamFormatter& StringAddEXENode::Dump(HVTextStreamFormatter& F) { return F << "HVString +"; }

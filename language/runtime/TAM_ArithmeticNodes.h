@@ -4,7 +4,9 @@
 // modulo 2^32; the Float operations that can leave the single-precision range raise error 127 "Math error: $1".
 #pragma once
 
+#include "language/runtime/TAM_DataNodes.h"
 #include "language/runtime/TAM_EXENode.h"
+#include "language/runtime/TAM_StackValues.h"
 
 #define TAM_DECLARE_BINARY_NODE(Name)                                \
     class Name : public TwoChildEXENode                              \
@@ -14,20 +16,34 @@
         void Execute() override;                                     \
     };
 
-TAM_DECLARE_BINARY_NODE(IntegerAddEXENode)
-TAM_DECLARE_BINARY_NODE(IntegerSubEXENode)
-TAM_DECLARE_BINARY_NODE(IntegerMultEXENode)
+// The Integer and Float operations take their operands as TAMOperands: constants and variables are read in place.
+#define TAM_DECLARE_NUMERIC_BINARY_NODE(Name, Value)                 \
+    class Name : public TwoChildEXENode                              \
+    {                                                                \
+    public:                                                          \
+        Name() : Left(Child0), Right(Child1) {}                      \
+        HVTextStreamFormatter& Dump(HVTextStreamFormatter& F) override; \
+        void Execute() override;                                     \
+                                                                     \
+    private:                                                         \
+        const TAMOperand<Value> Left;                                \
+        const TAMOperand<Value> Right;                               \
+    };
+
+TAM_DECLARE_NUMERIC_BINARY_NODE(IntegerAddEXENode, TAMIntegerValue)
+TAM_DECLARE_NUMERIC_BINARY_NODE(IntegerSubEXENode, TAMIntegerValue)
+TAM_DECLARE_NUMERIC_BINARY_NODE(IntegerMultEXENode, TAMIntegerValue)
 // Truncates toward zero; a divisor of 0 raises "Divide by Zero". The most negative Integer divided by -1 wraps
 // to itself, like the other Integer operations.
-TAM_DECLARE_BINARY_NODE(IntegerDivEXENode)
+TAM_DECLARE_NUMERIC_BINARY_NODE(IntegerDivEXENode, TAMIntegerValue)
 // The remainder with the sign of the left value; a divisor below 1 raises "X mod Y, Y <= 0".
-TAM_DECLARE_BINARY_NODE(ModEXENode)
+TAM_DECLARE_NUMERIC_BINARY_NODE(ModEXENode, TAMIntegerValue)
 // Sums and differences beyond the single-precision range raise "Overflow: X+Y" and "Overflow: X-Y".
-TAM_DECLARE_BINARY_NODE(FloatAddEXENode)
-TAM_DECLARE_BINARY_NODE(FloatSubEXENode)
-TAM_DECLARE_BINARY_NODE(FloatMultEXENode)
-TAM_DECLARE_BINARY_NODE(FloatDivEXENode)
-TAM_DECLARE_BINARY_NODE(FloatPowerEXENode)
+TAM_DECLARE_NUMERIC_BINARY_NODE(FloatAddEXENode, TAMFloatValue)
+TAM_DECLARE_NUMERIC_BINARY_NODE(FloatSubEXENode, TAMFloatValue)
+TAM_DECLARE_NUMERIC_BINARY_NODE(FloatMultEXENode, TAMFloatValue)
+TAM_DECLARE_NUMERIC_BINARY_NODE(FloatDivEXENode, TAMFloatValue)
+TAM_DECLARE_NUMERIC_BINARY_NODE(FloatPowerEXENode, TAMFloatValue)
 // Appends the right text to the left operand's backing object, which stays on the stack as the result.
 TAM_DECLARE_BINARY_NODE(StringAddEXENode)
 // A Date plus a Float of days: moves the date by the days truncated toward zero.
@@ -37,4 +53,5 @@ TAM_DECLARE_BINARY_NODE(TimeSubEXENode)
 // The days from the right date to the left one, as a Float.
 TAM_DECLARE_BINARY_NODE(DateSubEXENode)
 
+#undef TAM_DECLARE_NUMERIC_BINARY_NODE
 #undef TAM_DECLARE_BINARY_NODE

@@ -1,14 +1,16 @@
 #include "language/runtime/TAM_BlockNodes.h"
 
-#include "language/compiler/TAM_Program.h"
 #include "language/runtime/TAM_CompilerErrorException.h"
+#include "language/runtime/TAM_EXETree.h"
+#include "language/runtime/TAM_StackFrameRecord.h"
 #include "language/runtime/TAM_VirtualMachine.h"
 #include "lib/core/HV_TextStreamFormatter.h"
 
 namespace
 {
-// Runs one statement of a block whose frame is BlockBP.
-void ExecuteStatement(EXENode* Statement, long Line, const TAMBlockOrigin& Origin, TAMByte* BlockBP)
+// Runs one statement of a block whose frame is BlockBP. Inlined into each block: it is the whole of the block's
+// work on the path of every statement.
+[[gnu::always_inline]] inline void ExecuteStatement(EXENode* Statement, long Line, const TAMBlockOrigin& Origin, TAMByte* BlockBP)
 {
     try
     {
@@ -17,7 +19,7 @@ void ExecuteStatement(EXENode* Statement, long Line, const TAMBlockOrigin& Origi
     catch (const TAMCompilerErrorException&)
     {
         BP = BlockBP;
-        TAMGetProgram().RecordStackFrame(Line, Origin.Declaration, Origin.LevelsNested);
+        TAMGetStackFrameRecord().RecordStackFrame(Line, Origin.Declaration, Origin.LevelsNested);
         throw;
     }
 }
@@ -42,6 +44,8 @@ void TwoChildBlockEXENode::Execute()
 {
     TAMByte* BlockBP = BP;
     ExecuteStatement(Child0, Line0, Origin, BlockBP);
+    if (TAMReturnPending)
+        return;
     ExecuteStatement(Child1, Line1, Origin, BlockBP);
 }
 
@@ -54,7 +58,11 @@ void ThreeChildBlockEXENode::Execute()
 {
     TAMByte* BlockBP = BP;
     ExecuteStatement(Child0, Line0, Origin, BlockBP);
+    if (TAMReturnPending)
+        return;
     ExecuteStatement(Child1, Line1, Origin, BlockBP);
+    if (TAMReturnPending)
+        return;
     ExecuteStatement(Child2, Line2, Origin, BlockBP);
 }
 
@@ -75,6 +83,6 @@ HVTextStreamFormatter& MultichildBlockEXENode::Dump(HVTextStreamFormatter& F)
 void MultichildBlockEXENode::Execute()
 {
     TAMByte* BlockBP = BP;
-    for (int Index = 0; Index < NumChildren; ++Index)
+    for (int Index = 0; Index < NumChildren and not TAMReturnPending; ++Index)
         ExecuteStatement(Children[Index], Lines[Index], Origin, BlockBP);
 }

@@ -135,8 +135,7 @@ HVTextStreamFormatter& TAMFloatFunctionEXENode<Kind>::Dump(HVTextStreamFormatter
 template <class Kind>
 void TAMFloatFunctionEXENode<Kind>::Execute()
 {
-    Child->Execute();
-    TAMReplaceTop(static_cast<float>(Kind::Apply(TAMPeekTop<float>())));
+    TAMApplyToOperand<float>(Argument, Child, [](double X) { return Kind::Apply(X); });
 }
 
 template class TAMFloatFunctionEXENode<TAMSinFunction>;
@@ -224,10 +223,13 @@ void IntegerAbsEXENode::Execute()
 }
 
 HVTextStreamFormatter& IntegerToFloatEXENode::Dump(HVTextStreamFormatter& F) { return F << "Convert Integer->Float"; }
+IntegerToFloatEXENode::IntegerToFloatEXENode() : Argument(Child)
+{
+}
+
 void IntegerToFloatEXENode::Execute()
 {
-    Child->Execute();
-    TAMReplaceTop(static_cast<float>(TAMPeekTop<int32_t>()));
+    TAMApplyToOperand<float>(Argument, Child, [](int32_t X) { return X; });
 }
 
 HVTextStreamFormatter& IntegerPredEXENode::Dump(HVTextStreamFormatter& F) { return F << "Integer Pred"; }

@@ -4,6 +4,7 @@
 // fixed text, at no source position.
 #pragma once
 
+#include "language/runtime/TAM_DataNodes.h"
 #include "language/runtime/TAM_EXENode.h"
 
 // A Float function computed in double and stored back as a single. Kind supplies the dump text and Apply,
@@ -12,8 +13,12 @@ template <class Kind>
 class TAMFloatFunctionEXENode : public OneChildEXENode
 {
 public:
+    TAMFloatFunctionEXENode() : Argument(Child) {}
     HVTextStreamFormatter& Dump(HVTextStreamFormatter& F) override;
     void Execute() override;
+
+private:
+    const TAMOperand<TAMFloatValue> Argument;
 };
 
 struct TAMSinFunction;
@@ -79,7 +84,16 @@ TAM_DECLARE_UNARY_NODE(NotEXENode, OneChildEXENode)
 // Two's complement: the most negative Integer stays as it is.
 TAM_DECLARE_UNARY_NODE(IntegerNegateEXENode, OneChildEXENode)
 TAM_DECLARE_UNARY_NODE(IntegerAbsEXENode, OneChildEXENode)
-TAM_DECLARE_UNARY_NODE(IntegerToFloatEXENode, OneChildEXENode)
+class IntegerToFloatEXENode : public OneChildEXENode
+{
+public:
+    IntegerToFloatEXENode();
+    HVTextStreamFormatter& Dump(HVTextStreamFormatter& F) override;
+    void Execute() override;
+
+private:
+    const TAMOperand<TAMIntegerValue> Argument;
+};
 // 0 .. N - 1 from the language's generator.
 TAM_DECLARE_UNARY_NODE(RandomEXENode, OneChildEXENode)
 // Pops the seed.

@@ -12,8 +12,6 @@
 
 namespace
 {
-int CallDepth = 0;
-
 // The reserved native stack of the running thread, from its lowest address to its top; asked for again only
 // when the code runs on another stack.
 uintptr_t NativeStackLow = 0;
@@ -35,6 +33,15 @@ long TAMGetNativeStackLeft()
     return static_cast<long>(Here - NativeStackLow);
 }
 
+bool TAMCallLevels::HasNativeStackRoomSlowly()
+{
+    if (TAMGetNativeStackLeft() < TAMNativeStackReserve)
+        return false;
+    NativeStackFloor = NativeStackLow + TAMNativeStackReserve;
+    NativeStackTop = NativeStackHigh;
+    return true;
+}
+
 namespace
 {
 // Opens the frame of a routine that is not a member: BP at SP, the link word stored there, SP past it.
@@ -44,48 +51,17 @@ void EnterLinkedFrame(TAMByte* Link)
     TAMPush(Link);
 }
 
-// Runs a routine's code: the return signal ends it normally.
-void RunCalledCode(EXENode* Body)
-{
-    try
-    {
-        Body->Execute();
-    }
-    catch (const ReturnException&)
-    {
-    }
-}
-
 void CallLinked(EXENode* Body, TAMByte* Link)
 {
     EnterLinkedFrame(Link);
-    RunCalledCode(Body);
+    TAMRunReturning(Body);
 }
-}
-
-int TAMGetCallDepth()
-{
-    return CallDepth;
-}
-
-TAMCallFrameGuard::TAMCallFrameGuard() : SavedSP(SP), SavedBP(BP)
-{
-    if (CallDepth >= TAMMaxCallDepth or TAMGetNativeStackLeft() < TAMNativeStackReserve)
-        TAMRaiseValueStackOverflow();
-    ++CallDepth;
-}
-
-TAMCallFrameGuard::~TAMCallFrameGuard()
-{
-    --CallDepth;
-    SP = SavedSP;
-    BP = SavedBP;
 }
 
 TAMHostEntry::TAMHostEntry()
 {
     // This entry is the only call level: no TAM code is running, and the run starts from an empty stack.
-    if (CallDepth == 1)
+    if (TAMGetCallDepth() == 1)
         SP = SB;
     EnterLinkedFrame(nullptr);
 }
@@ -159,11 +135,6 @@ void CallMethodWithParamsEXENode::Execute()
     MultichildEXENode::Execute();
     auto* Self = static_cast<TAMObjectBackingTAMObjectClass*>(TAMPeekTop<BackingTAMObjectClass*>());
     BP = SP;
-    try
-    {
-        Self->Object.GetInstanceVMT()->ExecuteMember(Member);
-    }
-    catch (const ReturnException&)
-    {
-    }
+    Self->Object.GetInstanceVMT()->ExecuteMember(Member);
+    TAMReturnPending = false;
 }

@@ -13,7 +13,10 @@
 #pragma once
 
 #include "language/runtime/TAM_EXENode.h"
+#include "language/runtime/TAM_EXETree.h"
 #include "language/runtime/TAM_VirtualMachine.h"
+
+#include <cstdint>
 
 class ClassMemberInfo;
 
@@ -29,8 +32,23 @@ constexpr int TAMMaxCallDepth = 1000;
 // call into the host (dialogs, file output) from the deepest level.
 constexpr long TAMNativeStackReserve = 256 * 1024;
 
+namespace TAMCallLevels
+{
 // The calls active now.
-int TAMGetCallDepth();
+inline int CallDepth = 0;
+// The native stack addresses between which a call may start on the thread that ran the last check: above the
+// reserve, below the stack's top. Asked for again when the code runs on another stack.
+inline uintptr_t NativeStackFloor = 0;
+inline uintptr_t NativeStackTop = 0;
+// The check of TAMCallFrameGuard when the cached addresses do not answer it.
+bool HasNativeStackRoomSlowly();
+}
+
+// The calls active now.
+inline int TAMGetCallDepth()
+{
+    return TAMCallLevels::CallDepth;
+}
 
 // The bytes of native stack left below the caller's frame on the running thread.
 long TAMGetNativeStackLeft();
@@ -42,8 +60,23 @@ long TAMGetNativeStackLeft();
 class TAMCallFrameGuard
 {
 public:
-    TAMCallFrameGuard();
-    ~TAMCallFrameGuard();
+    TAMCallFrameGuard() : SavedSP(SP), SavedBP(BP)
+    {
+        using namespace TAMCallLevels;
+        const auto Here = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
+        const bool HasRoom = Here > NativeStackFloor and Here <= NativeStackTop;
+        if (CallDepth >= TAMMaxCallDepth or (!HasRoom and !HasNativeStackRoomSlowly()))
+            TAMRaiseValueStackOverflow();
+        ++CallDepth;
+    }
+    ~TAMCallFrameGuard()
+    {
+        // An error that ends a run may pass a return that was on its way out.
+        TAMReturnPending = false;
+        --TAMCallLevels::CallDepth;
+        SP = SavedSP;
+        BP = SavedBP;
+    }
     TAMCallFrameGuard(const TAMCallFrameGuard&) = delete;
     TAMCallFrameGuard& operator=(const TAMCallFrameGuard&) = delete;
 

@@ -51,6 +51,14 @@ void TAMClassInfo::AddSubclass(TAMClassInfo* Subclass)
     SubclassesSorted = false;
 }
 
+void TAMClassInfo::RemoveSubclass(TAMClassInfo* Subclass)
+{
+    if (!Subclasses.Contains(Subclass))
+        return;
+    Subclasses.Remove(Subclass);
+    --NumSubclasses;
+}
+
 HVReadOnlyIterator<TAMClassInfo*> TAMClassInfo::GetSubclassIterator()
 {
     if (!SubclassesSorted)
@@ -111,12 +119,20 @@ HVString TAMClassInfo::GetMemberName(int MemberVMTIndex) const
     return HVString();
 }
 
+int TAMClassInfo::FindMemberIndex(const ClassMemberInfo* Member) const
+{
+    for (int Index = 0; Index < NumMembers; ++Index)
+        if (Members[Index] == Member)
+            return Index;
+    return -1;
+}
+
 HVString TAMClassInfo::GetMemberName(const ClassMemberInfo* Member) const
 {
     HVAssert(Member != NULL);
-    int Index = 0;
-    while (Index < NumMembers and Members[Index] != Member)
-        ++Index;
+    int Index = FindMemberIndex(Member);
+    if (Index < 0)
+        Index = NumMembers;
     HVAssert(Index < GetNumMembers());
     return Index < NumMembers ? GetMemberName(Index) : HVString();
 }

@@ -41,6 +41,8 @@ public:
     // This class or one of its subclasses.
     bool IsTypeOf(const TAMClassInfo* Other) const { return Other == this or Other->IsSuperclassOf(this); }
     void AddSubclass(TAMClassInfo* Subclass);
+    // Takes a subclass out of the list (a class whose declaration goes); nothing when it is not listed.
+    void RemoveSubclass(TAMClassInfo* Subclass);
     int GetNumSubclasses() const { return NumSubclasses; }
     // The direct subclasses by ascending Order; equal Orders in the reverse of the order they were added.
     HVReadOnlyIterator<TAMClassInfo*> GetSubclassIterator();
@@ -59,6 +61,8 @@ public:
     ClassMemberInfo* FindMember(const HVString& Name) const;
     // FindMember, which must give a slot (assertion "SCMI").
     SlotClassMemberInfo* GetSlotMember(const HVString& Name) const;
+    // The index at which the member is registered, or -1 when the class does not hold it.
+    int FindMemberIndex(const ClassMemberInfo* Member) const;
     // The lower-cased name under which the index, or the member, is registered.
     HVString GetMemberName(int MemberVMTIndex) const;
     HVString GetMemberName(const ClassMemberInfo* Member) const;

@@ -5,18 +5,15 @@
 #include "language/runtime/TAM_Class.h"
 #include "language/runtime/TAM_EXENode.h"
 #include "language/runtime/TAM_EXETree.h"
+#include "language/runtime/TAM_Instance.h"
 #include "lib/core/HV_Debug.h"
+
+#include <vector>
 
 void TAMRunAbsorbingReturn(EXENode* Node)
 {
     const TAMSavedStackPointers Saved;
-    try
-    {
-        Node->Execute();
-    }
-    catch (const ReturnException&)
-    {
-    }
+    TAMRunReturning(Node);
     Saved.Restore();
 }
 
@@ -35,6 +32,12 @@ int ClassMemberInfo::GetVMTElementSize() const
 void ClassMemberInfo::Execute(TAMByte* Entry)
 {
     TAMRunAbsorbingReturn(TAMReadAt<EXENode*>(Entry));
+}
+
+void ClassMemberInfo::RetargetVMTEntry(TAMByte* Entry, const EXENode* Replaced)
+{
+    if (TAMReadAt<EXENode*>(Entry) == Replaced)
+        TAMWriteAt(Entry, GetCompiledBodyHead());
 }
 
 void ClassMemberInfo::InitVMTEntry(TAMByte* Entry)
@@ -94,6 +97,30 @@ EXENode* ClassMemberInfo::GetCompiledBodyHead() const
     EXENode* CompiledBodyHead = FindCompiledBodyHead();
     HVAssert(CompiledBodyHead);
     return CompiledBodyHead;
+}
+
+bool ClassMemberInfo::IsClassDefaultCode(const EXENode* Code) const
+{
+    return ParentIdInfo ? ParentIdInfo->HoldsBody(Code) : false;
+}
+
+void ClassMemberInfo::ReplaceClassDefault(const EXENode* Replaced)
+{
+    // Only a member that its class has taken in has instances to update (a class declaration that failed may
+    // have made the member without entering it).
+    if (!DefiningClass or DefiningClass->FindMemberIndex(this) < 0)
+        return;
+    const HVString Name = DefiningClass->GetMemberName(this);
+    // Dropping a cached value may free instances: the walk holds each one it will visit.
+    std::vector<TAMObjectHandle> Instances;
+    for (ClassInstanceIterator Instance(DefiningClass, false); Instance.IsValid();)
+        Instances.emplace_back(Instance.GetNext());
+    for (const TAMObjectHandle& Instance : Instances)
+    {
+        InstanceVMT* Object = Instance.GetInstanceVMT();
+        if (Object->GetClass()->FindMember(Name) == this)
+            RetargetVMTEntry(Object->GetEntry(this), Replaced);
+    }
 }
 
 HVString ClassMemberInfo::GetQualifiedName() const

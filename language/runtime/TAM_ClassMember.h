@@ -37,6 +37,9 @@ public:
     virtual int GetVMTElementSize() const;
     // Runs the entry with the caller's frame (result location, self, BP above it); a return ends it normally.
     virtual void Execute(TAMByte* Entry);
+    // The member's compiled body was replaced: an entry that held the replaced body as its class default takes
+    // the new one.
+    virtual void RetargetVMTEntry(TAMByte* Entry, const EXENode* Replaced);
     // A new entry: the member's compiled body (asserts "CompiledBodyHead").
     virtual void InitVMTEntry(TAMByte* Entry);
     // The entry of a copied instance; the base ignores the source.
@@ -64,6 +67,11 @@ public:
     EXENode* FindCompiledBodyHead() const;
     // The same, asserting "CompiledBodyHead".
     EXENode* GetCompiledBodyHead() const;
+    // The head of the member's compiled body or of a body it replaced: code that entries share and never own.
+    bool IsClassDefaultCode(const EXENode* Code) const;
+    // After the compiled body replaced the one whose head was Replaced: the live instances of the defining class
+    // and its subclasses that have this member take the new body as their class default.
+    void ReplaceClassDefault(const EXENode* Replaced);
     // "Class.member" for messages: the defining class's name and the member's name.
     HVString GetQualifiedName() const;
 

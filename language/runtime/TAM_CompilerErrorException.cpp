@@ -1,8 +1,9 @@
 #include "language/runtime/TAM_CompilerErrorException.h"
 
-#include "language/compiler/TAM_Program.h"
 #include "language/runtime/TAM_CoreServices.h"
 #include "language/runtime/TAM_ErrorTable.h"
+#include "language/runtime/TAM_ProgramServices.h"
+#include "language/runtime/TAM_StackFrameRecord.h"
 #include "lib/core/HV_DebugLog.h"
 #include "lib/core/HV_TextStreamFormatter.h"
 
@@ -86,7 +87,7 @@ TAMCompilerErrorException::~TAMCompilerErrorException() = default;
 
 TAMClassInfo* TAMCompilerErrorException::GetTAMExceptionClass() const
 {
-    return TAMGetProgram().GetExceptionClass();
+    return TAMGetProgramServices().GetExceptionClass();
 }
 
 TAMObjectHandle TAMCompilerErrorException::CreateTAMExceptionObject() const
@@ -126,7 +127,7 @@ TAMUndefinedValueCompilerErrorException::TAMUndefinedValueCompilerErrorException
 
 TAMClassInfo* TAMUndefinedValueCompilerErrorException::GetTAMExceptionClass() const
 {
-    return TAMGetProgram().GetUndefinedValueExceptionClass();
+    return TAMGetProgramServices().GetUndefinedValueExceptionClass();
 }
 
 TAMUserDefinedTAMExceptionCompilerErrorException::TAMUserDefinedTAMExceptionCompilerErrorException(
@@ -153,10 +154,10 @@ HVString TAMGetUncaughtUserExceptionText(const TAMUserDefinedTAMExceptionCompile
 
 void TAMThrowUserException(const HVString& Name, const HVString& Description)
 {
-    TAMObjectHandle Object(TAMGetProgram().GetExceptionClass()->CreateInstance());
+    TAMObjectHandle Object(TAMGetProgramServices().GetExceptionClass()->CreateInstance());
     Object.SetStringSlot("name", Name);
     Object.SetStringSlot("description", Description.IsNull() ? Name : Description);
-    TAMGetProgram().ClearStackFrames();
+    TAMGetStackFrameRecord().ClearStackFrames();
     throw TAMUserDefinedTAMExceptionCompilerErrorException(Object);
 }
 
@@ -190,7 +191,7 @@ void TAMBuildErrorText(long Code, long Line, long Column, const HVString& Arg1, 
         Substitute(*Text, "$2", Arg2);
         Substitute(*Text, "$3", Arg3);
     }
-    TAMGetProgram().ClearStackFrames();
+    TAMGetStackFrameRecord().ClearStackFrames();
     if (ErrorLoggingEnabled)
         LogError(Name, Description, Line, Column);
 }

@@ -1,9 +1,9 @@
 #include "language/runtime/TAM_ControlNodes.h"
 
-#include "language/compiler/TAM_Program.h"
 #include "language/runtime/TAM_BackingObject.h"
 #include "language/runtime/TAM_CompilerErrorException.h"
 #include "language/runtime/TAM_EXETree.h"
+#include "language/runtime/TAM_StackFrameRecord.h"
 #include "language/runtime/TAM_VirtualMachine.h"
 #include "lib/core/HV_TextStreamFormatter.h"
 
@@ -12,6 +12,12 @@
 HVTextStreamFormatter& SequenceEXENode::Dump(HVTextStreamFormatter& F)
 {
     return F << "Sequence";
+}
+
+void SequenceEXENode::Execute()
+{
+    for (int Index = 0; Index < NumChildren and not TAMReturnPending; ++Index)
+        Children[Index]->Execute();
 }
 
 HVTextStreamFormatter& ForEXENode::Dump(HVTextStreamFormatter& F)
@@ -31,6 +37,8 @@ void ForEXENode::Execute()
     {
         TAMWriteAt(BP + VarOffset, static_cast<int32_t>(Counter));
         Child2->Execute();
+        if (TAMReturnPending)
+            return;
     }
 }
 
@@ -47,6 +55,8 @@ void WhileEXENode::Execute()
         if (TAMPop<TAMByte>() == 0)
             return;
         Child1->Execute();
+        if (TAMReturnPending)
+            return;
     }
 }
 
@@ -60,6 +70,8 @@ void RepeatEXENode::Execute()
     for (;;)
     {
         Child0->Execute();
+        if (TAMReturnPending)
+            return;
         Child1->Execute();
         if (TAMPop<TAMByte>() != 0)
             return;
@@ -73,7 +85,7 @@ HVTextStreamFormatter& ThrowReturnEXENode::Dump(HVTextStreamFormatter& F)
 
 void ThrowReturnEXENode::Execute()
 {
-    throw ReturnException();
+    TAMReturnPending = true;
 }
 
 HVTextStreamFormatter& ThrowUndefinedEXENode::Dump(HVTextStreamFormatter& F)
@@ -83,7 +95,7 @@ HVTextStreamFormatter& ThrowUndefinedEXENode::Dump(HVTextStreamFormatter& F)
 
 void ThrowUndefinedEXENode::Execute()
 {
-    TAMGetProgram().ClearStackFrames();
+    TAMGetStackFrameRecord().ClearStackFrames();
     throw TAMUndefinedValueCompilerErrorException();
 }
 
@@ -94,9 +106,9 @@ HVTextStreamFormatter& ThrowUndefinedWithStackFrameRecordedEXENode::Dump(HVTextS
 
 void ThrowUndefinedWithStackFrameRecordedEXENode::Execute()
 {
-    TAMProgram& Program = TAMGetProgram();
-    Program.ClearStackFrames();
-    Program.RecordStackFrame(1, Declaration, 0);
+    StackFrameRecord& Record = TAMGetStackFrameRecord();
+    Record.ClearStackFrames();
+    Record.RecordStackFrame(1, Declaration, 0);
     throw TAMUndefinedValueCompilerErrorException();
 }
 

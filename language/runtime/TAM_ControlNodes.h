@@ -15,6 +15,8 @@ class SequenceEXENode : public MultichildEXENode
 public:
     explicit SequenceEXENode(int N) : MultichildEXENode(N) {}
     HVTextStreamFormatter& Dump(HVTextStreamFormatter& F) override;
+    // Stops after a child that returns.
+    void Execute() override;
 };
 
 // Children Start, End, Body. Both bounds are evaluated once, Start first. Before each iteration the counter is
@@ -48,7 +50,7 @@ public:
     void Execute() override;
 };
 
-// The return statement, after it has stored the result: ends the running routine (ReturnException).
+// The return statement, after it has stored the result: ends the running routine (TAMReturnPending).
 class ThrowReturnEXENode : public EXENode
 {
 public:

@@ -76,36 +76,6 @@ public:
     void Execute() override;
 };
 
-// ---- Assignment: Child0 pushes the destination address, Child1 the value ------------------------------------
-
-template <class V>
-class TAMAssignEXENode : public TwoChildEXENode
-{
-public:
-    HVTextStreamFormatter& Dump(HVTextStreamFormatter& F) override { return F << V::TypeWord << " :="; }
-    void Execute() override
-    {
-        Child0->Execute();
-        Child1->Execute();
-        const auto Value = TAMPop<typename V::Type>();
-        TAMWriteAt(TAMPop<TAMByte*>(), Value);
-    }
-};
-
-using IntegerAssignEXENode = TAMAssignEXENode<TAMIntegerValue>;
-using FloatAssignEXENode = TAMAssignEXENode<TAMFloatValue>;
-using BooleanAssignEXENode = TAMAssignEXENode<TAMBooleanValue>;
-using TimeAssignEXENode = TAMAssignEXENode<TAMTimeValue>;
-using DateAssignEXENode = TAMAssignEXENode<TAMDateValue>;
-
-// The "address" of a backing-typed variable is its backing object, which takes the source's value.
-class BackingAssignEXENode : public TwoChildEXENode
-{
-public:
-    HVTextStreamFormatter& Dump(HVTextStreamFormatter& F) override;
-    void Execute() override;
-};
-
 // ---- Address loads -------------------------------------------------------------------------------------------
 
 class LoadAbsoluteAddressEXENode : public EXENode
@@ -114,6 +84,7 @@ public:
     explicit LoadAbsoluteAddressEXENode(void* anAddress) : Address(static_cast<TAMByte*>(anAddress)) {}
     HVTextStreamFormatter& Dump(HVTextStreamFormatter& F) override;
     void Execute() override { TAMPush(Address); }
+    TAMByte* GetAddress() const { return Address; }
 
 private:
     TAMByte* Address;
@@ -125,6 +96,7 @@ public:
     explicit LoadRelativeAddressEXENode(long anOffset) : Offset(anOffset) {}
     HVTextStreamFormatter& Dump(HVTextStreamFormatter& F) override;
     void Execute() override { TAMPush(BP + Offset); }
+    long GetOffset() const { return Offset; }
 
 private:
     long Offset;
@@ -154,6 +126,7 @@ public:
         return F << "Load " << V::TypeWord << " Absolute";
     }
     void Execute() override { TAMPush(TAMReadAt<typename V::Type>(Address)); }
+    void* GetAddress() const { return Address; }
 
 private:
     void* Address;
@@ -169,6 +142,7 @@ public:
         return F << "Load " << V::TypeWord << " Relative, BP+" << Offset;
     }
     void Execute() override { TAMPush(TAMReadAt<typename V::Type>(BP + Offset)); }
+    long GetOffset() const { return Offset; }
 
 private:
     long Offset;
@@ -209,6 +183,197 @@ using DateLoadNestedEXENode = TAMLoadNestedEXENode<TAMDateValue>;
 using BackingLoadAbsoluteEXENode = TAMLoadAbsoluteEXENode<TAMBackingValue>;
 using BackingLoadRelativeEXENode = TAMLoadRelativeEXENode<TAMBackingValue>;
 using BackingLoadNestedEXENode = TAMLoadNestedEXENode<TAMBackingValue>;
+
+// ---- Operands: how a node reads the values of its children -----------------------------------------------------
+//
+// A child runs and leaves its value on the value stack, which the node then pops; but a child that is a constant,
+// or a load of a global or of a variable of the current frame, has its value where the node can read it without
+// running the child: no call, no push and no pop. The node classifies each child once, when it is built; the
+// children stay its own either way, and the values are taken in the order in which the node would run the
+// children.
+
+template <class V>
+class TAMOperand
+{
+public:
+    using Type = typename V::Type;
+
+    explicit TAMOperand(EXENode* Child)
+    {
+        if (const auto* Constant = dynamic_cast<const TAMConstantEXENode<V>*>(Child))
+        {
+            Source = osConstant;
+            ConstantValue = Constant->GetValue();
+        }
+        else if (const auto* Local = dynamic_cast<const TAMLoadRelativeEXENode<V>*>(Child))
+        {
+            Source = osFrame;
+            Offset = Local->GetOffset();
+        }
+        else if (const auto* Global = dynamic_cast<const TAMLoadAbsoluteEXENode<V>*>(Child))
+        {
+            Source = osAddress;
+            Address = static_cast<const TAMByte*>(Global->GetAddress());
+        }
+    }
+
+    // The child has to run: its value ends up on the value stack.
+    bool MustRun() const { return Source == osRun; }
+
+    // The value of Child, the child this operand was made for: read, or run and popped.
+    Type Take(EXENode* Child) const
+    {
+        switch (Source)
+        {
+        case osConstant:
+            return ConstantValue;
+        case osFrame:
+            return TAMReadAt<Type>(BP + Offset);
+        case osAddress:
+            return TAMReadAt<Type>(Address);
+        case osRun:
+            break;
+        }
+        Child->Execute();
+        return TAMPop<Type>();
+    }
+
+private:
+    enum OperandSource
+    {
+        osRun,
+        osConstant,
+        osFrame,
+        osAddress
+    };
+
+    OperandSource Source = osRun;
+    Type ConstantValue{};
+    long Offset = 0;
+    const TAMByte* Address = nullptr;
+};
+
+// The destination of an assignment: the address a child pushes, or the address of a variable of the current frame
+// or of a global, computed without running the child.
+class TAMAddressOperand
+{
+public:
+    explicit TAMAddressOperand(EXENode* Child)
+    {
+        if (const auto* Local = dynamic_cast<const LoadRelativeAddressEXENode*>(Child))
+        {
+            Source = asFrame;
+            Offset = Local->GetOffset();
+        }
+        else if (const auto* Global = dynamic_cast<const LoadAbsoluteAddressEXENode*>(Child))
+        {
+            Source = asAddress;
+            Address = Global->GetAddress();
+        }
+    }
+
+    TAMByte* Take(EXENode* Child) const
+    {
+        switch (Source)
+        {
+        case asFrame:
+            return BP + Offset;
+        case asAddress:
+            return Address;
+        case asRun:
+            break;
+        }
+        Child->Execute();
+        return TAMPop<TAMByte*>();
+    }
+
+private:
+    enum AddressSource
+    {
+        asRun,
+        asFrame,
+        asAddress
+    };
+
+    AddressSource Source = asRun;
+    long Offset = 0;
+    TAMByte* Address = nullptr;
+};
+
+// Runs or reads the operand of a node and leaves Apply (Value), a value of type R, on the value stack in its place.
+template <class R, class V, class Function>
+inline void TAMApplyToOperand(const TAMOperand<V>& Operand, EXENode* Child, Function Apply)
+{
+    using Type = typename V::Type;
+    if (Operand.MustRun())
+    {
+        Child->Execute();
+        TAMReplaceTopBy<Type>(static_cast<R>(Apply(TAMPeekTop<Type>())));
+        return;
+    }
+    TAMPush(static_cast<R>(Apply(Operand.Take(Child))));
+}
+
+// Runs or reads the two operands of a node, the left one first, and leaves Combine (Left, Right), a value of type
+// R, on the value stack in their place. A left operand that must run stays where it is until the right one is
+// taken, and the result is written over it.
+template <class R, class V, class Combiner>
+inline void TAMCombineOperands(const TAMOperand<V>& LeftOperand, EXENode* Left, const TAMOperand<V>& RightOperand,
+                               EXENode* Right, Combiner Combine)
+{
+    using Type = typename V::Type;
+    if (LeftOperand.MustRun())
+    {
+        Left->Execute();
+        const Type RightValue = RightOperand.Take(Right);
+        TAMReplaceTopBy<Type>(static_cast<R>(Combine(TAMPeekTop<Type>(), RightValue)));
+        return;
+    }
+    const Type LeftValue = LeftOperand.Take(Left);
+    const Type RightValue = RightOperand.Take(Right);
+    TAMPush(static_cast<R>(Combine(LeftValue, RightValue)));
+}
+
+// ---- Assignment: Child0 pushes the destination address, Child1 the value ------------------------------------
+
+template <class V>
+class TAMAssignEXENode : public TwoChildEXENode
+{
+public:
+    TAMAssignEXENode();
+    HVTextStreamFormatter& Dump(HVTextStreamFormatter& F) override { return F << V::TypeWord << " :="; }
+    void Execute() override;
+
+private:
+    const TAMAddressOperand Destination;
+    const TAMOperand<V> Value;
+};
+
+template <class V>
+TAMAssignEXENode<V>::TAMAssignEXENode() : Destination(Child0), Value(Child1)
+{
+}
+
+template <class V>
+void TAMAssignEXENode<V>::Execute()
+{
+    TAMByte* Address = Destination.Take(Child0);
+    TAMWriteAt(Address, Value.Take(Child1));
+}
+
+using IntegerAssignEXENode = TAMAssignEXENode<TAMIntegerValue>;
+using FloatAssignEXENode = TAMAssignEXENode<TAMFloatValue>;
+using BooleanAssignEXENode = TAMAssignEXENode<TAMBooleanValue>;
+using TimeAssignEXENode = TAMAssignEXENode<TAMTimeValue>;
+using DateAssignEXENode = TAMAssignEXENode<TAMDateValue>;
+
+// The "address" of a backing-typed variable is its backing object, which takes the source's value.
+class BackingAssignEXENode : public TwoChildEXENode
+{
+public:
+    HVTextStreamFormatter& Dump(HVTextStreamFormatter& F) override;
+    void Execute() override;
+};
 
 // ---- Writes to the language's output formatter: each pops one value -----------------------------------------
 

@@ -36,16 +36,11 @@ void EXETree::Release()
     }
 }
 
+
 void EXETree::Execute() const
 {
     HVAssert(Ref->Head);
     if (!Ref->Head)
         return;
-    try
-    {
-        Ref->Head->Execute();
-    }
-    catch (const ReturnException&)
-    {
-    }
+    TAMRunReturning(Ref->Head);
 }

@@ -1,9 +1,9 @@
 #include "language/runtime/TAM_ExceptionNodes.h"
 
-#include "language/compiler/TAM_Program.h"
 #include "language/runtime/TAM_BackingObject.h"
 #include "language/runtime/TAM_Class.h"
 #include "language/runtime/TAM_CompilerErrorException.h"
+#include "language/runtime/TAM_StackFrameRecord.h"
 #include "language/runtime/TAM_VirtualMachine.h"
 #include "lib/core/HV_TextStreamFormatter.h"
 
@@ -22,7 +22,7 @@ void ThrowUsedDefinedExceptionEXENode::Execute()
     // An undefined object has no class by which a catch clause could know it.
     if (Object.IsUndefined())
         TAMRaiseCompilerError(77, TAMNoLine, TAMNoColumn);
-    TAMGetProgram().ClearStackFrames();
+    TAMGetStackFrameRecord().ClearStackFrames();
     throw TAMUserDefinedTAMExceptionCompilerErrorException(Object);
 }
 

@@ -27,6 +27,8 @@ InstanceVMT* DefaultInstance = nullptr;
 // The code of every member of the default instance: error 77.
 EXENode* UninitializedInstanceNode = nullptr;
 int LockInstancesNestingCount = 0;
+// Every instance with a class that exists, listed or not.
+int NumInstancesOfClasses = 0;
 
 // Instances whose last reference went while another instance was being destroyed: destroyed by the outermost
 // destruction in turn, so that a long chain of objects that keep each other alive ends without deep recursion.
@@ -97,9 +99,20 @@ void InstanceVMT::operator delete(void* Block)
 InstanceVMT::InstanceVMT(TAMClassInfo* aClass, int aVMTSize, const TAMObjectID& anID)
     : ID(anID), Class(aClass), VMTSize(aVMTSize)
 {
+    if (Class)
+        ++NumInstancesOfClasses;
 }
 
-InstanceVMT::~InstanceVMT() = default;
+InstanceVMT::~InstanceVMT()
+{
+    if (Class)
+        --NumInstancesOfClasses;
+}
+
+int InstanceVMT::GetNumInstancesOfClasses()
+{
+    return NumInstancesOfClasses;
+}
 
 // ---- Creation and lifetime -------------------------------------------------------------------------------------
 
@@ -206,16 +219,8 @@ void InstanceVMT::Enlist(bool FreshID)
     Listed = true;
 }
 
-void InstanceVMT::AddReference()
+void InstanceVMT::DestroyUnreferenced()
 {
-    ++ReferenceCount;
-    HVAssert(ReferenceCount > 0);
-}
-
-void InstanceVMT::DropReference()
-{
-    if (--ReferenceCount > 0)
-        return;
     PendingDestruction.push_back(this);
     if (DestroyingInstances)
         return;
@@ -353,7 +358,12 @@ void InstanceVMT::ExecuteMember(ClassMemberInfo* Member)
         RaiseUninitializedInstance();
     }
     // The member's code may drop the last other reference to this instance while it runs.
-    const TAMObjectHandle KeepAlive(this);
+    struct Reference
+    {
+        explicit Reference(InstanceVMT* anInstance) : Instance(anInstance) { Instance->AddReference(); }
+        ~Reference() { Instance->DropReference(); }
+        InstanceVMT* Instance;
+    } const KeepAlive(this);
     Member->Execute(GetEntry(Member));
 }
 

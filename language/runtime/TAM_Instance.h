@@ -43,9 +43,17 @@ public:
     static InstanceVMT* CreateWithID(TAMClassInfo* aClass, const TAMObjectID& anID);
     // A new instance of the same class with a new id and copies of the entries; no constructor runs.
     InstanceVMT* CopyInstance();
-    void AddReference();
+    void AddReference()
+    {
+        ++ReferenceCount;
+        HVAssert(ReferenceCount > 0);
+    }
     // Destroys the instance when the last reference goes.
-    void DropReference();
+    void DropReference()
+    {
+        if (--ReferenceCount <= 0)
+            DestroyUnreferenced();
+    }
     int GetReferenceCount() const { return ReferenceCount; }
 
     // ---- The registry and the default instance ----
@@ -56,6 +64,8 @@ public:
     static InstanceVMT* FindInstanceByID(const TAMObjectID& anID);
     // Every registered instance with a class, in no particular order.
     static HVArray<InstanceVMT*> GetRegisteredInstances();
+    // The instances with a class that exist now, registered or not (one being built or copied).
+    static int GetNumInstancesOfClasses();
     // Keep every instance that exists or is created until the outermost unlock; nestable.
     static void LockInstances();
     // Asserts "LockInstancesNestingCount > 0"; the outermost unlock destroys the instances nothing else keeps.
@@ -130,6 +140,8 @@ private:
     static InstanceVMT* Build(TAMClassInfo* aClass, const TAMObjectID& anID, bool FreshID);
     // Unlists the instance, ends the first NumEntries entries in member-index order and frees the block.
     void Destroy(int NumEntries);
+    // Destroys the instance that lost its last reference, and those that its destruction leaves unreferenced.
+    void DestroyUnreferenced();
     // Lists the instance with its class, takes the lock's reference and registers it. An id that a live
     // instance took meanwhile is replaced by a fresh one when FreshID, else error 114.
     void Enlist(bool FreshID);

@@ -1,5 +1,7 @@
 #include "language/runtime/TAM_List.h"
 
+#include "language/runtime/TAM_EXETree.h"
+
 #include "language/compiler/TAM_CurleyBracketStreamParser.h"
 #include "language/runtime/TAM_BackingObject.h"
 #include "language/runtime/TAM_CompilerErrorException.h"
@@ -147,6 +149,8 @@ void TAMList::ForEach(void* LoopVariable, EXENode* Condition, EXENode* Body) con
                 continue;
         }
         Body->Execute();
+        if (TAMReturnPending)
+            return;
     }
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "language/runtime/TAM_CompilerErrorException.h"
+#include "language/runtime/TAM_DataNodes.h"
 #include "language/runtime/TAM_EXENode.h"
 #include "language/runtime/TAM_StackValues.h"
 #include "language/runtime/TAM_VirtualMachine.h"
@@ -130,18 +131,22 @@ template <class V, class Operator>
 class TAMComparisonEXENode : public TwoChildEXENode
 {
 public:
+    TAMComparisonEXENode() : Left(Child0), Right(Child1) {}
     HVTextStreamFormatter& Dump(HVTextStreamFormatter& F) override
     {
         return F << V::TypeWord << " " << Operator::Text;
     }
     void Execute() override
     {
-        Child0->Execute();
-        Child1->Execute();
-        const auto Right = TAMPop<typename V::Type>();
-        const auto Left = TAMPop<typename V::Type>();
-        TAMPush<TAMByte>(Operator::Apply(V::Key(Left), V::Key(Right)) ? 1 : 0);
+        using Type = typename V::Type;
+        TAMCombineOperands<TAMByte>(Left, Child0, Right, Child1, [](const Type& L, const Type& R) {
+            return Operator::Apply(V::Key(L), V::Key(R)) ? 1 : 0;
+        });
     }
+
+private:
+    const TAMOperand<V> Left;
+    const TAMOperand<V> Right;
 };
 
 // The six comparisons of one kind of value, in the order EQ, NE, LT, GT, LE, GE.

@@ -1,11 +1,11 @@
 #include "language/runtime/TAM_ObjectNodes.h"
 
-#include "language/compiler/TAM_Program.h"
 #include "language/runtime/TAM_Class.h"
 #include "language/runtime/TAM_CompilerErrorException.h"
 #include "language/runtime/TAM_Instance.h"
-#include "language/runtime/TAM_StackValues.h"
 #include "language/runtime/TAM_SlotMember.h"
+#include "language/runtime/TAM_StackFrameRecord.h"
+#include "language/runtime/TAM_StackValues.h"
 #include "language/runtime/TAM_VirtualMachine.h"
 #include "lib/core/HV_TextStreamFormatter.h"
 #include "lib/xml/HVXML_EscapeText.h"
@@ -188,12 +188,12 @@ HVTextStreamFormatter& __GetInstanceNameEXENode::Dump(HVTextStreamFormatter& F)
 
 HVString __GetInstanceNameEXENode::Answer(const TAMObjectHandle& Object)
 {
-    TAMProgram& Program = TAMGetProgram();
-    Program.DeactivateStackFrameLogging();
+    StackFrameRecord& Record = TAMGetStackFrameRecord();
+    Record.DeactivateStackFrameLogging();
     struct Reactivate
     {
-        TAMProgram& Program;
-        ~Reactivate() { Program.ReactivateStackFrameLogging(); }
-    } const Done{Program};
+        StackFrameRecord& Record;
+        ~Reactivate() { Record.ReactivateStackFrameLogging(); }
+    } const Done{Record};
     return HVXML_EscapeText(Object.GetInstanceVMT()->GetName(), 255);
 }

@@ -1,6 +1,5 @@
 #include "language/runtime/TAM_ResultsBuffer.h"
 
-#include "language/compiler/TAM_Program.h"
 #include "language/runtime/TAM_VirtualMachine.h"
 #include "lib/core/HV_Debug.h"
 #include "lib/core/HV_DebugLog.h"
@@ -8,17 +7,27 @@
 
 #include <cstdint>
 
+namespace
+{
+// The buffer of the running code fragment; null while none runs.
+HVBinaryStreamFormatter* InstalledBuffer = nullptr;
+}
+
 TAMResultsBuffer::TAMResultsBuffer() : Formatter(HVCreateStringStreamSink(Bytes))
 {
-    HVAssertText(TAMProgram::TAMExecuteCodeFragmentResultsBufferBSF == nullptr,
-                 "TAMExecuteCodeFragmentResultsBufferBSF == NULL");
-    TAMProgram::TAMExecuteCodeFragmentResultsBufferBSF = &Formatter;
+    HVAssertText(InstalledBuffer == nullptr, "TAMExecuteCodeFragmentResultsBufferBSF == NULL");
+    InstalledBuffer = &Formatter;
 }
 
 TAMResultsBuffer::~TAMResultsBuffer()
 {
-    if (TAMProgram::TAMExecuteCodeFragmentResultsBufferBSF == &Formatter)
-        TAMProgram::TAMExecuteCodeFragmentResultsBufferBSF = nullptr;
+    if (InstalledBuffer == &Formatter)
+        InstalledBuffer = nullptr;
+}
+
+bool TAMResultsBuffer::IsInstalled()
+{
+    return InstalledBuffer != nullptr;
 }
 
 HVBinaryStreamParser TAMResultsBuffer::GetResults() const
@@ -31,7 +40,7 @@ namespace
 // The installed buffer, or null after noting in the debug log that the sender's value is dropped.
 HVBinaryStreamFormatter* GetResultsBuffer(const char* Sender)
 {
-    HVBinaryStreamFormatter* Buffer = TAMProgram::TAMExecuteCodeFragmentResultsBufferBSF;
+    HVBinaryStreamFormatter* Buffer = InstalledBuffer;
     if (!Buffer)
         HVDebugLog << Sender << " outside an internal code fragment: the value is dropped.\n";
     return Buffer;

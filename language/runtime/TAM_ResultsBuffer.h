@@ -1,5 +1,5 @@
 // The results buffer: how an internal code fragment that the host runs hands values back to it. While the
-// fragment runs, the program's results buffer is a binary formatter over a string; the fragment sends values with
+// fragment runs, the results buffer is a binary formatter over a string; the fragment sends values with
 // the built-ins __SendString, __SendFloat and __SendInteger, and the host reads them back in the same order. The
 // buffer holds only the values, untagged and little-endian (a String as an int32 byte count and its bytes, a Float
 // as an IEEE single, an Integer as 4 bytes): both sides agree on the sequence.
@@ -22,6 +22,8 @@ public:
     const HVString& GetBytes() const { return Bytes; }
     // A parser over the bytes sent so far.
     HVBinaryStreamParser GetResults() const;
+    // Whether a code fragment's buffer is installed now.
+    static bool IsInstalled();
 
 private:
     HVString Bytes;

@@ -62,7 +62,7 @@ void SlotClassMemberInfo::ReplaceCode(SlotVMTEntry& Entry, EXENode* New)
 {
     if (IsBeingComputed(Entry))
     {
-        DeleteSlotCode(New, FindCompiledBodyHead());
+        DeleteOwnCode(New);
         RefuseChangeWhileComputing(Entry);
     }
     Invalidate(Entry, nullptr);
@@ -70,7 +70,7 @@ void SlotClassMemberInfo::ReplaceCode(SlotVMTEntry& Entry, EXENode* New)
     Entry.Cache = nullptr;
     delete Entry.SourceCode;
     Entry.SourceCode = nullptr;
-    DeleteSlotCode(Entry.CompiledMethodCode, FindCompiledBodyHead());
+    DeleteOwnCode(Entry.CompiledMethodCode);
     Entry.CompiledMethodCode = New;
 }
 

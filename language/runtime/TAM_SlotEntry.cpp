@@ -21,12 +21,6 @@ void DeleteSlotCache(SlotVMTEntry& Entry)
     }
 }
 
-void DeleteSlotCode(EXENode* Code, const EXENode* ClassBody)
-{
-    if (Code != ClassBody)
-        delete Code;
-}
-
 bool SlotDependencySet::Contains(const SlotVMTEntry* Entry) const
 {
     for (int Index = 0; Index < Capacity and Entries[Index]; ++Index)

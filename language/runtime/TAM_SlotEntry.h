@@ -30,8 +30,6 @@ static_assert(sizeof(SlotVMTEntry) <= TAMSlotEntrySize, "a slot entry must fit i
 // Deletes the cached node unless it is the code itself (a user value caches its own node, which stays); the cache
 // is null afterwards unless it stayed.
 void DeleteSlotCache(SlotVMTEntry& Entry);
-// Deletes Code unless it is the class's body, which the class owns.
-void DeleteSlotCode(EXENode* Code, const EXENode* ClassBody);
 
 // A view of one of an entry's dependency sets. The members are the array's elements before the first null one,
 // or all of them when none is null; an empty set has no array and capacity 0. Adding and removing links keeps

@@ -133,6 +133,15 @@ void SlotClassMemberInfo::InitVMTEntry(TAMByte* Place)
     Entry.DependantCapacity = 0;
 }
 
+void SlotClassMemberInfo::RetargetVMTEntry(TAMByte* Place, const EXENode* Replaced)
+{
+    SlotVMTEntry& Entry = AsEntry(Place);
+    if (Entry.CompiledMethodCode != Replaced or IsBeingComputed(Entry))
+        return;
+    Entry.CompiledMethodCode = GetCompiledBodyHead();
+    ClearSlot(Entry);
+}
+
 void SlotClassMemberInfo::DestroyVMTEntry(TAMByte* Place)
 {
     SlotVMTEntry& Entry = AsEntry(Place);
@@ -147,17 +156,23 @@ void SlotClassMemberInfo::DestroyVMTEntry(TAMByte* Place)
     Entry.Cache = nullptr;
     delete Entry.SourceCode;
     Entry.SourceCode = nullptr;
-    DeleteSlotCode(Entry.CompiledMethodCode, FindCompiledBodyHead());
+    DeleteOwnCode(Entry.CompiledMethodCode);
     Entry.CompiledMethodCode = nullptr;
     SlotDependencySet::DependOn(Entry).Free();
     SlotDependencySet::Dependants(Entry).Free();
+}
+
+void SlotClassMemberInfo::DeleteOwnCode(EXENode* Code) const
+{
+    if (!IsClassDefaultCode(Code))
+        delete Code;
 }
 
 // ---- Queries ---------------------------------------------------------------------------------------------------
 
 int SlotClassMemberInfo::GetSlotEntryState(const SlotVMTEntry& Entry) const
 {
-    if (Entry.CompiledMethodCode == FindCompiledBodyHead())
+    if (IsClassDefaultCode(Entry.CompiledMethodCode))
     {
         HVAssertText(Entry.SourceCode == nullptr, "P->SourceCode == NULL");
         HVAssertText(Entry.CompiledMethodCode != Entry.Cache, "P->CompiledMethodCode != P->Cache");

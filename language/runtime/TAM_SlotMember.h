@@ -33,6 +33,9 @@ public:
     void Execute(TAMByte* Entry) override;
     // State 0: the class default code, no source, no cache, no links.
     void InitVMTEntry(TAMByte* Entry) override;
+    // An entry at the replaced class default takes the new one and drops its cache and what was computed from
+    // it; one whose value is being computed keeps the code it runs.
+    void RetargetVMTEntry(TAMByte* Entry, const EXENode* Replaced) override;
     // The destination takes the source's kind of definition: own source is compiled again for the destination's
     // class, a user value is evaluated and set again (copy-option objects are copied), a typed text is parsed
     // again. A cached value is not copied.
@@ -115,6 +118,8 @@ private:
     void ComputeAndCache(SlotVMTEntry& Entry, const bool& Invalidated);
     // Pops the node that writes the value now in the result location.
     EXENode* BuildValueNode(bool Deep);
+    // Deletes Code unless it is class-default code, which the member's declaration owns.
+    void DeleteOwnCode(EXENode* Code) const;
     // Raises error 138 when the entry's value is being computed.
     void RefuseChangeWhileComputing(const SlotVMTEntry& Entry) const;
     // Finishes the invalidation of Entry after its dependants: unlinks it from what it read, drops its cache.

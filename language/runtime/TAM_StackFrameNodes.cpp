@@ -2,9 +2,9 @@
 
 #include "language/compiler/TAM_DecNode.h"
 #include "language/compiler/TAM_IdentifierInfo.h"
-#include "language/compiler/TAM_Program.h"
 #include "language/runtime/TAM_ClassMember.h"
 #include "language/runtime/TAM_Instance.h"
+#include "language/runtime/TAM_StackFrameRecord.h"
 #include "language/runtime/TAM_VirtualMachine.h"
 #include "lib/core/HV_TextStreamFormatter.h"
 
@@ -14,10 +14,10 @@ namespace
 bool PopStackFrame(TAMStackFrame& Frame)
 {
     const int32_t Index = TAMPop<int32_t>();
-    const TAMProgram& Program = TAMGetProgram();
-    if (Index < 1 or Index > Program.GetNumStackFrames())
+    const StackFrameRecord& Record = TAMGetStackFrameRecord();
+    if (Index < 1 or Index > Record.GetNumStackFrames())
         return false;
-    Program.GetStackFrame(Index - 1, Frame.Line, Frame.Declaration, Frame.Instance);
+    Record.GetStackFrame(Index - 1, Frame.Line, Frame.Declaration, Frame.Instance);
     return true;
 }
 
@@ -47,7 +47,7 @@ HVTextStreamFormatter& GetNumberStackFramesEXENode::Dump(HVTextStreamFormatter& 
 
 void GetNumberStackFramesEXENode::Execute()
 {
-    TAMPush<int32_t>(TAMGetProgram().GetNumStackFrames());
+    TAMPush<int32_t>(TAMGetStackFrameRecord().GetNumStackFrames());
 }
 
 void TAMStackFrameTextEXENode::Execute()

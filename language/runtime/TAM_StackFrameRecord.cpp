@@ -24,6 +24,12 @@ TAMObjectHandle GetMemberFrameInstance(long LevelsNested)
 
 StackFrameRecord::StackFrameRecord() : Frames(InitialCapacity) {}
 
+StackFrameRecord& TAMGetStackFrameRecord()
+{
+    static StackFrameRecord Record;
+    return Record;
+}
+
 void StackFrameRecord::ClearStackFrames()
 {
     if (StackFrameLoggingDeactive != 0)

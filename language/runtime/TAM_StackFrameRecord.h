@@ -1,7 +1,7 @@
 // The record of stack frames: the declarations, lines and instances that the last language error passed through
 // on its way out. Every raise empties it; every block node that the error leaves appends itself, so after an
-// error it lists the activations from the innermost outward. The program object owns the one record and offers
-// its operations; the stack-frame built-ins read it for TAM code's own error reports.
+// error it lists the activations from the innermost outward. There is one record; the program object offers its
+// operations, and the stack-frame built-ins read it for TAM code's own error reports.
 #pragma once
 
 #include "language/runtime/TAM_Class.h"
@@ -46,3 +46,6 @@ private:
     long NumStackFrames = 0;
     HVAutosizeArray<Frame> Frames;
 };
+
+// The one record of the process, which every raise clears and every block node fills.
+StackFrameRecord& TAMGetStackFrameRecord();

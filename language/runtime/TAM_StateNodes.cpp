@@ -1,15 +1,14 @@
 #include "language/runtime/TAM_StateNodes.h"
 
-#include "language/compiler/TAM_ProcessTAMCommandStream.h"
-#include "language/compiler/TAM_Program.h"
+#include "language/runtime/TAM_ProgramServices.h"
 #include "lib/core/HV_FileName.h"
 
 void TAMSaveStateSetting::Apply(const HVString& Text)
 {
-    TAMGetProgram().SaveStateToFile(HVFileName(Text.Strip(3, ' ')));
+    TAMGetProgramServices().SaveStateToFile(HVFileName(Text.Strip(3, ' ')));
 }
 
 void TAMProcessCommandsSetting::Apply(const HVString& Text)
 {
-    ProcessTAMCommandsFromFile(HVFileName(Text), true);
+    TAMGetProgramServices().ProcessCommandsFromFile(HVFileName(Text), true);
 }

@@ -8,6 +8,7 @@
 #include "lib/core/HV_Debug.h"
 #include "lib/core/HV_StringStream.h"
 
+#include <cstring>
 #include <memory>
 #include <new>
 
@@ -61,7 +62,12 @@ IdentifierInfo* TAMTypeReferenceBase::LookupMember(const HVString& Name) const
 
 void* TAMTypeReferenceBase::ConstructValue(void* Storage) const
 {
-    return Storage ? Storage : ::operator new(static_cast<size_t>(GetSize() > 0 ? GetSize() : 1));
+    // A value held on the value stack starts as all zero bytes: 0, 0.0, false, the first One Of value.
+    const size_t Size = static_cast<size_t>(GetSize() > 0 ? GetSize() : 1);
+    if (!Storage)
+        Storage = ::operator new(Size);
+    std::memset(Storage, 0, Size);
+    return Storage;
 }
 
 void TAMTypeReferenceBase::DestroyValue(void* Storage, bool FreeStorage) const

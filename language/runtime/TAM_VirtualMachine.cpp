@@ -3,10 +3,6 @@
 #include "language/runtime/TAM_CompilerErrorException.h"
 #include "lib/core/HVLOW_RunTime.h"
 
-TAMByte* SB = nullptr;
-TAMByte* SP = nullptr;
-TAMByte* BP = nullptr;
-
 namespace
 {
 // Owns the block from static initialisation to program exit.
@@ -18,12 +14,13 @@ public:
         SB = static_cast<TAMByte*>(HVLOW_Allocate(TAMValueStackSize));
         HVAssert(SB);
         HVLOW_FillMemory(SB, TAMValueStackSize, 0xCC);
+        TAMValueStackEnd = SB + TAMValueStackSize;
         SP = BP = SB;
     }
     ~StartupClass()
     {
         HVLOW_Free(SB);
-        SB = SP = BP = nullptr;
+        SB = TAMValueStackEnd = SP = BP = nullptr;
     }
 };
 

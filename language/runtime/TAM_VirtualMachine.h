@@ -23,9 +23,12 @@ constexpr int TAMPointerCellScale = TAMPointerCellSize / 4;
 // 20,000 bytes with 4-byte pointers, scaled so that a program that fits on one build fits on the other.
 constexpr int TAMValueStackSize = 20000 * TAMPointerCellScale;
 
-extern TAMByte* SB;   // the base of the block
-extern TAMByte* SP;   // the next free byte
-extern TAMByte* BP;   // the current frame
+// Defined here rather than in one file so that every node reaches them directly, not through the indirection
+// that the linker gives data of other object files.
+inline TAMByte* SB = nullptr;                 // the base of the block
+inline TAMByte* TAMValueStackEnd = nullptr;   // SB + TAMValueStackSize
+inline TAMByte* SP = nullptr;                 // the next free byte
+inline TAMByte* BP = nullptr;                 // the current frame
 
 // Raises language error 136 "Value stack overflow.".
 [[noreturn]] void TAMRaiseValueStackOverflow();
@@ -33,25 +36,29 @@ extern TAMByte* BP;   // the current frame
 // Makes sure NumBytes more bytes fit above SP.
 inline void TAMCheckValueStackRoom(long NumBytes)
 {
-    if (NumBytes > SB + TAMValueStackSize - SP)
+    if (NumBytes > TAMValueStackEnd - SP)
         TAMRaiseValueStackOverflow();
 }
 
 // Moves SP to NewSP, which must lie within the block (a frame's or a block's reserved size).
 inline void TAMSetSP(TAMByte* NewSP)
 {
-    if (NewSP > SB + TAMValueStackSize)
+    if (NewSP > TAMValueStackEnd)
         TAMRaiseValueStackOverflow();
     SP = NewSP;
 }
 
-// Values of trivially copyable types: T is int32_t, float, uint8_t, HVTime, HVDate or a pointer.
+// Values of trivially copyable types: T is int32_t, float, uint8_t, HVTime, HVDate or a pointer. SP moves before
+// the value is stored: a store through a byte pointer might change any variable, SP included, for all the
+// compiler knows, and would make it read SP again.
 template <class T>
 inline void TAMPush(const T& Value)
 {
-    TAMCheckValueStackRoom(static_cast<long>(sizeof(T)));
-    std::memcpy(SP, &Value, sizeof(T));
-    SP += sizeof(T);
+    TAMByte* Place = SP;
+    if (static_cast<long>(sizeof(T)) > TAMValueStackEnd - Place)
+        TAMRaiseValueStackOverflow();
+    SP = Place + sizeof(T);
+    std::memcpy(Place, &Value, sizeof(T));
 }
 
 template <class T>
@@ -76,6 +83,17 @@ template <class T>
 inline void TAMReplaceTop(const T& Value)
 {
     std::memcpy(SP - sizeof(T), &Value, sizeof(T));
+}
+
+// Replaces the value of type From that ends at SP by Value, of type To: a pop and a push with one move of SP.
+template <class From, class To>
+inline void TAMReplaceTopBy(const To& Value)
+{
+    TAMByte* Place = SP - sizeof(From);
+    if (sizeof(To) > sizeof(From) and static_cast<long>(sizeof(To)) > TAMValueStackEnd - Place)
+        TAMRaiseValueStackOverflow();
+    SP = Place + sizeof(To);
+    std::memcpy(Place, &Value, sizeof(To));
 }
 
 // Reads and writes a value of type T at an address: a stack cell or a global's storage.

@@ -1,4 +1,6 @@
 #include "language/runtime/TAM_ArithmeticNodes.h"
+#include "language/runtime/TAM_BuiltinNodes.h"
+#include "language/runtime/TAM_LogicNodes.h"
 #include "tests/language/TAM_TestSupport.h"
 
 #include <cmath>
@@ -121,6 +123,135 @@ TEST_F(ArithmeticNodesTest, FloatOperationsTestTheSinglePrecisionRange)
         else
             EXPECT_FLOAT_EQ(RunFor<float>(), C.Result);
     }
+}
+
+namespace
+{
+// The forms in which an operand reaches its node: some are read where they stand, the others run.
+enum OperandForm
+{
+    ofConstant,
+    ofLocal,
+    ofGlobal,
+    ofComputed
+};
+
+// A frame of two Integer locals, at BP + pointer cell and 4 bytes above it, and two globals.
+class OperandFormsTest : public RuntimeTest
+{
+protected:
+    void SetUp() override
+    {
+        RuntimeTest::SetUp();
+        TAMSetSP(SP + 8);
+        Base = SP;
+    }
+    static long LocalOffset(int Index) { return TAMPointerCellSize + 4 * Index; }
+
+    // Builds an operand of value Value in Form; a variable is set to the value first, the local or global of
+    // that index.
+    void MakeOperand(OperandForm Form, int32_t Value, int Index)
+    {
+        switch (Form)
+        {
+        case ofConstant:
+            Int(Value);
+            break;
+        case ofLocal:
+            TAMWriteAt(BP + LocalOffset(Index), Value);
+            Make<IntegerLoadRelativeEXENode>(LocalOffset(Index));
+            break;
+        case ofGlobal:
+            Globals[Index] = Value;
+            Make<IntegerLoadAbsoluteEXENode>(&Globals[Index]);
+            break;
+        case ofComputed:
+            Int(-Value);
+            Make<IntegerNegateEXENode>();
+            break;
+        }
+    }
+
+    int32_t Globals[2] = {0, 0};
+};
+
+// Stores NewValue at its address, as a routine changing a variable would, then yields Value.
+class ChangeVariableEXENode : public EXENode
+{
+public:
+    ChangeVariableEXENode(void* anAddress, int32_t aNewValue, int32_t aValue)
+        : Address(anAddress), NewValue(aNewValue), Value(aValue)
+    {
+    }
+    void Execute() override
+    {
+        TAMWriteAt(Address, NewValue);
+        TAMPush(Value);
+    }
+
+private:
+    void* Address;
+    int32_t NewValue;
+    int32_t Value;
+};
+} // namespace
+
+TEST_F(OperandFormsTest, EveryFormOfEitherOperandGivesTheSameResult)
+{
+    const OperandForm Forms[] = {ofConstant, ofLocal, ofGlobal, ofComputed};
+    for (OperandForm Left : Forms)
+        for (OperandForm Right : Forms)
+        {
+            SCOPED_TRACE(testing::Message() << "forms " << Left << " " << Right);
+            MakeOperand(Left, 17, 0);
+            MakeOperand(Right, 5, 1);
+            Make<ModEXENode>();
+            EXPECT_EQ(RunFor<int32_t>(), 2);
+
+            MakeOperand(Left, 3, 0);
+            MakeOperand(Right, 4, 1);
+            Make<IntegerLTEXENode>();
+            EXPECT_EQ(RunFor<TAMByte>(), 1);
+
+            MakeOperand(Left, 9, 0);
+            MakeOperand(Right, 0, 1);
+            Make<IntegerDivEXENode>();
+            EXPECT_EQ(RunForError(), 127);
+            TAMSetSP(Base);
+
+            // An assignment of each form of value to a local.
+            Make<LoadRelativeAddressEXENode>(LocalOffset(0));
+            MakeOperand(Right, 11, 1);
+            Make<IntegerAssignEXENode>();
+            Run();
+            EXPECT_EQ(SP, Base);
+            EXPECT_EQ(TAMReadAt<int32_t>(BP + LocalOffset(0)), 11);
+        }
+    Int(-7);
+    Make<IntegerToFloatEXENode>();
+    Make<FloatAbsEXENode>();
+    EXPECT_EQ(RunFor<float>(), 7.0f);
+}
+
+TEST_F(OperandFormsTest, AVariableIsReadBeforeTheRightOperandRunsAndChangesIt)
+{
+    TAMByte* Local = BP + LocalOffset(0);
+    for (OperandForm Left : {ofLocal, ofGlobal})
+    {
+        MakeOperand(Left, 10, 0);
+        void* Address = Left == ofLocal ? static_cast<void*>(Local) : &Globals[0];
+        Make<ChangeVariableEXENode>(Address, 1000, 1);
+        Make<IntegerSubEXENode>();
+        EXPECT_EQ(RunFor<int32_t>(), 9) << Left;
+        EXPECT_EQ(TAMReadAt<int32_t>(Address), 1000);
+    }
+    // The destination's variable changed by the value's code still takes the value.
+    TAMWriteAt<int32_t>(Local, 0);
+    Make<LoadRelativeAddressEXENode>(LocalOffset(0));
+    Make<ChangeVariableEXENode>(Local, 5, 6);
+    Make<IntegerAssignEXENode>();
+    Run();
+    EXPECT_EQ(TAMReadAt<int32_t>(Local), 6);
 }
 
 TEST_F(ArithmeticNodesTest, StringAdditionAppendsToTheLeftOperandOnly)

@@ -1,6 +1,5 @@
 #include "language/compiler/TAM_DecNode.h"
 #include "language/compiler/TAM_IdentifierInfo.h"
-#include "language/compiler/TAM_Program.h"
 #include "language/runtime/TAM_BlockNodes.h"
 #include "language/runtime/TAM_CallNodes.h"
 #include "language/runtime/TAM_ControlNodes.h"
@@ -8,6 +7,7 @@
 #include "language/runtime/TAM_Instance.h"
 #include "language/runtime/TAM_LogicNodes.h"
 #include "language/runtime/TAM_StackFrameNodes.h"
+#include "language/runtime/TAM_StackFrameRecord.h"
 #include "language/runtime/TAM_StackValues.h"
 #include "tests/language/TAM_CallTestSupport.h"
 #include "tests/language/fakes/TAM_FakeCompiler.h"
@@ -34,7 +34,7 @@ HVString NameOfFrame(long Index)
     long Line = 0;
     DecNode* Declaration = nullptr;
     InstanceVMT* Instance = nullptr;
-    TAMGetProgram().GetStackFrame(Index, Line, Declaration, Instance);
+    TAMGetStackFrameRecord().GetStackFrame(Index, Line, Declaration, Instance);
     return Declaration->GetName();
 }
 
@@ -64,7 +64,7 @@ long LineOfFrame(long Index)
     long Line = 0;
     DecNode* Declaration = nullptr;
     InstanceVMT* Instance = nullptr;
-    TAMGetProgram().GetStackFrame(Index, Line, Declaration, Instance);
+    TAMGetStackFrameRecord().GetStackFrame(Index, Line, Declaration, Instance);
     return Line;
 }
 }
@@ -75,11 +75,11 @@ protected:
     void SetUp() override
     {
         RuntimeTest::SetUp();
-        TAMGetProgram().ClearStackFrames();
+        TAMGetStackFrameRecord().ClearStackFrames();
     }
     void TearDown() override
     {
-        TAMGetProgram().ClearStackFrames();   // forget the declarations of this test
+        TAMGetStackFrameRecord().ClearStackFrames();   // forget the declarations of this test
         RuntimeTest::TearDown();
     }
 };
@@ -109,17 +109,20 @@ TEST_F(BlockNodesTest, AFailingStatementRecordsItsLineAndTheSameExceptionGoesOn)
         }
         // Caught as what it was thrown as: the block rethrows the same exception, not a copy of its base.
         EXPECT_THROW(Run(), TAMUndefinedValueCompilerErrorException);
-        ASSERT_EQ(TAMGetProgram().GetNumStackFrames(), 1);
+        ASSERT_EQ(TAMGetStackFrameRecord().GetNumStackFrames(), 1);
         EXPECT_EQ(LineOfFrame(0), 10 + N);
         EXPECT_EQ(NameOfFrame(0), "run");
     }
 
-    // Exceptions of other kinds pass untouched.
-    TAMGetProgram().ClearStackFrames();
+    // A return ends the block there, without an error and without a frame.
+    TAMGetStackFrameRecord().ClearStackFrames();
     Make<ThrowReturnEXENode>();
-    Make<OneChildBlockEXENode>(5, 0, Action.get());
-    EXPECT_THROW(Run(), ReturnException);
-    EXPECT_EQ(TAMGetProgram().GetNumStackFrames(), 0);
+    Make<GenerateCompilerErrorEXENode>(127, 1, 1);
+    Make<TwoChildBlockEXENode>(5, 6, 0, Action.get());
+    EXPECT_NO_THROW(Run());
+    EXPECT_TRUE(TAMReturnPending);
+    TAMReturnPending = false;
+    EXPECT_EQ(TAMGetStackFrameRecord().GetNumStackFrames(), 0);
 }
 
 TEST_F(BlockNodesTest, TheRecordListsEachActivationOnceFromTheInnermostOut)
@@ -152,7 +155,7 @@ TEST_F(BlockNodesTest, TheRecordListsEachActivationOnceFromTheInnermostOut)
     Make<CallNoParamsProcEXENode>(CodeOfG);
     Make<OneChildBlockEXENode>(2, 0, A.get());
     EXPECT_EQ(RunForError(), 77);
-    ASSERT_EQ(TAMGetProgram().GetNumStackFrames(), 3);
+    ASSERT_EQ(TAMGetStackFrameRecord().GetNumStackFrames(), 3);
     EXPECT_EQ(NameOfFrame(0), "f");
     EXPECT_EQ(LineOfFrame(0), 7);   // the innermost of F's nested blocks
     EXPECT_EQ(NameOfFrame(1), "g");
@@ -162,19 +165,19 @@ TEST_F(BlockNodesTest, TheRecordListsEachActivationOnceFromTheInnermostOut)
     EXPECT_EQ(BP, SB);
 
     // While logging is deactivated an error neither clears nor extends the record.
-    TAMGetProgram().DeactivateStackFrameLogging();
-    TAMGetProgram().DeactivateStackFrameLogging();
+    TAMGetStackFrameRecord().DeactivateStackFrameLogging();
+    TAMGetStackFrameRecord().DeactivateStackFrameLogging();
     Make<CallNoParamsProcEXENode>(CodeOfF.GetHead());
     Make<OneChildBlockEXENode>(2, 0, A.get());
     EXPECT_EQ(RunForError(), 77);
-    TAMGetProgram().ReactivateStackFrameLogging();
-    TAMGetProgram().ReactivateStackFrameLogging();
-    EXPECT_EQ(TAMGetProgram().GetNumStackFrames(), 3);
-    EXPECT_THROW(TAMGetProgram().ReactivateStackFrameLogging(), HVException);
+    TAMGetStackFrameRecord().ReactivateStackFrameLogging();
+    TAMGetStackFrameRecord().ReactivateStackFrameLogging();
+    EXPECT_EQ(TAMGetStackFrameRecord().GetNumStackFrames(), 3);
+    EXPECT_THROW(TAMGetStackFrameRecord().ReactivateStackFrameLogging(), HVException);
     long Line = 0;
     DecNode* Declaration = nullptr;
     InstanceVMT* Instance = nullptr;
-    EXPECT_THROW(TAMGetProgram().GetStackFrame(3, Line, Declaration, Instance), HVException);
+    EXPECT_THROW(TAMGetStackFrameRecord().GetStackFrame(3, Line, Declaration, Instance), HVException);
 }
 
 TEST_F(BlockNodesTest, AMemberFrameRecordsItsInstanceEvenWhenTheFailureMovedBP)
@@ -195,17 +198,17 @@ TEST_F(BlockNodesTest, AMemberFrameRecordsItsInstanceEvenWhenTheFailureMovedBP)
     long Line = 0;
     DecNode* Declaration = nullptr;
     InstanceVMT* Instance = nullptr;
-    TAMGetProgram().GetStackFrame(0, Line, Declaration, Instance);
+    TAMGetStackFrameRecord().GetStackFrame(0, Line, Declaration, Instance);
     EXPECT_EQ(Instance, Self.Object.GetInstanceVMT());
 
     // A block of a local routine inside the member (one display link up) names the member's instance too.
-    TAMGetProgram().ClearStackFrames();
+    TAMGetStackFrameRecord().ClearStackFrames();
     Make<GenerateCompilerErrorEXENode>(77, 0, 0);
     Make<OneChildBlockEXENode>(4, 1, Slot.get());
     const EXETree Local = Routine(Cell);
     Make<CallNoParamsProcEXENode>(Local.GetHead());
     EXPECT_EQ(RunForError(), 77);
-    TAMGetProgram().GetStackFrame(0, Line, Declaration, Instance);
+    TAMGetStackFrameRecord().GetStackFrame(0, Line, Declaration, Instance);
     EXPECT_EQ(Line, 4);
     EXPECT_EQ(Instance, Self.Object.GetInstanceVMT());
 }
@@ -214,20 +217,20 @@ TEST_F(BlockNodesTest, AnUndefinedValueCaughtInsideABlockLeavesOnlyTheBlocksBelo
 {
     const auto Outer = MakeDeclaration("outer", decFunction);
     const auto Inner = MakeDeclaration("inner", decFunction);
-    TAMGetProgram().RecordStackFrame(9, Outer.get(), 0);   // left from an earlier error
+    TAMGetStackFrameRecord().RecordStackFrame(9, Outer.get(), 0);   // left from an earlier error
 
     Make<ThrowUndefinedEXENode>();
     Make<OneChildBlockEXENode>(2, 0, Inner.get());
     Make<IsDefinedEXENode>();
     Make<OneChildBlockEXENode>(1, 0, Outer.get());
     EXPECT_EQ(RunFor<TAMByte>(), 0);
-    ASSERT_EQ(TAMGetProgram().GetNumStackFrames(), 1);
+    ASSERT_EQ(TAMGetStackFrameRecord().GetNumStackFrames(), 1);
     EXPECT_EQ(NameOfFrame(0), "inner");
 
     // The code of a slot set to the undefined value names the slot's declaration itself.
     Make<ThrowUndefinedWithStackFrameRecordedEXENode>(Inner.get());
     EXPECT_THROW(Run(), TAMUndefinedValueCompilerErrorException);
-    ASSERT_EQ(TAMGetProgram().GetNumStackFrames(), 1);
+    ASSERT_EQ(TAMGetStackFrameRecord().GetNumStackFrames(), 1);
     EXPECT_EQ(NameOfFrame(0), "inner");
     EXPECT_EQ(LineOfFrame(0), 1);
 }
@@ -240,12 +243,12 @@ TEST_F(BlockNodesTest, QueriesReadTheRecordByIndexFromOne)
     TAMPush<BackingTAMObjectClass*>(&Self);
     TAMByte* MemberBP = SP;
     std::swap(BP, MemberBP);
-    TAMGetProgram().RecordStackFrame(3, Slot.get(), 0);
+    TAMGetStackFrameRecord().RecordStackFrame(3, Slot.get(), 0);
     std::swap(BP, MemberBP);
-    TAMGetProgram().RecordStackFrame(7, Procedure.get(), 0);
+    TAMGetStackFrameRecord().RecordStackFrame(7, Procedure.get(), 0);
     Base = SP;
     const long Count = 2;
-    ASSERT_EQ(TAMGetProgram().GetNumStackFrames(), Count);
+    ASSERT_EQ(TAMGetStackFrameRecord().GetNumStackFrames(), Count);
 
     Make<GetNumberStackFramesEXENode>();
     EXPECT_EQ(RunFor<int32_t>(), Count);
@@ -278,12 +281,12 @@ TEST_F(BlockNodesTest, QueriesReadTheRecordByIndexFromOne)
     {
         SCOPED_TRACE(Case.Category);
         const auto Declaration = MakeDeclaration("d", Case.Category);
-        TAMGetProgram().ClearStackFrames();
+        TAMGetStackFrameRecord().ClearStackFrames();
         std::swap(BP, MemberBP);   // members are recorded from a member frame
-        TAMGetProgram().RecordStackFrame(1, Declaration.get(), 0);
+        TAMGetStackFrameRecord().RecordStackFrame(1, Declaration.get(), 0);
         std::swap(BP, MemberBP);
         EXPECT_EQ(QueryNumber<__GetStackFrameDeclarationCategoryEXENode>(1), Case.LibraryCategory);
-        TAMGetProgram().ClearStackFrames();
+        TAMGetStackFrameRecord().ClearStackFrames();
     }
 }
 
@@ -306,17 +309,17 @@ TEST_F(BlockNodesTest, TheDescriptionIsTheLabelOfTheMemberForADefinedInstance)
     for (auto [Member, Self] : {std::pair(Flow, DefinedBP), std::pair(Head, DefinedBP), std::pair(Flow, UndefinedBP)})
     {
         std::swap(BP, Self);
-        TAMGetProgram().RecordStackFrame(1, Member->GetParentDecNode(), 0);
+        TAMGetStackFrameRecord().RecordStackFrame(1, Member->GetParentDecNode(), 0);
         std::swap(BP, Self);
-        TAMGetProgram().RecordStackFrame(1, Procedure.get(), 0);   // so that the next member is recorded too
+        TAMGetStackFrameRecord().RecordStackFrame(1, Procedure.get(), 0);   // so that the next member is recorded too
     }
-    ASSERT_EQ(TAMGetProgram().GetNumStackFrames(), 6);
+    ASSERT_EQ(TAMGetStackFrameRecord().GetNumStackFrames(), 6);
     EXPECT_EQ(QueryText<GetStackFrameDeclarationDescriptionEXENode>(1), "Flow rate");
     EXPECT_EQ(QueryText<GetStackFrameDeclarationDescriptionEXENode>(2), "");
     EXPECT_EQ(QueryText<GetStackFrameDeclarationDescriptionEXENode>(3), "Head");
     EXPECT_EQ(QueryText<GetStackFrameDeclarationDescriptionEXENode>(5), "");
     EXPECT_EQ(QueryText<GetStackFrameDeclarationDescriptionEXENode>(7), "");
-    TAMGetProgram().ClearStackFrames();
+    TAMGetStackFrameRecord().ClearStackFrames();
 }
 
 TEST_F(BlockNodesTest, TheInstanceQueryFillsItsCallersObjectResult)
@@ -328,7 +331,7 @@ TEST_F(BlockNodesTest, TheInstanceQueryFillsItsCallersObjectResult)
     TAMPush<BackingTAMObjectClass*>(&Self);
     TAMByte* MemberBP = SP;
     std::swap(BP, MemberBP);
-    TAMGetProgram().RecordStackFrame(3, Slot.get(), 0);
+    TAMGetStackFrameRecord().RecordStackFrame(3, Slot.get(), 0);
     std::swap(BP, MemberBP);
 
     Make<IntegerLoadRelativeEXENode>(-4);

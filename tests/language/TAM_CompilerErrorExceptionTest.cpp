@@ -1,7 +1,7 @@
 #include "language/compiler/TAM_DecNode.h"
-#include "language/compiler/TAM_Program.h"
 #include "language/runtime/TAM_CompilerErrorException.h"
 #include "language/runtime/TAM_ErrorTable.h"
+#include "language/runtime/TAM_StackFrameRecord.h"
 #include "lib/core/HV_DebugLog.h"
 #include "lib/core/HV_StreamSource.h"
 #include "tests/language/TAM_TestSupport.h"
@@ -16,10 +16,10 @@ public:
     RecordedFrame()
     {
         Procedure.SetIdInfo(new IdentifierInfo(decProcedure));
-        TAMGetProgram().ClearStackFrames();
-        TAMGetProgram().RecordStackFrame(3, &Procedure, 0);
+        TAMGetStackFrameRecord().ClearStackFrames();
+        TAMGetStackFrameRecord().RecordStackFrame(3, &Procedure, 0);
     }
-    ~RecordedFrame() { TAMGetProgram().ClearStackFrames(); }
+    ~RecordedFrame() { TAMGetStackFrameRecord().ClearStackFrames(); }
 
 private:
     DecNode Procedure;
@@ -121,9 +121,9 @@ TEST(TAMRaiseCompilerError, CodeMissingFromTheTableStillThrowsWithItsCode)
 TEST(TAMRaiseCompilerError, ClearsTheStackFramesAndLogsUnlessDisabled)
 {
     const RecordedFrame Frame;
-    ASSERT_EQ(TAMGetProgram().GetNumStackFrames(), 1);
+    ASSERT_EQ(TAMGetStackFrameRecord().GetNumStackFrames(), 1);
     const HVString Log = CaptureLog([] { Raise(127, "Divide by Zero"); });
-    EXPECT_EQ(TAMGetProgram().GetNumStackFrames(), 0);
+    EXPECT_EQ(TAMGetStackFrameRecord().GetNumStackFrames(), 0);
     EXPECT_TRUE(Log.Contains("-------------------------   TAM Compiler Error   -------------------------"));
     EXPECT_TRUE(Log.Contains("Error name = Run-Time Error 127: Math error: Divide by Zero"));
     EXPECT_TRUE(Log.Contains("Location in current declaration = line 0, column 0"));
@@ -189,7 +189,7 @@ TEST(TAMThrowUserException, ThrowsACatchableExceptionObject)
         EXPECT_EQ(FakeGetStringSlot(Thrown, "name"), "Bad input");
         EXPECT_EQ(FakeGetStringSlot(Thrown, "description"), "Bad input");
     }
-    EXPECT_EQ(TAMGetProgram().GetNumStackFrames(), 0);
+    EXPECT_EQ(TAMGetStackFrameRecord().GetNumStackFrames(), 0);
 }
 
 TEST(TAMRaiseMathError, NamesTheKindOfFailure)

@@ -1,5 +1,4 @@
 #include "language/compiler/TAM_DecNode.h"
-#include "language/compiler/TAM_Program.h"
 #include "language/runtime/TAM_ArithmeticNodes.h"
 #include "language/runtime/TAM_BlockNodes.h"
 #include "language/runtime/TAM_CallNodes.h"
@@ -7,6 +6,7 @@
 #include "language/runtime/TAM_EXETree.h"
 #include "language/runtime/TAM_LogicNodes.h"
 #include "language/runtime/TAM_StackFrameNodes.h"
+#include "language/runtime/TAM_StackFrameRecord.h"
 #include "language/runtime/TAM_StackValues.h"
 #include "lib/core/HV_StringStream.h"
 #include "tests/language/TAM_CallTestSupport.h"
@@ -64,10 +64,10 @@ TEST_F(ControlNodesTest, FixedErrorsAndTheUndefinedValue)
     // "?" empties the record of stack frames before it throws.
     DecNode Action;
     Action.SetIdInfo(new IdentifierInfo(decAction));
-    TAMGetProgram().RecordStackFrame(3, &Action, 0);
+    TAMGetStackFrameRecord().RecordStackFrame(3, &Action, 0);
     Make<ThrowUndefinedEXENode>();
     EXPECT_THROW(Run(), TAMUndefinedValueCompilerErrorException);
-    EXPECT_EQ(TAMGetProgram().GetNumStackFrames(), 0);
+    EXPECT_EQ(TAMGetStackFrameRecord().GetNumStackFrames(), 0);
 
     // A failure in a loop's condition or bound ends the loop with it.
     Make<ThrowUndefinedEXENode>();

@@ -25,7 +25,7 @@ class ThrowReturnProbe : public EXENode
 {
 public:
     HVTextStreamFormatter& Dump(HVTextStreamFormatter& F) override { return F << "Return"; }
-    void Execute() override { throw ReturnException(); }
+    void Execute() override { TAMReturnPending = true; }
 };
 
 class ThreeProbes : public ThreeChildEXENode
@@ -124,6 +124,7 @@ TEST_F(EXENodeStackTest, TreesAreSharedAndDeletedWithTheLastHandle)
     RunOrder = "";
     EXPECT_NO_THROW(Returning.Execute());
     EXPECT_EQ(RunOrder, "A");
+    EXPECT_FALSE(TAMReturnPending);
 }
 
 TEST(TAMSortPairsByKey, SortsByKeyKeepingEqualKeysInOrder)

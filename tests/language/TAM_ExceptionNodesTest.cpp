@@ -1,11 +1,11 @@
 #include "language/compiler/TAM_DecNode.h"
-#include "language/compiler/TAM_Program.h"
 #include "language/runtime/TAM_ArithmeticNodes.h"
 #include "language/runtime/TAM_BlockNodes.h"
 #include "language/runtime/TAM_CallNodes.h"
 #include "language/runtime/TAM_ControlNodes.h"
 #include "language/runtime/TAM_ExceptionNodes.h"
 #include "language/runtime/TAM_Instance.h"
+#include "language/runtime/TAM_StackFrameRecord.h"
 #include "lib/core/HV_StringStream.h"
 #include "tests/language/TAM_CallTestSupport.h"
 #include "tests/language/fakes/TAM_FakeCompiler.h"
@@ -228,19 +228,19 @@ TEST_F(TAMExceptionNodesTest, AThrowRestartsTheRecordOfStackFrames)
     DecNode Declaration;
     Declaration.SetName("raiser");
     Declaration.SetIdInfo(new IdentifierInfo(decProcedure));
-    TAMGetProgram().RecordStackFrame(9, &Declaration, 0);
+    TAMGetStackFrameRecord().RecordStackFrame(9, &Declaration, 0);
     ObjectVariable X(NewObject("Exception", "recorded"));
     X.Load();
     Make<ThrowUsedDefinedExceptionEXENode>();
     Make<OneChildBlockEXENode>(4, 0, &Declaration);
     EXPECT_THROW(Run(), TAMUserDefinedTAMExceptionCompilerErrorException);
-    ASSERT_EQ(TAMGetProgram().GetNumStackFrames(), 1);
+    ASSERT_EQ(TAMGetStackFrameRecord().GetNumStackFrames(), 1);
     long Line = 0;
     DecNode* Recorded = nullptr;
     InstanceVMT* Instance = nullptr;
-    TAMGetProgram().GetStackFrame(0, Line, Recorded, Instance);
+    TAMGetStackFrameRecord().GetStackFrame(0, Line, Recorded, Instance);
     EXPECT_EQ(Line, 4);
-    TAMGetProgram().ClearStackFrames();
+    TAMGetStackFrameRecord().ClearStackFrames();
 }
 
 TEST_F(TAMExceptionNodesTest, GenerateErrorAndThrowingNoObjectRaiseLanguageErrors)

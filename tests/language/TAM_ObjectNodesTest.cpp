@@ -1,7 +1,7 @@
-#include "language/compiler/TAM_Program.h"
 #include "language/runtime/TAM_ClassType.h"
 #include "language/runtime/TAM_ControlNodes.h"
 #include "language/runtime/TAM_ObjectNodes.h"
+#include "language/runtime/TAM_StackFrameRecord.h"
 #include "tests/language/TAM_ClassTestSupport.h"
 
 namespace
@@ -201,12 +201,12 @@ TEST_F(TAMObjectNodesTest, InstanceNamesAreEscapedForReportXML)
     // that an error left is not disturbed by the undefined value thrown meanwhile.
     DecNode Procedure;
     Procedure.SetIdInfo(new IdentifierInfo(decProcedure));
-    TAMGetProgram().ClearStackFrames();
-    TAMGetProgram().RecordStackFrame(3, &Procedure, 0);
+    TAMGetStackFrameRecord().ClearStackFrames();
+    TAMGetStackFrameRecord().RecordStackFrame(3, &Procedure, 0);
     Make<ObjectEXENode>(Thing);
     Make<__GetInstanceNameEXENode>();
     const HVString ID = Thing.Object.GetObjectID().GetText();
     EXPECT_EQ(RunForText(), "Some &apos;thing&apos; &lt;" + ID.GetLeft(ID.GetLength() - 1).GetRight(ID.GetLength() - 2) + "&gt;");
-    EXPECT_EQ(TAMGetProgram().GetNumStackFrames(), 1);
-    TAMGetProgram().ClearStackFrames();
+    EXPECT_EQ(TAMGetStackFrameRecord().GetNumStackFrames(), 1);
+    TAMGetStackFrameRecord().ClearStackFrames();
 }

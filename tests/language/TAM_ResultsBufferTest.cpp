@@ -1,4 +1,3 @@
-#include "language/compiler/TAM_Program.h"
 #include "language/runtime/TAM_ControlNodes.h"
 #include "language/runtime/TAM_ResultsBuffer.h"
 #include "lib/core/HV_DebugLog.h"
@@ -55,14 +54,14 @@ TEST_F(TAMResultsBufferTest, OneBufferAtATimeRemovedOnEveryWayOut)
     try
     {
         TAMResultsBuffer Buffer;
-        EXPECT_NE(TAMProgram::TAMExecuteCodeFragmentResultsBufferBSF, nullptr);
+        EXPECT_TRUE(TAMResultsBuffer::IsInstalled());
         EXPECT_THROW(TAMResultsBuffer Second, HVException);
         throw HVException("Probe", "the fragment failed");
     }
     catch (const HVException&)
     {
     }
-    EXPECT_EQ(TAMProgram::TAMExecuteCodeFragmentResultsBufferBSF, nullptr);
+    EXPECT_FALSE(TAMResultsBuffer::IsInstalled());
     TAMResultsBuffer Next;
     EXPECT_EQ(Next.GetBytes().GetLength(), 0);
 }

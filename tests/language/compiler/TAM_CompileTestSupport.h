@@ -7,6 +7,7 @@
 #include "language/compiler/TAM_ASTNode.h"
 #include "language/compiler/TAM_DecNode.h"
 #include "language/compiler/TAM_IdentifierInfo.h"
+#include "language/compiler/TAM_Program.h"
 #include "language/compiler/TAM_StatementASTNodes.h"
 #include "language/compiler/TAM_UnitNodes.h"
 #include "language/compiler/TAM_YAC.h"
@@ -127,29 +128,7 @@ protected:
     // ---- Compiling and running fragments ----
 
     // The code of Source compiled as a code fragment; a compile error propagates.
-    EXETree Compile(const char* Source)
-    {
-        const long Mark = EXENodeStack.GetMark();
-        YaccParser Parser(Source);
-        std::unique_ptr<ASTNode> Tree(Parser.ParseLanguageUnit());
-        TAMCompileContext Context(nullptr, Parser.GetSource());
-        try
-        {
-            Context.Symbols.EnterSubprogramScope();
-            Context.Symbols.AllocateLocalStorage(TAMPointerCellSize);
-            if (auto* Block = dynamic_cast<BlockASTNode*>(Tree.get()))
-                Block->IsSubprogramBody = true;
-            Tree->GenerateCode(Context);
-            Context.Symbols.LeaveScope();
-        }
-        catch (...)
-        {
-            EXENodeStack.DeleteToMark(Mark);
-            throw;
-        }
-        EXPECT_EQ(EXENodeStack.GetNumAboveMark(Mark), 1) << Source;
-        return EXETree(EXENodeStack.Pop());
-    }
+    EXETree Compile(const char* Source) { return TAMCompileCodeFragment(Source); }
     // Compiles and runs Source as the host runs code; returns what it wrote.
     HVString Run(const char* Source)
     {

@@ -138,6 +138,7 @@ TEST_F(IdentifierInfoTest, AMemberLivesWhileItsClassOrItsBodysDeclarationHoldsIt
         auto* Member = new ClassMemberIdInfo(decProcedureMember);
         Member->GetClassMemberInfo()->DefiningClass = Class->GetClassInfo();
         Class->GetClassInfo()->AddMember("Bark", Member->GetClassMemberInfo());
+        Class->AddOwnMember(Member);
         Member->SetCompiledBody(EXETree(new DeletionProbe(FirstBodyDeleted)));
         Body.SetIdInfo(Member);
 

@@ -1,10 +1,10 @@
 // Statements compiled from text and run: blocks with their local declarations, begin ... end, assignment with its
 // conversions, calls of routines and of members with their arguments, write and writeln with formatting codes,
 // and the numbered errors at their positions.
-#include "language/compiler/TAM_Program.h"
 #include "language/runtime/TAM_CollectionNodes.h"
 #include "language/runtime/TAM_ComplexType.h"
 #include "language/runtime/TAM_FloatWithUnitsType.h"
+#include "language/runtime/TAM_StackFrameRecord.h"
 #include "tests/language/compiler/TAM_CompileTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -62,11 +62,11 @@ TEST_F(StatementCode, BlocksGatherTheirStatementsWithTheirLines)
     // An error leaving a routine records the line of the statement it left in the routine's declaration.
     DeclareRoutine("Fail", {}, VoidTAMType, "I := 1;\n\n  I := 1 div 0;\nI := 2");
     EXPECT_EQ(ErrorOf("Count;\nFail").Code, 127);
-    ASSERT_EQ(TAMGetProgram().GetNumStackFrames(), 1);
+    ASSERT_EQ(TAMGetStackFrameRecord().GetNumStackFrames(), 1);
     long Line = 0;
     DecNode* Declaration = nullptr;
     InstanceVMT* Instance = nullptr;
-    TAMGetProgram().GetStackFrame(0, Line, Declaration, Instance);
+    TAMGetStackFrameRecord().GetStackFrame(0, Line, Declaration, Instance);
     EXPECT_EQ(Line, 3);
     EXPECT_EQ(Declaration->GetName(), "fail");
 }

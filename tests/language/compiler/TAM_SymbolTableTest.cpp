@@ -3,6 +3,7 @@
 // prologue each scope wraps around its code.
 #include "language/compiler/TAM_DecNode.h"
 #include "language/compiler/TAM_IdentifierInfo.h"
+#include "language/compiler/TAM_RuntimeLibrary.h"
 #include "language/compiler/TAM_SymbolTable.h"
 #include "language/runtime/TAM_Class.h"
 #include "language/runtime/TAM_PrefixNodes.h"
@@ -22,7 +23,6 @@ protected:
     void TearDown() override
     {
         FakeForgetDeclarations();
-        FakeForgetBuiltinRoutines();
         RuntimeTest::TearDown();
     }
 
@@ -86,29 +86,30 @@ TEST_F(SymbolTableTest, NamesAreCaseInsensitiveAndInnerScopesHideOuterOnes)
 
 TEST_F(SymbolTableTest, LocalsHideClassMembersWhichHideGlobalsWhichHideBuiltIns)
 {
-    InlineSubroutineIdInfo Builtin(decFunction, [] {});
-    FakeAddBuiltinRoutine("Size", &Builtin);
+    TAMInitRuntimeLibrary();
+    IdentifierInfo* Builtin = TAMLookupBuiltinRoutine("Random");
+    ASSERT_NE(Builtin, nullptr);
     DecNode Global;
-    Global.SetName("size");
+    Global.SetName("random");
     Global.SetIdInfo(new SubroutineIdInfo(decFunction));
     Global.SetState(DecNode::OK);
     FakeDeclare(&Global);
     ClassIdInfo Class;
     auto* Member = new ClassMemberIdInfo(decFunctionMember);
     Member->GetClassMemberInfo()->DefiningClass = Class.GetClassInfo();
-    Class.GetClassInfo()->AddMember("Size", Member->GetClassMemberInfo());
+    Class.GetClassInfo()->AddMember("Random", Member->GetClassMemberInfo());
+    Class.AddOwnMember(Member);
 
     Symbols.SetClassType(Class.GetTAMType());
     Symbols.EnterSubprogramScope();
-    IdentifierInfo* Variable = Local("SIZE");
-    EXPECT_EQ(Symbols.LookupIdentifier("size", 1, 1), Variable);
+    IdentifierInfo* Variable = Local("RANDOM");
+    EXPECT_EQ(Symbols.LookupIdentifier("random", 1, 1), Variable);
     LeaveAroundBody();
-    EXPECT_EQ(Symbols.LookupIdentifier("size", 1, 1), Member);
+    EXPECT_EQ(Symbols.LookupIdentifier("random", 1, 1), Member);
     Symbols.SetClassType(VoidTAMType);
-    EXPECT_EQ(Symbols.LookupIdentifier("Size", 1, 1), Global.GetIdInfo());
+    EXPECT_EQ(Symbols.LookupIdentifier("Random", 1, 1), Global.GetIdInfo());
     FakeForgetDeclarations();
-    EXPECT_EQ(Symbols.LookupIdentifier("sIzE", 1, 1), &Builtin);
-    FakeForgetBuiltinRoutines();
+    EXPECT_EQ(Symbols.LookupIdentifier("rAnDoM", 1, 1), Builtin);
     EXPECT_EQ(ErrorCodeOf([&] { Symbols.LookupIdentifier("Size", 1, 1); }), 39);
 }
 

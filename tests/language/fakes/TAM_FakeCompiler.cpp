@@ -1,13 +1,14 @@
 #include "tests/language/fakes/TAM_FakeCompiler.h"
 
 #include "language/compiler/TAM_IdentifierInfo.h"
-#include "language/compiler/TAM_Program.h"
-#include "language/compiler/TAM_RuntimeLibrary.h"
 #include "language/runtime/TAM_BackingObject.h"
 #include "language/runtime/TAM_CompilerErrorException.h"
 #include "language/runtime/TAM_ControlNodes.h"
 #include "language/runtime/TAM_Instance.h"
+#include "language/runtime/TAM_StackFrameRecord.h"
 #include "lib/core/HV_Map.h"
+
+#include <gtest/gtest.h>
 
 namespace
 {
@@ -17,11 +18,6 @@ HVMap<HVString, DecNode*>& Declarations()
     return Map;
 }
 
-HVMap<HVString, IdentifierInfo*>& BuiltinRoutines()
-{
-    static HVMap<HVString, IdentifierInfo*> Map(37);
-    return Map;
-}
 }
 
 // ---- Classes as the compiler builds them -------------------------------------------------------------------------
@@ -42,7 +38,7 @@ FakeClass::FakeClass(const HVString& Name, FakeClass* Superclass)
 FakeClass::~FakeClass()
 {
     // The record of the last error keeps the instances it passed through.
-    TAMGetProgram().ClearStackFrames();
+    TAMGetStackFrameRecord().ClearStackFrames();
     for (auto Member = MemberDeclarations.GetIterator(); Member.IsValid(); Member.Advance())
         delete *Member;
     for (auto IdInfo = MemberIdInfos.GetIterator(); IdInfo.IsValid(); IdInfo.Advance())
@@ -158,7 +154,7 @@ void FakeForgetDeclarations()
     Declarations().Clear();
 }
 
-IdentifierInfo* TAMProgram::LookupDeclaration(const HVString& Name, int, int)
+IdentifierInfo* FakeProgramServices::LookupDeclaration(const HVString& Name, int, int)
 {
     DecNode* Declaration = nullptr;
     if (!Declarations().Lookup(Name.GetLowerCase(), Declaration))
@@ -169,29 +165,23 @@ IdentifierInfo* TAMProgram::LookupDeclaration(const HVString& Name, int, int)
     return Declaration->GetIdInfo();
 }
 
-TAMClassInfo* TAMProgram::GetExceptionClass() { return FakeGetClass("Exception"); }
-TAMClassInfo* TAMProgram::GetUndefinedValueExceptionClass() { return FakeGetClass("UndefinedValueException"); }
+TAMClassInfo* FakeProgramServices::GetExceptionClass() { return FakeGetClass("Exception"); }
+TAMClassInfo* FakeProgramServices::GetUndefinedValueExceptionClass() { return FakeGetClass("UndefinedValueException"); }
 
-TAMProgram& TAMGetProgram()
+namespace
 {
-    static TAMProgram Program;
-    return Program;
-}
-
-// ---- The built-in routine table ----------------------------------------------------------------------------------
-
-void FakeAddBuiltinRoutine(const HVString& Name, IdentifierInfo* Routine)
+// The test programs that link the stand-ins run every test with them installed.
+class FakeProgramEnvironment : public ::testing::Environment
 {
-    BuiltinRoutines().InsertOrReplace(Name.GetLowerCase(), Routine);
-}
+public:
+    void SetUp() override { Saved = TAMInstallProgramServices(&Services); }
+    void TearDown() override { TAMInstallProgramServices(Saved); }
 
-void FakeForgetBuiltinRoutines()
-{
-    BuiltinRoutines().Clear();
-}
+private:
+    FakeProgramServices Services;
+    TAMProgramServices* Saved = nullptr;
+};
 
-IdentifierInfo* TAMLookupBuiltinRoutine(const HVString& Name)
-{
-    IdentifierInfo* Routine = nullptr;
-    return BuiltinRoutines().Lookup(Name.GetLowerCase(), Routine) ? Routine : nullptr;
+::testing::Environment* const InstalledEnvironment =
+    ::testing::AddGlobalTestEnvironment(new FakeProgramEnvironment);
 }

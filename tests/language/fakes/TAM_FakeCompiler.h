@@ -1,10 +1,12 @@
-// Stand-ins for the parts of the language that the runtime core's and the compiler's tests need before those parts
-// exist: the program object's classes and declarations, the compiler's building of classes and members, and the
-// built-in routine table. Each behaves as the real one does in the few ways its callers rely on.
+// Stand-ins for the parts of the language that the runtime core's and the compiler's unit tests build on: the
+// program's services (its declarations, exception classes and state files), and the compiler's building of
+// classes and members. Each behaves as the real one does in the few ways its callers rely on. A test program that
+// links them runs every test with the stand-in services installed.
 #pragma once
 
 #include "language/compiler/TAM_DecNode.h"
 #include "language/runtime/TAM_Class.h"
+#include "language/runtime/TAM_ProgramServices.h"
 #include "language/runtime/TAM_SlotMember.h"
 #include "lib/core/HV_List.h"
 #include "lib/core/HV_String.h"
@@ -56,11 +58,21 @@ HVString FakeGetStringSlot(const TAMObjectHandle& Object, const HVString& SlotNa
 // Instances alive now, the default instance not counted.
 int FakeCountLiveInstances();
 
-// The program's declarations as the stand-in program object knows them: its LookupDeclaration finds them by name
-// (any letter case), compiles one that is not compiled and records it as a dependency. The caller keeps them.
+// The program as the tests' stand-in: its declarations are those of FakeDeclare, its exception classes those of
+// FakeGetClass; it writes state files as a list of its instances and keeps the command files it is asked to run
+// (see TAM_FakeHostServices.h).
+class FakeProgramServices : public TAMProgramServices
+{
+public:
+    // Finds a declaration by name (any letter case), compiles one that is not compiled and records it as a
+    // dependency.
+    IdentifierInfo* LookupDeclaration(const HVString& Name, int Line, int Column) override;
+    TAMClassInfo* GetExceptionClass() override;
+    TAMClassInfo* GetUndefinedValueExceptionClass() override;
+    void SaveStateToFile(const HVFileName& Name) override;
+    void ProcessCommandsFromFile(const HVFileName& Name, bool ShowProgress) override;
+};
+
+// The declarations the stand-in program knows; the caller keeps them.
 void FakeDeclare(DecNode* Declaration);
 void FakeForgetDeclarations();
-
-// The stand-in built-in routine table: a lookup of Name (any letter case) finds Routine, which the caller keeps.
-void FakeAddBuiltinRoutine(const HVString& Name, IdentifierInfo* Routine);
-void FakeForgetBuiltinRoutines();

@@ -1,8 +1,7 @@
 #include "tests/language/fakes/TAM_FakeHostServices.h"
 
-#include "language/compiler/TAM_ProcessTAMCommandStream.h"
-#include "language/compiler/TAM_Program.h"
-#include "language/compiler/TAM_RuntimeLibrary.h"
+#include "tests/language/fakes/TAM_FakeCompiler.h"
+
 #include "language/runtime/TAM_CompilerErrorException.h"
 #include "language/runtime/TAM_CoreServices.h"
 #include "language/runtime/TAM_Instance.h"
@@ -12,18 +11,9 @@
 #include "lib/core/HV_StringStream.h"
 #include "lib/core/HV_TextOutputFile.h"
 
-// ---- The caching-level hook of the run-time library --------------------------------------------------------------
-
-long TAMSlotCachingLevelHook(long Value)
-{
-    if (Value >= 0 and Value <= 2)
-        SlotClassMemberInfo::SetCachingLevel(static_cast<int>(Value));
-    return SlotClassMemberInfo::GetCachingLevel();
-}
-
 // ---- State files: written as the program writes instances; read files are kept for the test ---------------------
 
-void TAMProgram::SaveStateToFile(const HVFileName& Name)
+void FakeProgramServices::SaveStateToFile(const HVFileName& Name)
 {
     HVStringStream State;
     const HVArray<InstanceVMT*> Instances = InstanceVMT::GetRegisteredInstances();
@@ -38,7 +28,7 @@ std::vector<FakeCommandFileRun>& FakeGetCommandFileRuns()
     return Runs;
 }
 
-void ProcessTAMCommandsFromFile(const HVFileName& Name, bool ShowProgress)
+void FakeProgramServices::ProcessCommandsFromFile(const HVFileName& Name, bool ShowProgress)
 {
     if (!HVIsFileReadable(Name))
         TAMRaiseCompilerError(118, TAMNoLine, TAMNoColumn, Name.GetName(), "input");

@@ -1,6 +1,5 @@
-// Stand-ins for the program's services that the runtime's host and state built-ins call before the program object
-// and the command-stream module exist: they keep what they were given, so that tests can see what the built-ins
-// passed on.
+// What the stand-in program's state-file services were given, so that tests can see what the built-ins passed
+// on.
 #pragma once
 
 #include "lib/core/HV_String.h"

@@ -1,0 +1,99 @@
+// tamrun PROGRAM.gam ACTION: compiles the program list and runs the action, as the workbench does at start-up but
+// without a user interface. What the language writes goes to standard output; a compile or run-time error is
+// printed with its number and where it occurred on standard error, and the exit code is 1. Exit code 0 means the
+// action ran to its end.
+#include "language/compiler/TAM_Program.h"
+#include "language/compiler/TAM_Report.h"
+#include "language/compiler/TAM_RuntimeLibrary.h"
+#include "language/compiler/TAM_UnitNodes.h"
+#include "language/runtime/TAM_CompilerErrorException.h"
+#include "language/runtime/TAM_CoreServices.h"
+#include "lib/core/HVLOW_WIN_Core.h"
+#include "lib/core/HV_CancelCurrentOperationException.h"
+#include "lib/core/HV_Debug.h"
+#include "lib/core/HV_ErrorReport.h"
+#include "lib/core/HV_Exception.h"
+#include "lib/core/HV_StreamSink.h"
+#include "lib/core/HV_StringStream.h"
+
+#include <cstdio>
+#include <fcntl.h>
+#include <io.h>
+
+namespace
+{
+// A byte sink over one of the standard streams.
+class StandardStreamSink : public HVStreamSinkReference
+{
+public:
+    explicit StandardStreamSink(std::FILE* aStream) : Stream(aStream) {}
+    void Write(const void* Data, long NumBytes) override
+    {
+        std::fwrite(Data, 1, static_cast<size_t>(NumBytes), Stream);
+    }
+    void Flush() override { std::fflush(Stream); }
+
+private:
+    std::FILE* Stream;
+};
+
+void WriteError(const HVString& Text)
+{
+    std::fwrite(Text.GetChars(), 1, static_cast<size_t>(Text.GetLength()), stderr);
+    std::fflush(stderr);
+}
+
+void ShowFragmentError(const HVString& Title, const HVString& Message)
+{
+    WriteError(Title + "\n" + Message);
+}
+}
+
+int main(int argc, char** argv)
+{
+    // The run-time library and the units database are resources of this program.
+    HVLOW_WIN_SetProgramInstanceHandle(GetModuleHandleA(nullptr));
+    HVSetBadAssertMode(3);
+    HVSetReportErrorFunction(HVLogReport);
+    // The bytes as the program writes them: no line-end conversion.
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
+    if (argc != 3)
+    {
+        WriteError("usage: tamrun PROGRAM.gam ACTION\n");
+        return 1;
+    }
+    const HVStreamSink Output(new StandardStreamSink(stdout));
+    TAMSetOutputSink(Output);
+    TAMSetCodeFragmentErrorCallback(&ShowFragmentError);
+    int ExitCode = 0;
+    try
+    {
+        TAMLoadUnitsDatabase();
+        TAMInitRuntimeLibrary();
+        TAMRegisterUserOptionHooks();
+        TAMReportStageCallback(3);
+        TAMProgram& Program = TAMGetProgram();
+        Program.SetProgramListFile(argv[1]);
+        Program.CompileProgram();
+        Program.ExecuteAction(argv[2]);
+    }
+    catch (const TAMCompilerErrorException& Error)
+    {
+        HVStringStream Text;
+        TAMGetProgram().WriteErrorReport(Text, Error);
+        WriteError(Text);
+        ExitCode = 1;
+    }
+    catch (const HVException& Error)
+    {
+        WriteError(" " + Error.GetTitle() + "\n\n" + Error.GetMessage() + "\n");
+        ExitCode = 1;
+    }
+    catch (const HVCancelCurrentOperationException&)
+    {
+        ExitCode = 1;
+    }
+    TAMGetOutputFormatter().Flush();
+    return ExitCode;
+}
