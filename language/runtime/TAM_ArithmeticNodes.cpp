@@ -31,33 +31,33 @@ float Checked(double R, const char* OverflowText)
 }
 
 HVTextStreamFormatter& IntegerAddEXENode::Dump(HVTextStreamFormatter& F) { return F << "Integer +"; }
-void IntegerAddEXENode::Execute()
+TAMIntegerValue::Type IntegerAddEXENode::Evaluate()
 {
-    TAMCombineOperands<int32_t>(Left, Child0, Right, Child1, [](int32_t L, int32_t R) {
+    return TAMCombineOperands(Left, Child0, Right, Child1, [](int32_t L, int32_t R) {
         return Wrapping(L, R, [](uint32_t A, uint32_t B) { return A + B; });
     });
 }
 
 HVTextStreamFormatter& IntegerSubEXENode::Dump(HVTextStreamFormatter& F) { return F << "Integer -"; }
-void IntegerSubEXENode::Execute()
+TAMIntegerValue::Type IntegerSubEXENode::Evaluate()
 {
-    TAMCombineOperands<int32_t>(Left, Child0, Right, Child1, [](int32_t L, int32_t R) {
+    return TAMCombineOperands(Left, Child0, Right, Child1, [](int32_t L, int32_t R) {
         return Wrapping(L, R, [](uint32_t A, uint32_t B) { return A - B; });
     });
 }
 
 HVTextStreamFormatter& IntegerMultEXENode::Dump(HVTextStreamFormatter& F) { return F << "Integer *"; }
-void IntegerMultEXENode::Execute()
+TAMIntegerValue::Type IntegerMultEXENode::Evaluate()
 {
-    TAMCombineOperands<int32_t>(Left, Child0, Right, Child1, [](int32_t L, int32_t R) {
+    return TAMCombineOperands(Left, Child0, Right, Child1, [](int32_t L, int32_t R) {
         return Wrapping(L, R, [](uint32_t A, uint32_t B) { return A * B; });
     });
 }
 
 HVTextStreamFormatter& IntegerDivEXENode::Dump(HVTextStreamFormatter& F) { return F << "Integer /"; }
-void IntegerDivEXENode::Execute()
+TAMIntegerValue::Type IntegerDivEXENode::Evaluate()
 {
-    TAMCombineOperands<int32_t>(Left, Child0, Right, Child1, [](int32_t Dividend, int32_t Divisor) {
+    return TAMCombineOperands(Left, Child0, Right, Child1, [](int32_t Dividend, int32_t Divisor) {
         if (Divisor == 0)
             TAMRaiseMathErrorText("Divide by Zero");
         // The one quotient that does not fit: the hardware would trap on it.
@@ -68,9 +68,9 @@ void IntegerDivEXENode::Execute()
 }
 
 HVTextStreamFormatter& ModEXENode::Dump(HVTextStreamFormatter& F) { return F << "mod"; }
-void ModEXENode::Execute()
+TAMIntegerValue::Type ModEXENode::Evaluate()
 {
-    TAMCombineOperands<int32_t>(Left, Child0, Right, Child1, [](int32_t Dividend, int32_t Divisor) {
+    return TAMCombineOperands(Left, Child0, Right, Child1, [](int32_t Dividend, int32_t Divisor) {
         if (Divisor < 1)
             TAMRaiseMathErrorText("X mod Y, Y <= 0");
         return static_cast<int32_t>(Dividend % Divisor);
@@ -78,33 +78,33 @@ void ModEXENode::Execute()
 }
 
 HVTextStreamFormatter& FloatAddEXENode::Dump(HVTextStreamFormatter& F) { return F << "Float +"; }
-void FloatAddEXENode::Execute()
+TAMFloatValue::Type FloatAddEXENode::Evaluate()
 {
-    TAMCombineOperands<float>(Left, Child0, Right, Child1, [](double L, double R) {
+    return TAMCombineOperands(Left, Child0, Right, Child1, [](double L, double R) {
         return Checked(L + R, "Overflow: X+Y");
     });
 }
 
 HVTextStreamFormatter& FloatSubEXENode::Dump(HVTextStreamFormatter& F) { return F << "Float -"; }
-void FloatSubEXENode::Execute()
+TAMFloatValue::Type FloatSubEXENode::Evaluate()
 {
-    TAMCombineOperands<float>(Left, Child0, Right, Child1, [](double L, double R) {
+    return TAMCombineOperands(Left, Child0, Right, Child1, [](double L, double R) {
         return Checked(L - R, "Overflow: X-Y");
     });
 }
 
 HVTextStreamFormatter& FloatMultEXENode::Dump(HVTextStreamFormatter& F) { return F << "Float *"; }
-void FloatMultEXENode::Execute()
+TAMFloatValue::Type FloatMultEXENode::Evaluate()
 {
-    TAMCombineOperands<float>(Left, Child0, Right, Child1, [](double L, double R) {
+    return TAMCombineOperands(Left, Child0, Right, Child1, [](double L, double R) {
         return Checked(L * R, "Overflow: X*Y");
     });
 }
 
 HVTextStreamFormatter& FloatDivEXENode::Dump(HVTextStreamFormatter& F) { return F << "Float /"; }
-void FloatDivEXENode::Execute()
+TAMFloatValue::Type FloatDivEXENode::Evaluate()
 {
-    TAMCombineOperands<float>(Left, Child0, Right, Child1, [](double Dividend, double Divisor) {
+    return TAMCombineOperands(Left, Child0, Right, Child1, [](double Dividend, double Divisor) {
         if (Divisor == 0)
             TAMRaiseMathErrorText("Divide by Zero");
         return Checked(Dividend / Divisor, "Overflow: X/Y");
@@ -112,9 +112,9 @@ void FloatDivEXENode::Execute()
 }
 
 HVTextStreamFormatter& FloatPowerEXENode::Dump(HVTextStreamFormatter& F) { return F << "Float ^"; }
-void FloatPowerEXENode::Execute()
+TAMFloatValue::Type FloatPowerEXENode::Evaluate()
 {
-    TAMCombineOperands<float>(Left, Child0, Right, Child1, [](double Base, double Exponent) {
+    return TAMCombineOperands(Left, Child0, Right, Child1, [](double Base, double Exponent) {
         if (Base == 0 and Exponent == 0)
             TAMRaiseMathErrorText("0^0");
         if (Base < 0 and Round(Exponent) != Exponent)

@@ -16,14 +16,16 @@
         void Execute() override;                                     \
     };
 
-// The Integer and Float operations take their operands as TAMOperands: constants and variables are read in place.
+// The Integer and Float operations take their operands as TAMOperands and hand their values to their parents as
+// TAMValueSources.
 #define TAM_DECLARE_NUMERIC_BINARY_NODE(Name, Value)                 \
-    class Name : public TwoChildEXENode                              \
+    class Name final : public TwoChildEXENode, public TAMValueSource<Value> \
     {                                                                \
     public:                                                          \
-        Name() : Left(Child0), Right(Child1) {}                      \
+        Name() : Left(Child0, Child1), Right(Child1, Child0) {}      \
         HVTextStreamFormatter& Dump(HVTextStreamFormatter& F) override; \
-        void Execute() override;                                     \
+        void Execute() override { TAMPush(Name::Evaluate()); }       \
+        Value::Type Evaluate() override;                             \
                                                                      \
     private:                                                         \
         const TAMOperand<Value> Left;                                \

@@ -135,7 +135,13 @@ HVTextStreamFormatter& TAMFloatFunctionEXENode<Kind>::Dump(HVTextStreamFormatter
 template <class Kind>
 void TAMFloatFunctionEXENode<Kind>::Execute()
 {
-    TAMApplyToOperand<float>(Argument, Child, [](double X) { return Kind::Apply(X); });
+    TAMPush(TAMFloatFunctionEXENode::Evaluate());
+}
+
+template <class Kind>
+float TAMFloatFunctionEXENode<Kind>::Evaluate()
+{
+    return static_cast<float>(Kind::Apply(Argument.Take(Child)));
 }
 
 template class TAMFloatFunctionEXENode<TAMSinFunction>;
@@ -229,7 +235,12 @@ IntegerToFloatEXENode::IntegerToFloatEXENode() : Argument(Child)
 
 void IntegerToFloatEXENode::Execute()
 {
-    TAMApplyToOperand<float>(Argument, Child, [](int32_t X) { return X; });
+    TAMPush(IntegerToFloatEXENode::Evaluate());
+}
+
+float IntegerToFloatEXENode::Evaluate()
+{
+    return static_cast<float>(Argument.Take(Child));
 }
 
 HVTextStreamFormatter& IntegerPredEXENode::Dump(HVTextStreamFormatter& F) { return F << "Integer Pred"; }

@@ -10,12 +10,13 @@
 // A Float function computed in double and stored back as a single. Kind supplies the dump text and Apply,
 // which raises its error before anything is stored.
 template <class Kind>
-class TAMFloatFunctionEXENode : public OneChildEXENode
+class TAMFloatFunctionEXENode final : public OneChildEXENode, public TAMValueSource<TAMFloatValue>
 {
 public:
     TAMFloatFunctionEXENode() : Argument(Child) {}
     HVTextStreamFormatter& Dump(HVTextStreamFormatter& F) override;
     void Execute() override;
+    float Evaluate() override;
 
 private:
     const TAMOperand<TAMFloatValue> Argument;
@@ -84,12 +85,13 @@ TAM_DECLARE_UNARY_NODE(NotEXENode, OneChildEXENode)
 // Two's complement: the most negative Integer stays as it is.
 TAM_DECLARE_UNARY_NODE(IntegerNegateEXENode, OneChildEXENode)
 TAM_DECLARE_UNARY_NODE(IntegerAbsEXENode, OneChildEXENode)
-class IntegerToFloatEXENode : public OneChildEXENode
+class IntegerToFloatEXENode final : public OneChildEXENode, public TAMValueSource<TAMFloatValue>
 {
 public:
     IntegerToFloatEXENode();
     HVTextStreamFormatter& Dump(HVTextStreamFormatter& F) override;
     void Execute() override;
+    float Evaluate() override;
 
 private:
     const TAMOperand<TAMIntegerValue> Argument;

@@ -51,8 +51,7 @@ void WhileEXENode::Execute()
 {
     for (;;)
     {
-        Child0->Execute();
-        if (TAMPop<TAMByte>() == 0)
+        if (Condition.Take(Child0) == 0)
             return;
         Child1->Execute();
         if (TAMReturnPending)
@@ -72,8 +71,7 @@ void RepeatEXENode::Execute()
         Child0->Execute();
         if (TAMReturnPending)
             return;
-        Child1->Execute();
-        if (TAMPop<TAMByte>() != 0)
+        if (Condition.Take(Child1) != 0)
             return;
     }
 }

@@ -5,6 +5,7 @@
 // the loop with that exception, and a return inside a loop ends the routine.
 #pragma once
 
+#include "language/runtime/TAM_DataNodes.h"
 #include "language/runtime/TAM_EXENode.h"
 #include "language/runtime/TAM_Type.h"
 
@@ -38,16 +39,24 @@ private:
 class WhileEXENode : public TwoChildEXENode
 {
 public:
+    WhileEXENode() : Condition(Child0) {}
     HVTextStreamFormatter& Dump(HVTextStreamFormatter& F) override;
     void Execute() override;
+
+private:
+    const TAMOperand<TAMBooleanValue> Condition;
 };
 
 // Children Body, Condition: runs Body, then stops when Condition leaves true.
 class RepeatEXENode : public TwoChildEXENode
 {
 public:
+    RepeatEXENode() : Condition(Child1) {}
     HVTextStreamFormatter& Dump(HVTextStreamFormatter& F) override;
     void Execute() override;
+
+private:
+    const TAMOperand<TAMBooleanValue> Condition;
 };
 
 // The return statement, after it has stored the result: ends the running routine (TAMReturnPending).

@@ -186,11 +186,29 @@ using BackingLoadNestedEXENode = TAMLoadNestedEXENode<TAMBackingValue>;
 
 // ---- Operands: how a node reads the values of its children -----------------------------------------------------
 //
-// A child runs and leaves its value on the value stack, which the node then pops; but a child that is a constant,
+// A child runs and leaves its value on the value stack, which the node then pops. But a child that is a constant,
 // or a load of a global or of a variable of the current frame, has its value where the node can read it without
-// running the child: no call, no push and no pop. The node classifies each child once, when it is built; the
-// children stay its own either way, and the values are taken in the order in which the node would run the
-// children.
+// running it; and a child that computes a scalar (arithmetic, comparisons, conversions) can hand its value over
+// directly, as TAMValueSource: neither goes through the value stack. The node classifies each child once, when it
+// is built; the children stay its own either way, and the values are taken in the order in which the node would
+// run the children.
+//
+// Taking a value as soon as its child ran presumes that the child pushed that one value. Code built over values
+// already on the stack breaks that: a no-op child stands for such a value (the comparison that a type evaluates, the
+// tests of Min and Max), and a sibling may push two. Beside a no-op every operand runs, and two operands that run
+// are popped after both ran, as they always were.
+
+// A node whose value, a scalar of kind V, a parent can take straight from it: Evaluate runs the node and returns
+// the value that Execute pushes.
+template <class V>
+class TAMValueSource
+{
+public:
+    virtual typename V::Type Evaluate() = 0;
+
+protected:
+    ~TAMValueSource() = default;
+};
 
 template <class V>
 class TAMOperand
@@ -198,8 +216,10 @@ class TAMOperand
 public:
     using Type = typename V::Type;
 
-    explicit TAMOperand(EXENode* Child)
+    explicit TAMOperand(EXENode* Child, const EXENode* Sibling = nullptr)
     {
+        if (dynamic_cast<const NoOpEXENode*>(Sibling))
+            return;
         if (const auto* Constant = dynamic_cast<const TAMConstantEXENode<V>*>(Child))
         {
             Source = osConstant;
@@ -215,12 +235,13 @@ public:
             Source = osAddress;
             Address = static_cast<const TAMByte*>(Global->GetAddress());
         }
+        else if ((Computed = dynamic_cast<TAMValueSource<V>*>(Child)) != nullptr)
+            Source = osComputed;
     }
 
-    // The child has to run: its value ends up on the value stack.
     bool MustRun() const { return Source == osRun; }
 
-    // The value of Child, the child this operand was made for: read, or run and popped.
+    // The value of Child, the child this operand was made for: read, handed over, or run and popped.
     Type Take(EXENode* Child) const
     {
         switch (Source)
@@ -231,6 +252,8 @@ public:
             return TAMReadAt<Type>(BP + Offset);
         case osAddress:
             return TAMReadAt<Type>(Address);
+        case osComputed:
+            return Computed->Evaluate();
         case osRun:
             break;
         }
@@ -244,13 +267,15 @@ private:
         osRun,
         osConstant,
         osFrame,
-        osAddress
+        osAddress,
+        osComputed
     };
 
     OperandSource Source = osRun;
     Type ConstantValue{};
     long Offset = 0;
     const TAMByte* Address = nullptr;
+    TAMValueSource<V>* Computed = nullptr;
 };
 
 // The destination of an assignment: the address a child pushes, or the address of a variable of the current frame
@@ -258,8 +283,10 @@ private:
 class TAMAddressOperand
 {
 public:
-    explicit TAMAddressOperand(EXENode* Child)
+    explicit TAMAddressOperand(EXENode* Child, const EXENode* Sibling)
     {
+        if (dynamic_cast<const NoOpEXENode*>(Sibling))
+            return;
         if (const auto* Local = dynamic_cast<const LoadRelativeAddressEXENode*>(Child))
         {
             Source = asFrame;
@@ -271,6 +298,8 @@ public:
             Address = Global->GetAddress();
         }
     }
+
+    bool MustRun() const { return Source == asRun; }
 
     TAMByte* Take(EXENode* Child) const
     {
@@ -300,38 +329,23 @@ private:
     TAMByte* Address = nullptr;
 };
 
-// Runs or reads the operand of a node and leaves Apply (Value), a value of type R, on the value stack in its place.
-template <class R, class V, class Function>
-inline void TAMApplyToOperand(const TAMOperand<V>& Operand, EXENode* Child, Function Apply)
-{
-    using Type = typename V::Type;
-    if (Operand.MustRun())
-    {
-        Child->Execute();
-        TAMReplaceTopBy<Type>(static_cast<R>(Apply(TAMPeekTop<Type>())));
-        return;
-    }
-    TAMPush(static_cast<R>(Apply(Operand.Take(Child))));
-}
-
-// Runs or reads the two operands of a node, the left one first, and leaves Combine (Left, Right), a value of type
-// R, on the value stack in their place. A left operand that must run stays where it is until the right one is
-// taken, and the result is written over it.
-template <class R, class V, class Combiner>
-inline void TAMCombineOperands(const TAMOperand<V>& LeftOperand, EXENode* Left, const TAMOperand<V>& RightOperand,
+// Combine (Left, Right) of the values of two operands, the left one taken first.
+template <class V, class Combiner>
+inline auto TAMCombineOperands(const TAMOperand<V>& LeftOperand, EXENode* Left, const TAMOperand<V>& RightOperand,
                                EXENode* Right, Combiner Combine)
 {
     using Type = typename V::Type;
-    if (LeftOperand.MustRun())
+    if (LeftOperand.MustRun() and RightOperand.MustRun())
     {
         Left->Execute();
-        const Type RightValue = RightOperand.Take(Right);
-        TAMReplaceTopBy<Type>(static_cast<R>(Combine(TAMPeekTop<Type>(), RightValue)));
-        return;
+        Right->Execute();
+        const Type RightValue = TAMPop<Type>();
+        const Type LeftValue = TAMPop<Type>();
+        return Combine(LeftValue, RightValue);
     }
     const Type LeftValue = LeftOperand.Take(Left);
     const Type RightValue = RightOperand.Take(Right);
-    TAMPush(static_cast<R>(Combine(LeftValue, RightValue)));
+    return Combine(LeftValue, RightValue);
 }
 
 // ---- Assignment: Child0 pushes the destination address, Child1 the value ------------------------------------
@@ -350,13 +364,22 @@ private:
 };
 
 template <class V>
-TAMAssignEXENode<V>::TAMAssignEXENode() : Destination(Child0), Value(Child1)
+TAMAssignEXENode<V>::TAMAssignEXENode() : Destination(Child0, Child1), Value(Child1, Child0)
 {
 }
 
 template <class V>
 void TAMAssignEXENode<V>::Execute()
 {
+    using Type = typename V::Type;
+    if (Destination.MustRun() and Value.MustRun())
+    {
+        Child0->Execute();
+        Child1->Execute();
+        const Type Stored = TAMPop<Type>();
+        TAMWriteAt(TAMPop<TAMByte*>(), Stored);
+        return;
+    }
     TAMByte* Address = Destination.Take(Child0);
     TAMWriteAt(Address, Value.Take(Child1));
 }

@@ -12,27 +12,33 @@
 class IfEXENode : public TwoChildEXENode
 {
 public:
+    IfEXENode() : Condition(Child0) {}
     HVTextStreamFormatter& Dump(HVTextStreamFormatter& F) override;
     void Execute() override
     {
-        Child0->Execute();
-        if (TAMPop<TAMByte>() != 0)
+        if (Condition.Take(Child0) != 0)
             Child1->Execute();
     }
+
+private:
+    const TAMOperand<TAMBooleanValue> Condition;
 };
 
 class IfElseEXENode : public ThreeChildEXENode
 {
 public:
+    IfElseEXENode() : Condition(Child0) {}
     HVTextStreamFormatter& Dump(HVTextStreamFormatter& F) override;
     void Execute() override
     {
-        Child0->Execute();
-        if (TAMPop<TAMByte>() != 0)
+        if (Condition.Take(Child0) != 0)
             Child1->Execute();
         else
             Child2->Execute();
     }
+
+private:
+    const TAMOperand<TAMBooleanValue> Condition;
 };
 
 // Both operands always run: side effects and errors of the right one happen even when the left one decides.
@@ -128,19 +134,20 @@ struct TAMGreaterOrEqualOperator
 };
 
 template <class V, class Operator>
-class TAMComparisonEXENode : public TwoChildEXENode
+class TAMComparisonEXENode final : public TwoChildEXENode, public TAMValueSource<TAMBooleanValue>
 {
 public:
-    TAMComparisonEXENode() : Left(Child0), Right(Child1) {}
+    TAMComparisonEXENode() : Left(Child0, Child1), Right(Child1, Child0) {}
     HVTextStreamFormatter& Dump(HVTextStreamFormatter& F) override
     {
         return F << V::TypeWord << " " << Operator::Text;
     }
-    void Execute() override
+    void Execute() override { TAMPush(TAMComparisonEXENode::Evaluate()); }
+    TAMByte Evaluate() override
     {
         using Type = typename V::Type;
-        TAMCombineOperands<TAMByte>(Left, Child0, Right, Child1, [](const Type& L, const Type& R) {
-            return Operator::Apply(V::Key(L), V::Key(R)) ? 1 : 0;
+        return TAMCombineOperands(Left, Child0, Right, Child1, [](const Type& L, const Type& R) {
+            return static_cast<TAMByte>(Operator::Apply(V::Key(L), V::Key(R)) ? 1 : 0);
         });
     }
 

@@ -85,17 +85,6 @@ inline void TAMReplaceTop(const T& Value)
     std::memcpy(SP - sizeof(T), &Value, sizeof(T));
 }
 
-// Replaces the value of type From that ends at SP by Value, of type To: a pop and a push with one move of SP.
-template <class From, class To>
-inline void TAMReplaceTopBy(const To& Value)
-{
-    TAMByte* Place = SP - sizeof(From);
-    if (sizeof(To) > sizeof(From) and static_cast<long>(sizeof(To)) > TAMValueStackEnd - Place)
-        TAMRaiseValueStackOverflow();
-    SP = Place + sizeof(To);
-    std::memcpy(Place, &Value, sizeof(To));
-}
-
 // Reads and writes a value of type T at an address: a stack cell or a global's storage.
 template <class T>
 inline T TAMReadAt(const void* Address)

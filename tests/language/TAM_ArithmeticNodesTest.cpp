@@ -127,13 +127,15 @@ TEST_F(ArithmeticNodesTest, FloatOperationsTestTheSinglePrecisionRange)
 
 namespace
 {
-// The forms in which an operand reaches its node: some are read where they stand, the others run.
+// The forms in which an operand reaches its node: read where it stands, handed over by the node that computes it,
+// or run and popped.
 enum OperandForm
 {
     ofConstant,
     ofLocal,
     ofGlobal,
-    ofComputed
+    ofHandedOver,
+    ofRun
 };
 
 // A frame of two Integer locals, at BP + pointer cell and 4 bytes above it, and two globals.
@@ -165,7 +167,12 @@ protected:
             Globals[Index] = Value;
             Make<IntegerLoadAbsoluteEXENode>(&Globals[Index]);
             break;
-        case ofComputed:
+        case ofHandedOver:
+            Int(Value - 1);
+            Int(1);
+            Make<IntegerAddEXENode>();
+            break;
+        case ofRun:
             Int(-Value);
             Make<IntegerNegateEXENode>();
             break;
@@ -198,7 +205,7 @@ private:
 
 TEST_F(OperandFormsTest, EveryFormOfEitherOperandGivesTheSameResult)
 {
-    const OperandForm Forms[] = {ofConstant, ofLocal, ofGlobal, ofComputed};
+    const OperandForm Forms[] = {ofConstant, ofLocal, ofGlobal, ofHandedOver, ofRun};
     for (OperandForm Left : Forms)
         for (OperandForm Right : Forms)
         {
@@ -212,6 +219,15 @@ TEST_F(OperandFormsTest, EveryFormOfEitherOperandGivesTheSameResult)
             MakeOperand(Right, 4, 1);
             Make<IntegerLTEXENode>();
             EXPECT_EQ(RunFor<TAMByte>(), 1);
+
+            // As the condition of an if.
+            MakeOperand(Left, 3, 0);
+            MakeOperand(Right, 4, 1);
+            Make<IntegerGTEXENode>();
+            Int(1);
+            Int(2);
+            Make<IfElseEXENode>();
+            EXPECT_EQ(RunFor<int32_t>(), 2);
 
             MakeOperand(Left, 9, 0);
             MakeOperand(Right, 0, 1);
@@ -231,6 +247,23 @@ TEST_F(OperandFormsTest, EveryFormOfEitherOperandGivesTheSameResult)
     Make<IntegerToFloatEXENode>();
     Make<FloatAbsEXENode>();
     EXPECT_EQ(RunFor<float>(), 7.0f);
+}
+
+TEST_F(OperandFormsTest, ANoOpStandsForAValueAlreadyOnTheStack)
+{
+    // 10 - 3, the 10 pushed before the node runs and the 3 pushed by its left child, or both pushed before.
+    TAMPush<int32_t>(10);
+    Int(3);
+    Make<NoOpEXENode>();
+    Make<IntegerSubEXENode>();
+    EXPECT_EQ(RunFor<int32_t>(), 7);
+
+    TAMPush<int32_t>(10);
+    TAMPush<int32_t>(3);
+    Make<NoOpEXENode>();
+    Make<NoOpEXENode>();
+    Make<IntegerSubEXENode>();
+    EXPECT_EQ(RunFor<int32_t>(), 7);
 }
 
 TEST_F(OperandFormsTest, AVariableIsReadBeforeTheRightOperandRunsAndChangesIt)
