@@ -23,19 +23,26 @@ bench_cleanup() {
 }
 trap bench_cleanup EXIT
 
-# bench_build FOLDER BUILD_TYPE TARGET...: installs the peers when missing, configures the build folder once,
-# builds the targets and the measuring helper, and starts wine in the folder's prefix. Sets bench_build_dir.
-bench_build() {
+# bench_build_targets FOLDER BUILD_TYPE TARGET...: configures the build folder once and builds the targets. Sets
+# bench_build_dir. Enough for a benchmark of ours alone, run through scripts/wine-run.
+bench_build_targets() {
   local build=$1 type=$2
   shift 2
   case $build in /*) ;; *) build=$PWD/$build ;; esac
   bench_build_dir=$build
-  "$bench_root/scripts/setup.sh" --bench
   if [[ ! -f $build/build.ninja ]]; then
     cmake -G Ninja -S "$bench_root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$bench_root/cmake/toolchain-mingw64.cmake" \
       -DCMAKE_BUILD_TYPE="$type" >/dev/null
   fi
   cmake --build "$build" -j4 --target "$@" >/dev/null
+}
+
+# bench_build FOLDER BUILD_TYPE TARGET...: installs the peers when missing, builds the targets as
+# bench_build_targets does and the measuring helper, and starts wine in the folder's prefix.
+bench_build() {
+  "$bench_root/scripts/setup.sh" --bench
+  bench_build_targets "$@"
+  local build=$bench_build_dir
   mkdir -p "$build/bench"
   bench_measure=$build/bench/measure
   gcc -O2 -Wall -Wextra -o "$bench_measure" "$bench_root/bench/measure.c"

@@ -8,7 +8,6 @@
 #include "lib/core/HV_FileName.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstring>
 
 // ---- Bodies and handles ------------------------------------------------------------------------------------
@@ -149,11 +148,7 @@ public:
             Handle = HVLOW_WINBASE::CreateFile(Name.GetName().GetChars(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | AccessHint(Options),
                                                nullptr);
-            DWORD High = 0;
-            DWORD Low = HVLOW_WINBASE::GetFileSize(Handle, &High);
-            if (High != 0 or Low > static_cast<DWORD>(LONG_MAX))
-                throw HVException("Could not open file", "The file " + Name.GetName() + " is too large to be read.");
-            FileLength = static_cast<long>(Low);
+            FileLength = HVGetFileHandleSize(Handle, Name.GetName());
             Mapping = HVLOW_WINBASE::CreateFileMapping(Handle, nullptr, PAGE_READONLY, 0, 0, nullptr);
             View = static_cast<const char*>(HVLOW_WINBASE::MapViewOfFile(Mapping, FILE_MAP_READ, 0, 0, 0));
         }
