@@ -6,33 +6,15 @@
 #include "language/runtime/TAM_VirtualMachine.h"
 #include "lib/core/HV_TextStreamFormatter.h"
 
-namespace
+void TAMRecordBlockFrame(long Line, const TAMBlockOrigin& Origin, TAMByte* BlockBP)
 {
-// Runs one statement of a block whose frame is BlockBP. Inlined into each block: it is the whole of the block's
-// work on the path of every statement.
-[[gnu::always_inline]] inline void ExecuteStatement(EXENode* Statement, long Line, const TAMBlockOrigin& Origin, TAMByte* BlockBP)
-{
-    try
-    {
-        Statement->Execute();
-    }
-    catch (const TAMCompilerErrorException&)
-    {
-        BP = BlockBP;
-        TAMGetStackFrameRecord().RecordStackFrame(Line, Origin.Declaration, Origin.LevelsNested);
-        throw;
-    }
-}
+    BP = BlockBP;
+    TAMGetStackFrameRecord().RecordStackFrame(Line, Origin.Declaration, Origin.LevelsNested);
 }
 
 HVTextStreamFormatter& OneChildBlockEXENode::Dump(HVTextStreamFormatter& F)
 {
     return F << "One Child Block";
-}
-
-void OneChildBlockEXENode::Execute()
-{
-    ExecuteStatement(Child, Line, Origin, BP);
 }
 
 HVTextStreamFormatter& TwoChildBlockEXENode::Dump(HVTextStreamFormatter& F)
@@ -43,10 +25,10 @@ HVTextStreamFormatter& TwoChildBlockEXENode::Dump(HVTextStreamFormatter& F)
 void TwoChildBlockEXENode::Execute()
 {
     TAMByte* BlockBP = BP;
-    ExecuteStatement(Child0, Line0, Origin, BlockBP);
+    TAMRunBlockStatement(Child0, Line0, Origin, BlockBP);
     if (TAMReturnPending)
         return;
-    ExecuteStatement(Child1, Line1, Origin, BlockBP);
+    TAMRunBlockStatement(Child1, Line1, Origin, BlockBP);
 }
 
 HVTextStreamFormatter& ThreeChildBlockEXENode::Dump(HVTextStreamFormatter& F)
@@ -57,13 +39,13 @@ HVTextStreamFormatter& ThreeChildBlockEXENode::Dump(HVTextStreamFormatter& F)
 void ThreeChildBlockEXENode::Execute()
 {
     TAMByte* BlockBP = BP;
-    ExecuteStatement(Child0, Line0, Origin, BlockBP);
+    TAMRunBlockStatement(Child0, Line0, Origin, BlockBP);
     if (TAMReturnPending)
         return;
-    ExecuteStatement(Child1, Line1, Origin, BlockBP);
+    TAMRunBlockStatement(Child1, Line1, Origin, BlockBP);
     if (TAMReturnPending)
         return;
-    ExecuteStatement(Child2, Line2, Origin, BlockBP);
+    TAMRunBlockStatement(Child2, Line2, Origin, BlockBP);
 }
 
 MultichildBlockEXENode::MultichildBlockEXENode(int N, const HVArray<long>& LineTable, int LevelsNested,
@@ -84,5 +66,5 @@ void MultichildBlockEXENode::Execute()
 {
     TAMByte* BlockBP = BP;
     for (int Index = 0; Index < NumChildren and not TAMReturnPending; ++Index)
-        ExecuteStatement(Children[Index], Lines[Index], Origin, BlockBP);
+        TAMRunBlockStatement(Children[Index], Lines[Index], Origin, BlockBP);
 }

@@ -5,7 +5,9 @@
 // links up the declaration's frame lies) and lets the same exception go on. Other exceptions pass untouched.
 #pragma once
 
+#include "language/runtime/TAM_CompilerErrorException.h"
 #include "language/runtime/TAM_EXENode.h"
+#include "language/runtime/TAM_VirtualMachine.h"
 #include "lib/core/HV_Array.h"
 
 class DecNode;
@@ -17,7 +19,27 @@ struct TAMBlockOrigin
     DecNode* Declaration;
 };
 
-class OneChildBlockEXENode : public OneChildEXENode
+// Records the statement of a block that an error left: the block's frame back in BP, then the frame record.
+void TAMRecordBlockFrame(long Line, const TAMBlockOrigin& Origin, TAMByte* BlockBP);
+
+// Runs one statement of a block whose frame is BlockBP. Inline: it is the whole of a block's work on the path of
+// every statement.
+inline void TAMRunBlockStatement(EXENode* Statement, long Line, const TAMBlockOrigin& Origin, TAMByte* BlockBP)
+{
+    try
+    {
+        Statement->Execute();
+    }
+    catch (const TAMCompilerErrorException&)
+    {
+        TAMRecordBlockFrame(Line, Origin, BlockBP);
+        throw;
+    }
+}
+
+// The block of one statement, the body of most loops: final, so that a loop that knows its body is one runs it
+// without a virtual call.
+class OneChildBlockEXENode final : public OneChildEXENode
 {
 public:
     OneChildBlockEXENode(long aLine, int LevelsNested, DecNode* Declaration)
@@ -25,11 +47,30 @@ public:
     {
     }
     HVTextStreamFormatter& Dump(HVTextStreamFormatter& F) override;
-    void Execute() override;
+    void Execute() override { TAMRunBlockStatement(Child, Line, Origin, BP); }
 
 private:
     long Line;
     TAMBlockOrigin Origin;
+};
+
+// A child that a node runs as a statement (a loop's body, a branch): a block of one statement runs without a
+// virtual call.
+class TAMStatementChild
+{
+public:
+    explicit TAMStatementChild(EXENode* Child) : Block(dynamic_cast<OneChildBlockEXENode*>(Child)) {}
+    // Runs Child, the child this was made for.
+    void Run(EXENode* Child) const
+    {
+        if (Block)
+            Block->Execute();
+        else
+            Child->Execute();
+    }
+
+private:
+    OneChildBlockEXENode* Block;
 };
 
 class TwoChildBlockEXENode : public TwoChildEXENode

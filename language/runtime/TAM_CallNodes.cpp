@@ -45,13 +45,13 @@ bool TAMCallLevels::HasNativeStackRoomSlowly()
 namespace
 {
 // Opens the frame of a routine that is not a member: BP at SP, the link word stored there, SP past it.
-void EnterLinkedFrame(TAMByte* Link)
+inline void EnterLinkedFrame(TAMByte* Link)
 {
     BP = SP;
     TAMPush(Link);
 }
 
-void CallLinked(EXENode* Body, TAMByte* Link)
+inline void CallLinked(EXENode* Body, TAMByte* Link)
 {
     EnterLinkedFrame(Link);
     TAMRunReturning(Body);

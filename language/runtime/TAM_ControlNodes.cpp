@@ -36,7 +36,7 @@ void ForEXENode::Execute()
     for (int64_t Counter = Start; Upward ? Counter <= End : Counter >= End; Counter += Step)
     {
         TAMWriteAt(BP + VarOffset, static_cast<int32_t>(Counter));
-        Child2->Execute();
+        Body.Run(Child2);
         if (TAMReturnPending)
             return;
     }
@@ -53,7 +53,7 @@ void WhileEXENode::Execute()
     {
         if (Condition.Take(Child0) == 0)
             return;
-        Child1->Execute();
+        Body.Run(Child1);
         if (TAMReturnPending)
             return;
     }
@@ -68,7 +68,7 @@ void RepeatEXENode::Execute()
 {
     for (;;)
     {
-        Child0->Execute();
+        Body.Run(Child0);
         if (TAMReturnPending)
             return;
         if (Condition.Take(Child1) != 0)

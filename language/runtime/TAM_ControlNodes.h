@@ -5,6 +5,7 @@
 // the loop with that exception, and a return inside a loop ends the routine.
 #pragma once
 
+#include "language/runtime/TAM_BlockNodes.h"
 #include "language/runtime/TAM_DataNodes.h"
 #include "language/runtime/TAM_EXENode.h"
 #include "language/runtime/TAM_Type.h"
@@ -26,37 +27,40 @@ public:
 class ForEXENode : public ThreeChildEXENode
 {
 public:
-    ForEXENode(long aVarOffset, bool anUpward) : VarOffset(aVarOffset), Upward(anUpward) {}
+    ForEXENode(long aVarOffset, bool anUpward) : VarOffset(aVarOffset), Upward(anUpward), Body(Child2) {}
     HVTextStreamFormatter& Dump(HVTextStreamFormatter& F) override;
     void Execute() override;
 
 private:
     long VarOffset;
     bool Upward;
+    const TAMStatementChild Body;
 };
 
 // Children Condition, Body: runs Body while Condition leaves true.
 class WhileEXENode : public TwoChildEXENode
 {
 public:
-    WhileEXENode() : Condition(Child0) {}
+    WhileEXENode() : Condition(Child0), Body(Child1) {}
     HVTextStreamFormatter& Dump(HVTextStreamFormatter& F) override;
     void Execute() override;
 
 private:
     const TAMOperand<TAMBooleanValue> Condition;
+    const TAMStatementChild Body;
 };
 
 // Children Body, Condition: runs Body, then stops when Condition leaves true.
 class RepeatEXENode : public TwoChildEXENode
 {
 public:
-    RepeatEXENode() : Condition(Child1) {}
+    RepeatEXENode() : Condition(Child1), Body(Child0) {}
     HVTextStreamFormatter& Dump(HVTextStreamFormatter& F) override;
     void Execute() override;
 
 private:
     const TAMOperand<TAMBooleanValue> Condition;
+    const TAMStatementChild Body;
 };
 
 // The return statement, after it has stored the result: ends the running routine (TAMReturnPending).

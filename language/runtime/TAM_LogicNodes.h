@@ -3,6 +3,7 @@
 // wherever one operand decides it, even when the other is undefined.
 #pragma once
 
+#include "language/runtime/TAM_BlockNodes.h"
 #include "language/runtime/TAM_CompilerErrorException.h"
 #include "language/runtime/TAM_DataNodes.h"
 #include "language/runtime/TAM_EXENode.h"
@@ -12,33 +13,36 @@
 class IfEXENode : public TwoChildEXENode
 {
 public:
-    IfEXENode() : Condition(Child0) {}
+    IfEXENode() : Condition(Child0), Then(Child1) {}
     HVTextStreamFormatter& Dump(HVTextStreamFormatter& F) override;
     void Execute() override
     {
         if (Condition.Take(Child0) != 0)
-            Child1->Execute();
+            Then.Run(Child1);
     }
 
 private:
     const TAMOperand<TAMBooleanValue> Condition;
+    const TAMStatementChild Then;
 };
 
 class IfElseEXENode : public ThreeChildEXENode
 {
 public:
-    IfElseEXENode() : Condition(Child0) {}
+    IfElseEXENode() : Condition(Child0), Then(Child1), Else(Child2) {}
     HVTextStreamFormatter& Dump(HVTextStreamFormatter& F) override;
     void Execute() override
     {
         if (Condition.Take(Child0) != 0)
-            Child1->Execute();
+            Then.Run(Child1);
         else
-            Child2->Execute();
+            Else.Run(Child2);
     }
 
 private:
     const TAMOperand<TAMBooleanValue> Condition;
+    const TAMStatementChild Then;
+    const TAMStatementChild Else;
 };
 
 // Both operands always run: side effects and errors of the right one happen even when the left one decides.
