@@ -7,8 +7,8 @@
 
 #include "lib/framework/HVF_ConfigurationFile.h"
 #include "lib/framework/HVF_MainMenu.h"
-#include "lib/framework/HVF_PLUGIN_StandardWorkspaceGlyph.h"
 #include "lib/framework/HVF_OverlappedWorkspacePaneGlyph.h"
+#include "lib/framework/HVF_PLUGIN_StandardWorkspaceGlyph.h"
 
 #include "lib/controls/HVF_IntegerInputGlyph.h"
 #include "lib/controls/HVF_ListGlyph.h"
@@ -22,7 +22,7 @@
 #include "lib/core/HV_Registry.h"
 
 #include "tests/core/FailedAssertion.h"
-#include "tests/core/HV_IOTestSupport.h"
+#include "tests/framework/ConfigurationTestSupport.h"
 #include "tests/framework/DialogTestSupport.h"
 #include "tests/framework/MenuTestSupport.h"
 
@@ -361,16 +361,6 @@ TEST(PhysicalUnitsTest, AStoredUnitThatIsGoneFallsBackToTheStandardUnitThenToThe
     EXPECT_EQ(Renamed.GetDefaultUnitsName(), "l/s");
     EXPECT_EQ(FailedAssertion([&] { Renamed.SetDefaultUnitsExact("m3/s"); }), "false");
 }
-
-class FilePlugin : public HVF_PLUGIN_ApplicationConfigurationRegistryPlugin
-{
-public:
-    explicit FilePlugin(const HVTemporaryFile& aFile) : File(aFile) {}
-    HVFileName GetConfigurationFileName() override { return HVFileName(File.GetName()); }
-
-private:
-    const HVTemporaryFile& File;
-};
 
 TEST_F(OptionsDialogTest, UnitsAndTheWorkspaceStateSurviveARestartThroughTheConfigurationFile)
 {

@@ -13,6 +13,7 @@
 #include "lib/framework/HVF_MainMenu.h"
 
 #include "lib/controls/HVF_ScrollingContainerGlyph.h"
+#include "lib/controls/HVF_StandardButtonGlyph.h"
 #include "lib/controls/HVF_WindowBorderGlyph.h"
 
 #include "lib/gdi/HVR_DeviceContext.h"
@@ -398,10 +399,12 @@ TEST_F(WorkspaceTest, ClosingRemovesOnlyWhatMayCloseAndTheFocusGoesToTheViewOnTo
     EXPECT_EQ(Pane->CountItems(), 3);
     EXPECT_EQ(ActiveTitle(), "Kept");
 
-    // The close command reaches the active view only; an inactive one goes by its own close button.
+    // The close command reaches the active view only; an inactive one goes by its own close button, which the
+    // cascade leaves uncovered.
     Workspace->ActivateItem(B);
-    HVFContainerCloseRequestNotificationMessage ButtonOfA;
-    A->GetBorderGlyph()->Dispatch(ButtonOfA);
+    Pane->SetMaximized(false);
+    PumpMessages();
+    PostClick(A->GetBorderGlyph()->GetCloseButton()->GetBoundingBox().GetCenter());
     EXPECT_EQ(Titles(Order_ItemList), (std::vector<std::string>{"B", "Kept"}));
     EXPECT_EQ(ActiveTitle(), "B");
     EXPECT_TRUE(HasFocusInside(B));
