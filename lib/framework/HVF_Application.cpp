@@ -8,6 +8,7 @@
 #include "lib/framework/HVF_MenuElements.h"
 #include "lib/framework/HVF_Plugins.h"
 #include "lib/framework/HVF_Tooltips.h"
+#include "lib/framework/HVPU_PhysicalUnits.h"
 
 #include "lib/gui/HVF_ApplicationServices.h"
 #include "lib/gui/HVF_BorderGlyph.h"
@@ -54,7 +55,7 @@ HVString BugText(const char* ExceptionName)
 }
 
 // The framework's stage callbacks come before the derived application's: help, then the plug-ins, then the
-// tooltips' clean-up, then the debug keys. Registered once, however many application objects a test program makes.
+// physical units' defaults, then the tooltips' clean-up, then the debug keys. Registered once, however many application objects a test program makes.
 void RegisterFrameworkStageCallbacks()
 {
     static bool Registered = false;
@@ -63,6 +64,7 @@ void RegisterFrameworkStageCallbacks()
     Registered = true;
     HVRegisterInitializationCallback(&HVF_Help_Stage);
     HVRegisterInitializationCallback(&HVF_PLUGIN_Stage);
+    HVRegisterInitializationCallback(&HVPU_PhysicalUnitsStage);
     HVRegisterInitializationCallback(&HVFTooltipStage);
     HVRegisterInitializationCallback(&HVF_Debug_Stage);
 }

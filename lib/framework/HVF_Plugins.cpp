@@ -3,6 +3,7 @@
 #include "lib/framework/HVF_ConfigurationFile.h"
 #include "lib/framework/HVF_MainMenu.h"
 #include "lib/framework/HVF_PLUGIN_AboutDialogBox.h"
+#include "lib/framework/HVF_PLUGIN_ApplicationOptionsDialogBox.h"
 
 #include "lib/core/HV_Debug.h"
 
@@ -76,9 +77,9 @@ void HVF_PLUGIN_StandardApplicationPersonality::CreateConfigurationRegistryPlugi
     AddPlugin(new HVF_PLUGIN_ApplicationConfigurationRegistryPlugin);
 }
 
-// The options dialog does not exist yet: until it does, the standard set has no such plug-in.
 void HVF_PLUGIN_StandardApplicationPersonality::CreateApplicationOptionsPlugin()
 {
+    AddPlugin(new HVF_PLUGIN_ApplicationOptionsDialogBoxPlugin);
 }
 
 void HVF_PLUGIN_Stage(unsigned Stage)

@@ -6,20 +6,11 @@
 
 #include "tests/core/HVLOW_WIN_TestSupport.h"
 #include "tests/core/HV_IOTestSupport.h"
+#include "tests/framework/ConfigurationTestSupport.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-class FilePlugin : public HVF_PLUGIN_ApplicationConfigurationRegistryPlugin
-{
-public:
-    explicit FilePlugin(const HVTemporaryFile& aFile) : File(aFile) {}
-    HVFileName GetConfigurationFileName() override { return HVFileName(File.GetName()); }
-
-private:
-    const HVTemporaryFile& File;
-};
 
 uint32_t Fingerprint(const HVRegistryFolder& Folder)
 {
