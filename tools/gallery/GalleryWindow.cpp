@@ -2,6 +2,7 @@
 
 #include "tools/gallery/GalleryChoices.h"
 #include "tools/gallery/GalleryDialogs.h"
+#include "tools/gallery/GalleryDocuments.h"
 #include "tools/gallery/GalleryLists.h"
 
 #include "lib/framework/HVF_DialogActionGlyph.h"
@@ -261,6 +262,7 @@ Glyph* Pages()
     Tabs->AddPage("Lis&ts", GalleryLists());
     Tabs->AddPage("C&hoices", GalleryChoices());
     Tabs->AddPage("&Dialogs", CreateGalleryDialogsPage());
+    Tabs->AddPage("Docu&ments", CreateGalleryDocumentsPage());
     Tabs->AddPage("Abo&ut", new MarginGlyph(new SimpleBreakingTextDisplayGlyph(
                                                 "The gallery shows the controls of the toolkit as they are built. "
                                                 "Tab moves the focus, Alt with a letter takes a mnemonic."),
