@@ -4,6 +4,7 @@
 #include "lib/framework/HVF_Debug.h"
 #include "lib/framework/HVF_ErrorBoxes.h"
 #include "lib/framework/HVF_Help.h"
+#include "lib/framework/HVF_HelpDialogBox.h"
 #include "lib/framework/HVF_InstanceCount.h"
 #include "lib/framework/HVF_MenuElements.h"
 #include "lib/framework/HVF_Plugins.h"
@@ -54,8 +55,9 @@ HVString BugText(const char* ExceptionName)
            " Exception Thrown\n\nThis is due to a bug in this program.  Contact the program developers.";
 }
 
-// The framework's stage callbacks come before the derived application's: help, then the plug-ins, then the
-// physical units' defaults, then the tooltips' clean-up, then the debug keys. Registered once, however many application objects a test program makes.
+// The framework's stage callbacks come before the derived application's: help, then the help dialog's clean-up,
+// then the plug-ins, then the physical units' defaults, then the tooltips' clean-up, then the debug keys. Registered
+// once, however many application objects a test program makes.
 void RegisterFrameworkStageCallbacks()
 {
     static bool Registered = false;
@@ -63,6 +65,7 @@ void RegisterFrameworkStageCallbacks()
         return;
     Registered = true;
     HVRegisterInitializationCallback(&HVF_Help_Stage);
+    HVRegisterInitializationCallback(&HVF_HelpDialog_Stage);
     HVRegisterInitializationCallback(&HVF_PLUGIN_Stage);
     HVRegisterInitializationCallback(&HVPU_PhysicalUnitsStage);
     HVRegisterInitializationCallback(&HVFTooltipStage);

@@ -1,6 +1,7 @@
 #include "lib/framework/HVF_Help.h"
 
 #include "lib/framework/HVF_ApplicationMetrics.h"
+#include "lib/framework/HVF_HelpDialogBox.h"
 
 #include "lib/gui/HVF_HelpTopics.h"
 
@@ -54,14 +55,14 @@ void HVF_Help_EnableHelp()
         --DisableHelpCount;
 }
 
-// The help dialog that shows the user's guide is not built yet: these are where it opens, and until then nothing
-// opens.
 void HVF_Help_ShowContents()
 {
+    HVF_OpenUsersGuide(HVF_Help_GetUsersGuideFileName());
 }
 
-void HVF_Help_ShowTopics(HVReadOnlyIterator<HVF_Help_TopicType> /*Topics*/)
+void HVF_Help_ShowTopics(HVReadOnlyIterator<HVF_Help_TopicType> Topics)
 {
+    HVF_OpenUsersGuideAtTopics(HVF_Help_GetUsersGuideFileName(), Topics);
 }
 
 void HVF_Help_Stage(unsigned Stage)

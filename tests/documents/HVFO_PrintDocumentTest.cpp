@@ -27,62 +27,21 @@ std::vector<long> Sheets(int RangeChoice, int First, int Last, const HVArray<lon
                                 NumPages);
 }
 
-// The system's printing, but a user who chooses pages From to To of the default printer in the Print dialog.
-class PageRangeUser : public HVPrintingServices
+// A user who chooses pages From to To of the default printer in the Print dialog.
+class PageRangeUser : public ScriptedPrintUser
 {
 public:
-    PageRangeUser(int aFrom, int aTo) : From(aFrom), To(aTo) { System = HVSetPrintingServices(this); }
-    ~PageRangeUser() override { HVSetPrintingServices(System); }
-    PageRangeUser(const PageRangeUser&) = delete;
-    PageRangeUser& operator=(const PageRangeUser&) = delete;
-
-    bool IsAnyPrinterInstalled() override { return System->IsAnyPrinterInstalled(); }
-    BOOL PrintDlg(PRINTDLGA& Dialog) override
+    PageRangeUser(int From, int To)
+        : ScriptedPrintUser([From, To](PRINTDLGA& Dialog) {
+              EXPECT_TRUE(Dialog.Flags & PD_RETURNDC);
+              EXPECT_FALSE(Dialog.Flags & PD_NOPAGENUMS) << "the dialog offers page ranges";
+              EXPECT_TRUE(Dialog.Flags & PD_NOSELECTION) << "a document without selected pages offers no selection";
+              Dialog.Flags |= PD_PAGENUMS;
+              Dialog.nFromPage = static_cast<WORD>(From);
+              Dialog.nToPage = static_cast<WORD>(To);
+          })
     {
-        EXPECT_TRUE(Dialog.Flags & PD_RETURNDC);
-        EXPECT_FALSE(Dialog.Flags & PD_NOPAGENUMS) << "the dialog offers page ranges";
-        EXPECT_TRUE(Dialog.Flags & PD_NOSELECTION) << "a document without selected pages offers no selection";
-        PRINTDLGA Default = Dialog;
-        Default.Flags = PD_RETURNDEFAULT | PD_RETURNDC;
-        Default.hDevMode = nullptr;
-        Default.hDevNames = nullptr;
-        if (not System->PrintDlg(Default))
-            return FALSE;
-        Dialog.hDevMode = Default.hDevMode;
-        Dialog.hDevNames = Default.hDevNames;
-        Dialog.hDC = Default.hDC;
-        Dialog.Flags |= PD_PAGENUMS;
-        Dialog.nFromPage = static_cast<WORD>(From);
-        Dialog.nToPage = static_cast<WORD>(To);
-        return TRUE;
     }
-    BOOL PageSetupDlg(PAGESETUPDLGA& Dialog) override { return System->PageSetupDlg(Dialog); }
-    HDC CreateDC(const char* Driver, const char* Device, const DEVMODEA* Settings) override
-    {
-        return System->CreateDC(Driver, Device, Settings);
-    }
-    HDC CreateIC(const char* Driver, const char* Device, const DEVMODEA* Settings) override
-    {
-        return System->CreateIC(Driver, Device, Settings);
-    }
-    void DeleteDC(HDC hDC) override { System->DeleteDC(hDC); }
-    HVPrinterDeviceFigures GetDeviceFigures(HDC hDC) override { return System->GetDeviceFigures(hDC); }
-    void StartDoc(HDC hDC, const DOCINFOA& Document) override { System->StartDoc(hDC, Document); }
-    void StartPage(HDC hDC) override
-    {
-        ++PagesStarted;
-        System->StartPage(hDC);
-    }
-    void EndPage(HDC hDC) override { System->EndPage(hDC); }
-    void EndDoc(HDC hDC) override { System->EndDoc(hDC); }
-    void AbortDoc(HDC hDC) override { System->AbortDoc(hDC); }
-
-    int PagesStarted = 0;
-
-private:
-    HVPrintingServices* System;
-    int From;
-    int To;
 };
 
 } // namespace

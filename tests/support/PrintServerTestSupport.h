@@ -3,10 +3,12 @@
 // PRINTS flag of workbench_test).
 #pragma once
 
+#include "lib/core/HV_Printer.h"
 #include "lib/core/HV_Win32.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 
 // The job file's Unix path, or null when no test print server runs.
@@ -65,3 +67,59 @@ inline int CountLinesStartingWith(const std::string& Text, const std::string& St
     }
     return Count;
 }
+
+// The system's printing, but a user who takes the default printer in the Print dialog and then makes the choices
+// of Choose (a page range, the selection); counts the sheets started.
+class ScriptedPrintUser : public HVPrintingServices
+{
+public:
+    explicit ScriptedPrintUser(std::function<void(PRINTDLGA&)> aChoose) : Choose(std::move(aChoose))
+    {
+        System = HVSetPrintingServices(this);
+    }
+    ~ScriptedPrintUser() override { HVSetPrintingServices(System); }
+    ScriptedPrintUser(const ScriptedPrintUser&) = delete;
+    ScriptedPrintUser& operator=(const ScriptedPrintUser&) = delete;
+
+    bool IsAnyPrinterInstalled() override { return System->IsAnyPrinterInstalled(); }
+    BOOL PrintDlg(PRINTDLGA& Dialog) override
+    {
+        PRINTDLGA Default = Dialog;
+        Default.Flags = PD_RETURNDEFAULT | PD_RETURNDC;
+        Default.hDevMode = nullptr;
+        Default.hDevNames = nullptr;
+        if (not System->PrintDlg(Default))
+            return FALSE;
+        Dialog.hDevMode = Default.hDevMode;
+        Dialog.hDevNames = Default.hDevNames;
+        Dialog.hDC = Default.hDC;
+        Choose(Dialog);
+        return TRUE;
+    }
+    BOOL PageSetupDlg(PAGESETUPDLGA& Dialog) override { return System->PageSetupDlg(Dialog); }
+    HDC CreateDC(const char* Driver, const char* Device, const DEVMODEA* Settings) override
+    {
+        return System->CreateDC(Driver, Device, Settings);
+    }
+    HDC CreateIC(const char* Driver, const char* Device, const DEVMODEA* Settings) override
+    {
+        return System->CreateIC(Driver, Device, Settings);
+    }
+    void DeleteDC(HDC hDC) override { System->DeleteDC(hDC); }
+    HVPrinterDeviceFigures GetDeviceFigures(HDC hDC) override { return System->GetDeviceFigures(hDC); }
+    void StartDoc(HDC hDC, const DOCINFOA& Document) override { System->StartDoc(hDC, Document); }
+    void StartPage(HDC hDC) override
+    {
+        ++PagesStarted;
+        System->StartPage(hDC);
+    }
+    void EndPage(HDC hDC) override { System->EndPage(hDC); }
+    void EndDoc(HDC hDC) override { System->EndDoc(hDC); }
+    void AbortDoc(HDC hDC) override { System->AbortDoc(hDC); }
+
+    int PagesStarted = 0;
+
+private:
+    HVPrintingServices* System;
+    std::function<void(PRINTDLGA&)> Choose;
+};

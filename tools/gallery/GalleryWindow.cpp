@@ -2,6 +2,7 @@
 
 #include "tools/gallery/GalleryChoices.h"
 #include "tools/gallery/GalleryDialogs.h"
+#include "tools/gallery/GalleryDocuments.h"
 #include "tools/gallery/GalleryLists.h"
 #include "tools/gallery/GalleryWorkspace.h"
 
@@ -263,6 +264,7 @@ Glyph* Pages()
     Tabs->AddPage("C&hoices", GalleryChoices());
     Tabs->AddPage("&Dialogs", CreateGalleryDialogsPage());
     Tabs->AddPage("Wor&kspace", CreateGalleryWorkspacePage());
+    Tabs->AddPage("Docu&ments", CreateGalleryDocumentsPage());
     Tabs->AddPage("Abo&ut", new MarginGlyph(new SimpleBreakingTextDisplayGlyph(
                                                 "The gallery shows the controls of the toolkit as they are built. "
                                                 "Tab moves the focus, Alt with a letter takes a mnemonic."),
