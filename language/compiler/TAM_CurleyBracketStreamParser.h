@@ -11,9 +11,9 @@
 // stand between any two tokens, and a byte 0 ends the stream as its end does. Tokens are braces, identifiers (a
 // letter, then letters, digits and underscores; returned in lower case, so names are case-insensitive), object
 // ids ("<" through the next ">") and braced text ("{", text in which braces balance, the matching "}"). A brace
-// counts wherever it stands, inside quotes too; the value is the text between the outer braces with the escapes
-// of TAM_BracedText undone ("\x7b", "\x7d" and "\x5c" for a brace or backslash of the text itself), so that
-// writers can store texts whose own braces do not balance.
+// counts wherever it stands, inside quotes too; the value is the text between the outer braces, unescaped as
+// TAM_BracedText says ("\x7b", "\x7d" and "\x5c" in a text without braces stand for a brace or backslash of the
+// text itself), so that writers can store texts whose own braces do not balance.
 //
 // The tokenizer keeps the line and column of the character under its cursor for error messages. Lines count from
 // 1. The column goes up by one with every character read and drops to 0 after a line feed, so the first character

@@ -52,7 +52,8 @@ struct TextPosition
 // columns from 1; the first line of the text continues the stream's line where the text began.
 void PlaceInStream(TAMCompilerErrorException& Error, const TextPosition& Start)
 {
-    if (Error.HasNoLocation())
+    // An error of a declaration compiled on the way is placed in its own file.
+    if (Error.HasNoLocation() or !Error.HasNoDeclarationFileName())
         return;
     const long Line = Error.GetLine();
     Error.SetLocation(Start.Line + Line - 1, Line == 1 ? Start.Column + Error.GetColumn() - 1 : Error.GetColumn());
@@ -62,10 +63,9 @@ void PlaceInStream(TAMCompilerErrorException& Error, const TextPosition& Start)
 class StreamRunState
 {
 public:
-    explicit StreamRunState(bool aShowProgress)
-        : ShowProgress(aShowProgress and TAMProcessCommandStreamProgressStartCallback.IsSet())
+    explicit StreamRunState(bool aShowProgress) : ShowProgress(aShowProgress)
     {
-        if (ShowProgress)
+        if (ShowProgress and TAMProcessCommandStreamProgressStartCallback.IsSet())
         {
             HVAssertText(TAMProcessCommandStreamProgressStopCallback.IsSet(),
                          "TAMProcessCommandStreamProgressStopCallback");
@@ -81,16 +81,20 @@ public:
     {
         InstanceVMT::UnlockInstances();
         SlotClassMemberInfo::EnableCaching();
-        if (ShowProgress)
+        if (ShowProgress and TAMProcessCommandStreamProgressStopCallback.IsSet())
         {
-            TAMProcessCommandStreamProgressUpdateCallback(1);
+            ShowFraction(1);
             TAMProcessCommandStreamProgressStopCallback();
         }
     }
     StreamRunState(const StreamRunState&) = delete;
     StreamRunState& operator=(const StreamRunState&) = delete;
 
-    bool IsShowingProgress() const { return ShowProgress; }
+    void ShowFraction(double Fraction) const
+    {
+        if (ShowProgress and TAMProcessCommandStreamProgressUpdateCallback.IsSet())
+            TAMProcessCommandStreamProgressUpdateCallback(Fraction);
+    }
 
 private:
     bool ShowProgress;
@@ -110,8 +114,7 @@ public:
         {
             while (Tokenizer.BeginCommand())
             {
-                if (RunState.IsShowingProgress() and TAMProcessCommandStreamProgressUpdateCallback.IsSet())
-                    TAMProcessCommandStreamProgressUpdateCallback(Tokenizer.GetProgressFraction());
+                RunState.ShowFraction(Tokenizer.GetProgressFraction());
                 const HVString Command = ReadName(CommandExpected);
                 if (Command == "instance")
                     ProcessInstance();

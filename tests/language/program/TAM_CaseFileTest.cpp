@@ -34,6 +34,7 @@ class Thing (Item);
     slot Others: list of Item;
     slot Words: list of string;
     slot Doubled: float;
+    slot Partner: Other;
     function Describe: string;
 end class Thing;
 -----
@@ -88,17 +89,29 @@ slot Thing.Doubled: float;
     return Size * 2.0;
 end slot Thing.Doubled;
 -----
+slot Thing.Partner: Other;
+    var Nobody: Other;
+    return Nobody;
+end slot Thing.Partner;
+-----
 function Thing.Describe: string;
     return Name;
 end function Thing.Describe;
 -----
+(* Thing, a subclass of Item, depends on Other, which depends on Item. *)
 class Other;
     slot Weight: float;
+    slot Owner: Item;
 end class Other;
 -----
 slot Other.Weight: float;
     return 0.0;
 end slot Other.Weight;
+-----
+slot Other.Owner: Item;
+    var Nobody: Item;
+    return Nobody;
+end slot Other.Owner;
 -----
 var Everything: list of Thing;
 -----
@@ -124,10 +137,12 @@ const char* const IDC = "<:0000000c:00000001:00000002:00000003:>";
 const char* const IDOther = "<:000000ff:00000001:00000002:00000003:>";
 
 // A case with every kind of value, strings that hold braces, "<{" and quotes, and objects that refer to each
-// other: A and B to each other, C to itself. A and C are made first so that the cycles can be set.
+// other: A and B to each other (B through an object of another class too), C to itself. A and C are made first so
+// that the cycles can be set.
 const char* const RichCase = R"({comment A case of three things}
 {instance thing <:0000000a:00000001:00000002:00000003:>}
 {instance thing <:0000000c:00000001:00000002:00000003:>}
+{instance other <:000000ee:00000001:00000002:00000003:> {member Owner {<:0000000a:00000001:00000002:00000003:>}}}
 {instance thing <:0000000b:00000001:00000002:00000003:>
     {member Name {He said "hi" \x7band 'bye'}}
     {member Size {1234567}}
@@ -140,6 +155,7 @@ const char* const RichCase = R"({comment A case of three things}
     {member Friend {<:0000000a:00000001:00000002:00000003:>}}
     {member Words {{a\x7db\x7bc}{x<\x7by}{<:12\x7d}{}}}
     {member Doubled {return Size * 3.0; (* '\x7b' *)} {function}}
+    {member Partner {<:000000ee:00000001:00000002:00000003:>}}
 }
 {instance thing <:0000000a:00000001:00000002:00000003:>
     {member Name {a {balanced} name}}
