@@ -1,5 +1,6 @@
 #include "language/compiler/TAM_CurleyBracketStreamParser.h"
 
+#include "language/runtime/TAM_BracedText.h"
 #include "language/runtime/TAM_CompilerErrorException.h"
 #include "lib/core/HVLOW_Char.h"
 
@@ -126,7 +127,7 @@ HVString TAMCurleyBracketStreamParser::ReadRestOfBlock()
 {
     HVString Text;
     ScanToEndOfBlock(&Text);
-    return Text;
+    return TAMUnescapeBracedText(Text);
 }
 
 HVString TAMCurleyBracketStreamParser::ReadBracedText()

@@ -10,9 +10,10 @@
 // The stream is 8-bit text; white space (space, tab, line feed, carriage return, vertical tab, form feed) may
 // stand between any two tokens, and a byte 0 ends the stream as its end does. Tokens are braces, identifiers (a
 // letter, then letters, digits and underscores; returned in lower case, so names are case-insensitive), object
-// ids ("<" through the next ">") and braced text ("{", text in which braces balance, the matching "}"; the value
-// is the text between the outer braces exactly as written). There is no escape: a brace counts wherever it
-// stands, inside quotes too.
+// ids ("<" through the next ">") and braced text ("{", text in which braces balance, the matching "}"). A brace
+// counts wherever it stands, inside quotes too; the value is the text between the outer braces, unescaped as
+// TAM_BracedText says ("\x7b", "\x7d" and "\x5c" in a text without braces stand for a brace or backslash of the
+// text itself), so that writers can store texts whose own braces do not balance.
 //
 // The tokenizer keeps the line and column of the character under its cursor for error messages. Lines count from
 // 1. The column goes up by one with every character read and drops to 0 after a line feed, so the first character
@@ -63,11 +64,11 @@ public:
     // Skips white space and reads an object id: "<" and the characters through the next ">" (or to the end of the
     // stream). Error 104 at the cursor when no "<" stands there, and at the "<" when the text is not an id.
     TAMObjectID ReadGUID();
-    // Skips white space and reads "{", the text up to the matching "}", and that "}"; returns the text between.
-    // Error 100 when no "{" stands at the cursor, 99 when the stream ends first.
+    // Skips white space and reads "{", the text up to the matching "}", and that "}"; returns the text between,
+    // unescaped. Error 100 when no "{" stands at the cursor, 99 when the stream ends first.
     HVString ReadBracedText();
-    // The text up to the "}" that closes the block already open, balancing nested braces; the brace is consumed,
-    // not returned. Error 99 when the stream ends first.
+    // The text up to the "}" that closes the block already open, balancing nested braces, unescaped; the brace is
+    // consumed, not returned. Error 99 when the stream ends first.
     HVString ReadRestOfBlock();
 
 private:

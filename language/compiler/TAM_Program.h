@@ -100,6 +100,17 @@ public:
     // anything else clears the record of stack frames.
     void WriteErrorReport(HVTextStreamFormatter& F, const TAMCompilerErrorException& Error) const;
 
+    // ---- Cases (TAM_StateSaver, TAM_ProcessTAMCommandStream) ----
+    // Every object, then every global variable, as a command stream.
+    void WriteState(HVTextStreamFormatter& F);
+    // Writes the state into the file, sorted; the file is replaced only by a complete state.
+    void SaveStateToFile(const HVFileName& Name) override;
+    // ProcessTAMCommandsFromFile.
+    void ProcessCommandsFromFile(const HVFileName& Name, bool ShowProgress) override;
+    // The setvar command: the global variable's value read from Text, replaced only when the whole text reads.
+    // Error 98 "Global variable name expected." when Name is no compiled global variable; the type's errors.
+    void SetGlobalVariable(const HVString& Name, const HVString& Text);
+
     // ---- The record of stack frames (TAMGetStackFrameRecord) ----
     void ClearStackFrames() { TAMGetStackFrameRecord().ClearStackFrames(); }
     void RecordStackFrame(long Line, DecNode* Declaration, long LevelsNested)

@@ -3,11 +3,13 @@
 #include "language/runtime/TAM_CoreServices.h"
 #include "language/runtime/TAM_SystemHooks.h"
 #include "lib/core/HV_FileName.h"
+#include "lib/core/HV_FileUtilities.h"
 #include "lib/core/HV_FormatSpecification.h"
 #include "lib/core/HV_Initialization.h"
 #include "lib/core/HV_StreamSink.h"
 #include "lib/core/HV_StringSubroutines.h"
 #include "lib/core/HV_TextOutputFile.h"
+#include "lib/xml/HVXML_EscapeText.h"
 
 namespace
 {
@@ -42,17 +44,22 @@ HVString WrapReport(const ReportState& State)
 {
     // A dialog shows its title in its caption, so the section takes the generic one there.
     const bool GenericTitle = State.Title.IsNull() or State.DisplayMethod == rdmDialog;
-    const HVString TitleLine = GenericTitle ? HVString("<title>Report</title>") : "<title> " + State.Title + " </title>";
+    const HVString TitleLine = GenericTitle ? HVString("<title>Report</title>")
+                                            : "<title> " + HVXML_EscapeText(State.Title, HVXML_EscapeElementContent)
+                                                  + " </title>";
     return "<section>\n" + TitleLine + "\n" + State.Body + "\n</section>\n";
 }
 
 void WriteReportFile(ReportState& State)
 {
+    // A generated name never takes the name of a report file that is there already, from an earlier run or
+    // written by hand.
     if (State.FileName.IsNull())
-    {
-        ++State.Counter;
-        State.FileName = "Report" + HVToString(State.Counter, HVString()) + ".yam";
-    }
+        do
+        {
+            ++State.Counter;
+            State.FileName = "Report" + HVToString(State.Counter, HVString()) + ".yam";
+        } while (HVDoesFileExist(State.FileName));
     HVWriteFileContents(State.Body + "\n", State.FileName);
 }
 

@@ -6,8 +6,9 @@
 //     ...what the program wrote...
 //     </section>
 //
-// It is written to a report file (by default "Report", a running number and ".yam" in the current folder) and
-// handed to the host, or shown at once in the host's report dialog. One report is captured at a time.
+// It is written to a report file (by default "Report", the next number whose file is not there yet and ".yam" in
+// the current folder) and handed to the host, or shown at once in the host's report dialog. One report is
+// captured at a time. The title is escaped for XML; what the program writes is report XML already.
 #pragma once
 
 #include "lib/core/HV_Functor.h"

@@ -88,6 +88,12 @@ void ClassTAMTypeClass::ParseValue(const HVString& Text, void* Value) const
     const TAMObjectID ID = TAMObjectID::ParseText(Text, Failed);
     if (Failed)
         TAMRaiseCompilerError(104, TAMNoLine, TAMNoColumn);
+    // The id of no object, as an unset object value is written.
+    if (ID == TAMObjectID::MakeZero())
+    {
+        GetObjectBacking(Value).Object.SetUndefined();
+        return;
+    }
     InstanceVMT* Instance = InstanceVMT::FindInstanceByID(ID);
     if (!Instance or !Instance->GetClass())
         TAMRaiseCompilerError(112, TAMNoLine, TAMNoColumn, ID.GetText());

@@ -33,8 +33,8 @@ public:
     InstanceVMT* CreateInstance() const override;
     // The id text of the instance; the format is not used.
     HVString FormatValue(const void* Value, const HVString& Format) const override;
-    // An id text of a live instance of the class or a subclass: error 104 for a text that is no id, 112 for an
-    // id of no live instance, 123 for an instance of another class.
+    // An id text of a live instance of the class or a subclass, or the all-zero id of no object (undefined):
+    // error 104 for a text that is no id, 112 for an id of no live instance, 123 for an instance of another class.
     void ParseValue(const HVString& Text, void* Value) const override;
 
 private:

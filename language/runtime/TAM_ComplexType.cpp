@@ -199,3 +199,8 @@ void ListTAMTypeClass::ParseValue(const HVString& Text, void* Value) const
 {
     GetList(Value).FromText(Text);
 }
+
+HVString ListTAMTypeClass::FormatExactValue(const void* Value) const
+{
+    return GetList(Value).ToExactText();
+}

@@ -90,6 +90,8 @@ public:
     // The list's "{element}..." text form; asserts "LBO" (the value holds a list backing object).
     HVString FormatValue(const void* Value, const HVString& Format) const override;
     void ParseValue(const HVString& Text, void* Value) const override;
+    // The text form with each element's exact text.
+    HVString FormatExactValue(const void* Value) const override;
 };
 
 class ListTAMType : public TAMType

@@ -98,6 +98,11 @@ HVString FloatWithUnitsTAMTypeClass::FormatValue(const void* Value, const HVStri
     return FloatTAMTypeClass::FormatValue(Value, Format) + " " + Unit.GetName();
 }
 
+HVString FloatWithUnitsTAMTypeClass::FormatExactValue(const void* Value) const
+{
+    return FloatTAMTypeClass::FormatExactValue(Value) + " " + Unit.GetName();
+}
+
 void FloatWithUnitsTAMTypeClass::ParseValue(const HVString& Text, void* Value) const
 {
     const int Quote = Text.FindIndexOfFirstOccurence('"');

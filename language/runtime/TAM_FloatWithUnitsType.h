@@ -34,6 +34,7 @@ public:
     bool GenerateConversion(const TAMType& Target, int Explicit) const override;
     // The Float text, a blank and the unit's text in quotes.
     HVString FormatValue(const void* Value, const HVString& Format) const override;
+    HVString FormatExactValue(const void* Value) const override;
     // A number followed by a unit text in quotes, converted to this type's unit: error 107 without a unit, 106
     // when the number is none, 47 when the unit has another dimension, and the unit parser's errors.
     void ParseValue(const HVString& Text, void* Value) const override;

@@ -1,6 +1,7 @@
 #include "language/runtime/TAM_Instance.h"
 
 #include "language/runtime/TAM_BackingObject.h"
+#include "language/runtime/TAM_BracedText.h"
 #include "language/runtime/TAM_CallNodes.h"
 #include "language/runtime/TAM_Class.h"
 #include "language/runtime/TAM_ClassMember.h"
@@ -639,14 +640,14 @@ void InstanceVMT::WriteCommandStream(HVTextStreamFormatter& F)
             try
             {
                 GetSlotValue(Member, Value.Get());
-                Text = SlotType.FormatValue(Value.Get(), HVString());
+                Text = SlotType.FormatExactValue(Value.Get());
             }
             catch (const TAMUndefinedValueCompilerErrorException&)
             {
                 Text = "?";
             }
         }
-        F << "    {member " << Member->GetName() << " {" << Text << "}";
+        F << "    {member " << Member->GetName() << " {" << TAMEscapeBracedText(Text) << "}";
         if (State == 2 or State == 3)
             F << " {function}";
         else if (State == 5)

@@ -123,7 +123,8 @@ public:
     void GetSlotValue(SlotClassMemberInfo* Member, void* Buffer);
 
     // ---- Text ----
-    // The "{instance" block of object and state files: class, id and one line per overridden slot.
+    // The "{instance" block of object and state files: class, id and one line per overridden slot, its text
+    // escaped where its braces do not balance and values in their exact text (TAM_BracedText, FormatExactValue).
     void WriteCommandStream(HVTextStreamFormatter& F);
     void DumpSlot(HVTextStreamFormatter& F, SlotClassMemberInfo* Member);
 

@@ -4,6 +4,7 @@
 
 #include "language/compiler/TAM_CurleyBracketStreamParser.h"
 #include "language/runtime/TAM_BackingObject.h"
+#include "language/runtime/TAM_BracedText.h"
 #include "language/runtime/TAM_CompilerErrorException.h"
 #include "language/runtime/TAM_EXENode.h"
 #include "language/runtime/TAM_TemporaryValue.h"
@@ -165,12 +166,24 @@ TAMContainerIterator* TAMList::GetContainerIterator() const
     return new TAMContainerListIterator(Ref);
 }
 
-HVString TAMList::ToText(const HVString& Format) const
+HVString TAMList::ToText(const std::function<HVString(const void*)>& FormatElement) const
 {
     HVString Text;
     for (TAMListLink* Link = Ref->Head; Link; Link = Link->Next)
-        Text += "{" + Ref->ElementType.FormatValue(Link->GetValue(), Format) + "}";
+        Text += "{" + TAMEscapeBracedText(FormatElement(Link->GetValue())) + "}";
     return Text;
+}
+
+HVString TAMList::ToText(const HVString& Format) const
+{
+    const TAMType& ElementType = Ref->ElementType;
+    return ToText([&](const void* Value) { return ElementType.FormatValue(Value, Format); });
+}
+
+HVString TAMList::ToExactText() const
+{
+    const TAMType& ElementType = Ref->ElementType;
+    return ToText([&](const void* Value) { return ElementType.FormatExactValue(Value); });
 }
 
 void TAMList::FromText(const HVString& Text)

@@ -7,6 +7,8 @@
 #include "language/runtime/TAM_Type.h"
 #include "lib/core/HV_String.h"
 
+#include <functional>
+
 class EXENode;
 class InstanceVMT;
 class TAMClassContainerIterator;
@@ -81,14 +83,19 @@ public:
     TAMClassContainerIterator* GetClassIterator() const override;
     TAMContainerIterator* GetContainerIterator() const override;
 
-    // "{" element "}" for each element, elements formatted by the element type with Format.
+    // "{" element "}" for each element, elements formatted by the element type with Format and escaped where
+    // their braces do not balance (TAM_BracedText).
     HVString ToText(const HVString& Format) const;
+    // The same with each element's exact text, as saved cases hold it.
+    HVString ToExactText() const;
     // Replaces the contents from a text of that form: white space may stand around the blocks; other text
     // raises error 100, a block that does not close error 99; an element's parse error passes on with the
     // elements read before it kept.
     void FromText(const HVString& Text);
 
 private:
+    HVString ToText(const std::function<HVString(const void*)>& FormatElement) const;
+
     TAMListReference* Ref;
 };
 

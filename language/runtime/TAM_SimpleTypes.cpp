@@ -7,8 +7,10 @@
 #include "language/runtime/TAM_LogicNodes.h"
 #include "language/runtime/TAM_VirtualMachine.h"
 #include "lib/core/HVLOW_RunTime.h"
+#include "lib/core/HV_StringSubroutines.h"
 
 #include <cstdlib>
+#include <cstring>
 
 namespace
 {
@@ -207,6 +209,30 @@ void FloatTAMTypeClass::ParseValue(const HVString& Text, void* Value) const
     TAMWriteAt(Value, static_cast<float>(Number));
 }
 
+HVString FloatTAMTypeClass::FormatExactValue(const void* Value) const
+{
+    const float Number = TAMReadAt<float>(Value);
+    using NumberText = TAMStackValueTypeClass<TAMFloatValue>;
+    HVString Text = NumberText::FormatValue(Value, HVString());
+    // Nine significant digits tell every single-precision number apart.
+    for (int Digits = 7; Digits <= 9; ++Digits)
+    {
+        float Read = 0;
+        try
+        {
+            FloatTAMTypeClass::ParseValue(Text, &Read);
+        }
+        catch (const TAMCompilerErrorException&)
+        {
+            Read = Number + 1;
+        }
+        if (std::memcmp(&Read, &Number, sizeof Number) == 0)
+            break;
+        Text = NumberText::FormatValue(Value, "#" + HVToString(Digits, HVString()));
+    }
+    return Text;
+}
+
 // ---- Boolean -------------------------------------------------------------------------------------------------
 
 void BooleanTAMTypeClass::ParseValue(const HVString& Text, void* Value) const
@@ -246,6 +272,16 @@ void ParseCalendarText(T (*Parse)(const HVString&, long, long), const HVString& 
 void TimeTAMTypeClass::ParseValue(const HVString& Text, void* Value) const
 {
     ParseCalendarText(&TAMParseTimeText, Text, Value, 109);
+}
+
+HVString TimeTAMTypeClass::FormatExactValue(const void* Value) const
+{
+    const HVTime Time = TAMReadAt<HVTime>(Value);
+    const HVTime::HMSRecord HMS = Time.GetHMS();
+    if (HMS.Seconds == 0 and HMS.Milliseconds == 0)
+        return FormatValue(Value, HVString());
+    return Time.Format(HMS.Milliseconds == 0 ? "{12Hour}:{Minute}:{Second} {AMPM}"
+                                             : "{12Hour}:{Minute}:{Second}.{Millisecond} {AMPM}");
 }
 
 TypeMemberSymbolTable* DateTAMTypeClass::GetMemberSymbolTable() const

@@ -117,6 +117,8 @@ public:
     bool GenerateConversion(const TAMType& Target, int Explicit) const override;
     // Error 106 "Floating point number expected.".
     void ParseValue(const HVString& Text, void* Value) const override;
+    // The fewest significant digits, six or more, that read back as the same single-precision number.
+    HVString FormatExactValue(const void* Value) const override;
 };
 
 class BooleanTAMTypeClass : public TAMStackValueTypeClass<TAMBooleanValue>
@@ -133,6 +135,8 @@ public:
     HVString GetName() const override { return "Time"; }
     // Error 109 "Time value expected." for a text that is no time.
     void ParseValue(const HVString& Text, void* Value) const override;
+    // The unformatted text ("1:05 PM") with the seconds, and the milliseconds, inserted when there are any.
+    HVString FormatExactValue(const void* Value) const override;
 };
 
 class DateTAMTypeClass : public TAMStackValueTypeClass<TAMDateValue>

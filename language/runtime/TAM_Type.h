@@ -77,6 +77,7 @@ public:
     void PopValue(void* Value) const { Ref->PopValue(Value); }
     HVString FormatValue(const void* Value, const HVString& Format) const { return Ref->FormatValue(Value, Format); }
     void ParseValue(const HVString& Text, void* Value) const { Ref->ParseValue(Text, Value); }
+    HVString FormatExactValue(const void* Value) const { return Ref->FormatExactValue(Value); }
     TAMClassInfo* GetClassInfo() const { return Ref->GetClassInfo(); }
     InstanceVMT* CreateInstance() const { return Ref->CreateInstance(); }
 

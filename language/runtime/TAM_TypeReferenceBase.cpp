@@ -198,6 +198,11 @@ HVString TAMTypeReferenceBase::FormatValue(const void*, const HVString&) const
 
 void TAMTypeReferenceBase::ParseValue(const HVString&, void*) const { HVAssert(false); }
 
+HVString TAMTypeReferenceBase::FormatExactValue(const void* Value) const
+{
+    return FormatValue(Value, HVString());
+}
+
 TAMClassInfo* TAMTypeReferenceBase::GetClassInfo() const
 {
     HVAssert(false);

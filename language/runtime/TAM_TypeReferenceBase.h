@@ -102,6 +102,9 @@ public:
     virtual void PopValue(void* Value) const;
     virtual HVString FormatValue(const void* Value, const HVString& Format) const;
     virtual void ParseValue(const HVString& Text, void* Value) const;
+    // A text that ParseValue reads back as exactly this value, as saved cases hold it: the unformatted text where
+    // that is exact, so that such values are saved as they always were.
+    virtual HVString FormatExactValue(const void* Value) const;
     virtual TAMClassInfo* GetClassInfo() const;
     virtual InstanceVMT* CreateInstance() const;
 

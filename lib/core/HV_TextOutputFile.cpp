@@ -34,6 +34,11 @@ namespace {
 
 void HVWriteFileContents(const HVString& Text, const HVFileName& Name)
 {
+    HVWriteFileContents(Text, Name, HVFileSinkFactory());
+}
+
+void HVWriteFileContents(const HVString& Text, const HVFileName& Name, const HVFileSinkFactory& CreateSink)
+{
     // The new file is made in the target's folder, so that replacing the old one is a rename on the same volume.
     const HVString Folder = Name.GetDirectory().IsNull() ? HVString(".") : Name.GetDirectory();
     char NewPath[MAX_PATH];
@@ -43,7 +48,7 @@ void HVWriteFileContents(const HVString& Text, const HVFileName& Name)
     HVStreamSink Sink;
     try
     {
-        Sink = HVCreateFileStreamSink(HVFileName(NewPath), 0);
+        Sink = CreateSink ? CreateSink(HVFileName(NewPath)) : HVCreateFileStreamSink(HVFileName(NewPath));
     }
     catch (const HVException&)
     {

@@ -1,7 +1,10 @@
 // Text written to files: a text formatter over a newly created file, and writing a whole text to a file at once.
 #pragma once
 
+#include "lib/core/HV_StreamSink.h"
 #include "lib/core/HV_TextStreamFormatter.h"
+
+#include <functional>
 
 class HVFileName;
 class HVString;
@@ -20,3 +23,7 @@ public:
 // Throws HVException "Could not open file" or "Error writing to file", naming the file as the caller gave it.
 void HVWriteFileContents(const HVString& Text, const HVFileName& Name);
 void HVWriteFileContents(const HVString& Text, const HVString& NameText);
+// The same, writing the new file through the sink that CreateSink opens on it (the plain file sink when it is
+// empty); a writer's tests pass one that fails part-way.
+using HVFileSinkFactory = std::function<HVStreamSink(const HVFileName& NewFile)>;
+void HVWriteFileContents(const HVString& Text, const HVFileName& Name, const HVFileSinkFactory& CreateSink);

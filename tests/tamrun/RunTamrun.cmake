@@ -1,9 +1,21 @@
 # Runs tamrun under wine on a program list and an action and checks its exit code, its standard output against a
-# file (or that it is empty) and its standard error against regular expressions, each of which must match.
+# file (or that it is empty) and its standard error against regular expressions, each of which must match; with a
+# case, tamrun opens it before the action, and with an expected saved case it saves the case after the action and
+# the file must hold the expected text.
 #   -DTAMRUN=... -DEMULATOR=... -DPREFIX=... -DPROGRAM=<.gam> -DACTION=<name> -DRESULT=<exit code>
 #   [-DOUTPUT=<file of the expected standard output>] [-DERRORS=<regex;regex...>]
+#   [-DSTATE=<case file>] [-DSAVED=<file of the expected saved case>]
 string(REPLACE "/" "\\" WINDOWS_PROGRAM "Z:${PROGRAM}")
-execute_process(COMMAND ${EMULATOR} ${PREFIX} ${TAMRUN} ${WINDOWS_PROGRAM} ${ACTION}
+set(OPTIONS)
+if(STATE)
+  string(REPLACE "/" "\\" WINDOWS_STATE "Z:${STATE}")
+  list(APPEND OPTIONS --state ${WINDOWS_STATE})
+endif()
+if(SAVED)
+  file(REMOVE saved.nam)
+  list(APPEND OPTIONS --save saved.nam)
+endif()
+execute_process(COMMAND ${EMULATOR} ${PREFIX} ${TAMRUN} ${OPTIONS} ${WINDOWS_PROGRAM} ${ACTION}
                 RESULT_VARIABLE ACTUAL_RESULT OUTPUT_VARIABLE ACTUAL_OUTPUT ERROR_VARIABLE ACTUAL_ERRORS TIMEOUT 240)
 message("exit code ${ACTUAL_RESULT}\n--- standard output\n${ACTUAL_OUTPUT}--- standard error\n${ACTUAL_ERRORS}")
 if(NOT ACTUAL_RESULT EQUAL RESULT)
@@ -23,4 +35,11 @@ foreach(PATTERN ${ERRORS})
 endforeach()
 if(NOT ERRORS AND NOT ACTUAL_ERRORS STREQUAL "")
   message(FATAL_ERROR "standard error is not empty")
+endif()
+if(SAVED)
+  file(READ ${SAVED} EXPECTED_SAVED)
+  file(READ saved.nam ACTUAL_SAVED)
+  if(NOT ACTUAL_SAVED STREQUAL EXPECTED_SAVED)
+    message(FATAL_ERROR "the saved case differs from the expected:\n${EXPECTED_SAVED}--- saved\n${ACTUAL_SAVED}")
+  endif()
 endif()

@@ -1,7 +1,9 @@
-// tamrun PROGRAM.gam ACTION: compiles the program list and runs the action, as the workbench does at start-up but
-// without a user interface. What the language writes goes to standard output; a compile or run-time error is
-// printed with its number and where it occurred on standard error, and the exit code is 1. Exit code 0 means the
-// action ran to its end.
+// tamrun [--state FILE] [--save FILE] PROGRAM.gam ACTION: compiles the program list and runs the action, as the
+// workbench does at start-up but without a user interface; with --state the case in FILE is opened before the
+// action, with --save the case is saved into FILE after it. What the language writes goes to standard output; a
+// compile, run-time or command error is printed with its number and where it occurred on standard error, and the
+// exit code is 1. Exit code 0 means the action ran to its end (and the case was saved).
+#include "language/compiler/TAM_ProcessTAMCommandStream.h"
 #include "language/compiler/TAM_Program.h"
 #include "language/compiler/TAM_Report.h"
 #include "language/compiler/TAM_RuntimeLibrary.h"
@@ -13,10 +15,12 @@
 #include "lib/core/HV_Debug.h"
 #include "lib/core/HV_ErrorReport.h"
 #include "lib/core/HV_Exception.h"
+#include "lib/core/HV_FileName.h"
 #include "lib/core/HV_StreamSink.h"
 #include "lib/core/HV_StringStream.h"
 
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <io.h>
 
@@ -58,11 +62,23 @@ int main(int argc, char** argv)
     // The bytes as the program writes them: no line-end conversion.
     _setmode(_fileno(stdout), _O_BINARY);
     _setmode(_fileno(stderr), _O_BINARY);
-    if (argc != 3)
+    const char* StateFile = nullptr;
+    const char* SaveFile = nullptr;
+    int Next = 1;
+    for (; Next + 1 < argc; Next += 2)
+        if (std::strcmp(argv[Next], "--state") == 0)
+            StateFile = argv[Next + 1];
+        else if (std::strcmp(argv[Next], "--save") == 0)
+            SaveFile = argv[Next + 1];
+        else
+            break;
+    if (argc - Next != 2)
     {
-        WriteError("usage: tamrun PROGRAM.gam ACTION\n");
+        WriteError("usage: tamrun [--state FILE] [--save FILE] PROGRAM.gam ACTION\n");
         return 1;
     }
+    const char* ProgramList = argv[Next];
+    const char* Action = argv[Next + 1];
     const HVStreamSink Output(new StandardStreamSink(stdout));
     TAMSetOutputSink(Output);
     TAMSetCodeFragmentErrorCallback(&ShowFragmentError);
@@ -74,9 +90,13 @@ int main(int argc, char** argv)
         TAMRegisterUserOptionHooks();
         TAMReportStageCallback(3);
         TAMProgram& Program = TAMGetProgram();
-        Program.SetProgramListFile(argv[1]);
+        Program.SetProgramListFile(ProgramList);
         Program.CompileProgram();
-        Program.ExecuteAction(argv[2]);
+        if (StateFile)
+            ProcessTAMCommandsFromFile(HVFileName(StateFile), false);
+        Program.ExecuteAction(Action);
+        if (SaveFile)
+            Program.SaveStateToFile(HVFileName(SaveFile));
     }
     catch (const TAMCompilerErrorException& Error)
     {

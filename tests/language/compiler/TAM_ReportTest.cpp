@@ -6,6 +6,7 @@
 #include "language/runtime/TAM_SystemHooks.h"
 #include "lib/core/HV_Exception.h"
 #include "lib/core/HV_StreamSink.h"
+#include "lib/core/HV_StringSubroutines.h"
 #include "lib/core/HV_Win32.h"
 #include "tests/support/TestSupport.h"
 
@@ -144,6 +145,42 @@ TEST_F(TAMReportTest, AReportWithoutANameGoesToTheNextNumberedFileAndToTheHost)
     EXPECT_EQ(FilesMatching("Report*.yam").size(), 2u);
     EXPECT_EQ(WrittenReports.size(), 3u);
     EXPECT_TRUE(DialogReports.empty());
+}
+
+TEST_F(TAMReportTest, GeneratedNamesPassOverReportFilesThatAreThereAlready)
+{
+    TAMBeginReport();
+    TAMEndReport();
+    const long First = OnlyGeneratedReportNumber();
+    ASSERT_GT(First, 0);
+    // Files of an earlier run, and one the user keeps under such a name.
+    for (long Number : {First + 1, First + 2, First + 4})
+        std::ofstream("Report" + std::to_string(Number) + ".yam") << "kept";
+
+    TAMBeginReport();
+    Write("new");
+    TAMEndReport();
+    EXPECT_EQ(ReadFile("Report" + std::to_string(First + 3) + ".yam"),
+              "<section>\n<title> Untitled </title>\nnew\n</section>\n\n");
+    for (long Number : {First + 1, First + 2, First + 4})
+        EXPECT_EQ(ReadFile("Report" + std::to_string(Number) + ".yam"), "kept");
+
+    // A name the program gives is used as it is, over a file that is there.
+    TAMBeginReport();
+    TAMSetReportFileName("Report" + HVToString(First + 4, HVString()) + ".yam");
+    TAMEndReport();
+    EXPECT_NE(ReadFile("Report" + std::to_string(First + 4) + ".yam"), "kept");
+}
+
+TEST_F(TAMReportTest, TheTitleIsEscapedSoTheReportStaysWellFormed)
+{
+    TAMBeginReport();
+    TAMSetReportTitle("Costs & <Savings>");
+    TAMSetReportFileName("escaped.yam");
+    TAMEndReport();
+    EXPECT_EQ(ReadFile("escaped.yam"), "<section>\n<title> Costs &amp; &lt;Savings&gt; </title>\n\n</section>\n\n");
+    ASSERT_EQ(WrittenReports.size(), 1u);
+    EXPECT_EQ(WrittenReports[0].Title, "Costs & <Savings>");
 }
 
 TEST_F(TAMReportTest, BeginningAgainDiscardsTheCaptureAndRestoresTheDefaults)

@@ -1,0 +1,348 @@
+#include "language/compiler/TAM_ProcessTAMCommandStream.h"
+
+#include "language/compiler/TAM_CurleyBracketStreamParser.h"
+#include "language/compiler/TAM_DecNode.h"
+#include "language/compiler/TAM_FileScrambling.h"
+#include "language/compiler/TAM_IdentifierInfo.h"
+#include "language/compiler/TAM_Program.h"
+#include "language/runtime/TAM_CallNodes.h"
+#include "language/runtime/TAM_Class.h"
+#include "language/runtime/TAM_CompilerErrorException.h"
+#include "language/runtime/TAM_EXETree.h"
+#include "language/runtime/TAM_Instance.h"
+#include "language/runtime/TAM_ResultsBuffer.h"
+#include "language/runtime/TAM_SlotMember.h"
+#include "language/runtime/TAM_TemporaryValue.h"
+#include "lib/core/HV_Debug.h"
+#include "lib/core/HV_Exception.h"
+#include "lib/core/HV_FileName.h"
+#include "lib/core/HV_FileUtilities.h"
+#include "lib/core/HV_StreamSource.h"
+#include "lib/core/HV_Win32.h"
+
+#include <algorithm>
+#include <memory>
+
+HVFunctor<void()> TAMProcessCommandStreamProgressStartCallback;
+HVFunctor<void(double)> TAMProcessCommandStreamProgressUpdateCallback;
+HVFunctor<void()> TAMProcessCommandStreamProgressStopCallback;
+
+namespace
+{
+// The command-time errors of the processor.
+constexpr long UnrecognizedCommand = 96;
+constexpr long UnrecognizedCommandOption = 97;
+constexpr long GlobalVariableNameExpected = 98;
+constexpr long CommandExpected = 102;
+constexpr long OptionalSectionNameExpected = 103;
+constexpr long ClassNameExpected = 113;
+constexpr long InstancesOfDifferentClassesWithSameIds = 114;
+constexpr long AttemptToAccessUndefinedMember = 115;
+constexpr long CannotOverrideNonslotMemberWithValue = 117;
+constexpr long FileCouldNotBeOpened = 118;
+
+// Where a text read from the stream begins, so that an error placed in the text can be placed in the stream.
+struct TextPosition
+{
+    int Line;
+    int Column;
+};
+
+// Moves an error that a compilation placed in Text to its place in the stream. Lines of the text count from 1,
+// columns from 1; the first line of the text continues the stream's line where the text began.
+void PlaceInStream(TAMCompilerErrorException& Error, const TextPosition& Start)
+{
+    // An error of a declaration compiled on the way is placed in its own file.
+    if (Error.HasNoLocation() or !Error.HasNoDeclarationFileName())
+        return;
+    const long Line = Error.GetLine();
+    Error.SetLocation(Start.Line + Line - 1, Line == 1 ? Start.Column + Error.GetColumn() - 1 : Error.GetColumn());
+}
+
+// Undoes what a processor did to the running program, in reverse order, however it ends.
+class StreamRunState
+{
+public:
+    explicit StreamRunState(bool aShowProgress) : ShowProgress(aShowProgress)
+    {
+        if (ShowProgress and TAMProcessCommandStreamProgressStartCallback.IsSet())
+        {
+            HVAssertText(TAMProcessCommandStreamProgressStopCallback.IsSet(),
+                         "TAMProcessCommandStreamProgressStopCallback");
+            HVAssertText(TAMProcessCommandStreamProgressUpdateCallback.IsSet(),
+                         "TAMProcessCommandStreamProgressUpdateCallback");
+            TAMProcessCommandStreamProgressStartCallback();
+            TAMProcessCommandStreamProgressUpdateCallback(0);
+        }
+        SlotClassMemberInfo::DisableCaching();
+        InstanceVMT::LockInstances();
+    }
+    ~StreamRunState()
+    {
+        InstanceVMT::UnlockInstances();
+        SlotClassMemberInfo::EnableCaching();
+        if (ShowProgress and TAMProcessCommandStreamProgressStopCallback.IsSet())
+        {
+            ShowFraction(1);
+            TAMProcessCommandStreamProgressStopCallback();
+        }
+    }
+    StreamRunState(const StreamRunState&) = delete;
+    StreamRunState& operator=(const StreamRunState&) = delete;
+
+    void ShowFraction(double Fraction) const
+    {
+        if (ShowProgress and TAMProcessCommandStreamProgressUpdateCallback.IsSet())
+            TAMProcessCommandStreamProgressUpdateCallback(Fraction);
+    }
+
+private:
+    bool ShowProgress;
+};
+
+class CommandStreamProcessor
+{
+public:
+    CommandStreamProcessor(const HVSeekableStreamSource& Source, bool ShowProgress)
+        : RunState(ShowProgress), Tokenizer(Source)
+    {
+    }
+
+    void ProcessCommands()
+    {
+        try
+        {
+            while (Tokenizer.BeginCommand())
+            {
+                RunState.ShowFraction(Tokenizer.GetProgressFraction());
+                const HVString Command = ReadName(CommandExpected);
+                if (Command == "instance")
+                    ProcessInstance();
+                else if (Command == "setvar")
+                    ProcessSetVar();
+                else if (Command == "comment")
+                    Tokenizer.SkipBlock();
+                else if (Command == "execute")
+                    ProcessExecute();
+                else
+                    RaiseError(UnrecognizedCommand, Command);
+            }
+        }
+        catch (TAMCompilerErrorException& Error)
+        {
+            if (Error.HasNoLocation())
+                Error.SetLocation(Tokenizer.GetLine(), Tokenizer.GetColumn());
+            throw;
+        }
+    }
+
+private:
+    [[noreturn]] void RaiseError(long Code, const HVString& Arg1 = TAMGetDefaultErrorArgument(),
+                                 const HVString& Arg2 = TAMGetDefaultErrorArgument()) const
+    {
+        TAMRaiseCompilerError(Code, Tokenizer.GetLine(), Tokenizer.GetColumn(), Arg1, Arg2);
+    }
+
+    // The identifier after a command's or an option's "{"; ErrorCode, at the place of the tokenizer's error, when
+    // there is none.
+    HVString ReadName(long ErrorCode)
+    {
+        try
+        {
+            return Tokenizer.ReadIdentifier();
+        }
+        catch (const TAMCompilerErrorException& Error)
+        {
+            TAMRaiseCompilerError(ErrorCode, Error.GetLine(), Error.GetColumn());
+        }
+    }
+
+    // The braced text that follows, with where it begins.
+    HVString ReadValue(TextPosition& Start)
+    {
+        Tokenizer.SkipWhitespace();
+        Start = TextPosition{Tokenizer.GetLine(), Tokenizer.GetColumn() + 1};
+        return Tokenizer.ReadBracedText();
+    }
+
+    void ProcessInstance()
+    {
+        const HVString ClassName = Tokenizer.ReadIdentifier();
+        TAMClassInfo* Class = TAMGetProgram().FindClass(ClassName);
+        if (!Class)
+            RaiseError(ClassNameExpected, ClassName);
+        const TAMObjectID ID = Tokenizer.ReadGUID();
+
+        TAMObjectHandle Object;
+        if (InstanceVMT* Existing = InstanceVMT::FindInstanceByID(ID))
+        {
+            if (!Existing->GetClass() or !Existing->GetClass()->IsTypeOf(Class))
+                RaiseError(InstancesOfDifferentClassesWithSameIds);
+            Object = TAMObjectHandle(Existing);
+            Existing->ResetAllSlots();
+        }
+        else
+            Object = TAMObjectHandle(Class->CreateInstanceWithID(ID));
+
+        while (Tokenizer.ReadOpenOrClose())
+        {
+            const HVString Option = ReadName(OptionalSectionNameExpected);
+            if (Option == "comment")
+                Tokenizer.SkipBlock();
+            else if (Option == "member")
+                ProcessMember(Object.GetInstanceVMT());
+            else
+                RaiseError(UnrecognizedCommandOption, Option);
+        }
+    }
+
+    void ProcessMember(InstanceVMT* Object)
+    {
+        TAMClassInfo* Class = Object->GetClass();
+        const HVString MemberName = Tokenizer.ReadIdentifier();
+        ClassMemberInfo* Member = Class->FindMember(MemberName);
+        if (!Member)
+            RaiseError(AttemptToAccessUndefinedMember, Class->GetName(), MemberName);
+        auto* Slot = dynamic_cast<SlotClassMemberInfo*>(Member);
+        if (!Slot)
+            RaiseError(CannotOverrideNonslotMemberWithValue);
+        TextPosition Start{};
+        const HVString Text = ReadValue(Start);
+
+        bool Formatted = false;
+        bool Function = false;
+        while (Tokenizer.ReadOpenOrClose())
+        {
+            const HVString Option = ReadName(OptionalSectionNameExpected);
+            if (Option == "formatted")
+                Formatted = true;
+            else if (Option == "function")
+                Function = true;
+            else if (Option != "comment")
+                RaiseError(UnrecognizedCommandOption, Option);
+            Tokenizer.SkipBlock();
+        }
+
+        if (!Function)
+        {
+            Object->SetSlotFromText(Slot, Text, Formatted, true);
+            return;
+        }
+        try
+        {
+            Object->SetSlotSourceCode(Slot, Text);
+        }
+        catch (TAMCompilerErrorException& Error)
+        {
+            PlaceInStream(Error, Start);
+            throw;
+        }
+    }
+
+    void ProcessSetVar()
+    {
+        const HVString Name = Tokenizer.ReadIdentifier();
+        TextPosition Start{};
+        const HVString Text = ReadValue(Start);
+        TAMGetProgram().SetGlobalVariable(Name, Text);
+        while (Tokenizer.ReadOpenOrClose())
+        {
+            const HVString Option = ReadName(OptionalSectionNameExpected);
+            if (Option != "comment")
+                RaiseError(UnrecognizedCommandOption, Option);
+            Tokenizer.SkipBlock();
+        }
+    }
+
+    void ProcessExecute()
+    {
+        const TextPosition Start{Tokenizer.GetLine(), Tokenizer.GetColumn()};
+        const HVString Code = Tokenizer.ReadRestOfBlock();
+        EXETree Tree;
+        try
+        {
+            Tree = TAMCompileCodeFragment(Code);
+        }
+        catch (TAMCompilerErrorException& Error)
+        {
+            PlaceInStream(Error, Start);
+            throw;
+        }
+        // What the code sends goes nowhere, unless the stream runs inside a fragment whose results are awaited.
+        std::unique_ptr<TAMResultsBuffer> Discarded;
+        if (!TAMResultsBuffer::IsInstalled())
+            Discarded = std::make_unique<TAMResultsBuffer>();
+        const TAMHostEntry Entry;
+        Tree.Execute();
+    }
+
+    StreamRunState RunState;
+    TAMCurleyBracketStreamParser Tokenizer;
+};
+
+// The file's bytes; empty for an empty file, which the file source cannot map.
+HVString ReadCommandFile(const HVFileName& File)
+{
+    WIN32_FILE_ATTRIBUTE_DATA Attributes;
+    if (GetFileAttributesExA(File.GetName().GetChars(), GetFileExInfoStandard, &Attributes) and
+        !(Attributes.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) and Attributes.nFileSizeHigh == 0 and
+        Attributes.nFileSizeLow == 0)
+        return HVString();
+    return HVReadFileContents(File);
+}
+}
+
+void ProcessTAMCommandStream(const HVString& Text, bool ShowProgress)
+{
+    CommandStreamProcessor Processor(HVCreateStringStreamSource(Text), ShowProgress);
+    Processor.ProcessCommands();
+}
+
+void ProcessTAMCommandsFromFile(const HVFileName& FileName, bool ShowProgress)
+{
+    HVFileName Found;
+    if (!HVFindFileInDirectories(FileName, TAMGetProgram().GetNAMFileSearchPathIterator(), Found))
+        TAMRaiseCompilerError(FileCouldNotBeOpened, TAMNoLine, TAMNoColumn, FileName.GetName(), "input");
+    HVString Text;
+    try
+    {
+        Text = ReadCommandFile(Found);
+    }
+    catch (const HVException&)
+    {
+        TAMRaiseCompilerError(FileCouldNotBeOpened, TAMNoLine, TAMNoColumn, Found.GetName(), "input");
+    }
+    if (IsScrambled(Text))
+        UnscrambleText(Text);
+    try
+    {
+        ProcessTAMCommandStream(Text, ShowProgress);
+    }
+    catch (TAMCompilerErrorException& Error)
+    {
+        if (Error.HasNoDeclarationFileName())
+            Error.SetDeclarationFileName(Found.GetAbsoluteName());
+        throw;
+    }
+}
+
+// ---- The program's side ---------------------------------------------------------------------------------------
+
+void TAMProgram::SetGlobalVariable(const HVString& Name, const HVString& Text)
+{
+    const DecNode* Declaration = FindDeclaration(Name);
+    auto* Variable = Declaration ? dynamic_cast<GlobalVarIdInfo*>(Declaration->FindIdInfo()) : nullptr;
+    if (!Variable)
+        TAMRaiseCompilerError(GlobalVariableNameExpected, TAMNoLine, TAMNoColumn, Name);
+    // Read into a value of its own first: a list whose text fails half-way would otherwise keep half of it.
+    const TAMType& Type = Variable->GetTAMType();
+    const TAMTemporaryValue Value(Type);
+    Type.ParseValue(Text, Value.Get());
+    auto* Stored = static_cast<char*>(Variable->GetAddress().GetAbsoluteAddress());
+    std::swap_ranges(Stored, Stored + Type.GetSize(), static_cast<char*>(Value.Get()));
+}
+
+void TAMProgram::ProcessCommandsFromFile(const HVFileName& Name, bool ShowProgress)
+{
+    ProcessTAMCommandsFromFile(Name, ShowProgress);
+}
