@@ -232,6 +232,9 @@ TEST_F(BuiltinRoutinesTest, BuiltinsRunFromTAMCode)
     SetTAMApplicationShortName ('Short');
     Pet := new Animal;
     writeln (__GetInstanceClassName (Pet), ' ', __GetInstanceClassLabel (Pet));
+    // The run-time library's copies of the answers.
+    writeln (GetInstanceClassName (Pet), ' ', GetInstanceClassLabel (Pet), ' ',
+             GetInstanceId (Pet) = __GetInstanceId (Pet), ' ', GetInstanceName (Pet) = __GetInstanceName (Pet));
     Found := GetInstanceFromId ('  ' + __GetInstanceId (Pet) + ' ');
     writeln (cast (Animal, Found).Legs);
     try
@@ -256,7 +259,7 @@ end action Main;
 )");
     const std::string Output = Run("Main");
     // Names are kept lower-cased; the category is the index of the run-time library's DeclarationCatagoryType.
-    EXPECT_EQ(Output, "ELLO WORLD 10 A 314\n5\n2718 2 3\n5 5 1\n0 False 2\nanimal animal\n4\n"
+    EXPECT_EQ(Output, "ELLO WORLD 10 A 314\n5\n2718 2 3\n5 5 1\n0 False 2\nanimal animal\nanimal animal True True\n4\n"
                       "True animal.fail 2 4\nTrue\n"
                       "Run-Time Error 38: Cannot execute unknown action <unknown>.\n"
                       "Run-Time Error 132: Illegal object instance ID.\n");
