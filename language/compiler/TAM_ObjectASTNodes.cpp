@@ -3,7 +3,6 @@
 #include "language/compiler/TAM_IdentifierInfo.h"
 #include "language/compiler/TAM_SubroutineCall.h"
 #include "language/compiler/TAM_SymbolTable.h"
-#include "language/compiler/TAM_UnitNodes.h"
 #include "language/compiler/TAM_YAC.h"
 #include "language/runtime/TAM_CompilerErrorException.h"
 #include "language/runtime/TAM_ControlNodes.h"
@@ -16,8 +15,6 @@
 #include "language/runtime/TAM_PhysicalUnits.h"
 #include "lib/core/HV_Debug.h"
 #include "lib/core/HV_TextStreamFormatter.h"
-
-#include <memory>
 
 // ---- New and the slot statements -------------------------------------------------------------------------------
 

@@ -133,19 +133,10 @@ std::string FirstIsAnObject(const std::string& Arguments)
     return "Thing" + (Comma == std::string::npos ? std::string() : Arguments.substr(Comma));
 }
 
-class BuiltinRoutinesTest : public ProgramTest
+class BuiltinRoutinesTest : public ProgramWithDeclarationsTest
 {
 protected:
-    void SetUp() override
-    {
-        ProgramTest::SetUp();
-        Write("declarations.tam", Declarations);
-    }
-    void CompileWith(const std::string& Source)
-    {
-        Write("test.tam", Source);
-        Compile("uses 'declarations.tam';\nuses 'test.tam';");
-    }
+    BuiltinRoutinesTest() : ProgramWithDeclarationsTest(Declarations) {}
     // The error of compiling an action of the one statement; code 0 when it compiles.
     long ErrorOfStatement(const std::string& Statement)
     {

@@ -41,20 +41,10 @@ var Pet: Animal;
 var Rex: Dog;
 )";
 
-class ObjectExpressionsTest : public ProgramTest
+class ObjectExpressionsTest : public ProgramWithDeclarationsTest
 {
 protected:
-    void SetUp() override
-    {
-        ProgramTest::SetUp();
-        Write("classes.tam", Classes);
-    }
-    // Compiles the classes with Source, a file of its own.
-    void CompileWith(const std::string& Source)
-    {
-        Write("test.tam", Source);
-        Compile("uses 'classes.tam';\nuses 'test.tam';");
-    }
+    ObjectExpressionsTest() : ProgramWithDeclarationsTest(Classes) {}
     ProgramError ErrorOfSource(const std::string& Source)
     {
         return ErrorOf([&] { CompileWith(Source); });
