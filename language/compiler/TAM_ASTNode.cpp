@@ -325,17 +325,12 @@ TAMType InternalASTNode::ComputeUnitType(const std::function<TAMType()>& Compute
     }
 }
 
-namespace
-{
-// A frame slot of the current scope for a value of a backing type, with the prologue node that gives it a
-// backing object while the scope's code runs; returns its BP offset.
-int AllocateTemporary(TAMCompileContext& Context, const TAMType& BackingType)
+int InternalASTNode::AllocateTemporary(TAMCompileContext& Context, const TAMType& BackingType)
 {
     SymbolTable& Symbols = Context.Symbols;
     const int Offset = Symbols.AllocateLocalStorage(BackingType.GetSize()).GetOffset();
     Symbols.AddPrefixNode(BackingType.CreateTemporaryNode(Offset));
     return Offset;
-}
 }
 
 void InternalASTNode::StoreBackingInTemporary(TAMCompileContext& Context, const TAMType& ValueType)

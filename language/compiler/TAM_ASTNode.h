@@ -184,6 +184,9 @@ public:
     // After a call node (on top of EXENodeStack) of a routine that returns a value of Type: wraps it in the node
     // that provides the room of the result, a temporary of the current frame for a backing type.
     static void ReserveResultSpace(TAMCompileContext& Context, const TAMType& ResultType);
+    // A frame slot of the current scope for a value of a backing type, with the prologue node that gives it a
+    // backing object while the scope's code runs; returns its BP offset.
+    static int AllocateTemporary(TAMCompileContext& Context, const TAMType& BackingType);
 
     // Compiles the actual parameters of a call of SubIdInfo (child 1, flattened) and converts each to its formal
     // type; the object of a member call (the top of EXENodeStack) becomes the last parameter. Returns the number

@@ -180,6 +180,9 @@ public:
     bool IsInline() const override { return true; }
     // Pushes the code of a use of the name onto EXENodeStack; every inline kind defines it.
     virtual void GenerateInlineCode();
+    // Refuses a call at (Line, Column) of the code that Context compiles, where the code could not run safely;
+    // every place will do by default.
+    virtual void CheckCallSite(TAMCompileContext& /*Context*/, int /*Line*/, int /*Column*/) const {}
 };
 
 // A built-in routine: its code generator pushes the one code node of a call.

@@ -10,13 +10,18 @@ class NewASTNode : public OneChildASTNode
 {
 public:
     HVString GetNodeName() const override { return "New"; }
+    void GenerateCode(TAMCompileContext& Context) override;
 };
+
+// The slot statements act on a slot of the current instance, so they compile only in a declaration (error 85
+// for SetSlot, 135 for the others, when there is none) and only on a name that is a slot member (error 86).
 
 // SetSlot (SlotName, Value): child 0 the slot name, 1 the value or the undefined value.
 class SetSlotASTNode : public TwoChildASTNode
 {
 public:
     HVString GetNodeName() const override { return "SetSlot"; }
+    void GenerateCode(TAMCompileContext& Context) override;
 };
 
 // ClearSlot (SlotName): child 0 the slot name.
@@ -24,6 +29,7 @@ class ClearSlotASTNode : public OneChildASTNode
 {
 public:
     HVString GetNodeName() const override { return "ClearSlot"; }
+    void GenerateCode(TAMCompileContext& Context) override;
 };
 
 // ResetSlot (SlotName): child 0 the slot name.
@@ -31,6 +37,7 @@ class ResetSlotASTNode : public OneChildASTNode
 {
 public:
     HVString GetNodeName() const override { return "ResetSlot"; }
+    void GenerateCode(TAMCompileContext& Context) override;
 };
 
 // The undefined value "?", written only as a return value or a SetSlot value.
@@ -47,18 +54,21 @@ class IsDefinedASTNode : public OneChildASTNode
 {
 public:
     HVString GetNodeName() const override { return "Is Defined"; }
+    void GenerateCode(TAMCompileContext& Context) override;
 };
 
 class CopyInstanceASTNode : public OneChildASTNode
 {
 public:
     HVString GetNodeName() const override { return "Copy instance"; }
+    void GenerateCode(TAMCompileContext& Context) override;
 };
 
 class LinkInstanceASTNode : public OneChildASTNode
 {
 public:
     HVString GetNodeName() const override { return "Link instance"; }
+    void GenerateCode(TAMCompileContext& Context) override;
 };
 
 // Expression typeof ClassName: child 0 the operand, 1 the class name.
@@ -66,6 +76,7 @@ class TypeofASTNode : public TwoChildASTNode
 {
 public:
     HVString GetNodeName() const override { return "Typeof"; }
+    void GenerateCode(TAMCompileContext& Context) override;
 };
 
 // cast (ClassName, Expression): child 0 the class name, 1 the operand.
@@ -73,6 +84,7 @@ class CastASTNode : public TwoChildASTNode
 {
 public:
     HVString GetNodeName() const override { return "Cast"; }
+    void GenerateCode(TAMCompileContext& Context) override;
 };
 
 // tofloat (Expression, "Unit"): child 0 the operand, 1 the target unit.
@@ -80,6 +92,7 @@ class ToFloatASTNode : public TwoChildASTNode
 {
 public:
     HVString GetNodeName() const override { return "ToFloat"; }
+    void GenerateCode(TAMCompileContext& Context) override;
 };
 
 // tostring (Expression [, Format]): child 0 the argument list.
@@ -87,10 +100,12 @@ class ToStringASTNode : public OneChildASTNode
 {
 public:
     HVString GetNodeName() const override { return "To String"; }
+    void GenerateCode(TAMCompileContext& Context) override;
 };
 
 // evaluateifpossible (Condition): the and and or operators of the condition use three-valued logic, so that an
-// operand that decides the result makes it defined even when the other one is undefined. No node of its own.
+// operand that decides the result makes it defined even when the other one is undefined. No node of its own. A
+// nested evaluateifpossible leaves the mode as it found it.
 class EvaluateIfPossibleASTNode : public OneChildASTNode
 {
 public:
@@ -105,6 +120,7 @@ class ThrowASTNode : public OneChildASTNode
 {
 public:
     HVString GetNodeName() const override { return "Throw"; }
+    void GenerateCode(TAMCompileContext& Context) override;
 };
 
 // try Block catch (ClassName Variable) Block end try: 0 the protected block, 1 the exception class name,
@@ -113,4 +129,5 @@ class TryASTNode : public FourChildASTNode
 {
 public:
     HVString GetNodeName() const override { return "Try"; }
+    void GenerateCode(TAMCompileContext& Context) override;
 };

@@ -1,6 +1,9 @@
 #include "language/compiler/TAM_RuntimeLibrary.h"
 
 #include "language/compiler/TAM_IdentifierInfo.h"
+#include "language/compiler/TAM_SymbolTable.h"
+#include "language/runtime/TAM_Class.h"
+#include "language/runtime/TAM_CompilerErrorException.h"
 #include "language/runtime/TAM_BuiltinNodes.h"
 #include "language/runtime/TAM_CollectionNodes.h"
 #include "language/runtime/TAM_ComplexType.h"
@@ -40,18 +43,57 @@ void GenerateDatePart()
     EXENodeStack.Push(new DateIntegerAccessFunctionEXENode(Part));
 }
 
-// A built-in of that kind, result type and parameter types.
-IdentifierInfo* NewRoutine(const TAMType& ResultType, std::initializer_list<TAMType> Parameters,
-                           InlineSubroutineIdInfo::CodeGenerator Generator)
+// A procedure whose node stores an object straight into the result of the function that calls it, at
+// ResultOffset from that function's BP. It compiles only where that place is the caller's result and the result
+// is an Object, of the root class that every instance fits. Anywhere else (an action or code fragment, a function
+// with other parameters or another result) the node would write over a parameter, a link or another frame, so the
+// call is error 142, naming the built-in and the kind of function it belongs in.
+class CallerResultBuiltinIdInfo : public InlineSubroutineIdInfo
 {
-    const bool IsFunction = !(ResultType == VoidTAMType);
-    auto* Routine = new InlineSubroutineIdInfo(IsFunction ? decFunction : decProcedure, Generator);
+public:
+    CallerResultBuiltinIdInfo(CodeGenerator Generator, const char* aName, long aResultOffset, const char* aModel)
+        : InlineSubroutineIdInfo(decProcedure, Generator), Name(aName), ResultOffset(aResultOffset), Model(aModel)
+    {
+    }
+
+    void CheckCallSite(TAMCompileContext& Context, int Line, int Column) const override
+    {
+        const SymbolTable& Symbols = Context.Symbols;
+        if (Symbols.IsInSubprogram())
+        {
+            const TAMType& Result = Symbols.GetResultType();
+            if (Result.IsClassType() and Result.GetClassInfo()->GetSuperclass() == nullptr and
+                Symbols.GetResultAddress().GetOffset() == ResultOffset)
+                return;
+        }
+        TAMRaiseCompilerError(142, Line, Column, Name, Model);
+    }
+
+private:
+    const char* Name;
+    long ResultOffset;
+    const char* Model;
+};
+
+// Sets the result type (Void for a procedure) and the parameter types of a built-in.
+IdentifierInfo* Describe(InlineSubroutineIdInfo* Routine, const TAMType& ResultType,
+                         std::initializer_list<TAMType> Parameters)
+{
     Routine->SetTAMType(ResultType);
     Routine->SetNumParameters(static_cast<int>(Parameters.size()));
     int Index = 0;
     for (const TAMType& Parameter : Parameters)
         Routine->SetParameterType(Index++, Parameter);
     return Routine;
+}
+
+// A built-in of that kind, result type and parameter types.
+IdentifierInfo* NewRoutine(const TAMType& ResultType, std::initializer_list<TAMType> Parameters,
+                           InlineSubroutineIdInfo::CodeGenerator Generator)
+{
+    const bool IsFunction = !(ResultType == VoidTAMType);
+    return Describe(new InlineSubroutineIdInfo(IsFunction ? decFunction : decProcedure, Generator), ResultType,
+                    Parameters);
 }
 }
 
@@ -144,8 +186,18 @@ void RTLibSymbolManager::FillRuntimeLibrary()
     AddRoutine("GetStackFrameFileLineNumber",
                NewRoutine(Integer, {Integer}, &Generate<GetStackFrameFileLineNumberEXENode>));
     AddRoutine("GetStackFrameFileName", NewRoutine(String, {Integer}, &Generate<GetStackFrameFileNameEXENode>));
-    AddRoutine("__GetStackFrameInstance", NewRoutine(Void, {Integer}, &Generate<__GetStackFrameInstanceEXENode>));
-    AddRoutine("__GetInstanceFromId", NewRoutine(Void, {String}, &Generate<__GetInstanceFromIdEXENode>));
+    AddRoutine("__GetStackFrameInstance",
+               Describe(new CallerResultBuiltinIdInfo(&Generate<__GetStackFrameInstanceEXENode>,
+                                                      "__GetStackFrameInstance",
+                                                      __GetStackFrameInstanceEXENode::ResultOffset,
+                                                      "function GetStackFrameInstance (StackFrameIndex: integer): "
+                                                      "Object"),
+                        Void, {Integer}));
+    AddRoutine("__GetInstanceFromId",
+               Describe(new CallerResultBuiltinIdInfo(&Generate<__GetInstanceFromIdEXENode>, "__GetInstanceFromId",
+                                                      __GetInstanceFromIdEXENode::ResultOffset,
+                                                      "function GetInstanceFromId (Id: string): Object"),
+                        Void, {String}));
     AddRoutine("__SendString", NewRoutine(Void, {String}, &Generate<__SendStringEXENode>));
     AddRoutine("__SendFloat", NewRoutine(Void, {Float}, &Generate<__SendFloatEXENode>));
     AddRoutine("__SendInteger", NewRoutine(Void, {Integer}, &Generate<__SendIntegerEXENode>));

@@ -134,6 +134,8 @@ void GenerateSubroutineCall(ASTNode& Node, TAMCompileContext& Context, int IsFun
         HVAssertText(ProcAddress.GetCategory() == pcAbsolute, "ProcAddress.GetCategory() == pcAbsolute");
     }
 
+    if (SubIdInfo->IsInline())
+        static_cast<InlineIdInfo*>(SubIdInfo)->CheckCallSite(Context, Line, Column);
     auto* Caller = dynamic_cast<InternalASTNode*>(&Node);
     const int TotalNumParams = Caller ? Caller->GenerateArguments(Context, MemberType, *SubIdInfo)
                                       : GenerateNoArguments(Node, MemberType, *SubIdInfo);

@@ -73,6 +73,10 @@ public:
     // The text as parsed (carriage returns removed); the offsets of the tree's source spans refer to it.
     const HVString& GetSource() const { return Source; }
 
+    // The text of a formatting code (of a write item or tostring): a string constant's text, or an integer in
+    // decimal.
+    static HVString GetFormatText(ASTNode* FormatCode);
+
 private:
     // Runs the action of Rule, generated from the grammar. Top is the value entry of the rule's last symbol; the
     // rule's symbols are still on the stack.
@@ -99,8 +103,6 @@ private:
     static ASTNode* MakeCall(ASTNode* Name, ASTNode* Arguments);
     // A statement that starts with a designator: an assignment when Assignment is not null, else a call.
     static ASTNode* MakeCallOrAssignment(ASTNode* Designator, ASTNode* Assignment);
-    // The text of a write item's formatting code: a string constant's text, or an integer in decimal.
-    static HVString GetFormatText(ASTNode* FormatCode);
 
     // ---- The driver ----
     // The rule reduced in State when the lookahead has no action of its own, as yacc chooses it: the state's

@@ -140,7 +140,7 @@ void __GetInstanceFromIdEXENode::Execute()
     // The default instance is registered under the zero id, but it is no object one can ask for.
     if (!Instance or !Instance->GetClass())
         TAMRaiseCompilerError(132, TAMNoLine, TAMNoColumn, Text);
-    AsObject(TAMReadAt<BackingTAMObjectClass*>(BP - 2 * TAMPointerCellSize)).Object = TAMObjectHandle(Instance);
+    AsObject(TAMReadAt<BackingTAMObjectClass*>(BP + ResultOffset)).Object = TAMObjectHandle(Instance);
 }
 
 void TAMInstanceQueryEXENode::Execute()

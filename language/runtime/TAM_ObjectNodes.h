@@ -8,6 +8,7 @@
 #include "language/runtime/TAM_BackingObject.h"
 #include "language/runtime/TAM_EXENode.h"
 #include "language/runtime/TAM_Type.h"
+#include "language/runtime/TAM_VirtualMachine.h"
 
 class SlotClassMemberInfo;
 class TAMClassInfo;
@@ -96,10 +97,13 @@ public:
 
 // The body of the run-time library's GetInstanceFromId (Id: string): Object. Pops the id text; the function's
 // result, two pointer cells below BP, refers to the live instance of that id; error 132 when the text is no id
-// or names no live instance. Nothing is pushed.
+// or names no live instance. Nothing is pushed. The compiler lets it run only in a frame whose Object result lies
+// at ResultOffset.
 class __GetInstanceFromIdEXENode : public OneChildEXENode
 {
 public:
+    static constexpr long ResultOffset = -2 * TAMPointerCellSize;
+
     HVTextStreamFormatter& Dump(HVTextStreamFormatter& F) override;
     void Execute() override;
 };

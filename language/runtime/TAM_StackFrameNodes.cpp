@@ -34,10 +34,6 @@ int32_t GetLibraryCategory(DecCategory Category)
     default: return 0;
     }
 }
-
-// The frame of the run-time library function running this node has one Integer parameter between its result
-// slot and its link word.
-constexpr long ResultSlotBelowBP = 4 + TAMPointerCellSize;
 }
 
 HVTextStreamFormatter& GetNumberStackFramesEXENode::Dump(HVTextStreamFormatter& F)
@@ -141,6 +137,6 @@ void __GetStackFrameInstanceEXENode::Execute()
     if (!PopStackFrame(Frame))
         return;
     auto* Result = static_cast<TAMObjectBackingTAMObjectClass*>(
-        TAMReadAt<BackingTAMObjectClass*>(BP - ResultSlotBelowBP));
+        TAMReadAt<BackingTAMObjectClass*>(BP + ResultOffset));
     Result->Object = TAMObjectHandle(Frame.Instance);
 }

@@ -6,6 +6,7 @@
 
 #include "language/runtime/TAM_BackingObject.h"
 #include "language/runtime/TAM_EXENode.h"
+#include "language/runtime/TAM_VirtualMachine.h"
 
 #include <cstdint>
 
@@ -112,10 +113,12 @@ private:
 
 // The body of the run-time library's "function GetStackFrameInstance (StackFrameIndex: integer): Object": makes
 // the object in that function's result slot (below its one Integer parameter, below BP) refer to the frame's
-// instance. Pushes nothing.
+// instance. Pushes nothing. The compiler lets it run only in a frame whose Object result lies at ResultOffset.
 class __GetStackFrameInstanceEXENode : public OneChildEXENode
 {
 public:
+    static constexpr long ResultOffset = -(4 + TAMPointerCellSize);
+
     HVTextStreamFormatter& Dump(HVTextStreamFormatter& F) override;
     void Execute() override;
 };

@@ -138,3 +138,24 @@ private:
     std::vector<std::string> Files;
     int Writes = 0;
 };
+
+// A program of a file of declarations that every test of the fixture shares and a file that each test writes.
+class ProgramWithDeclarationsTest : public ProgramTest
+{
+protected:
+    explicit ProgramWithDeclarationsTest(const char* Declarations) : SharedDeclarations(Declarations) {}
+    void SetUp() override
+    {
+        ProgramTest::SetUp();
+        Write("declarations.tam", SharedDeclarations);
+    }
+    // Compiles the declarations with Source.
+    void CompileWith(const std::string& Source)
+    {
+        Write("test.tam", Source);
+        Compile("uses 'declarations.tam';\nuses 'test.tam';");
+    }
+
+private:
+    const char* SharedDeclarations;
+};
