@@ -210,6 +210,8 @@ TEST_F(PageGridTest, WithoutAPrinterThePreviewSaysSo)
         NoPrinter() : ScriptedPrintUser([](PRINTDLGA&) {}) {}
         bool IsAnyPrinterInstalled() override { return false; }
     } Machine;
+    // The title names the application: metrics of the test's own, so that no default object comes to stay.
+    HVFApplicationMetrics Metrics;
     try
     {
         ShowPrintPreviewDialog(PagedDocument(2));
