@@ -2,7 +2,7 @@
 // about 100 A4 pages is laid out in the display glyph as one continuous page at a window width, then resized to
 // other widths; every resize lays the whole text out again. Prints the report's A4 page count and, per width, the
 // best of three relayouts: "relayout <pages>-page report at <width> px: <s> s (<pixels> px tall)".
-// Usage: document_display_bench [SECTIONS]   (default 60 sections, about 100 pages)
+// Usage: document_display_bench [SECTIONS]   (default 120 sections, about 100 pages)
 #include "lib/framework/HVFOxHVF_DocumentDisplayGlyph.h"
 
 #include "lib/documents/HVFO_DocumentRenderer.h"
@@ -16,6 +16,7 @@
 
 #include "lib/xml/HVXML_Reader.h"
 
+#include "lib/core/HVLOW_WIN_Core.h"
 #include "lib/core/HV_Exception.h"
 #include "lib/core/HV_Win32.h"
 
@@ -110,8 +111,10 @@ int main(int argc, char** argv)
 {
     try
     {
+        // As the Windows entry point would: the bitmaps of the scroll bars are the program's resources.
+        HVLOW_WIN_SetProgramInstanceHandle(GetModuleHandleA(nullptr));
         HVFRefreshMetrics();
-        const int Sections = argc > 1 ? std::max(1, std::atoi(argv[1])) : 60;
+        const int Sections = argc > 1 ? std::max(1, std::atoi(argv[1])) : 120;
         const HVFO_Document Document = ReadStudy(Sections);
         const int Pages = CountA4Pages(Document);
         auto* Display = new HVFOxHVF_DocumentDisplayGlyph(Document);
@@ -122,7 +125,7 @@ int main(int argc, char** argv)
             double Best = 1e9;
             for (int Run = 0; Run < 3; ++Run)
             {
-                Root.LayOut(Width + Run % 2, 600);   // a new width each time: every run lays out again
+                Root.LayOut(Width + 7, 600);   // from another width, so that the timed layout is a resize
                 const Clock::time_point Start = Clock::now();
                 Root.LayOut(Width, 600);
                 Best = std::min(Best, std::chrono::duration<double>(Clock::now() - Start).count());

@@ -2,22 +2,12 @@
 """Writes the bitmaps and cursors of the document viewers: the toolbar buttons of the document browser and the
 print preview (16 x 16, 24-bit, on the see-through magenta #FF00FF) and the preview's zoom cursors (32 x 32
 monochrome). Run from this folder; the files are kept in the repository."""
-import importlib.util
+import importlib
 import math
-import os
 
-
-def load(script):
-    spec = importlib.util.spec_from_file_location(script.replace("-", "_"), os.path.join(os.path.dirname(
-        os.path.abspath(__file__)), script))
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
-    return module
-
-
-# The writers of the metric images; loading them writes nothing.
-write_24bit = load("make-gui-metric-bitmaps.py").write_24bit
-write_cursor = load("make-gui-metric-cursors.py").write_cursor
+# The writers of the metric images; importing them writes nothing.
+write_24bit = importlib.import_module("make-gui-metric-bitmaps").write_24bit
+write_cursor = importlib.import_module("make-gui-metric-cursors").write_cursor
 
 SEE_THROUGH = (0xFF, 0x00, 0xFF)
 BLACK = (0x00, 0x00, 0x00)

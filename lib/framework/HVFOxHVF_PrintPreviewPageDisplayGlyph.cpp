@@ -594,27 +594,29 @@ void HVFOxHVF_PrintPreviewPageDisplayGlyph::Press(int X, int Y, bool Shift, bool
         ZoomedPageGlyph->Invalidate();
 }
 
-void HVFOxHVF_PrintPreviewPageDisplayGlyph::HandleLeftDownMouseMessage(HVFLeftDownMouseMessage& Message, bool Phase)
+void HVFOxHVF_PrintPreviewPageDisplayGlyph::PressAt(HVFMouseMessage& Message)
 {
-    DrawableGlyph::HandleLeftDownMouseMessage(Message, Phase);
-    if (Message.IsHandled() or not Phase)
-        return;
+    // While a page is enlarged only presses on it count.
     if (Zoomed and not(ZoomedPageGlyph and ZoomedPageGlyph->BoundingBoxContains(Message.X, Message.Y)))
         return;
     Message.SetHandled();
     Press(Message.X, Message.Y, Message.Shift, Message.Control);
 }
 
+void HVFOxHVF_PrintPreviewPageDisplayGlyph::HandleLeftDownMouseMessage(HVFLeftDownMouseMessage& Message, bool Phase)
+{
+    DrawableGlyph::HandleLeftDownMouseMessage(Message, Phase);
+    if (not Message.IsHandled() and Phase)
+        PressAt(Message);
+}
+
+// A double-click acts as one more press.
 void HVFOxHVF_PrintPreviewPageDisplayGlyph::HandleLeftDoubleClickMouseMessage(HVFLeftDoubleClickMouseMessage& Message,
                                                                              bool Phase)
 {
     DrawableGlyph::HandleLeftDoubleClickMouseMessage(Message, Phase);
-    if (Message.IsHandled() or not Phase)
-        return;
-    if (Zoomed and not(ZoomedPageGlyph and ZoomedPageGlyph->BoundingBoxContains(Message.X, Message.Y)))
-        return;
-    Message.SetHandled();
-    Press(Message.X, Message.Y, Message.Shift, Message.Control);
+    if (not Message.IsHandled() and Phase)
+        PressAt(Message);
 }
 
 void HVFOxHVF_PrintPreviewPageDisplayGlyph::HandleSetCursorMouseMessage(HVFSetCursorMouseMessage& Message, bool Phase)

@@ -17,6 +17,7 @@
 #include "lib/core/HV_PointsAndRectangles.h"
 #include "lib/core/HV_String.h"
 
+class HVFMouseMessage;
 class HVFOxHVF_PrintPreviewPageDisplayGlyph;
 class ScrollingContainerGlyph;
 
@@ -124,6 +125,7 @@ private:
     // Tells the page images the size the grid draws them at.
     void PreparePageImages();
     void Press(int X, int Y, bool Shift, bool Control);
+    void PressAt(HVFMouseMessage& Message);
     void ClearSelection();
     // The glyph-local cell of a visible page; false when the page is not in the grid.
     bool GetCell(int Page, HVFRectangle& Frame, HVFRectangle& Content);

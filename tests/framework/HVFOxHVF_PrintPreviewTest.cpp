@@ -11,6 +11,7 @@
 
 #include "DialogTestSupport.h"
 #include "DocumentViewerTestSupport.h"
+#include "tests/support/FailedAssertions.h"
 #include "tests/support/PrintServerTestSupport.h"
 
 #include <string>
@@ -199,6 +200,30 @@ TEST_F(PageGridTest, ACancelledPrintDialogKeepsThePreviewAsItWas)
     } User;
     EXPECT_THROW(Grid->PrintChosenPages(), HVCancelCurrentOperationException);
     EXPECT_EQ(Chosen(*Grid), (std::vector<long>{1}));
+}
+
+TEST_F(PageGridTest, WithoutAPrinterThePreviewSaysSo)
+{
+    class NoPrinter : public ScriptedPrintUser
+    {
+    public:
+        NoPrinter() : ScriptedPrintUser([](PRINTDLGA&) {}) {}
+        bool IsAnyPrinterInstalled() override { return false; }
+    } Machine;
+    // The title names the application: metrics of the test's own, so that no default object comes to stay.
+    HVFApplicationMetrics Metrics;
+    try
+    {
+        ShowPrintPreviewDialog(PagedDocument(2));
+        ADD_FAILURE() << "a preview without a printer";
+    }
+    catch (const HVException& E)
+    {
+        EXPECT_EQ(E.GetTitle(), "No printer");
+    }
+    // Help is enabled again: one more enable finds nothing disabled.
+    const ExpectedAssertions AssertionsUnderTest;
+    EXPECT_THROW(HVF_Help_EnableHelp(), HVFailedAssertion);
 }
 
 // ---- The dialog ---------------------------------------------------------------------------------------------

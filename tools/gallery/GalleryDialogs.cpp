@@ -1,4 +1,5 @@
 #include "tools/gallery/GalleryDialogs.h"
+#include "tools/gallery/GalleryOutcome.h"
 
 #include "lib/framework/HVF_Debug.h"
 #include "lib/framework/HVF_FileNameQueryDialogBox.h"
@@ -181,18 +182,7 @@ private:
     template <class Function>
     void Run(Function Body)
     {
-        try
-        {
-            Body();
-        }
-        catch (const HVCancelCurrentOperationException&)
-        {
-            Tell("Cancelled.");
-        }
-        catch (const HVException& Failure)
-        {
-            Tell("Failed: " + Failure.GetMessage());
-        }
+        GalleryRunAndTell(Result, Body);
     }
 
     void ShowMessage()

@@ -1,4 +1,5 @@
 #include "tools/gallery/GalleryDocuments.h"
+#include "tools/gallery/GalleryOutcome.h"
 
 #include "lib/framework/HVFOxHVF_DocumentBrowserGlyph.h"
 #include "lib/framework/HVFOxHVF_PrintPreviewDialogBox.h"
@@ -17,8 +18,6 @@
 #include "lib/gui/HVF_LabelGlyph.h"
 #include "lib/gui/HVF_MarginGlyph.h"
 
-#include "lib/core/HV_CancelCurrentOperationException.h"
-#include "lib/core/HV_Exception.h"
 #include "lib/core/HV_StringStream.h"
 
 #include <utility>
@@ -68,22 +67,6 @@ public:
 
 private:
     void Tell(const HVString& Text) { Result->SetText(Text); }
-    template <class Function>
-    void Run(Function Body)
-    {
-        try
-        {
-            Body();
-        }
-        catch (const HVCancelCurrentOperationException&)
-        {
-            Tell("Cancelled.");
-        }
-        catch (const HVException& Failure)
-        {
-            Tell("Failed: " + Failure.GetMessage());
-        }
-    }
     HVFileName AskForFile(const char* Description, const char* Extensions)
     {
         HVFFileNameQueryDialogBox Files;
@@ -94,7 +77,7 @@ private:
     }
     void OpenReport()
     {
-        Run([&] {
+        GalleryRunAndTell(Result, [&] {
             const HVFileName File = AskForFile("Report files", "yam, xml");
             auto* Opened = new HVFOxHVF_DocumentBrowserGlyph(
                 HVRPT_ReadReportFile(File, HVRPT_FormattingStylesheetOptions()), HVString());
@@ -107,14 +90,14 @@ private:
     }
     void ShowPreview()
     {
-        Run([&] {
+        GalleryRunAndTell(Result, [&] {
             ShowPrintPreviewDialog(Browser->GetDocument());
             Tell("The preview was closed.");
         });
     }
     void OpenGuide()
     {
-        Run([&] {
+        GalleryRunAndTell(Result, [&] {
             HVF_OpenUsersGuide(AskForFile("User's guides", "xml, yam"));
             Tell("The user's guide is open.");
         });
