@@ -22,14 +22,14 @@
     class Name final : public TwoChildEXENode, public TAMValueSource<Value> \
     {                                                                \
     public:                                                          \
-        Name() : Left(Child0, Child1), Right(Child1, Child0) {}      \
+        Name() : Operands(Child0, Child1) {}                         \
         HVTextStreamFormatter& Dump(HVTextStreamFormatter& F) override; \
         void Execute() override { TAMPush(Name::Evaluate()); }       \
         Value::Type Evaluate() override;                             \
+        const TAMOperandPair<Value>& GetOperands() const { return Operands; } \
                                                                      \
     private:                                                         \
-        const TAMOperand<Value> Left;                                \
-        const TAMOperand<Value> Right;                               \
+        const TAMOperandPair<Value> Operands;                        \
     };
 
 TAM_DECLARE_NUMERIC_BINARY_NODE(IntegerAddEXENode, TAMIntegerValue)

@@ -141,7 +141,7 @@ template <class V, class Operator>
 class TAMComparisonEXENode final : public TwoChildEXENode, public TAMValueSource<TAMBooleanValue>
 {
 public:
-    TAMComparisonEXENode() : Left(Child0, Child1), Right(Child1, Child0) {}
+    TAMComparisonEXENode() : Operands(Child0, Child1) {}
     HVTextStreamFormatter& Dump(HVTextStreamFormatter& F) override
     {
         return F << V::TypeWord << " " << Operator::Text;
@@ -150,14 +150,13 @@ public:
     TAMByte Evaluate() override
     {
         using Type = typename V::Type;
-        return TAMCombineOperands(Left, Child0, Right, Child1, [](const Type& L, const Type& R) {
+        return Operands.Combine(Child0, Child1, [](const Type& L, const Type& R) {
             return static_cast<TAMByte>(Operator::Apply(V::Key(L), V::Key(R)) ? 1 : 0);
         });
     }
 
 private:
-    const TAMOperand<V> Left;
-    const TAMOperand<V> Right;
+    const TAMOperandPair<V> Operands;
 };
 
 // The six comparisons of one kind of value, in the order EQ, NE, LT, GT, LE, GE.
