@@ -17,9 +17,10 @@
     };
 
 // The Integer and Float operations take their operands as TAMOperands and hand their values to their parents as
-// TAMValueSources.
+// TAMValueSources. That base comes first, so that a parent reaches Evaluate without adjusting the pointer: in
+// loops the values are handed over more often than they are pushed.
 #define TAM_DECLARE_NUMERIC_BINARY_NODE(Name, Value)                 \
-    class Name final : public TwoChildEXENode, public TAMValueSource<Value> \
+    class Name final : public TAMValueSource<Value>, public TwoChildEXENode \
     {                                                                \
     public:                                                          \
         Name() : Operands(Child0, Child1) {}                         \

@@ -460,6 +460,8 @@ private:
     long FrameOffset = 0;
     const TAMOperand<TAMIntegerValue>* Increment = nullptr;
     EXENode* IncrementNode = nullptr;
+    // The increment's node when it hands its value over, the most common case.
+    TAMValueSource<TAMIntegerValue>* ComputedIncrement = nullptr;
 };
 
 template <class V>
@@ -471,7 +473,11 @@ TAMAssignEXENode<V>::TAMAssignEXENode() : Destination(Child0, Child1), Value(Chi
     FrameOffset = Local->GetOffset();
     StoresComputedInFrame = Value.Source == TAMOperand<V>::osComputed;
     if constexpr (std::is_same_v<V, TAMIntegerValue>)
+    {
         Increment = TAMFindIncrementOfFrameVariable(Child1, FrameOffset, IncrementNode);
+        if (Increment and Increment->Source == TAMOperand<TAMIntegerValue>::osComputed)
+            ComputedIncrement = Increment->Computed;
+    }
 }
 
 template <class V>
@@ -483,7 +489,8 @@ void TAMAssignEXENode<V>::Execute()
         {
             // The variable is read before the increment runs, as the sum would read it; Integers wrap.
             const auto Old = static_cast<uint32_t>(TAMReadAt<int32_t>(BP + FrameOffset));
-            const auto Step = static_cast<uint32_t>(Increment->Take(IncrementNode));
+            const auto Step = static_cast<uint32_t>(ComputedIncrement ? ComputedIncrement->Evaluate()
+                                                                      : Increment->Take(IncrementNode));
             TAMWriteAt(BP + FrameOffset, static_cast<int32_t>(Old + Step));
             return;
         }

@@ -137,8 +137,9 @@ struct TAMGreaterOrEqualOperator
     template <class K> static bool Apply(const K& A, const K& B) { return A >= B; }
 };
 
+// The value source comes first, as in the arithmetic nodes: conditions take the comparison's value directly.
 template <class V, class Operator>
-class TAMComparisonEXENode final : public TwoChildEXENode, public TAMValueSource<TAMBooleanValue>
+class TAMComparisonEXENode final : public TAMValueSource<TAMBooleanValue>, public TwoChildEXENode
 {
 public:
     TAMComparisonEXENode() : Operands(Child0, Child1) {}
