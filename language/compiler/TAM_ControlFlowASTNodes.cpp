@@ -254,6 +254,10 @@ void ReturnASTNode::GenerateCode(TAMCompileContext& Context)
     }
     else if (!(ResultType == VoidTAMType))
         TAMRaiseCompilerError(60, Line, Column);
-    if (!IsLastStatement)
+    if (IsLastStatement)
+        return;
+    if (Value != nullptr)
+        EXENodeStack.Push(new ReturnAfterEXENode);
+    else
         EXENodeStack.Push(new ThrowReturnEXENode);
 }

@@ -27,9 +27,9 @@ TAMType ResolveFormalType(const TAMType& Formal, const TAMType& Actual, const TA
 }
 
 // The call node of a compiled routine, a member or a routine of an enclosing routine, over the TotalNumParams
-// parameter nodes on top of EXENodeStack.
+// parameter nodes on top of EXENodeStack; it reserves ResultSize bytes for the result itself.
 EXENode* NewCallNode(const SubroutineIdInfo& SubIdInfo, const TAMType& MemberType,
-                     const TAMGenericPointer& ProcAddress, int TotalNumParams, int CallingNestLevel)
+                     const TAMGenericPointer& ProcAddress, int TotalNumParams, int CallingNestLevel, int ResultSize)
 {
     const int CalledNestLevel = SubIdInfo.GetNestLevel();
     HVAssertText(CalledNestLevel <= CallingNestLevel + 1, "CalledNestLevel <= CallingNestLevel + 1");
@@ -42,7 +42,7 @@ EXENode* NewCallNode(const SubroutineIdInfo& SubIdInfo, const TAMType& MemberTyp
         HVAssertText(CMII, "CMII");
         ClassMemberInfo* CMI = CMII ? CMII->GetClassMemberInfo() : nullptr;
         HVAssertText(CMI, "CMI");
-        return new CallMethodWithParamsEXENode(TotalNumParams, CMI);
+        return new CallMethodWithParamsEXENode(TotalNumParams, CMI, ResultSize);
     }
     HVAssertText(not SubIdInfo.IsClassMember(), "not SubIdInfo->IsClassMember()");
     auto* Body = static_cast<EXENode*>(ProcAddress.GetAbsoluteAddress());
@@ -51,14 +51,14 @@ EXENode* NewCallNode(const SubroutineIdInfo& SubIdInfo, const TAMType& MemberTyp
     if (Direct)
     {
         if (TotalNumParams == 0)
-            return new CallNoParamsProcEXENode(Body);
-        return new CallProcWithParamsEXENode(TotalNumParams, Body);
+            return new CallNoParamsProcEXENode(Body, ResultSize);
+        return new CallProcWithParamsEXENode(TotalNumParams, Body, ResultSize);
     }
     HVAssertText(MemberType == VoidTAMType, "MemberType == VoidTAMType");
     const long Levels = CallingNestLevel - CalledNestLevel + 1;
     if (TotalNumParams == 0)
-        return new NestCallNoParamsProcEXENode(Body, Levels);
-    return new NestCallProcWithParamsEXENode(TotalNumParams, Body, Levels);
+        return new NestCallNoParamsProcEXENode(Body, Levels, ResultSize);
+    return new NestCallProcWithParamsEXENode(TotalNumParams, Body, Levels, ResultSize);
 }
 
 // The arguments of a call written without an argument list: none, and the object of a member call.
@@ -144,9 +144,11 @@ void GenerateSubroutineCall(ASTNode& Node, TAMCompileContext& Context, int IsFun
         static_cast<InlineIdInfo*>(SubIdInfo)->GenerateInlineCode();
         return;
     }
+    // A scalar result's bytes are reserved by the call node; a backing result needs a temporary around the call.
+    const bool ReservesResult = SubIdInfo->HasValue() and !ResultType.IsBackingType();
     EXENodeStack.Push(NewCallNode(*SubIdInfo, MemberType, ProcAddress, TotalNumParams,
-                                  Context.Symbols.GetBPNestLevel()));
-    if (SubIdInfo->HasValue())
+                                  Context.Symbols.GetBPNestLevel(), ReservesResult ? ResultType.GetSize() : 0));
+    if (SubIdInfo->HasValue() and !ReservesResult)
         InternalASTNode::ReserveResultSpace(Context, ResultType);
 }
 

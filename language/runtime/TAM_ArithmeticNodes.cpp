@@ -33,15 +33,24 @@ float Checked(double R, const char* OverflowText)
 HVTextStreamFormatter& IntegerAddEXENode::Dump(HVTextStreamFormatter& F) { return F << "Integer +"; }
 TAMIntegerValue::Type IntegerAddEXENode::Evaluate()
 {
-    return TAMCombineOperands(Left, Child0, Right, Child1, [](int32_t L, int32_t R) {
+    return Operands.Combine(Child0, Child1, [](int32_t L, int32_t R) {
         return Wrapping(L, R, [](uint32_t A, uint32_t B) { return A + B; });
     });
+}
+
+const TAMOperand<TAMIntegerValue>* TAMFindIncrementOfFrameVariable(EXENode* Value, long Offset, EXENode*& Increment)
+{
+    auto* Sum = dynamic_cast<IntegerAddEXENode*>(Value);
+    if (!Sum or !Sum->GetOperands().IsFrameVariableLeft(Offset))
+        return nullptr;
+    Increment = Sum->GetChild(1);
+    return &Sum->GetOperands().GetRight();
 }
 
 HVTextStreamFormatter& IntegerSubEXENode::Dump(HVTextStreamFormatter& F) { return F << "Integer -"; }
 TAMIntegerValue::Type IntegerSubEXENode::Evaluate()
 {
-    return TAMCombineOperands(Left, Child0, Right, Child1, [](int32_t L, int32_t R) {
+    return Operands.Combine(Child0, Child1, [](int32_t L, int32_t R) {
         return Wrapping(L, R, [](uint32_t A, uint32_t B) { return A - B; });
     });
 }
@@ -49,7 +58,7 @@ TAMIntegerValue::Type IntegerSubEXENode::Evaluate()
 HVTextStreamFormatter& IntegerMultEXENode::Dump(HVTextStreamFormatter& F) { return F << "Integer *"; }
 TAMIntegerValue::Type IntegerMultEXENode::Evaluate()
 {
-    return TAMCombineOperands(Left, Child0, Right, Child1, [](int32_t L, int32_t R) {
+    return Operands.Combine(Child0, Child1, [](int32_t L, int32_t R) {
         return Wrapping(L, R, [](uint32_t A, uint32_t B) { return A * B; });
     });
 }
@@ -57,7 +66,7 @@ TAMIntegerValue::Type IntegerMultEXENode::Evaluate()
 HVTextStreamFormatter& IntegerDivEXENode::Dump(HVTextStreamFormatter& F) { return F << "Integer /"; }
 TAMIntegerValue::Type IntegerDivEXENode::Evaluate()
 {
-    return TAMCombineOperands(Left, Child0, Right, Child1, [](int32_t Dividend, int32_t Divisor) {
+    return Operands.Combine(Child0, Child1, [](int32_t Dividend, int32_t Divisor) {
         if (Divisor == 0)
             TAMRaiseMathErrorText("Divide by Zero");
         // The one quotient that does not fit: the hardware would trap on it.
@@ -70,7 +79,7 @@ TAMIntegerValue::Type IntegerDivEXENode::Evaluate()
 HVTextStreamFormatter& ModEXENode::Dump(HVTextStreamFormatter& F) { return F << "mod"; }
 TAMIntegerValue::Type ModEXENode::Evaluate()
 {
-    return TAMCombineOperands(Left, Child0, Right, Child1, [](int32_t Dividend, int32_t Divisor) {
+    return Operands.Combine(Child0, Child1, [](int32_t Dividend, int32_t Divisor) {
         if (Divisor < 1)
             TAMRaiseMathErrorText("X mod Y, Y <= 0");
         return static_cast<int32_t>(Dividend % Divisor);
@@ -80,7 +89,7 @@ TAMIntegerValue::Type ModEXENode::Evaluate()
 HVTextStreamFormatter& FloatAddEXENode::Dump(HVTextStreamFormatter& F) { return F << "Float +"; }
 TAMFloatValue::Type FloatAddEXENode::Evaluate()
 {
-    return TAMCombineOperands(Left, Child0, Right, Child1, [](double L, double R) {
+    return Operands.Combine(Child0, Child1, [](double L, double R) {
         return Checked(L + R, "Overflow: X+Y");
     });
 }
@@ -88,7 +97,7 @@ TAMFloatValue::Type FloatAddEXENode::Evaluate()
 HVTextStreamFormatter& FloatSubEXENode::Dump(HVTextStreamFormatter& F) { return F << "Float -"; }
 TAMFloatValue::Type FloatSubEXENode::Evaluate()
 {
-    return TAMCombineOperands(Left, Child0, Right, Child1, [](double L, double R) {
+    return Operands.Combine(Child0, Child1, [](double L, double R) {
         return Checked(L - R, "Overflow: X-Y");
     });
 }
@@ -96,7 +105,7 @@ TAMFloatValue::Type FloatSubEXENode::Evaluate()
 HVTextStreamFormatter& FloatMultEXENode::Dump(HVTextStreamFormatter& F) { return F << "Float *"; }
 TAMFloatValue::Type FloatMultEXENode::Evaluate()
 {
-    return TAMCombineOperands(Left, Child0, Right, Child1, [](double L, double R) {
+    return Operands.Combine(Child0, Child1, [](double L, double R) {
         return Checked(L * R, "Overflow: X*Y");
     });
 }
@@ -104,7 +113,7 @@ TAMFloatValue::Type FloatMultEXENode::Evaluate()
 HVTextStreamFormatter& FloatDivEXENode::Dump(HVTextStreamFormatter& F) { return F << "Float /"; }
 TAMFloatValue::Type FloatDivEXENode::Evaluate()
 {
-    return TAMCombineOperands(Left, Child0, Right, Child1, [](double Dividend, double Divisor) {
+    return Operands.Combine(Child0, Child1, [](double Dividend, double Divisor) {
         if (Divisor == 0)
             TAMRaiseMathErrorText("Divide by Zero");
         return Checked(Dividend / Divisor, "Overflow: X/Y");
@@ -114,7 +123,7 @@ TAMFloatValue::Type FloatDivEXENode::Evaluate()
 HVTextStreamFormatter& FloatPowerEXENode::Dump(HVTextStreamFormatter& F) { return F << "Float ^"; }
 TAMFloatValue::Type FloatPowerEXENode::Evaluate()
 {
-    return TAMCombineOperands(Left, Child0, Right, Child1, [](double Base, double Exponent) {
+    return Operands.Combine(Child0, Child1, [](double Base, double Exponent) {
         if (Base == 0 and Exponent == 0)
             TAMRaiseMathErrorText("0^0");
         if (Base < 0 and Round(Exponent) != Exponent)

@@ -17,19 +17,20 @@
     };
 
 // The Integer and Float operations take their operands as TAMOperands and hand their values to their parents as
-// TAMValueSources.
+// TAMValueSources. That base comes first, so that a parent reaches Evaluate without adjusting the pointer: in
+// loops the values are handed over more often than they are pushed.
 #define TAM_DECLARE_NUMERIC_BINARY_NODE(Name, Value)                 \
-    class Name final : public TwoChildEXENode, public TAMValueSource<Value> \
+    class Name final : public TAMValueSource<Value>, public TwoChildEXENode \
     {                                                                \
     public:                                                          \
-        Name() : Left(Child0, Child1), Right(Child1, Child0) {}      \
+        Name() : Operands(Child0, Child1) {}                         \
         HVTextStreamFormatter& Dump(HVTextStreamFormatter& F) override; \
         void Execute() override { TAMPush(Name::Evaluate()); }       \
         Value::Type Evaluate() override;                             \
+        const TAMOperandPair<Value>& GetOperands() const { return Operands; } \
                                                                      \
     private:                                                         \
-        const TAMOperand<Value> Left;                                \
-        const TAMOperand<Value> Right;                               \
+        const TAMOperandPair<Value> Operands;                        \
     };
 
 TAM_DECLARE_NUMERIC_BINARY_NODE(IntegerAddEXENode, TAMIntegerValue)

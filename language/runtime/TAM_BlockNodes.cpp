@@ -22,15 +22,6 @@ HVTextStreamFormatter& TwoChildBlockEXENode::Dump(HVTextStreamFormatter& F)
     return F << "Two Child Block";
 }
 
-void TwoChildBlockEXENode::Execute()
-{
-    TAMByte* BlockBP = BP;
-    TAMRunBlockStatement(Child0, Line0, Origin, BlockBP);
-    if (TAMReturnPending)
-        return;
-    TAMRunBlockStatement(Child1, Line1, Origin, BlockBP);
-}
-
 HVTextStreamFormatter& ThreeChildBlockEXENode::Dump(HVTextStreamFormatter& F)
 {
     return F << "Three Child Block";

@@ -7,6 +7,7 @@
 
 #include "language/runtime/TAM_CompilerErrorException.h"
 #include "language/runtime/TAM_EXENode.h"
+#include "language/runtime/TAM_EXETree.h"
 #include "language/runtime/TAM_VirtualMachine.h"
 #include "lib/core/HV_Array.h"
 
@@ -54,26 +55,8 @@ private:
     TAMBlockOrigin Origin;
 };
 
-// A child that a node runs as a statement (a loop's body, a branch): a block of one statement runs without a
-// virtual call.
-class TAMStatementChild
-{
-public:
-    explicit TAMStatementChild(EXENode* Child) : Block(dynamic_cast<OneChildBlockEXENode*>(Child)) {}
-    // Runs Child, the child this was made for.
-    void Run(EXENode* Child) const
-    {
-        if (Block)
-            Block->Execute();
-        else
-            Child->Execute();
-    }
-
-private:
-    OneChildBlockEXENode* Block;
-};
-
-class TwoChildBlockEXENode : public TwoChildEXENode
+// The block of two statements, final for the same reason: a routine's body and the body of many loops.
+class TwoChildBlockEXENode final : public TwoChildEXENode
 {
 public:
     TwoChildBlockEXENode(long aLine0, long aLine1, int LevelsNested, DecNode* Declaration)
@@ -81,12 +64,45 @@ public:
     {
     }
     HVTextStreamFormatter& Dump(HVTextStreamFormatter& F) override;
-    void Execute() override;
+    void Execute() override
+    {
+        TAMByte* BlockBP = BP;
+        TAMRunBlockStatement(Child0, Line0, Origin, BlockBP);
+        if (TAMReturnPending)
+            return;
+        TAMRunBlockStatement(Child1, Line1, Origin, BlockBP);
+    }
 
 private:
     long Line0;
     long Line1;
     TAMBlockOrigin Origin;
+};
+
+// A child that a node runs as a statement (a loop's body, a branch, a routine's body): a block of one or two
+// statements runs without a virtual call.
+class TAMStatementChild
+{
+public:
+    explicit TAMStatementChild(EXENode* Child)
+        : OneStatement(dynamic_cast<OneChildBlockEXENode*>(Child)),
+          TwoStatements(OneStatement ? nullptr : dynamic_cast<TwoChildBlockEXENode*>(Child))
+    {
+    }
+    // Runs Child, the child this was made for.
+    void Run(EXENode* Child) const
+    {
+        if (OneStatement)
+            OneStatement->Execute();
+        else if (TwoStatements)
+            TwoStatements->Execute();
+        else
+            Child->Execute();
+    }
+
+private:
+    OneChildBlockEXENode* OneStatement;
+    TwoChildBlockEXENode* TwoStatements;
 };
 
 class ThreeChildBlockEXENode : public ThreeChildEXENode

@@ -3,6 +3,7 @@
 #include "language/runtime/TAM_BackingObject.h"
 #include "language/runtime/TAM_ClassMember.h"
 #include "language/runtime/TAM_CompilerErrorException.h"
+#include "language/runtime/TAM_DataNodes.h"
 #include "language/runtime/TAM_EXETree.h"
 #include "language/runtime/TAM_Instance.h"
 #include "lib/core/HV_TextStreamFormatter.h"
@@ -85,6 +86,7 @@ HVTextStreamFormatter& CallNoParamsProcEXENode::Dump(HVTextStreamFormatter& F)
 
 void CallNoParamsProcEXENode::Execute()
 {
+    TAMReserveCallResult(ResultSize);
     const TAMCallFrameGuard Call;
     CallLinked(Body, BP);
 }
@@ -96,6 +98,7 @@ HVTextStreamFormatter& CallProcWithParamsEXENode::Dump(HVTextStreamFormatter& F)
 
 void CallProcWithParamsEXENode::Execute()
 {
+    TAMReserveCallResult(ResultSize);
     const TAMCallFrameGuard Call;
     MultichildEXENode::Execute();
     CallLinked(Body, BP);
@@ -108,6 +111,7 @@ HVTextStreamFormatter& NestCallNoParamsProcEXENode::Dump(HVTextStreamFormatter& 
 
 void NestCallNoParamsProcEXENode::Execute()
 {
+    TAMReserveCallResult(ResultSize);
     const TAMCallFrameGuard Call;
     CallLinked(Body, TAMGetNestBP(Levels));
 }
@@ -119,9 +123,23 @@ HVTextStreamFormatter& NestCallProcWithParamsEXENode::Dump(HVTextStreamFormatter
 
 void NestCallProcWithParamsEXENode::Execute()
 {
+    TAMReserveCallResult(ResultSize);
     const TAMCallFrameGuard Call;
     MultichildEXENode::Execute();
     CallLinked(Body, TAMGetNestBP(Levels));
+}
+
+CallMethodWithParamsEXENode::CallMethodWithParamsEXENode(int N, ClassMemberInfo* aMember, int aResultSize)
+    : MultichildEXENode(N), Member(aMember), ResultSize(aResultSize), RunsCodeOfEntry(!aMember->IsSlotMember())
+{
+    HVAssertText(NumChildren > 0, "the instance");
+    if (NumChildren == 0)
+        return;
+    if (const auto* Local = dynamic_cast<const BackingLoadRelativeEXENode*>(Children[NumChildren - 1]))
+    {
+        InstanceIsLocal = true;
+        InstanceOffset = Local->GetOffset();
+    }
 }
 
 HVTextStreamFormatter& CallMethodWithParamsEXENode::Dump(HVTextStreamFormatter& F)
@@ -131,10 +149,21 @@ HVTextStreamFormatter& CallMethodWithParamsEXENode::Dump(HVTextStreamFormatter& 
 
 void CallMethodWithParamsEXENode::Execute()
 {
+    TAMReserveCallResult(ResultSize);
     const TAMCallFrameGuard Call;
-    MultichildEXENode::Execute();
+    const int NumArguments = NumChildren - 1;
+    for (int Index = 0; Index < NumArguments; ++Index)
+        Children[Index]->Execute();
+    if (InstanceIsLocal)
+        TAMPush(TAMReadAt<BackingTAMObjectClass*>(BP + InstanceOffset));
+    else
+        Children[NumArguments]->Execute();
     auto* Self = static_cast<TAMObjectBackingTAMObjectClass*>(TAMPeekTop<BackingTAMObjectClass*>());
     BP = SP;
-    Self->Object.GetInstanceVMT()->ExecuteMember(Member);
+    InstanceVMT* Instance = Self->Object.GetInstanceVMT();
+    if (RunsCodeOfEntry and Instance->GetClass())
+        Instance->ExecuteMemberCode(Member->GetVMTOffset());
+    else
+        Instance->ExecuteMember(Member);
     TAMReturnPending = false;
 }

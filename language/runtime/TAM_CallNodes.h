@@ -85,6 +85,13 @@ private:
     TAMByte* SavedBP;
 };
 
+// A call node of a routine with a scalar result reserves the result's bytes itself (ResultSize), where other
+// results are reserved by a node around the call: one node less to run per call.
+inline void TAMReserveCallResult(int ResultSize)
+{
+    TAMSetSP(SP + ResultSize);
+}
+
 // A run of TAM code that the host starts (an action, a declaration, a code fragment): the outermost frame of the
 // run, with a null link word at its base and SP past it. When no TAM code is running the frame starts at the
 // base of the value stack; when the host is entered from running TAM code (a dialog or a hook called by a
@@ -114,24 +121,29 @@ private:
 class CallNoParamsProcEXENode : public EXENode
 {
 public:
-    explicit CallNoParamsProcEXENode(EXENode* aBody) : Body(aBody) {}
+    explicit CallNoParamsProcEXENode(EXENode* aBody, int aResultSize = 0) : Body(aBody), ResultSize(aResultSize) {}
     HVTextStreamFormatter& Dump(HVTextStreamFormatter& F) override;
     void Execute() override;
 
 private:
     EXENode* Body;
+    int ResultSize;
 };
 
 // The same with N parameter expressions, run in order, each pushing one parameter.
 class CallProcWithParamsEXENode : public MultichildEXENode
 {
 public:
-    CallProcWithParamsEXENode(int N, EXENode* aBody) : MultichildEXENode(N), Body(aBody) {}
+    CallProcWithParamsEXENode(int N, EXENode* aBody, int aResultSize = 0)
+        : MultichildEXENode(N), Body(aBody), ResultSize(aResultSize)
+    {
+    }
     HVTextStreamFormatter& Dump(HVTextStreamFormatter& F) override;
     void Execute() override;
 
 private:
     EXENode* Body;
+    int ResultSize;
 };
 
 // A local routine of an enclosing routine: the link word is the frame Levels display links up from the caller,
@@ -139,20 +151,8 @@ private:
 class NestCallNoParamsProcEXENode : public EXENode
 {
 public:
-    NestCallNoParamsProcEXENode(EXENode* aBody, long aLevels) : Body(aBody), Levels(aLevels) {}
-    HVTextStreamFormatter& Dump(HVTextStreamFormatter& F) override;
-    void Execute() override;
-
-private:
-    EXENode* Body;
-    long Levels;
-};
-
-class NestCallProcWithParamsEXENode : public MultichildEXENode
-{
-public:
-    NestCallProcWithParamsEXENode(int N, EXENode* aBody, long aLevels)
-        : MultichildEXENode(N), Body(aBody), Levels(aLevels)
+    NestCallNoParamsProcEXENode(EXENode* aBody, long aLevels, int aResultSize = 0)
+        : Body(aBody), Levels(aLevels), ResultSize(aResultSize)
     {
     }
     HVTextStreamFormatter& Dump(HVTextStreamFormatter& F) override;
@@ -161,19 +161,41 @@ public:
 private:
     EXENode* Body;
     long Levels;
+    int ResultSize;
+};
+
+class NestCallProcWithParamsEXENode : public MultichildEXENode
+{
+public:
+    NestCallProcWithParamsEXENode(int N, EXENode* aBody, long aLevels, int aResultSize = 0)
+        : MultichildEXENode(N), Body(aBody), Levels(aLevels), ResultSize(aResultSize)
+    {
+    }
+    HVTextStreamFormatter& Dump(HVTextStreamFormatter& F) override;
+    void Execute() override;
+
+private:
+    EXENode* Body;
+    long Levels;
+    int ResultSize;
 };
 
 // A member of the instance that the last child yields: the children push the parameters, then the instance's
 // object pointer ("self", just below the member's frame); no link word is written. The member runs through the
 // instance's member table (class-default code, the instance's own code or a slot's value); on the undefined
-// object it is error 77.
+// object it is error 77. An instance that is a variable of the caller's frame (self, inside a member) is read where
+// it stands, and the code of a member function or procedure runs straight from the table.
 class CallMethodWithParamsEXENode : public MultichildEXENode
 {
 public:
-    CallMethodWithParamsEXENode(int N, ClassMemberInfo* aMember) : MultichildEXENode(N), Member(aMember) {}
+    CallMethodWithParamsEXENode(int N, ClassMemberInfo* aMember, int aResultSize = 0);
     HVTextStreamFormatter& Dump(HVTextStreamFormatter& F) override;
     void Execute() override;
 
 private:
     ClassMemberInfo* Member;
+    int ResultSize;
+    bool RunsCodeOfEntry;
+    bool InstanceIsLocal = false;
+    long InstanceOffset = 0;
 };

@@ -86,6 +86,11 @@ void ThrowReturnEXENode::Execute()
     TAMReturnPending = true;
 }
 
+HVTextStreamFormatter& ReturnAfterEXENode::Dump(HVTextStreamFormatter& F)
+{
+    return F << "Return after";
+}
+
 HVTextStreamFormatter& ThrowUndefinedEXENode::Dump(HVTextStreamFormatter& F)
 {
     return F << "Throw Undefined";

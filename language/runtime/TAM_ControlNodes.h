@@ -8,6 +8,7 @@
 #include "language/runtime/TAM_BlockNodes.h"
 #include "language/runtime/TAM_DataNodes.h"
 #include "language/runtime/TAM_EXENode.h"
+#include "language/runtime/TAM_EXETree.h"
 #include "language/runtime/TAM_Type.h"
 
 class DecNode;
@@ -69,6 +70,19 @@ class ThrowReturnEXENode : public EXENode
 public:
     HVTextStreamFormatter& Dump(HVTextStreamFormatter& F) override;
     void Execute() override;
+};
+
+// A return statement with a value that is not its routine's last statement: the child stores the result, then the
+// running routine ends as through ThrowReturnEXENode, one node less to run.
+class ReturnAfterEXENode final : public OneChildEXENode
+{
+public:
+    HVTextStreamFormatter& Dump(HVTextStreamFormatter& F) override;
+    void Execute() override
+    {
+        Child->Execute();
+        TAMReturnPending = true;
+    }
 };
 
 // The undefined value "?": clears the record of stack frames and throws the undefined value.

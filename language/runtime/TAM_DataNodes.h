@@ -10,6 +10,9 @@
 #include "language/runtime/TAM_VirtualMachine.h"
 #include "lib/core/HV_FormatSpecification.h"
 
+#include <cstdint>
+#include <type_traits>
+
 // ---- Constants ---------------------------------------------------------------------------------------------------
 
 template <class V>
@@ -262,6 +265,9 @@ public:
     }
 
 private:
+    template <class> friend class TAMOperandPair;
+    template <class> friend class TAMAssignEXENode;
+
     enum OperandSource
     {
         osRun,
@@ -329,26 +335,113 @@ private:
     TAMByte* Address = nullptr;
 };
 
-// Combine (Left, Right) of the values of two operands, the left one taken first.
-template <class V, class Combiner>
-inline auto TAMCombineOperands(const TAMOperand<V>& LeftOperand, EXENode* Left, const TAMOperand<V>& RightOperand,
-                               EXENode* Right, Combiner Combine)
+// The two operands of a binary node. The shape of the pair is classified once, so that the common shapes (a
+// variable of the frame or a computed value, with a constant, a variable of the frame or a computed value) take both
+// values after one dispatch.
+template <class V>
+class TAMOperandPair
 {
+public:
     using Type = typename V::Type;
-    if (LeftOperand.MustRun() and RightOperand.MustRun())
+
+    TAMOperandPair(EXENode* LeftChild, EXENode* RightChild)
+        : Left(LeftChild, RightChild), Right(RightChild, LeftChild), Shape(ShapeOf(Left.Source, Right.Source))
     {
-        Left->Execute();
-        Right->Execute();
-        const Type RightValue = TAMPop<Type>();
-        const Type LeftValue = TAMPop<Type>();
-        return Combine(LeftValue, RightValue);
     }
-    const Type LeftValue = LeftOperand.Take(Left);
-    const Type RightValue = RightOperand.Take(Right);
-    return Combine(LeftValue, RightValue);
-}
+
+    // Apply (Left, Right) to the values of the two children these operands were made for, the left one taken
+    // first.
+    template <class Combiner>
+    [[gnu::always_inline]] auto Combine(EXENode* LeftChild, EXENode* RightChild, Combiner Apply) const
+    {
+        switch (Shape)
+        {
+        case psFrameConstant:
+            return Apply(TAMReadAt<Type>(BP + Left.Offset), Right.ConstantValue);
+        case psFrameFrame:
+        {
+            const Type LeftValue = TAMReadAt<Type>(BP + Left.Offset);
+            return Apply(LeftValue, TAMReadAt<Type>(BP + Right.Offset));
+        }
+        case psFrameComputed:
+        {
+            const Type LeftValue = TAMReadAt<Type>(BP + Left.Offset);
+            return Apply(LeftValue, Right.Computed->Evaluate());
+        }
+        case psComputedConstant:
+            return Apply(Left.Computed->Evaluate(), Right.ConstantValue);
+        case psComputedFrame:
+        {
+            const Type LeftValue = Left.Computed->Evaluate();
+            return Apply(LeftValue, TAMReadAt<Type>(BP + Right.Offset));
+        }
+        case psComputedComputed:
+        {
+            const Type LeftValue = Left.Computed->Evaluate();
+            return Apply(LeftValue, Right.Computed->Evaluate());
+        }
+        case psBothRun:
+        {
+            LeftChild->Execute();
+            RightChild->Execute();
+            const Type RightValue = TAMPop<Type>();
+            const Type LeftValue = TAMPop<Type>();
+            return Apply(LeftValue, RightValue);
+        }
+        case psOther:
+            break;
+        }
+        const Type LeftValue = Left.Take(LeftChild);
+        return Apply(LeftValue, Right.Take(RightChild));
+    }
+
+    // The left operand is the variable of the frame at Offset.
+    bool IsFrameVariableLeft(long Offset) const { return Left.Source == TAMOperand<V>::osFrame and Left.Offset == Offset; }
+    const TAMOperand<V>& GetRight() const { return Right; }
+
+private:
+    enum PairShape
+    {
+        psOther,
+        psFrameConstant,
+        psFrameFrame,
+        psFrameComputed,
+        psComputedConstant,
+        psComputedFrame,
+        psComputedComputed,
+        psBothRun
+    };
+
+    using Source = typename TAMOperand<V>::OperandSource;
+
+    static PairShape ShapeOf(Source LeftSource, Source RightSource)
+    {
+        using O = TAMOperand<V>;
+        if (LeftSource == O::osRun and RightSource == O::osRun)
+            return psBothRun;
+        if (LeftSource == O::osFrame)
+            return RightSource == O::osConstant ? psFrameConstant
+                 : RightSource == O::osFrame    ? psFrameFrame
+                 : RightSource == O::osComputed ? psFrameComputed
+                                                : psOther;
+        if (LeftSource == O::osComputed)
+            return RightSource == O::osConstant ? psComputedConstant
+                 : RightSource == O::osFrame    ? psComputedFrame
+                 : RightSource == O::osComputed ? psComputedComputed
+                                                : psOther;
+        return psOther;
+    }
+
+    const TAMOperand<V> Left;
+    const TAMOperand<V> Right;
+    const PairShape Shape;
+};
 
 // ---- Assignment: Child0 pushes the destination address, Child1 the value ------------------------------------
+
+// When Value is an Integer sum whose left operand is the variable of the frame at Offset (Local := Local + X): how
+// to take X, whose node is Increment; null for any other value.
+const TAMOperand<TAMIntegerValue>* TAMFindIncrementOfFrameVariable(EXENode* Value, long Offset, EXENode*& Increment);
 
 template <class V>
 class TAMAssignEXENode : public TwoChildEXENode
@@ -361,17 +454,52 @@ public:
 private:
     const TAMAddressOperand Destination;
     const TAMOperand<V> Value;
+    // The most common assignments, to a variable of the frame, at that variable's offset: of a computed value, and
+    // of the variable's own value plus an increment (Integer only), taken without running the sum.
+    bool StoresComputedInFrame = false;
+    long FrameOffset = 0;
+    const TAMOperand<TAMIntegerValue>* Increment = nullptr;
+    EXENode* IncrementNode = nullptr;
+    // The increment's node when it hands its value over, the most common case.
+    TAMValueSource<TAMIntegerValue>* ComputedIncrement = nullptr;
 };
 
 template <class V>
 TAMAssignEXENode<V>::TAMAssignEXENode() : Destination(Child0, Child1), Value(Child1, Child0)
 {
+    const auto* Local = dynamic_cast<const LoadRelativeAddressEXENode*>(Child0);
+    if (!Local or Destination.MustRun())
+        return;
+    FrameOffset = Local->GetOffset();
+    StoresComputedInFrame = Value.Source == TAMOperand<V>::osComputed;
+    if constexpr (std::is_same_v<V, TAMIntegerValue>)
+    {
+        Increment = TAMFindIncrementOfFrameVariable(Child1, FrameOffset, IncrementNode);
+        if (Increment and Increment->Source == TAMOperand<TAMIntegerValue>::osComputed)
+            ComputedIncrement = Increment->Computed;
+    }
 }
 
 template <class V>
 void TAMAssignEXENode<V>::Execute()
 {
     using Type = typename V::Type;
+    if constexpr (std::is_same_v<V, TAMIntegerValue>)
+        if (Increment)
+        {
+            // The variable is read before the increment runs, as the sum would read it; Integers wrap.
+            const auto Old = static_cast<uint32_t>(TAMReadAt<int32_t>(BP + FrameOffset));
+            const auto Step = static_cast<uint32_t>(ComputedIncrement ? ComputedIncrement->Evaluate()
+                                                                      : Increment->Take(IncrementNode));
+            TAMWriteAt(BP + FrameOffset, static_cast<int32_t>(Old + Step));
+            return;
+        }
+    if (StoresComputedInFrame)
+    {
+        const Type Stored = Value.Computed->Evaluate();
+        TAMWriteAt(BP + FrameOffset, Stored);
+        return;
+    }
     if (Destination.MustRun() and Value.MustRun())
     {
         Child0->Execute();

@@ -112,7 +112,7 @@ class PrefixEXENode : public OneChildEXENode
 public:
     PrefixEXENode() : OneChildEXENode(nullptr) {}
     // Takes ownership of the scope's code, or of the prefix added before this one.
-    void SetChild(EXENode* aChild) { Child = aChild; }
+    virtual void SetChild(EXENode* aChild) { Child = aChild; }
 };
 
 // The global node stack on which code is built.

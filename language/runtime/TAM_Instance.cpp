@@ -358,13 +358,7 @@ void InstanceVMT::ExecuteMember(ClassMemberInfo* Member)
         TAMReadAt<EXENode*>(GetEntry(Member))->Execute();
         RaiseUninitializedInstance();
     }
-    // The member's code may drop the last other reference to this instance while it runs.
-    struct Reference
-    {
-        explicit Reference(InstanceVMT* anInstance) : Instance(anInstance) { Instance->AddReference(); }
-        ~Reference() { Instance->DropReference(); }
-        InstanceVMT* Instance;
-    } const KeepAlive(this);
+    const KeepAlive Alive(this);
     Member->Execute(GetEntry(Member));
 }
 

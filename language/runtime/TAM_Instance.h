@@ -11,6 +11,7 @@
 // half-way and a constructor that fails free what was built; nested locks keep every reference balanced.
 #pragma once
 
+#include "language/runtime/TAM_EXENode.h"
 #include "language/runtime/TAM_ObjectHandle.h"
 #include "language/runtime/TAM_ObjectID.h"
 #include "language/runtime/TAM_VirtualMachine.h"
@@ -85,6 +86,26 @@ public:
     TAMByte* GetEntry(const ClassMemberInfo* Member);
     // Runs the member's entry with the frame the caller prepared; error 77 on the default instance.
     void ExecuteMember(ClassMemberInfo* Member);
+    // The same for a member function or procedure (not a slot) whose entry lies at VMTOffset, on an instance
+    // with a class: runs the code in the entry directly. The caller absorbs the return signal and restores SP and
+    // BP.
+    void ExecuteMemberCode(int VMTOffset)
+    {
+        const KeepAlive Alive(this);
+        TAMReadAt<EXENode*>(GetVMT() + VMTOffset)->Execute();
+    }
+    // A reference held while a member of the instance runs: the member's code may drop the last other one.
+    class KeepAlive
+    {
+    public:
+        explicit KeepAlive(InstanceVMT* anInstance) : Instance(anInstance) { Instance->AddReference(); }
+        ~KeepAlive() { Instance->DropReference(); }
+        KeepAlive(const KeepAlive&) = delete;
+        KeepAlive& operator=(const KeepAlive&) = delete;
+
+    private:
+        InstanceVMT* Instance;
+    };
     // Resets every slot in display order, then runs the constructors again.
     void ResetAllSlots();
 

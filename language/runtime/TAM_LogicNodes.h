@@ -137,11 +137,12 @@ struct TAMGreaterOrEqualOperator
     template <class K> static bool Apply(const K& A, const K& B) { return A >= B; }
 };
 
+// The value source comes first, as in the arithmetic nodes: conditions take the comparison's value directly.
 template <class V, class Operator>
-class TAMComparisonEXENode final : public TwoChildEXENode, public TAMValueSource<TAMBooleanValue>
+class TAMComparisonEXENode final : public TAMValueSource<TAMBooleanValue>, public TwoChildEXENode
 {
 public:
-    TAMComparisonEXENode() : Left(Child0, Child1), Right(Child1, Child0) {}
+    TAMComparisonEXENode() : Operands(Child0, Child1) {}
     HVTextStreamFormatter& Dump(HVTextStreamFormatter& F) override
     {
         return F << V::TypeWord << " " << Operator::Text;
@@ -150,14 +151,13 @@ public:
     TAMByte Evaluate() override
     {
         using Type = typename V::Type;
-        return TAMCombineOperands(Left, Child0, Right, Child1, [](const Type& L, const Type& R) {
+        return Operands.Combine(Child0, Child1, [](const Type& L, const Type& R) {
             return static_cast<TAMByte>(Operator::Apply(V::Key(L), V::Key(R)) ? 1 : 0);
         });
     }
 
 private:
-    const TAMOperand<V> Left;
-    const TAMOperand<V> Right;
+    const TAMOperandPair<V> Operands;
 };
 
 // The six comparisons of one kind of value, in the order EQ, NE, LT, GT, LE, GE.

@@ -27,11 +27,17 @@ private:
 };
 }
 
+void TAMFramePrefixEXENode::SetChild(EXENode* aChild)
+{
+    PrefixEXENode::SetChild(aChild);
+    Body = TAMStatementChild(aChild);
+}
+
 void TAMFramePrefixEXENode::Execute()
 {
     const SPRestorer Restorer;
     TAMSetSP(BP + InitialSize);
-    Child->Execute();
+    Body.Run(Child);
 }
 
 HVTextStreamFormatter& EnterSubprogramEXENode::Dump(HVTextStreamFormatter& F)

@@ -7,6 +7,7 @@
 // object in the frame cell BP + Offset, destroyed when the scope ends, normally or by an exception.
 #pragma once
 
+#include "language/runtime/TAM_BlockNodes.h"
 #include "language/runtime/TAM_EXENode.h"
 #include "language/runtime/TAM_EXETree.h"
 #include "language/runtime/TAM_Type.h"
@@ -16,10 +17,15 @@ class TAMFramePrefixEXENode : public PrefixEXENode
 {
 public:
     explicit TAMFramePrefixEXENode(long anInitialSize) : InitialSize(anInitialSize) {}
+    void SetChild(EXENode* aChild) override;
     void Execute() override;
 
 protected:
     long InitialSize;
+
+private:
+    // The child is most often the scope's block: run as a statement, without a virtual call.
+    TAMStatementChild Body{nullptr};
 };
 
 // The prologue of a routine body.

@@ -193,6 +193,25 @@ TEST_F(DeclarationsTest, LocalRoutinesReachTheFramesOfTheRoutinesAroundThem)
     EXPECT_EQ(Run("Main"), "74\n122\n");
 }
 
+TEST_F(DeclarationsTest, AnIncrementOfALocalReadsItBeforeTheIncrementRunsAndWraps)
+{
+    CompileSource("function Outer (Start: integer): integer;\n"
+                  "    var Sum: integer;\n"
+                  "    function Bump: integer;\n"
+                  "        Sum := 100;\n"
+                  "        return 1;\n"
+                  "    end function Bump;\n"
+                  "    Sum := Start;\n"
+                  "    Sum := Sum + Bump;\n"
+                  "    return Sum;\n"
+                  "end function Outer;\n"
+                  "-----\n"
+                  "action Main;\n"
+                  "    writeln (Outer (5), ' ', Outer (2147483647));\n"
+                  "end action Main;\n");
+    EXPECT_EQ(Run("Main"), "6 -2147483648\n");
+}
+
 TEST_F(DeclarationsTest, GlobalConstantsComputeTheirValueAtEachUse)
 {
     CompileSource("const Name = 'Ada';\n-----\n"
