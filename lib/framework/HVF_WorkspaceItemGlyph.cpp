@@ -42,7 +42,9 @@ void WorkspaceItemGlyph::Initialize()
 void WorkspaceItemGlyph::MakeDescendantVisible(Glyph* aDescendant)
 {
     NullContainerGlyph::MakeDescendantVisible(aDescendant);
-    GetContainingPane()->ActivateItem(this);
+    // A view that restores its focus while it is built is not in a pane yet.
+    if (ContainingPane)
+        ContainingPane->ActivateItem(this);
 }
 
 void WorkspaceItemGlyph::HandleCommandMessage(HVFCommandMessage& Message, bool Phase)

@@ -31,7 +31,7 @@ public:
 
     // Makes the client and the frame round it and gives the item its number ("not IsInitialized()").
     void Initialize() override;
-    // Something inside must be shown: the whole item comes to the front of its pane.
+    // Something inside must be shown: the whole item comes to the front of its pane, once it is in one.
     void MakeDescendantVisible(Glyph* aDescendant) override;
     // The close command closes the item (it travels the focus path, so it reaches the active item only).
     void HandleCommandMessage(HVFCommandMessage& Message, bool Phase) override;

@@ -273,6 +273,8 @@ TEST_F(WorkspaceTest, ItemsAreNumberedInTheirOrderAndTheirFrameCarriesTitleAndHe
     EXPECT_EQ(FailedAssertion([&] { Loose.SetContainingPane(nullptr); }), "aPane");
     Loose.EnsureInitialized();
     EXPECT_EQ(FailedAssertion([&] { Loose.Initialize(); }), "not IsInitialized()");
+    // A view that shows a control of its own while it is built, before it is added, activates nothing.
+    EXPECT_EQ(FailedAssertion([&] { Loose.MakeDescendantVisible(Loose.GetClientGlyph()); }), "");
 }
 
 TEST_F(WorkspaceTest, NewViewsCascadeFromTheVisibleTopLeftAndStartAgainWhenTheyWouldStickOut)
