@@ -2,6 +2,7 @@
 
 #include "tools/gallery/GalleryChoices.h"
 #include "tools/gallery/GalleryDialogs.h"
+#include "tools/gallery/GalleryGrids.h"
 #include "tools/gallery/GalleryLists.h"
 
 #include "lib/framework/HVF_DialogActionGlyph.h"
@@ -104,6 +105,8 @@ public:
             Status->SetText(List);
         else if (const HVString Choice = DescribeChoiceReport(Message); not Choice.IsNull())
             Status->SetText(Choice);
+        else if (const HVString Grid = DescribeGridReport(Message); not Grid.IsNull())
+            Status->SetText(Grid);
     }
 
 private:
@@ -260,6 +263,7 @@ Glyph* Pages()
     Tabs->AddPage("Te&xt", new TextPageGlyph());
     Tabs->AddPage("Lis&ts", GalleryLists());
     Tabs->AddPage("C&hoices", GalleryChoices());
+    Tabs->AddPage("G&rids", GalleryGrids());
     Tabs->AddPage("&Dialogs", CreateGalleryDialogsPage());
     Tabs->AddPage("Abo&ut", new MarginGlyph(new SimpleBreakingTextDisplayGlyph(
                                                 "The gallery shows the controls of the toolkit as they are built. "
