@@ -33,6 +33,34 @@ void InsertAt(HVArray<T*>& Items, int Count, int Index, T* Item)
     Items[Index] = Item;
 }
 
+// The widest and the tallest header of the items.
+template <class T>
+HVFPoint LargestHeaderSize(HVArray<T*>& Items, int Count)
+{
+    HVFPoint Largest(0, 0);
+    for (int I = 0; I < Count; ++I)
+    {
+        const HVFPoint Header = Items[I]->GetHeaderSize();
+        Largest = HVFPoint(std::max(Largest.X, Header.X), std::max(Largest.Y, Header.Y));
+    }
+    return Largest;
+}
+
+// Gives every item the header length across the axis and returns the sum of their lengths along it, with a
+// separator between neighbours.
+template <class T>
+int SpreadHeaderLength(HVArray<T*>& Items, int Count, int T::*Across, int HeaderLength, int T::*Along,
+                       long Separator)
+{
+    long Total = Count > 0 ? (Count - 1) * Separator : 0;
+    for (int I = 0; I < Count; ++I)
+    {
+        Items[I]->*Across = HeaderLength;
+        Total += Items[I]->*Along;
+    }
+    return static_cast<int>(std::min<long>(Total, HVFUnboundedLength));
+}
+
 } // namespace
 
 // ---- Rows and columns ---------------------------------------------------------------------------------------------
@@ -479,58 +507,28 @@ void GridGlyph::UpdateLayout()
 
 void GridGlyph::UpdateColumnMetrics()
 {
-    long Tallest = 0;
-    long Widest = 0;
-    for (int I = 0; I < NumColumns; ++I)
-    {
-        const HVFPoint Header = Columns[I]->GetHeaderSize();
-        Tallest = std::max(Tallest, Header.Y);
-        Widest = std::max(Widest, Header.X);
-    }
+    const HVFPoint Largest = LargestHeaderSize(Columns, NumColumns);
     if (ColumnHeaderHeight == -1)
-        ColumnHeaderHeight = static_cast<int>(Tallest);
+        ColumnHeaderHeight = static_cast<int>(Largest.Y);
     if (not ShowColumnHeaders)
         ColumnHeaderHeight = 0;
-    WidestColumnHeader = static_cast<int>(Widest);
-    const long Separator = Cust_GetCellSeparatorThickness().X;
-    long Total = 0;
-    for (int I = 0; I < NumColumns; ++I)
-    {
-        Columns[I]->Height = ColumnHeaderHeight;
-        Total += Columns[I]->Width;
-    }
-    if (NumColumns > 0)
-        Total += (NumColumns - 1) * Separator;
-    TotalColumnsWidth = static_cast<int>(std::min<long>(Total, HVFUnboundedLength));
+    WidestColumnHeader = static_cast<int>(Largest.X);
+    TotalColumnsWidth = SpreadHeaderLength(Columns, NumColumns, &HVFGridColumn::Height, ColumnHeaderHeight,
+                                           &HVFGridColumn::Width, Cust_GetCellSeparatorThickness().X);
     ColumnMetricsValid = true;
     AreasValid = false;
 }
 
 void GridGlyph::UpdateRowMetrics()
 {
-    long Tallest = 0;
-    long Widest = 0;
-    for (int I = 0; I < NumRows; ++I)
-    {
-        const HVFPoint Header = Rows[I]->GetHeaderSize();
-        Tallest = std::max(Tallest, Header.Y);
-        Widest = std::max(Widest, Header.X);
-    }
+    const HVFPoint Largest = LargestHeaderSize(Rows, NumRows);
     if (RowHeaderWidth == -1)
-        RowHeaderWidth = static_cast<int>(Widest);
+        RowHeaderWidth = static_cast<int>(Largest.X);
     if (not ShowRowHeaders)
         RowHeaderWidth = 0;
-    TallestRowHeader = static_cast<int>(Tallest);
-    const long Separator = Cust_GetCellSeparatorThickness().Y;
-    long Total = 0;
-    for (int I = 0; I < NumRows; ++I)
-    {
-        Rows[I]->Width = RowHeaderWidth;
-        Total += Rows[I]->Height;
-    }
-    if (NumRows > 0)
-        Total += (NumRows - 1) * Separator;
-    TotalRowsHeight = static_cast<int>(std::min<long>(Total, HVFUnboundedLength));
+    TallestRowHeader = static_cast<int>(Largest.Y);
+    TotalRowsHeight = SpreadHeaderLength(Rows, NumRows, &HVFGridRow::Width, RowHeaderWidth, &HVFGridRow::Height,
+                                         Cust_GetCellSeparatorThickness().Y);
     RowMetricsValid = true;
     AreasValid = false;
 }

@@ -317,6 +317,8 @@ private:
     int ResolveLocation(int LocationCode, int LocationIndex, int Count, int FocusIndex, bool ForRows);
     // Deletes the row's cell glyphs, in the cell container or not yet, and the row when the grid owns it.
     void DeleteRowObject(HVFGridRow* Row);
+    // The leaving actions: the focus goes back to the grid; the key is consumed or goes on.
+    bool LeaveGrid(bool ConsumeKey);
     // Releases the focus of the cell control that holds it inside the grid, so that it goes back to the grid.
     void ReleaseCellFocus();
     // The header border thickness, 0 on an axis whose headers are hidden.
@@ -328,6 +330,8 @@ private:
     // Asks the focus cell's control (key) or the cell under the mouse whether it wants the message; its answer.
     int QueryCell(HVFKeyMessage& Message);
     int QueryCell(HVFMouseMessage& Message, int RowIndex, int ColumnIndex);
+    // A release or a move over a cell: the grid takes it when the cell's control says so.
+    void LetCellDecide(HVFMouseMessage& Message, bool Phase);
     // The shared part of the right and middle button presses.
     void HandleOtherButtonDown(HVFMouseMessage& Message, bool Phase);
     // Runs a separator drag and returns the distance moved; 0 when it was cancelled.

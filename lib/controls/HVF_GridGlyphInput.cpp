@@ -185,12 +185,8 @@ void GridGlyph::HandleColumnHeaderClick(int /*X*/, int /*Y*/, int ColumnIndex)
 
 int GridGlyph::QueryCell(HVFMouseMessage& Message, int RowIndex, int ColumnIndex)
 {
-    Glyph* Cell = Rows[RowIndex]->GetCellGlyph(ColumnIndex);
-    if (Cell == nullptr)
-        return -1;
-    HVFGridGlyph_ContainingGridInteractionQueryMouseMessage CellQuery(Message);
-    Cell->Dispatch(CellQuery);
-    return CellQuery.Answer;
+    return HVFAskCellControl<HVFGridGlyph_ContainingGridInteractionQueryMouseMessage>(Rows[RowIndex]->GetCellGlyph(ColumnIndex),
+                                                                           Message);
 }
 
 void GridGlyph::HandleLeftDownMouseMessage(HVFLeftDownMouseMessage& Message, bool Phase)
@@ -297,9 +293,8 @@ void GridGlyph::HandleMiddleDownMouseMessage(HVFMiddleDownMouseMessage& Message,
     HandleOtherButtonDown(Message, Phase);
 }
 
-void GridGlyph::HandleLeftUpMouseMessage(HVFLeftUpMouseMessage& Message, bool Phase)
+void GridGlyph::LetCellDecide(HVFMouseMessage& Message, bool Phase)
 {
-    ControlGlyph::HandleLeftUpMouseMessage(Message, Phase);
     if (Message.IsHandled() or not IsEnabled() or Phase)
         return;
     const HitTestResult Hit = HitTest(WindowToGlyphCoords(HVFPoint(Message.X, Message.Y)));
@@ -307,14 +302,16 @@ void GridGlyph::HandleLeftUpMouseMessage(HVFLeftUpMouseMessage& Message, bool Ph
         Message.SetHandled();
 }
 
+void GridGlyph::HandleLeftUpMouseMessage(HVFLeftUpMouseMessage& Message, bool Phase)
+{
+    ControlGlyph::HandleLeftUpMouseMessage(Message, Phase);
+    LetCellDecide(Message, Phase);
+}
+
 void GridGlyph::HandleMoveMouseMessage(HVFMoveMouseMessage& Message, bool Phase)
 {
     ControlGlyph::HandleMoveMouseMessage(Message, Phase);
-    if (Message.IsHandled() or not IsEnabled() or Phase)
-        return;
-    const HitTestResult Hit = HitTest(WindowToGlyphCoords(HVFPoint(Message.X, Message.Y)));
-    if (Hit.Kind == ghCell and GridTakesIt(QueryCell(Message, Hit.RowIndex, Hit.ColumnIndex)))
-        Message.SetHandled();
+    LetCellDecide(Message, Phase);
 }
 
 void GridGlyph::HandleSetCursorMouseMessage(HVFSetCursorMouseMessage& Message, bool Phase)
@@ -360,25 +357,8 @@ HVFRectangle GridGlyph::GetInnerRectangleOnScreen()
 
 long GridGlyph::RunSeparatorDrag(bool Vertical, long Start, long Thickness, const HVFRectangle& Limits)
 {
-    const HVFRectangle OnScreen = HVFRectangle::GetIntersection(Limits, HVFGetAreaMetric(amScreen));
-    long Reached;
-    bool Cancelled;
-    if (Vertical)
-    {
-        HVFVerticalSeparatorDragOperation Drag(this, Start, Thickness, OnScreen);
-        Drag.Run();
-        Reached = Drag.GetSeparatorPosition();
-        Cancelled = Drag.IsCancelled();
-    }
-    else
-    {
-        HVFHorizontalSeparatorDragOperation Drag(this, Start, Thickness, OnScreen);
-        Drag.Run();
-        Reached = Drag.GetSeparatorPosition();
-        Cancelled = Drag.IsCancelled();
-    }
-    // Escape, or anything else that cancels, leaves the sizes as they were.
-    return Cancelled ? 0 : Reached - Start;
+    return HVFRunSeparatorDrag(Vertical, this, Start, Thickness,
+                               HVFRectangle::GetIntersection(Limits, HVFGetAreaMetric(amScreen)));
 }
 
 void GridGlyph::DragRowHeaderBorder()

@@ -257,32 +257,31 @@ bool GridGlyph::MoveFocusToPreviousRow()
     return true;
 }
 
-bool GridGlyph::LeaveAfterLastCell()
+bool GridGlyph::LeaveGrid(bool ConsumeKey)
 {
     if (GetFocusChild())
         ReleaseCellFocus();
-    return false;
+    return ConsumeKey;
+}
+
+bool GridGlyph::LeaveAfterLastCell()
+{
+    return LeaveGrid(false);
 }
 
 bool GridGlyph::LeaveAfterLastRow()
 {
-    if (GetFocusChild())
-        ReleaseCellFocus();
-    return true;
+    return LeaveGrid(true);
 }
 
 bool GridGlyph::LeaveBeforeFirstCell()
 {
-    if (GetFocusChild())
-        ReleaseCellFocus();
-    return false;
+    return LeaveGrid(false);
 }
 
 bool GridGlyph::LeaveBeforeFirstRow()
 {
-    if (GetFocusChild())
-        ReleaseCellFocus();
-    return true;
+    return LeaveGrid(true);
 }
 
 // ---- Keys ---------------------------------------------------------------------------------------------------------
@@ -303,12 +302,8 @@ void GridGlyph::HandleNavigationKey(HVFKeyMessage& Message)
 
 int GridGlyph::QueryCell(HVFKeyMessage& Message)
 {
-    Glyph* Cell = Rows[FocusRowIndex]->GetCellGlyph(FocusColumnIndex);
-    if (Cell == nullptr)
-        return -1;
-    HVFGridGlyph_ContainingGridInteractionQueryKeyMessage Query(Message);
-    Cell->Dispatch(Query);
-    return Query.Answer;
+    return HVFAskCellControl<HVFGridGlyph_ContainingGridInteractionQueryKeyMessage>(
+        Rows[FocusRowIndex]->GetCellGlyph(FocusColumnIndex), Message);
 }
 
 void GridGlyph::HandleDownKeyMessage(HVFDownKeyMessage& Message, bool Phase)
