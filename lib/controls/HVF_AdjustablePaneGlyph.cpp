@@ -223,25 +223,10 @@ void AdjustablePaneGlyph::DragSplitterAlongAxis()
     const HVFRectangle Screen = GlyphToScreenCoords(GetLocalBoundingBox());
     const long Separator = Along(Screen.Origin, Horizontal) + SplitterPosition;
     const HVFRectangle Limits = HVFRectangle::GetIntersection(Screen, HVFGetAreaMetric(amScreen));
-    long Reached;
-    bool Cancelled;
-    if (Horizontal)
-    {
-        HVFVerticalSeparatorDragOperation Drag(this, Separator, SplitterThickness, Limits);
-        Drag.Run();
-        Reached = Drag.GetSeparatorPosition();
-        Cancelled = Drag.IsCancelled();
-    }
-    else
-    {
-        HVFHorizontalSeparatorDragOperation Drag(this, Separator, SplitterThickness, Limits);
-        Drag.Run();
-        Reached = Drag.GetSeparatorPosition();
-        Cancelled = Drag.IsCancelled();
-    }
     // Escape, or anything else that cancels, leaves the panes as they were.
-    if (not Cancelled)
-        SetSplitterPosition(static_cast<int>(SplitterPosition + Reached - Separator));
+    const HVFCoordinate Moved = HVFRunSeparatorDrag(Horizontal, this, Separator, SplitterThickness, Limits);
+    if (Moved != 0)
+        SetSplitterPosition(static_cast<int>(SplitterPosition + Moved));
 }
 
 // ---- Show modes and focus -----------------------------------------------------------------------------------------

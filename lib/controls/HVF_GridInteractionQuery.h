@@ -4,6 +4,7 @@
 // control leaves the preset answer, so the key or press goes on into the cell.
 #pragma once
 
+#include "lib/gui/HVF_Glyph.h"
 #include "lib/gui/HVF_Message.h"
 #include "lib/gui/HVF_MessageRouter.h"
 
@@ -53,3 +54,15 @@ private:
 
 // The keys with which a grid moves its focus cell: page up and down, home, end, Tab, Return and the arrows.
 bool IsGridNavigationKey(const HVFKeyMessage& Message);
+
+// Asks the control in a cell about a key or a mouse message with the query of that kind; the answer, or -1 for a
+// cell without a glyph.
+template <class Query, class Asked>
+int HVFAskCellControl(Glyph* Cell, Asked& Message)
+{
+    if (Cell == nullptr)
+        return -1;
+    Query Question(Message);
+    Cell->Dispatch(Question);
+    return Question.Answer;
+}

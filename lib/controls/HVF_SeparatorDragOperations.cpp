@@ -57,3 +57,19 @@ void HVFSeparatorDragOperation::Cust_ReportResult(bool aCancelled)
     if (Callback)
         Callback(GetSeparatorPosition(), aCancelled);
 }
+
+HVFCoordinate HVFRunSeparatorDrag(bool Vertical, Glyph* aInitiatingGlyph, HVFCoordinate SeparatorPosition,
+                                  HVFCoordinate Thickness, const HVFRectangle& Limits)
+{
+    const auto Run = [&](HVFSeparatorDragOperation& Drag) {
+        Drag.Run();
+        return Drag.IsCancelled() ? 0 : Drag.GetSeparatorPosition() - SeparatorPosition;
+    };
+    if (Vertical)
+    {
+        HVFVerticalSeparatorDragOperation Drag(aInitiatingGlyph, SeparatorPosition, Thickness, Limits);
+        return Run(Drag);
+    }
+    HVFHorizontalSeparatorDragOperation Drag(aInitiatingGlyph, SeparatorPosition, Thickness, Limits);
+    return Run(Drag);
+}

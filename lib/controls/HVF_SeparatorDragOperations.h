@@ -58,3 +58,8 @@ public:
     {
     }
 };
+
+// Runs a drag of a vertical separator (moved along X) or a horizontal one to its end and returns the distance it
+// moved: 0 when it was cancelled, with Escape or otherwise, so that whatever it sizes stays as it was.
+HVFCoordinate HVFRunSeparatorDrag(bool Vertical, Glyph* aInitiatingGlyph, HVFCoordinate SeparatorPosition,
+                                  HVFCoordinate Thickness, const HVFRectangle& Limits);

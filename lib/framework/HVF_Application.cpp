@@ -131,6 +131,11 @@ public:
     {
         return HVFShowMessageBox(Message, Title, IconType, InitiallySelectedButton, ShowCancelButton);
     }
+    int AskYesOrNo(const HVString& Message, const HVString& Title, int InitiallySelectedButton,
+                   bool ShowCancelButton) override
+    {
+        return HVFAskYesOrNo(Message, Title, InitiallySelectedButton, ShowCancelButton);
+    }
     void ShowErrorMessageBox(const HVString& Title, const HVString& Message, HVReadOnlyIterator<Glyph*> InvalidGlyphs,
                              int IconType, int InitiallySelectedButton) override
     {

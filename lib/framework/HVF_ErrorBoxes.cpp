@@ -63,6 +63,18 @@ int HVFShowMessageBox(const HVString& Message, const HVString& Title, int IconTy
     return Box.GetResult();
 }
 
+int HVFAskYesOrNo(const HVString& Message, const HVString& Title, int InitiallySelectedButton, bool ShowCancelButton)
+{
+    if (Unattended)
+    {
+        LogUnshownBox(Title, Message, HVFSimpleMessageDialogBox::itQuestion);
+        return InitiallySelectedButton;
+    }
+    HVFYesOrNoDialogBox Box(Message, Title, InitiallySelectedButton, ShowCancelButton);
+    Box.Open();
+    return Box.GetResult();
+}
+
 void HVFShowErrorMessageBox(const HVString& Title, const HVString& Message, HVReadOnlyIterator<Glyph*> InvalidGlyphs,
                             int IconType, int InitiallySelectedButton)
 {

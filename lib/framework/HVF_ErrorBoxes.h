@@ -22,6 +22,9 @@ bool HVFIsUnattendedMode();
 // is set, or closing the box throws HVCancelCurrentOperationException.
 int HVFShowMessageBox(const HVString& Message, const HVString& Title, int IconType, int InitiallySelectedButton,
                       bool ShowCancelButton);
+// A yes-or-no question box (HVF_MessageDialogBoxes.h): returns 0 for Yes, 1 for No; Cancel, offered when
+// ShowCancelButton is set, or closing the box throws HVCancelCurrentOperationException.
+int HVFAskYesOrNo(const HVString& Message, const HVString& Title, int InitiallySelectedButton, bool ShowCancelButton);
 // The error box titled with the application's name, ": " and Title, which tints the invalid glyphs while it shows.
 void HVFShowErrorMessageBox(const HVString& Title, const HVString& Message, HVReadOnlyIterator<Glyph*> InvalidGlyphs,
                             int IconType, int InitiallySelectedButton);

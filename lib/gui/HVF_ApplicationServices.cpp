@@ -100,6 +100,13 @@ int HVFApplicationServices::ShowMessageBox(const HVString& Message, const HVStri
     return InitiallySelectedButton;
 }
 
+int HVFApplicationServices::AskYesOrNo(const HVString& Message, const HVString& Title, int InitiallySelectedButton,
+                                       bool /*ShowCancelButton*/)
+{
+    HVReportError(Title, Message, rlWarning);
+    return InitiallySelectedButton;
+}
+
 void HVFApplicationServices::ShowErrorMessageBox(const HVString& Title, const HVString& Message,
                                                  HVReadOnlyIterator<Glyph*> /*InvalidGlyphs*/, int /*IconType*/,
                                                  int /*InitiallySelectedButton*/)

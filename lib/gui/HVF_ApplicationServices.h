@@ -62,6 +62,11 @@ public:
     // and answers with the initially selected button.
     virtual int ShowMessageBox(const HVString& Message, const HVString& Title, int IconType,
                                int InitiallySelectedButton, bool ShowCancelButton);
+    // A modal question with Yes (0) and No (1) and, when asked, Cancel, which throws
+    // HVCancelCurrentOperationException; the title is used as it is. The default reports the question as a warning
+    // and answers with the initially selected button.
+    virtual int AskYesOrNo(const HVString& Message, const HVString& Title, int InitiallySelectedButton,
+                           bool ShowCancelButton);
     // A modal error box titled with the application's name, ": " and Title, that marks the invalid glyphs while it
     // is shown. The default reports the error.
     virtual void ShowErrorMessageBox(const HVString& Title, const HVString& Message,

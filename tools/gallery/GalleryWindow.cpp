@@ -3,6 +3,7 @@
 #include "tools/gallery/GalleryChoices.h"
 #include "tools/gallery/GalleryDialogs.h"
 #include "tools/gallery/GalleryDocuments.h"
+#include "tools/gallery/GalleryGrids.h"
 #include "tools/gallery/GalleryLists.h"
 #include "tools/gallery/GalleryWorkspace.h"
 
@@ -106,6 +107,8 @@ public:
             Status->SetText(List);
         else if (const HVString Choice = DescribeChoiceReport(Message); not Choice.IsNull())
             Status->SetText(Choice);
+        else if (const HVString Grid = DescribeGridReport(Message); not Grid.IsNull())
+            Status->SetText(Grid);
     }
 
 private:
@@ -262,6 +265,7 @@ Glyph* Pages()
     Tabs->AddPage("Te&xt", new TextPageGlyph());
     Tabs->AddPage("Lis&ts", GalleryLists());
     Tabs->AddPage("C&hoices", GalleryChoices());
+    Tabs->AddPage("G&rids", GalleryGrids());
     Tabs->AddPage("&Dialogs", CreateGalleryDialogsPage());
     Tabs->AddPage("Wor&kspace", CreateGalleryWorkspacePage());
     Tabs->AddPage("Docu&ments", CreateGalleryDocumentsPage());
