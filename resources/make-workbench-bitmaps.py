@@ -2,21 +2,14 @@
 """Writes the workbench's bitmaps: its toolbar buttons (16 x 16, drawn on the see-through magenta #FF00FF), the
 about box's main bitmap (64 x 64) and the main icon (32 x 32, as an ICO file). Run from this folder; the files
 are kept in the repository."""
-import importlib.util
+import importlib
 import math
 import os
 import struct
+import sys
 
-
-def load(script):
-    spec = importlib.util.spec_from_file_location(script.replace("-", "_"), os.path.join(os.path.dirname(
-        os.path.abspath(__file__)), script))
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
-    return module
-
-
-write_24bit = load("make-gui-metric-bitmaps.py").write_24bit
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+write_24bit = importlib.import_module("make-gui-metric-bitmaps").write_24bit
 
 COLOURS = {
     ".": (0xFF, 0x00, 0xFF),  # see-through
@@ -34,38 +27,36 @@ COLOURS = {
 }
 
 
+def box(x0, y0, x1, y1):
+    """The points of a filled rectangle."""
+    return {(x, y) for y in range(y0, y1 + 1) for x in range(x0, x1 + 1)}
+
+
+def outline(x0, y0, x1, y1):
+    return box(x0, y0, x1, y1) - box(x0 + 1, y0 + 1, x1 - 1, y1 - 1)
+
+
+def round_spot(cx, cy, r):
+    return {(x, y) for y in range(int(cy - r), int(cy + r) + 2) for x in range(int(cx - r), int(cx + r) + 2)
+            if math.hypot(x - cx, y - cy) <= r}
+
+
+def glyph(x, y, rows):
+    """The points of a small drawing given as rows of characters, blank where nothing is."""
+    return {(x + dx, y + dy) for dy, row in enumerate(rows) for dx, ch in enumerate(row) if ch != " "}
+
+
 class Canvas:
+    """A raster of colour letters painted with point sets."""
+
     def __init__(self, width, height, background="."):
+        self.width, self.height = width, height
         self.rows = [[background] * width for _ in range(height)]
 
-    def put(self, x, y, c):
-        if 0 <= y < len(self.rows) and 0 <= x < len(self.rows[0]):
-            self.rows[y][x] = c
-
-    def fill(self, x0, y0, x1, y1, c):
-        for y in range(y0, y1 + 1):
-            for x in range(x0, x1 + 1):
-                self.put(x, y, c)
-
-    def frame(self, x0, y0, x1, y1, c):
-        for x in range(x0, x1 + 1):
-            self.put(x, y0, c)
-            self.put(x, y1, c)
-        for y in range(y0, y1 + 1):
-            self.put(x0, y, c)
-            self.put(x1, y, c)
-
-    def disc(self, cx, cy, r, c):
-        for y in range(len(self.rows)):
-            for x in range(len(self.rows[0])):
-                if math.hypot(x - cx, y - cy) <= r:
-                    self.put(x, y, c)
-
-    def text(self, x, y, rows, c):
-        for dy, row in enumerate(rows):
-            for dx, ch in enumerate(row):
-                if ch != " ":
-                    self.put(x + dx, y + dy, c)
+    def paint(self, points, c):
+        for (x, y) in points:
+            if 0 <= y < self.height and 0 <= x < self.width:
+                self.rows[y][x] = c
 
     def pixels(self):
         return [[COLOURS[ch] for ch in row] for row in self.rows]
@@ -81,51 +72,42 @@ def toolbar(name, draw):
 
 
 def add(c):
-    c.fill(7, 2, 8, 13, "G")
-    c.fill(2, 7, 13, 8, "G")
+    c.paint(box(7, 2, 8, 13) | box(2, 7, 13, 8), "G")
 
 
 def details(c):
-    c.fill(2, 1, 12, 14, "w")
-    c.frame(2, 1, 12, 14, "k")
-    c.fill(4, 4, 10, 4, "g")
-    c.fill(4, 7, 10, 7, "g")
-    c.fill(4, 10, 8, 10, "g")
-    c.disc(12, 11, 2.5, "b")
+    c.paint(box(2, 1, 12, 14), "w")
+    c.paint(outline(2, 1, 12, 14), "k")
+    c.paint(box(4, 4, 10, 4) | box(4, 7, 10, 7) | box(4, 10, 8, 10), "g")
+    c.paint(round_spot(12, 11, 2.5), "b")
 
 
 def undefined(c):
-    c.text(4, 2, [" kkkkk ", "kk   kk", "     kk", "    kk ", "   kk  ", "   kk  ", "       ", "   kk  ",
-                  "   kk  "], "b")
-    c.fill(4, 12, 10, 13, ".")
+    c.paint(glyph(4, 2, [" kkkkk ", "kk   kk", "     kk", "    kk ", "   kk  ", "   kk  ", "       ", "   kk  ",
+                         "   kk  "]), "b")
 
 
 def reset(c):
     # A curved arrow back to the start.
-    for a in range(30, 300, 6):
-        x = 8 + 5 * math.cos(math.radians(a))
-        y = 8 - 5 * math.sin(math.radians(a))
-        c.put(round(x), round(y), "b")
-    c.text(9, 1, ["kkkk", " kkk", "  kk", "   k"], "b")
+    c.paint({(round(8 + 5 * math.cos(math.radians(a))), round(8 - 5 * math.sin(math.radians(a))))
+             for a in range(30, 300, 6)}, "b")
+    c.paint(glyph(9, 1, ["kkkk", " kkk", "  kk", "   k"]), "b")
 
 
 def values(c):
-    c.fill(1, 4, 14, 11, "w")
-    c.frame(1, 4, 14, 11, "k")
-    c.text(3, 6, ["k k kk", "kkk k ", " k  kk"], "k")
+    c.paint(box(1, 4, 14, 11), "w")
+    c.paint(outline(1, 4, 14, 11) | glyph(3, 6, ["k k kk", "kkk k ", " k  kk"]), "k")
 
 
 def functions(c):
-    c.text(3, 2, ["   kkk", "  k   ", "  k   ", "kkkkk ", "  k   ", "  k   ", "  k   ", "  k   ", " k    ",
-                  "k     "], "r")
-    c.text(9, 8, ["k k", " k ", "k k"], "r")
+    c.paint(glyph(3, 2, ["   kkk", "  k   ", "  k   ", "kkkkk ", "  k   ", "  k   ", "  k   ", "  k   ", " k    ",
+                         "k     "]) | glyph(9, 8, ["k k", " k ", "k k"]), "r")
 
 
 def values_and_functions(c):
-    c.fill(1, 7, 9, 13, "w")
-    c.frame(1, 7, 9, 13, "k")
-    c.text(3, 9, ["k kk", "kk k", "k kk"], "k")
-    c.text(9, 1, ["  kk", " k  ", "kkk ", " k  ", " k  ", "k   "], "r")
+    c.paint(box(1, 7, 9, 13), "w")
+    c.paint(outline(1, 7, 9, 13) | glyph(3, 9, ["k kk", "kk k", "k kk"]), "k")
+    c.paint(glyph(9, 1, ["  kk", " k  ", "kkk ", " k  ", " k  ", "k   "]), "r")
 
 
 def main_picture(size):
@@ -134,14 +116,13 @@ def main_picture(size):
     unit = size / 32
     def R(v):
         return int(round(v * unit))
-    c.fill(0, R(26), size - 1, size - 1, "G")
-    c.fill(R(3), R(16), R(15), R(26), "f")
-    c.fill(R(8), R(5), R(11), R(16), "l")
-    c.fill(R(17), R(18), R(26), R(26), "y")
-    c.frame(R(17), R(18), R(26), R(26), "k")
-    c.fill(R(11), R(20), R(17), R(21), "k")
+    c.paint(box(0, R(26), size - 1, size - 1), "G")
+    c.paint(box(R(3), R(16), R(15), R(26)), "f")
+    c.paint(box(R(8), R(5), R(11), R(16)), "l")
+    c.paint(box(R(17), R(18), R(26), R(26)), "y")
+    c.paint(outline(R(17), R(18), R(26), R(26)) | box(R(11), R(20), R(17), R(21)), "k")
     for i, r in enumerate((1.5, 2.2, 2.8)):
-        c.disc(R(12 + 4 * i), R(4 - i), r * unit, "m")
+        c.paint(round_spot(R(12 + 4 * i), R(4 - i), r * unit), "m")
     return c
 
 

@@ -28,24 +28,15 @@ rm -rf "$run"
 mkdir -p "$run"
 cp -r "$root/examples/." "$run/"
 scratch="$(mktemp -d /tmp/workbench-run.XXXXXX)"
-xvfb_pid=""
+virtual_display_pid=""
 cleanup() {
   wineserver -k >/dev/null 2>&1 || true
-  [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null || true
+  [[ -n "$virtual_display_pid" ]] && kill "$virtual_display_pid" 2>/dev/null || true
   rm -rf "$scratch"
 }
 trap cleanup EXIT
-mkfifo -m 600 "$scratch/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$scratch/display" </dev/null >"$scratch/xvfb.log" 2>&1 &
-xvfb_pid=$!
-display=""
-read -r -t 60 display <"$scratch/display" || true
-if [[ ! "$display" =~ ^[0-9]+$ ]]; then
-  echo "run.sh: the virtual display did not start (Xvfb, package xvfb); its output:" >&2
-  cat "$scratch/xvfb.log" >&2
-  exit 1
-fi
-export DISPLAY=":$display"
+source "$root/scripts/virtual-display.sh"
+start_virtual_display "$scratch"
 
 echo "run.sh: no display; running the example's batch analysis in $run"
 status=0

@@ -67,8 +67,9 @@ UnitsConversionDialogBox::UnitsConversionDialogBox()
     AmountField = NewUnitsField(Texts.Amount, 10);
     TopUnitsField = NewUnitsField(Texts.TopUnits, 15);
     ResultField = new StandardReadOnlyTextEditGlyph(Texts.Result, StandardReadOnlyTextEditGlyph::fcField, true, true);
-    ResultField->SetDesiredSizeInCharacters(10, 1, true, true);
+    // Framed like the edit fields before it is sized, so that the line fits inside the frame.
     ResultField->SetFrameStyle(ResultFrameStyle);
+    ResultField->SetDesiredSizeInCharacters(10, 1, true, true);
     BottomUnitsField = NewUnitsField(Texts.BottomUnits, 15);
 }
 

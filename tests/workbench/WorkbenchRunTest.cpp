@@ -2,6 +2,7 @@
 // its own (its configuration and log file are written beside it), writes the model there, starts the program in
 // that folder and plays the user's part from outside through the program's windows, as the system would deliver
 // the input. Nothing depends on the real pointer or on which window the system activates.
+#include "tests/support/TestFiles.h"
 #include "tests/support/TestSupport.h"
 
 #include "lib/core/HV_Win32.h"
@@ -54,31 +55,6 @@ std::string ModelSource(bool AnalysisFails)
               "    EndReport;\n"
               "end action MenuAction32;\n";
     return Source;
-}
-
-std::string ReadFile(const std::string& Path)
-{
-    std::ifstream In(Path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>());
-}
-
-void WriteFile(const std::string& Path, const std::string& Bytes)
-{
-    std::ofstream Out(Path, std::ios::binary | std::ios::trunc);
-    Out.write(Bytes.data(), static_cast<std::streamsize>(Bytes.size()));
-}
-
-bool FileExists(const std::string& Path)
-{
-    return GetFileAttributesA(Path.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
-std::string ProgramFolder()
-{
-    char Path[MAX_PATH];
-    GetModuleFileNameA(nullptr, Path, MAX_PATH);
-    std::string Folder = Path;
-    return Folder.substr(0, Folder.find_last_of("\\/") + 1);
 }
 
 std::string WindowText(HWND Window)
