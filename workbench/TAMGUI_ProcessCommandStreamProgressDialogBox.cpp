@@ -17,6 +17,7 @@
 
 #include "lib/core/HV_CancelCurrentOperationException.h"
 #include "lib/core/HV_CommandLine.h"
+#include "lib/core/HV_Debug.h"
 #include "lib/core/HV_DebugLog.h"
 #include "lib/core/HV_ErrorReport.h"
 #include "lib/core/HV_Exception.h"
@@ -162,7 +163,11 @@ void TAMGUI_PerformWorkbenchStartup(unsigned Stage)
         return;
     const bool Batch = ControlStreamOption.GetValue();
     if (Batch)
+    {
+        // Nobody answers a box in a batch run: errors and failed assertions go to the log and end in the exit code.
         HVFSetUnattendedMode(true);
+        HVSetBadAssertMode(3);
+    }
     const TAMGUI_StartupFiles Files =
         TAMGUI_ChooseProgramListOrReport(ProgramOrReportArgument.GetText(), OpenReportFlag.GetValue());
     CommandLineReportFile = Files.ReportFileName;
