@@ -55,7 +55,7 @@ for ((round = 0; round <= rounds; round++)); do
   t=$(start_once)
   if [[ $t == failed ]]; then
     echo "workbench start-up: the workbench did not reach its first idle step on the example model; its log says:"
-    grep -A6 -e '\*\*\*\*\*  ERROR' -e 'FATAL' "$run/tamgui.log" | head -20 || true
+    grep -A6 -e 'ERROR' -e 'Fatal' -e 'Assertion failed' "$run/tamgui.log" | head -20 || true
     exit 0
   fi
   times+=("$t")
