@@ -14,29 +14,19 @@ wine_prepare_prefix
 # must reach it, which a checkout inside a private home folder would not allow.
 scratch="$(mktemp -d /tmp/workbench-test.XXXXXX)"
 chmod 755 "$scratch"
-xvfb_pid=""
+virtual_display_pid=""
 cleanup() {
   "$root/scripts/print-server.sh" stop "$scratch/print-server" >/dev/null 2>&1 || true
   wineserver -k >/dev/null 2>&1 || true
   wineserver -w >/dev/null 2>&1 || true
-  [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null || true
+  [[ -n "$virtual_display_pid" ]] && kill "$virtual_display_pid" 2>/dev/null || true
   rm -rf "$scratch"
 }
 trap cleanup EXIT
 
-# Window tests need a display: a private Xvfb, which picks a free display itself and names it once it accepts
-# connections.
-mkfifo -m 600 "$scratch/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$scratch/display" </dev/null >"$scratch/xvfb.log" 2>&1 &
-xvfb_pid=$!
-display=""
-read -r -t 60 display <"$scratch/display" || true
-if [[ ! "$display" =~ ^[0-9]+$ ]]; then
-  echo "test.sh: the virtual display did not start (Xvfb, package xvfb); its output:" >&2
-  cat "$scratch/xvfb.log" >&2
-  exit 1
-fi
-export DISPLAY=":$display"
+# Window tests need a display: a private Xvfb.
+source "$root/scripts/virtual-display.sh"
+start_virtual_display "$scratch"
 
 # A private print server whose printer writes jobs to a file, for the print tests.
 print_server="$("$root/scripts/print-server.sh" start "$scratch/print-server")"

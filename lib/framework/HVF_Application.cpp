@@ -116,6 +116,7 @@ public:
     HVString GetApplicationName() override { return HVFApplicationMetrics::GetInstance()->GetApplicationName(); }
     HVString GetMainIconName() override { return HVFApplicationMetrics::GetInstance()->GetMainIconName(); }
     HVFWindow* GetMainWindow() override { return Application.GetMainWindow(); }
+    EdgeContainerGlyph* GetEdgeContainerGlyph() override { return Application.GetEdgeContainerGlyph(); }
     void RunModalMessageLoop() override { Application.RunModalMessageLoop(); }
     void ExitMessageLoop() override { Application.ExitMessageLoop(); }
     void PerformMainWindowClosingStages() override { Application.PerformMainWindowClosingStages(); }

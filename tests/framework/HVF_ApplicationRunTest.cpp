@@ -1,6 +1,7 @@
 // Whole runs of an application built on the framework (app/FrameworkTestApplication.cpp): each test copies the
 // program into a folder of its own, where its log and configuration file are written beside it, runs it and reads
 // what it observed from its log.
+#include "tests/support/TestFiles.h"
 #include "tests/support/TestSupport.h"
 
 #include "lib/core/HV_Win32.h"
@@ -20,31 +21,6 @@ const char* const LogName = "framework_test_app.log";
 const char* const ConfigurationName = "Framework Test.cfg";
 const char* const UsersGuideName = "Documentation\\Framework Test Users Guide.xml";
 constexpr DWORD RunTimeLimitMilliseconds = 120000;
-
-std::string ReadFile(const std::string& Path)
-{
-    std::ifstream In(Path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>());
-}
-
-void WriteFile(const std::string& Path, const std::string& Bytes)
-{
-    std::ofstream Out(Path, std::ios::binary | std::ios::trunc);
-    Out.write(Bytes.data(), static_cast<std::streamsize>(Bytes.size()));
-}
-
-bool FileExists(const std::string& Path)
-{
-    return GetFileAttributesA(Path.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
-std::string ProgramFolder()
-{
-    char Path[MAX_PATH];
-    GetModuleFileNameA(nullptr, Path, MAX_PATH);
-    std::string Folder = Path;
-    return Folder.substr(0, Folder.find_last_of("\\/") + 1);
-}
 
 struct RunResult
 {

@@ -1,0 +1,133 @@
+// The workbench's modules in process: what the command line names at start-up, the shell's screen check, the units
+// conversion dialog's calculation and its errors, and the CRC that decides when the Reports menu is rebuilt.
+#include "workbench/TAMGUI_Application.h"
+#include "workbench/TAMGUI_ProcessCommandStreamProgressDialogBox.h"
+#include "workbench/TAMGUI_UnitsConversionDialogBox.h"
+#include "workbench/TAMGUI_ViewManagerGlyph.h"
+
+#include "language/compiler/TAM_UnitNodes.h"
+
+#include "lib/framework/HVF_ErrorBoxes.h"
+
+#include "lib/controls/HVF_StandardReadOnlyTextEditGlyph.h"
+#include "lib/controls/HVF_StoredAttributeTextEditGlyph.h"
+
+#include "lib/gui/HVF_Metrics.h"
+
+#include "lib/core/HV_Array.h"
+#include "lib/core/HV_CRC.h"
+
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+TEST(WorkbenchStartup, TheFinalArgumentIsTheProgramListUnlessItIsAReport)
+{
+    struct Case
+    {
+        const char* Argument;
+        bool OpenAsReport;
+        const char* ProgramList;
+        const char* Report;
+    };
+    const Case Cases[] = {
+        {"tamgui.gam", false, "tamgui.gam", ""},
+        {"Plant.gam", false, "Plant.gam", ""},
+        {"Case.yam", false, "tamgui.gam", "Case.yam"},
+        // The extension test is case-sensitive.
+        {"Case.YAM", false, "Case.YAM", ""},
+        {"Case.txt", true, "tamgui.gam", "Case.txt"},
+        {"reports\\Case.yam", false, "tamgui.gam", "reports\\Case.yam"},
+    };
+    for (const Case& C : Cases)
+    {
+        const TAMGUI_StartupFiles Files = TAMGUI_ChooseProgramListOrReport(C.Argument, C.OpenAsReport);
+        EXPECT_EQ(Files.ProgramListFileName, HVString(C.ProgramList)) << C.Argument;
+        EXPECT_EQ(Files.ReportFileName.GetName(), HVString(C.Report)) << C.Argument;
+    }
+}
+
+TEST(WorkbenchShell, TheScreenCheckNamesTheActualSize)
+{
+    const std::string Message = TAMGUI_ScreenTooSmallMessage(799, 600).GetChars();
+    EXPECT_EQ(Message.rfind("Your current screen size of 799 x 600 pixels is too small.  The minimum screen size "
+                            "necessary to run the DRO is 800 x 600 pixels.",
+                            0),
+              0u);
+}
+
+TEST(WorkbenchReportsMenu, TheListCRCCoversEveryStringInOrder)
+{
+    auto List = [](std::initializer_list<const char*> Strings) {
+        auto* Reference = new HVAccumulatingIteratorReference<HVString>;
+        for (const char* S : Strings)
+            Reference->Append(S);
+        return HVReadOnlyIterator<HVString>(Reference);
+    };
+    EXPECT_EQ(TAMGUI_GetReportListCRC(List({})), 0u);
+    HVCRCHasher Hasher;
+    Hasher.Add(HVString("A0B1"));
+    EXPECT_EQ(TAMGUI_GetReportListCRC(List({"A", "0", "B", "1"})), Hasher.GetCRC());
+    EXPECT_NE(TAMGUI_GetReportListCRC(List({"A", "0", "B", "1"})), TAMGUI_GetReportListCRC(List({"B", "0", "A", "1"})));
+}
+
+class UnitsConversionTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { TAMLoadUnitsDatabase(); }
+    void SetUp() override
+    {
+        HVFRefreshMetrics();
+        HVFSetUnattendedMode(true);
+        TAMGUI_GetRememberedUnitsTexts() = TAMGUI_RememberedUnitsTexts();
+    }
+    void TearDown() override { HVFSetUnattendedMode(false); }
+
+    static HVString Convert(const char* Amount, const char* Top, const char* Bottom)
+    {
+        UnitsConversionDialogBox Dialog;
+        Dialog.GetAmountField()->SetText(Amount);
+        Dialog.GetTopUnitsField()->SetText(Top);
+        Dialog.GetBottomUnitsField()->SetText(Bottom);
+        Dialog.Convert();
+        return Dialog.GetResultField()->GetText();
+    }
+};
+
+TEST_F(UnitsConversionTest, ConvertsTheAmountAndRemembersTheTexts)
+{
+    EXPECT_EQ(Convert("2", "meters", "feet"), HVString("6.56168"));
+    const TAMGUI_RememberedUnitsTexts& Texts = TAMGUI_GetRememberedUnitsTexts();
+    EXPECT_EQ(Texts.Amount, HVString("2"));
+    EXPECT_EQ(Texts.TopUnits, HVString("meters"));
+    EXPECT_EQ(Texts.Result, HVString("6.56168"));
+    EXPECT_EQ(Texts.BottomUnits, HVString("feet"));
+    // The next opening starts where this one ended.
+    UnitsConversionDialogBox Next;
+    EXPECT_EQ(Next.GetResultField()->GetText(), HVString("6.56168"));
+}
+
+TEST_F(UnitsConversionTest, TextsThatCannotBeConvertedLeaveTheResultAsItWas)
+{
+    // Each error shows its box (logged, unattended) and changes nothing.
+    struct Case
+    {
+        const char* Amount;
+        const char* Top;
+        const char* Bottom;
+    };
+    const Case Cases[] = {{"", "meters", "feet"},
+                          {"1.0x", "meters", "feet"},
+                          {"1.0", "meters", "seconds"},
+                          {"1.0", "no such unit", "feet"},
+                          {"1.0", "meters", "no such unit"}};
+    for (const Case& C : Cases)
+        EXPECT_EQ(Convert(C.Amount, C.Top, C.Bottom), HVString("3.28084")) << C.Amount << " " << C.Top;
+    EXPECT_EQ(TAMGUI_GetRememberedUnitsTexts().Amount, HVString("1.0"));
+}
+
+} // namespace

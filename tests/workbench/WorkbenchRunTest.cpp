@@ -1,0 +1,273 @@
+// Whole runs of the workbench program, tamgui.exe, on a small model: each test copies the program into a folder of
+// its own (its configuration and log file are written beside it), writes the model there, starts the program in
+// that folder and plays the user's part from outside through the program's windows, as the system would deliver
+// the input. Nothing depends on the real pointer or on which window the system activates.
+#include "tests/support/TestFiles.h"
+#include "tests/support/TestSupport.h"
+
+#include "lib/core/HV_Win32.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char* const ProgramName = "tamgui.exe";
+constexpr DWORD RunTimeLimitMilliseconds = 60000;
+
+const char* const ProgramList = "program WorkbenchTest;\nuses 'Model.tam';\n";
+
+// The model: its texts, a report action, and the batch analysis, which fails when asked to.
+std::string ModelSource(bool AnalysisFails)
+{
+    std::string Source =
+        "action InitializeGUI;\n"
+        "    SetTAMApplicationShortName ('Test Model');\n"
+        "    SetTAMApplicationLongName ('Workbench Test Model');\n"
+        "    SetTAMApplicationVersion ('1.5');\n"
+        "end action InitializeGUI;\n"
+        "-----\n"
+        "action MenuAction27;\n"
+        "    BeginReport;\n"
+        "    SetReportTitle ('Emission Rates');\n"
+        "    SetReportFileName ('Emission Rates.yam');\n"
+        "    writeln ('<para>Every unit emits 1.5 lb/hr.</para>');\n"
+        "    EndReport;\n"
+        "end action MenuAction27;\n"
+        "-----\n"
+        "function Inverse (X: float): float;\n"
+        "    return 1.0 / X;\n"
+        "end function Inverse;\n"
+        "-----\n"
+        "action MenuAction32;\n";
+    if (AnalysisFails)
+        Source += "    writeln (Inverse (0.0));\n";
+    Source += "    BeginReport;\n"
+              "    SetReportTitle ('Control Technology Analysis');\n"
+              "    SetReportFileName ('Control Technology Analysis.yam');\n"
+              "    writeln ('<para>Removal 99 %.</para>');\n"
+              "    EndReport;\n"
+              "end action MenuAction32;\n";
+    return Source;
+}
+
+std::string WindowText(HWND Window)
+{
+    char Text[256] = "";
+    GetWindowTextA(Window, Text, sizeof Text);
+    return Text;
+}
+
+// The visible top-level windows of the process.
+std::vector<HWND> WindowsOf(DWORD ProcessId)
+{
+    struct Search
+    {
+        DWORD ProcessId;
+        std::vector<HWND> Found;
+    } S{ProcessId, {}};
+    EnumWindows(
+        [](HWND Window, LPARAM Parameter) -> BOOL {
+            auto* S = reinterpret_cast<Search*>(Parameter);
+            DWORD Owner = 0;
+            GetWindowThreadProcessId(Window, &Owner);
+            if (Owner == S->ProcessId and IsWindowVisible(Window))
+                S->Found.push_back(Window);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&S));
+    return S.Found;
+}
+
+class WorkbenchRunTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        char Temp[MAX_PATH];
+        GetTempPathA(MAX_PATH, Temp);
+        static int Serial = 0;
+        Folder = std::string(Temp) + "tamgui_run_" + std::to_string(GetCurrentProcessId()) + "_" +
+                 std::to_string(++Serial) + "\\";
+        CreateDirectoryA(Folder.c_str(), nullptr);
+        ASSERT_TRUE(CopyFileA((ProgramFolder() + ProgramName).c_str(), (Folder + ProgramName).c_str(), FALSE));
+        WriteFile(Folder + "tamgui.gam", ProgramList);
+        WriteFile(Folder + "Model.tam", ModelSource(false));
+    }
+
+    void TearDown() override
+    {
+        if (Process.hProcess)
+        {
+            TerminateProcess(Process.hProcess, 99);
+            WaitForSingleObject(Process.hProcess, 10000);
+            CloseHandle(Process.hProcess);
+            CloseHandle(Process.hThread);
+        }
+    }
+
+    void Start(const std::string& Arguments)
+    {
+        std::string CommandLine = "\"" + Folder + ProgramName + "\" " + Arguments;
+        STARTUPINFOA Startup{};
+        Startup.cb = sizeof Startup;
+        ASSERT_TRUE(CreateProcessA(nullptr, CommandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, Folder.c_str(),
+                                   &Startup, &Process));
+    }
+
+    // Waits for the process to end; its exit code, or -1 when it did not end in time.
+    long WaitForExit(DWORD Milliseconds = RunTimeLimitMilliseconds)
+    {
+        if (WaitForSingleObject(Process.hProcess, Milliseconds) != WAIT_OBJECT_0)
+            return -1;
+        DWORD ExitCode = 0;
+        GetExitCodeProcess(Process.hProcess, &ExitCode);
+        CloseHandle(Process.hProcess);
+        CloseHandle(Process.hThread);
+        Process = PROCESS_INFORMATION{};
+        return static_cast<long>(ExitCode);
+    }
+
+    // Polls until Found gives a window of the program; null when none came in time.
+    HWND AwaitWindow(const std::function<bool(HWND)>& Found)
+    {
+        for (DWORD Waited = 0; Waited < RunTimeLimitMilliseconds; Waited += 50)
+        {
+            for (HWND Window : WindowsOf(Process.dwProcessId))
+                if (Found(Window))
+                    return Window;
+            Sleep(50);
+        }
+        return nullptr;
+    }
+
+    HWND AwaitWindowTitled(const std::string& Title)
+    {
+        return AwaitWindow([&](HWND Window) { return WindowText(Window) == Title; });
+    }
+
+    // The log, once the program has ended and closed it.
+
+    // Waits until the condition holds; false when it never did in time.
+    static bool AwaitCondition(const std::function<bool()>& Holds)
+    {
+        for (DWORD Waited = 0; Waited < RunTimeLimitMilliseconds; Waited += 50)
+        {
+            if (Holds())
+                return true;
+            Sleep(50);
+        }
+        return false;
+    }
+
+    // Chooses a menu item with the keyboard, as the user would: the menu's mnemonic, then, once its popup shows,
+    // the item's; returns when the popup has gone.
+    void ChooseMenuItem(HWND Main, char MenuKey, char ItemKey)
+    {
+        PostMessageA(Main, WM_SYSCOMMAND, SC_KEYMENU, MenuKey);
+        HWND Popup = AwaitWindow([&](HWND Window) { return Window != Main; });
+        ASSERT_NE(Popup, nullptr);
+        PostMessageA(Main, WM_KEYDOWN, static_cast<WPARAM>(ItemKey - 'a' + 'A'), 0);
+        PostMessageA(Main, WM_CHAR, static_cast<WPARAM>(ItemKey), 0);
+        EXPECT_TRUE(AwaitCondition([&] { return not IsWindowVisible(Popup); }));
+    }
+
+    std::string Log() const { return ReadFile(Folder + "tamgui.log"); }
+
+    std::string Folder;
+    PROCESS_INFORMATION Process{};
+};
+
+// The main window as the screen shows it: at least three colours (the toolbar's buttons).
+bool ShowsContent(HWND Window)
+{
+    RECT Box;
+    GetWindowRect(Window, &Box);
+    const int Width = Box.right - Box.left, Height = Box.bottom - Box.top;
+    HDC Screen = GetDC(nullptr);
+    HDC Memory = CreateCompatibleDC(Screen);
+    BITMAPINFO Info{};
+    Info.bmiHeader.biSize = sizeof Info.bmiHeader;
+    Info.bmiHeader.biWidth = Width;
+    Info.bmiHeader.biHeight = -Height;
+    Info.bmiHeader.biPlanes = 1;
+    Info.bmiHeader.biBitCount = 32;
+    void* Bits = nullptr;
+    HBITMAP Bitmap = CreateDIBSection(Memory, &Info, DIB_RGB_COLORS, &Bits, nullptr, 0);
+    HGDIOBJ Old = SelectObject(Memory, Bitmap);
+    BitBlt(Memory, 0, 0, Width, Height, Screen, Box.left, Box.top, SRCCOPY);
+    std::set<unsigned> Colours;
+    const auto* Pixels = static_cast<const unsigned*>(Bits);
+    for (int Index = 0; Index < Width * Height and Colours.size() < 3; ++Index)
+        Colours.insert(Pixels[Index] & 0xFFFFFF);
+    SelectObject(Memory, Old);
+    DeleteObject(Bitmap);
+    DeleteDC(Memory);
+    ReleaseDC(nullptr, Screen);
+    return Colours.size() >= 3;
+}
+
+TEST_F(WorkbenchRunTest, StartsOnTheModelRunsAnActionAndAsksToSaveAtExit)
+{
+    SKIP_WITHOUT_DISPLAY();
+    Start("");
+    HWND Main = AwaitWindowTitled("Workbench Test Model 1.5");
+    ASSERT_NE(Main, nullptr);
+
+    RECT Box;
+    GetWindowRect(Main, &Box);
+    EXPECT_GE(Box.right - Box.left, 400);
+    EXPECT_GE(Box.bottom - Box.top, 300);
+    EXPECT_TRUE(AwaitCondition([&] { return ShowsContent(Main); }));
+
+    // Analysis / Estimate Emission Rates writes its report.
+    ChooseMenuItem(Main, 'a', 'r');
+    EXPECT_TRUE(AwaitCondition([&] { return FileExists(Folder + "Emission Rates.yam"); }));
+    EXPECT_NE(ReadFile(Folder + "Emission Rates.yam").find("Every unit emits 1.5 lb/hr."), std::string::npos);
+
+    // The action changed the case: File / Exit asks first, and "No" lets the program end.
+    ChooseMenuItem(Main, 'f', 'x');
+    HWND Question = AwaitWindow([&](HWND Window) { return Window != Main; });
+    ASSERT_NE(Question, nullptr);
+    EXPECT_TRUE(IsWindowVisible(Main));
+    // Alt+N: "&No".
+    const LPARAM AltDown = LPARAM(1) << 29;
+    PostMessageA(Question, WM_SYSKEYDOWN, 'N', AltDown);
+    PostMessageA(Question, WM_SYSCHAR, 'n', AltDown);
+    PostMessageA(Question, WM_SYSKEYUP, 'N', AltDown);
+    EXPECT_EQ(WaitForExit(), 0) << Log();
+    EXPECT_TRUE(FileExists(Folder + "TAMGUI.cfg"));
+}
+
+TEST_F(WorkbenchRunTest, ABatchRunWhoseAnalysisFailsEndsWithExitCodeOneAndTheErrorInTheLog)
+{
+    SKIP_WITHOUT_DISPLAY();
+    WriteFile(Folder + "Model.tam", ModelSource(true));
+    WriteFile(Folder + "Data.dat", "");
+    Start("-controlstream Data.dat");
+    EXPECT_EQ(WaitForExit(), 1);
+    const std::string Text = Log();
+    EXPECT_NE(Text.find("Divide by Zero"), std::string::npos) << Text;
+    EXPECT_NE(Text.find("Batch run: failed"), std::string::npos) << Text;
+    EXPECT_FALSE(FileExists(Folder + "Control Technology Analysis.yam"));
+    // A batch run ends before the shut-down stages: the configuration is not written.
+    EXPECT_FALSE(FileExists(Folder + "TAMGUI.cfg"));
+}
+
+TEST_F(WorkbenchRunTest, AModelThatDoesNotCompileEndsWithTheFatalErrorAndExitCodeOne)
+{
+    SKIP_WITHOUT_DISPLAY();
+    WriteFile(Folder + "Model.tam", "action InitializeGUI;\n    writeln (;\nend action InitializeGUI;\n");
+    // Unattended, so that the fatal-error box does not wait: the batch flag makes the run unattended.
+    Start("-controlstream Data.dat");
+    EXPECT_EQ(WaitForExit(), 1);
+    EXPECT_NE(Log().find("Model.tam"), std::string::npos) << Log();
+}
+
+} // namespace

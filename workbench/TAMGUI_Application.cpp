@@ -1,0 +1,228 @@
+#include "workbench/TAMGUI_Application.h"
+
+#include "workbench/TAMGUI_ProcessCommandStreamProgressDialogBox.h"
+#include "workbench/TAMGUI_ViewManagerGlyph.h"
+
+#include "language/compiler/TAM_Program.h"
+#include "language/runtime/TAM_CompilerErrorException.h"
+#include "language/runtime/TAM_CoreServices.h"
+
+#include "lib/framework/HVF_ErrorBoxes.h"
+
+#include "lib/gui/HVF_Metrics.h"
+
+#include "lib/core/HV_CancelCurrentOperationException.h"
+#include "lib/core/HV_ErrorReport.h"
+#include "lib/core/HV_Initialization.h"
+#include "lib/core/HV_StringStream.h"
+
+namespace {
+
+constexpr long MinimumScreenWidth = 800;
+constexpr long MinimumScreenHeight = 600;
+
+// The model's application texts, set by TAM code.
+bool ModelNamesItself()
+{
+    return TAMApplicationShortName.IsNotNull();
+}
+
+bool ModelGivesVersion()
+{
+    return TAMApplicationShortName.IsNotNull() and TAMApplicationVersion.IsNotNull();
+}
+
+} // namespace
+
+// ---- Metrics ------------------------------------------------------------------------------------------------------
+
+double TAMGUIApplicationMetrics::GetVersionNumber()
+{
+    return 2.0;
+}
+
+HVString TAMGUIApplicationMetrics::GetVersionText()
+{
+    return "2.0";
+}
+
+int TAMGUIApplicationMetrics::GetBuildNumber()
+{
+    return 229;
+}
+
+HVString TAMGUIApplicationMetrics::GetApplicationName()
+{
+    return "TAMGUI";
+}
+
+HVString TAMGUIApplicationMetrics::GetShortDescription()
+{
+    return "TAM Graphical User Interface";
+}
+
+HVString TAMGUIApplicationMetrics::GetLongDescription()
+{
+    return "TAM Graphical User Interface";
+}
+
+HVString TAMGUIApplicationMetrics::GetAdditionalInformation()
+{
+    return HVString();
+}
+
+HVString TAMGUIApplicationMetrics::GetFurtherInformation()
+{
+    return HVString();
+}
+
+HVString TAMGUIApplicationMetrics::GetMainIconName()
+{
+    return "anTAMGUI_MainIcon";
+}
+
+HVString TAMGUIApplicationMetrics::GetMainBitmapName()
+{
+    return "TAMGUI_MainBitmap";
+}
+
+// ---- Application --------------------------------------------------------------------------------------------------
+
+TAMGUIApplication::TAMGUIApplication()
+{
+    TAMGUI_RegisterStageCallbacks();
+}
+
+TAMGUIApplication::~TAMGUIApplication() = default;
+
+int TAMGUIApplication::Run(int ShowCode)
+{
+    try
+    {
+        return HVFApplication::Run(ShowCode);
+    }
+    catch (const TAMCompilerErrorException& Error)
+    {
+        HVStringStream Text;
+        TAMGetProgram().WriteErrorReport(Text, Error);
+        HVFReportFatalError(Text);
+    }
+    catch (const HVCancelCurrentOperationException&)
+    {
+        // A batch run ends start-up by cancelling; one that failed says so in its exit code.
+        if (TAMGUI_DidBatchRunFail())
+            return 1;
+        throw;
+    }
+}
+
+// ---- Personality and plug-ins -------------------------------------------------------------------------------------
+
+void TAMGUI_ApplicationPersonality::CreatePlugins()
+{
+    HVF_PLUGIN_StandardApplicationPersonality::CreatePlugins();
+    CreateWorkspacePlugin();
+}
+
+void TAMGUI_ApplicationPersonality::CreateMainMenuPlugin()
+{
+    AddPlugin(new TAMGUI_AppMainMenuPlugin);
+}
+
+void TAMGUI_ApplicationPersonality::CreateAboutBoxPlugin()
+{
+    AddPlugin(new TAMGUIAboutDialogBoxPlugin);
+}
+
+void TAMGUI_ApplicationPersonality::CreateWorkspacePlugin()
+{
+}
+
+HVF_PLUGIN_AppMainMenu* TAMGUI_AppMainMenuPlugin::CreateAppMainMenu()
+{
+    return new TAMGUI_AppMainMenu;
+}
+
+HVF_PLUGIN_AboutDialogBox* TAMGUIAboutDialogBoxPlugin::CreateAboutBox()
+{
+    return new TAMGUIAboutDialogBox;
+}
+
+// ---- About box ----------------------------------------------------------------------------------------------------
+
+void TAMGUIAboutDialogBox::Cust_PrepareToOpen()
+{
+    if (ModelNamesItself())
+        SetTitle("About " + TAMApplicationShortName);
+    else
+        HVF_PLUGIN_AboutDialogBox::Cust_PrepareToOpen();
+}
+
+HVString TAMGUIAboutDialogBox::GetTitleText()
+{
+    if (ModelGivesVersion())
+        return TAMApplicationShortName + " " + TAMApplicationVersion;
+    return HVF_PLUGIN_AboutDialogBox::GetTitleText();
+}
+
+HVString TAMGUIAboutDialogBox::GetDescriptionText()
+{
+    if (TAMApplicationLongName.IsNotNull())
+        return TAMApplicationLongName;
+    return HVF_PLUGIN_AboutDialogBox::GetDescriptionText();
+}
+
+void TAMGUIAboutDialogBox::AddInformationLines(ColumnGlyph* Column)
+{
+    AddTextLine(Column, HVString());
+    if (ModelGivesVersion())
+    {
+        HVString Line = TAMApplicationShortName + " : Version " + TAMApplicationVersion;
+        if (TAMApplicationBuild.IsNotNull())
+            Line += ", Build " + TAMApplicationBuild;
+        AddTextLine(Column, Line);
+    }
+    HVFApplicationMetrics& Metrics = *HVFApplicationMetrics::GetInstance();
+    HVStringStream Workbench(64);
+    Workbench << Metrics.GetApplicationName() << " : Version " << Metrics.GetVersionText() << ", Build "
+              << Metrics.GetBuildNumber();
+    AddTextLine(Column, Workbench);
+}
+
+// ---- Screen check -------------------------------------------------------------------------------------------------
+
+HVString TAMGUI_ScreenTooSmallMessage(long Width, long Height)
+{
+    HVStringStream Message;
+    Message << "Your current screen size of " << Width << " x " << Height << " pixels is too small.  "
+            << "The minimum screen size necessary to run the DRO is 800 x 600 pixels.  Please "
+            << "adjust the size of your screen, then rerun the DRO.  The screen size can be changed by choosing "
+               "\"Display\" from the control panel.";
+    return Message;
+}
+
+void TAMGUI_CheckScreenSize(unsigned Stage)
+{
+    if (Stage != 3)
+        return;
+    const HVFPoint Screen = HVFGetSizeMetric(smScreenSize);
+    if (Screen.X >= MinimumScreenWidth and Screen.Y >= MinimumScreenHeight)
+        return;
+    HVReportError("Error: Screen size too small", TAMGUI_ScreenTooSmallMessage(Screen.X, Screen.Y), rlError);
+    throw HVCancelCurrentOperationException();
+}
+
+HVString TAMGUI_GetTitleBase()
+{
+    if (TAMApplicationLongName.IsNotNull() and TAMApplicationVersion.IsNotNull())
+        return TAMApplicationLongName + " " + TAMApplicationVersion;
+    HVFApplicationMetrics& Metrics = *HVFApplicationMetrics::GetInstance();
+    return Metrics.GetApplicationName() + " " + Metrics.GetVersionText();
+}
+
+void TAMGUI_RegisterStageCallbacks()
+{
+    HVRegisterInitializationCallback(&TAMGUI_ViewManagerStage);
+    HVRegisterInitializationCallback(&TAMGUI_CheckScreenSize);
+    HVRegisterInitializationCallback(&TAMGUI_PerformWorkbenchStartup);
+}

@@ -1,0 +1,137 @@
+// The File menu's case commands: New (the library file again), Open (an object file, or a report file into a
+// report view), Save and Save as (the program's state as an object file), and the question "Save?" when the
+// application closes with unsaved changes.
+#include "workbench/TAMGUI_ViewManagerGlyph.h"
+
+#include "language/runtime/TAM_ProgramServices.h"
+
+#include "lib/framework/HVF_FileNameQueryDialogBox.h"
+#include "lib/framework/HVF_MessageDialogBoxes.h"
+
+#include "lib/core/HV_CancelCurrentOperationException.h"
+#include "lib/core/HV_FileUtilities.h"
+
+namespace {
+
+HVFileName CaseFileName;
+
+const char* const UnnamedCaseFileName = "Unnamed.nam";
+
+// The first character that is not white space opens a report file.
+bool IsReportText(const HVString& Text)
+{
+    for (int Index = 0; Index < Text.GetLength(); ++Index)
+    {
+        const char Ch = Text[Index];
+        if (Ch == ' ' or Ch == '\t' or Ch == '\n' or Ch == '\r' or Ch == '\v' or Ch == '\f')
+            continue;
+        return Ch == '<';
+    }
+    return false;
+}
+
+} // namespace
+
+const HVFileName& TAMGUI_GetCaseFileName()
+{
+    return CaseFileName;
+}
+
+void TAMGUI_SetCaseFileName(const HVFileName& Name)
+{
+    CaseFileName = Name;
+}
+
+bool TAMGUI_IsUnnamedCase()
+{
+    return CaseFileName.GetBaseNameAndExtension().Compare(UnnamedCaseFileName, true) == 0;
+}
+
+void TAMGUI_ViewManagerGlyph::LoadObjectFile(const HVFileName& Name)
+{
+    try
+    {
+        TAMGetProgramServices().ProcessCommandsFromFile(Name, true);
+    }
+    catch (...)
+    {
+        NotifyCaseChanged();
+        throw;
+    }
+    NotifyCaseChanged();
+}
+
+void TAMGUI_ViewManagerGlyph::NewCase()
+{
+    CommitActiveControl();
+    TAMGUI_SetCaseFileName(HVFileName(UnnamedCaseFileName));
+    LoadObjectFile(HVFileName("Library.nam"));
+}
+
+void TAMGUI_ViewManagerGlyph::OpenFile()
+{
+    CommitActiveControl();
+    HVFFileNameQueryDialogBox Query;
+    Query.SetQueryType(HVFFileNameQueryDialogBox::qtOpen);
+    Query.SetRememberFolder(false);
+    Query.AddFilter("All recognized files", "nam,yam", nullptr, true);
+    Query.AddFilter("NAM files", "nam", nullptr, false);
+    Query.AddFilter("Report files", "yam", nullptr, false);
+    Query.SetTitle("Open file");
+    Query.Open();
+    const HVFileName Chosen(Query.GetFileName().GetAbsoluteName());
+    if (IsReportText(HVReadFileContents(Chosen)))
+    {
+        // A report is only viewed: the case and its file name stay as they are, so a later Save never writes the
+        // case into the report.
+        OpenReportFile(Chosen, HVString());
+        return;
+    }
+    // The case takes the file's name only once the file has loaded: after a failed load Save still writes where
+    // the case came from.
+    LoadObjectFile(Chosen);
+    TAMGUI_SetCaseFileName(Chosen);
+}
+
+void TAMGUI_ViewManagerGlyph::SaveCase()
+{
+    CommitActiveControl();
+    if (TAMGUI_IsUnnamedCase())
+        SaveCaseAs();
+    else
+        WriteCaseFile(CaseFileName);
+}
+
+void TAMGUI_ViewManagerGlyph::SaveCaseAs()
+{
+    CommitActiveControl();
+    HVFFileNameQueryDialogBox Query;
+    Query.SetQueryType(HVFFileNameQueryDialogBox::qtSave);
+    Query.SetRememberFolder(false);
+    Query.SetFileName(CaseFileName);
+    Query.AddFilter("NAM files", "nam", nullptr, true);
+    Query.SetOmitAllFilesFilter(true);
+    Query.SetDefaultExtension("nam");
+    Query.SetTitle("Save as");
+    Query.Open();
+    TAMGUI_SetCaseFileName(Query.GetFileName());
+    WriteCaseFile(CaseFileName);
+}
+
+void TAMGUI_ViewManagerGlyph::WriteCaseFile(const HVFileName& Name)
+{
+    TAMGetProgramServices().SaveStateToFile(Name);
+    CaseChanged = false;
+}
+
+void TAMGUI_ViewManagerGlyph::AskToSaveOnClose()
+{
+    if (not CaseChanged)
+        return;
+    HVFYesOrNoDialogBox Question("The current case has been changed, but the changes have not been saved.  Do you "
+                                 "want to save the changes before closing this application?",
+                                 "Save?", HVFYesOrNoDialogBox::sbYes, true);
+    Question.Open();
+    if (Question.IsYes())
+        SaveCase();
+}

@@ -1,0 +1,38 @@
+// What the workbench does at start-up between the framework's stages: at stage 5 it decides what the command line
+// names, compiles the TAM model under a progress box, runs the model's action "InitializeGUI", sets the window
+// title, runs the batch mode of -controlstream (which ends the run), and queues the opening of a report file named
+// on the command line for the first idle steps.
+//
+// Command line: [-r] [-controlstream DATAFILE] [PROGRAM.gam | REPORT.yam]. A final ".yam" argument (the extension
+// compared case-sensitively), or any final argument with -r, is a report to open; "tamgui.gam" is then the
+// program list.
+#pragma once
+
+#include "lib/core/HV_FileName.h"
+#include "lib/core/HV_String.h"
+
+// What a start-up opens: the program list to compile and a report file (empty for none).
+struct TAMGUI_StartupFiles
+{
+    HVString ProgramListFileName;
+    HVFileName ReportFileName;
+};
+TAMGUI_StartupFiles TAMGUI_ChooseProgramListOrReport(const HVString& Argument, bool OpenAsReport);
+
+// Stage 5: the start-up above.
+void TAMGUI_PerformWorkbenchStartup(unsigned Stage);
+
+// Compiles the program list under the "Compiling TAM Program" progress box (Cancel ends start-up with the cancel
+// exception) and runs "InitializeGUI"; a language error propagates.
+void TAMGUI_CompileProgramAndInitialize(const HVString& ProgramListFileName);
+
+// Batch mode: imports the data file, runs the control-technology analysis ("MenuAction32"), and ends start-up
+// with the cancel exception. Nobody watches a batch run: no box waits for an answer, each failure goes to the log,
+// and a run in which the import or the analysis failed ends with exit code 1 (TAMGUI_DidBatchRunFail).
+void TAMGUI_RunControlStreamBatch(const HVFileName& DataFile);
+bool TAMGUI_DidBatchRunFail();
+
+// The import of a control-technology data file, which the data-entry wizards install. Until one is installed a
+// batch import fails with an error that says so.
+using TAMGUI_DataFileImportFunction = void (*)(const HVFileName& DataFile);
+void TAMGUI_SetDataFileImport(TAMGUI_DataFileImportFunction Import);

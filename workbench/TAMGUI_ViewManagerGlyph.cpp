@@ -1,0 +1,254 @@
+#include "workbench/TAMGUI_ViewManagerGlyph.h"
+
+#include "workbench/TAMGUI_Application.h"
+#include "workbench/TAMGUI_CommandMessages.h"
+
+#include "language/compiler/TAM_Report.h"
+#include "language/runtime/TAM_CoreServices.h"
+
+#include "lib/framework/HVF_Application.h"
+#include "lib/framework/HVF_ApplicationMetrics.h"
+
+#include "lib/gui/HVF_DeferredAction.h"
+
+#include "lib/core/HV_Debug.h"
+#include "lib/core/HV_DebugLog.h"
+#include "lib/core/HV_Exception.h"
+#include "lib/core/HV_FileUtilities.h"
+
+namespace {
+
+TAMGUI_ViewManagerGlyph* TAMGUI_ViewManagerInstance = nullptr;
+
+void ShowWrittenReport(const HVString& Title, const HVString& Report)
+{
+    TAMGUI_ViewManagerGlyph::GetInstance()->ShowTextView(Title, Report);
+}
+
+// Answers an update message of one user option: enabled, checked when the option has that value.
+template <class UpdateMessage>
+bool AnswerOptionUpdate(HVFUpdateMessage& Message, long Option)
+{
+    auto* Update = dynamic_cast<UpdateMessage*>(&Message);
+    if (not Update)
+        return false;
+    Update->Enabled = true;
+    Update->Checked = Update->GetValue() == Option;
+    Update->SetHandled();
+    return true;
+}
+
+template <class UpdateMessage>
+bool AnswerEnabled(HVFUpdateMessage& Message)
+{
+    auto* Update = dynamic_cast<UpdateMessage*>(&Message);
+    if (not Update)
+        return false;
+    Update->Enabled = true;
+    Update->SetHandled();
+    return true;
+}
+
+} // namespace
+
+TAMGUI_ViewManagerGlyph::ActiveControlInterface::~ActiveControlInterface() = default;
+
+TAMGUI_ViewManagerGlyph::TAMGUI_ViewManagerGlyph()
+{
+    TAMGUI_SetCaseFileName(HVFileName("Unnamed.nam"));
+    HVAssertText(TAMGUI_ViewManagerInstance == nullptr, "TAMGUI_ViewManagerInstance == NULL");
+    TAMGUI_ViewManagerInstance = this;
+    HVFQueueRepeatingCallbackAction(Functor0(this, &TAMGUI_ViewManagerGlyph::RefreshReportsMenu), this);
+}
+
+TAMGUI_ViewManagerGlyph::~TAMGUI_ViewManagerGlyph()
+{
+    HVFCancelQueuedActions(this);
+    TAMSetReportWrittenCallback(TAMReportCallback());
+    if (TAMGUI_ViewManagerInstance == this)
+        TAMGUI_ViewManagerInstance = nullptr;
+}
+
+TAMGUI_ViewManagerGlyph* TAMGUI_ViewManagerGlyph::GetInstance()
+{
+    HVAssertText(TAMGUI_ViewManagerInstance, "TAMGUI_ViewManagerInstance");
+    return TAMGUI_ViewManagerInstance;
+}
+
+void TAMGUI_ViewManagerGlyph::Initialize()
+{
+    HVAssertText(not IsInitialized(), "not IsInitialized()");
+    NullContainerGlyph::Initialize();
+    CreateMenus();
+    TAMSetReportWrittenCallback(TAMReportCallback(&ShowWrittenReport));
+}
+
+// ---- Commands -----------------------------------------------------------------------------------------------------
+
+void TAMGUI_ViewManagerGlyph::SetUserOption(long& Option, int Value)
+{
+    CommitActiveControl();
+    Option = Value;
+    NotifyCaseChanged();
+}
+
+void TAMGUI_ViewManagerGlyph::HandleCommandMessage(HVFCommandMessage& Message, bool Phase)
+{
+    NullContainerGlyph::HandleCommandMessage(Message, Phase);
+    if (Phase or Message.IsHandled())
+        return;
+    if (dynamic_cast<HVFCloseWindowCommandMessage*>(&Message))
+    {
+        // Not marked handled: the window closes unless the question throws.
+        AskToSaveOnClose();
+        return;
+    }
+    if (PerformCommand(Message))
+        Message.SetHandled();
+}
+
+bool TAMGUI_ViewManagerGlyph::PerformCommand(HVFCommandMessage& Message)
+{
+    if (auto* UserLevel = dynamic_cast<TAMGUI_SetUserLevelCommandMessage*>(&Message))
+        SetUserOption(TAMUserLevel, UserLevel->GetValue());
+    else if (auto* ReportLevel = dynamic_cast<TAMGUI_SetReportLevelCommandMessage*>(&Message))
+        SetUserOption(TAMReportLevel, ReportLevel->GetValue());
+    else if (auto* WarningLevel = dynamic_cast<TAMGUI_SetWarningLevelCommandMessage*>(&Message))
+        SetUserOption(TAMWarningLevel, WarningLevel->GetValue());
+    else if (auto* Order = dynamic_cast<TAMGUI_SetSlotDisplayOrderCommandMessage*>(&Message))
+        SetUserOption(TAMSlotDisplayOrder, Order->GetValue());
+    else if (auto* Action = dynamic_cast<TAMGUI_TAMMenuCommandMessage*>(&Message))
+        RunMenuAction(Action->GetActionName());
+    else if (auto* Report = dynamic_cast<TAMGUI_DisplayReportCommandMessage*>(&Message))
+        CreateLibraryReport(Report->GetIndex());
+    else if (auto* Help = dynamic_cast<TAMGUI_ShowHelpCommandMessage*>(&Message))
+        ShowHelpTopic(Help->GetTopic());
+    else if (dynamic_cast<TAMGUI_NewCommandMessage*>(&Message))
+        NewCase();
+    else if (dynamic_cast<TAMGUI_OpenCommandMessage*>(&Message))
+        OpenFile();
+    else if (dynamic_cast<TAMGUI_SaveCommandMessage*>(&Message))
+        SaveCase();
+    else if (dynamic_cast<TAMGUI_SaveAsCommandMessage*>(&Message))
+        SaveCaseAs();
+    else
+        return false;
+    return true;
+}
+
+void TAMGUI_ViewManagerGlyph::HandleUpdateMessage(HVFUpdateMessage& Message, bool Phase)
+{
+    NullContainerGlyph::HandleUpdateMessage(Message, Phase);
+    if (Phase or Message.IsHandled())
+        return;
+    if (AnswerOptionUpdate<TAMGUI_SetUserLevelCommandUpdateMessage>(Message, TAMUserLevel) or
+        AnswerOptionUpdate<TAMGUI_SetReportLevelCommandUpdateMessage>(Message, TAMReportLevel) or
+        AnswerOptionUpdate<TAMGUI_SetWarningLevelCommandUpdateMessage>(Message, TAMWarningLevel) or
+        AnswerOptionUpdate<TAMGUI_SetSlotDisplayOrderCommandUpdateMessage>(Message, TAMSlotDisplayOrder))
+        return;
+    if (auto* Action = dynamic_cast<TAMGUI_TAMMenuCommandUpdateMessage*>(&Message))
+    {
+        Action->Enabled = Action->GetText().IsNull();
+        Action->SetHandled();
+        return;
+    }
+    AnswerEnabled<TAMGUI_NewCommandUpdateMessage>(Message) or AnswerEnabled<TAMGUI_OpenCommandUpdateMessage>(Message) or
+        AnswerEnabled<TAMGUI_SaveCommandUpdateMessage>(Message) or
+        AnswerEnabled<TAMGUI_SaveAsCommandUpdateMessage>(Message);
+}
+
+// ---- The case and the active control ------------------------------------------------------------------------------
+
+void TAMGUI_ViewManagerGlyph::NotifyCaseChanged()
+{
+    // The views rebuild from the model here once the workspace holds them.
+    CaseChanged = true;
+}
+
+void TAMGUI_ViewManagerGlyph::SetActiveControl(ActiveControlInterface* Control)
+{
+    if (ActiveControl and ActiveControl != Control)
+        CommitActiveControl();
+    ActiveControl = Control;
+}
+
+bool TAMGUI_ViewManagerGlyph::IsActiveControl(ActiveControlInterface* PotentialActiveControl) const
+{
+    HVAssertText(PotentialActiveControl, "PotentialActiveControl");
+    return PotentialActiveControl == ActiveControl;
+}
+
+void TAMGUI_ViewManagerGlyph::CommitActiveControl()
+{
+    if (not ActiveControl)
+        return;
+    ActiveControlInterface* Control = ActiveControl;
+    // A refused input is dropped before the error goes on: the command that asked for the commit does not run.
+    ActiveControl = nullptr;
+    Control->ValidateEdit();
+    Control->CommitEdit();
+    NotifyCaseChanged();
+}
+
+void TAMGUI_ViewManagerGlyph::DiscardActiveControl()
+{
+    ActiveControl = nullptr;
+    NotifyCaseChanged();
+}
+
+// ---- Reports and help ---------------------------------------------------------------------------------------------
+
+void TAMGUI_ViewManagerGlyph::ShowReportView(const HVString& Title, const HVString& /*ReportText*/,
+                                             const HVString& /*ElementId*/)
+{
+    HVDebugLog << "Report \"" << Title << "\" finished; report views are not available in this workbench yet"
+               << NewLine;
+}
+
+void TAMGUI_ViewManagerGlyph::ShowTextView(const HVString& Title, const HVString& ReportText)
+{
+    ShowReportView(Title, ReportText, HVString());
+}
+
+void TAMGUI_ViewManagerGlyph::OpenReportFile(const HVFileName& Name, const HVString& ElementId)
+{
+    if (Name.IsNull())
+        return;
+    const HVString Text = HVReadFileContents(Name);
+    ShowReportView(Name.GetBaseName(), Text, ElementId);
+}
+
+void TAMGUI_ViewManagerGlyph::ShowHelpTopic(const HVString& Topic)
+{
+    OpenReportFile(HVFileName("DRO User Guide.yam"), Topic);
+}
+
+void TAMGUI_ViewManagerGlyph::ShowGlobalDeclarations()
+{
+    try
+    {
+        HVFileName Name("Globals.dat");
+        Name.SetDirectory(HVFApplicationMetrics::GetInstance()->GetExecutableDirectory());
+        const HVString Text = HVReadFileContents(Name);
+        if (Text.IsNull())
+            return;
+        ShowTextView(TAMGUI_GetTitleBase() + " Global Declarations", Text);
+    }
+    catch (...)
+    {
+    }
+}
+
+// ---- Creation -----------------------------------------------------------------------------------------------------
+
+void TAMGUI_ViewManagerStage(unsigned Stage)
+{
+    if (Stage != 3)
+        return;
+    auto* Manager = new TAMGUI_ViewManagerGlyph;
+    HVFGetApplication()->WrapClient(Manager, 0);
+    Manager->EnsureInitialized();
+    // Docking the toolbar lays the window out again, which initializes what is not yet: only once the view manager
+    // counts as initialized.
+    Manager->CreateToolbar();
+}

@@ -1,0 +1,123 @@
+// TAMGUI_ViewManagerGlyph: the workbench's main window content and the hub of its user interface. One exists,
+// created at stage 3 around the application's client. It builds the workbench's menus and toolbar, handles the
+// commands that are not tied to a view (file commands, TAM actions and reports, user options, help topics), keeps
+// the current case's changed mark, and holds the active control: the one editor whose input has not yet been
+// written into its slot.
+//
+// Every change to the case ends in NotifyCaseChanged. Every command that changes the case or runs an action
+// commits the active control first, so a value typed into a slot editor is stored before the command runs.
+//
+// The views themselves live in the workspace, which the framework does not have yet: until it does, the view
+// manager wraps the framework's placeholder client and opens no views.
+#pragma once
+
+#include "lib/gui/HVF_NullContainerGlyph.h"
+
+#include "lib/core/HV_FileName.h"
+#include "lib/core/HV_Iterator.h"
+#include "lib/core/HV_String.h"
+
+#include <cstdint>
+
+class HVFMenuElement;
+
+class TAMGUI_ViewManagerGlyph : public NullContainerGlyph
+{
+public:
+    // An editor that can hold uncommitted input derives from this besides its glyph class.
+    class ActiveControlInterface
+    {
+    public:
+        virtual ~ActiveControlInterface();
+        // Checks the input; throws when it is invalid.
+        virtual void ValidateEdit() = 0;
+        // Writes the input into its slot.
+        virtual void CommitEdit() = 0;
+    };
+
+    // Records itself as the one view manager ("TAMGUI_ViewManagerInstance == NULL") and queues the repeating
+    // refresh of the Reports menu.
+    TAMGUI_ViewManagerGlyph();
+    ~TAMGUI_ViewManagerGlyph() override;
+
+    // "TAMGUI_ViewManagerInstance".
+    static TAMGUI_ViewManagerGlyph* GetInstance();
+
+    // The menus and the language's report callback; "not IsInitialized()".
+    void Initialize() override;
+    // Builds the toolbar and docks it in the application's edge container (TAMGUI_Menus.cpp).
+    void CreateToolbar();
+
+    void HandleCommandMessage(HVFCommandMessage& Message, bool Phase) override;
+    void HandleUpdateMessage(HVFUpdateMessage& Message, bool Phase) override;
+
+    // ---- The case ----
+    void NotifyCaseChanged();
+    bool IsCaseChanged() const { return CaseChanged; }
+
+    // ---- Active control ----
+    void SetActiveControl(ActiveControlInterface* Control);
+    bool IsActiveControl(ActiveControlInterface* PotentialActiveControl) const;
+    ActiveControlInterface* GetActiveControl() const { return ActiveControl; }
+    void CommitActiveControl();
+    void DiscardActiveControl();
+
+    // ---- Reports and help ----
+    // A report view on the text. Report views live in the workspace and show their report through the document
+    // browser; until both exist the report is only logged (the language has written its file already).
+    void ShowReportView(const HVString& Title, const HVString& ReportText, const HVString& ElementId);
+    void ShowTextView(const HVString& Title, const HVString& ReportText);
+    // Reads the report file (its errors propagate) and shows it titled with its base name; nothing for an empty
+    // name.
+    void OpenReportFile(const HVFileName& Name, const HVString& ElementId);
+    void ShowHelpTopic(const HVString& Topic);
+    // "Globals.dat" beside the executable; every failure is swallowed.
+    void ShowGlobalDeclarations();
+
+    // ---- File commands (TAMGUI_FileCommands.cpp) ----
+    void NewCase();
+    void OpenFile();
+    void SaveCase();
+    void SaveCaseAs();
+    void WriteCaseFile(const HVFileName& Name);
+    void LoadObjectFile(const HVFileName& Name);
+    // Asks "Save?" when the case has unsaved changes; throws the cancel exception when the window must stay open.
+    void AskToSaveOnClose();
+
+    // ---- Actions and reports (TAMGUI_Actions.cpp) ----
+    void RunActionWithWaitCursor(const HVString& Name);
+    void RunMenuAction(const HVString& Name);
+    void RunUserSpecifiedAction();
+    void CreateLibraryReport(const HVString& Index);
+    void RefreshReportsMenu();
+    // Replaces the report items by the (Name, Index) pairs of the list.
+    void RebuildReportsMenu(HVReadOnlyIterator<HVString> ReportList);
+    bool IsReportsMenuRefreshStopped() const { return ReportsMenuRefreshStopped; }
+
+private:
+    // TAMGUI_Menus.cpp.
+    void CreateMenus();
+    void SetUserOption(long& Option, int Value);
+    // Carries out one of the view manager's commands; false for any other message.
+    bool PerformCommand(HVFCommandMessage& Message);
+
+    ActiveControlInterface* ActiveControl = nullptr;
+    bool CaseChanged = false;
+    HVFMenuElement* ReportsGroup = nullptr;
+    std::uint32_t ReportsCRC = 1234567;
+    bool ReportsMenuRefreshStopped = false;
+};
+
+// Stage 3: creates the view manager around the application's client and initializes it.
+void TAMGUI_ViewManagerStage(unsigned Stage);
+
+// The file of the current case; "Unnamed.nam" until one is opened or saved.
+const HVFileName& TAMGUI_GetCaseFileName();
+void TAMGUI_SetCaseFileName(const HVFileName& Name);
+// The case file's name without its directory is "Unnamed.nam", in any letter case.
+bool TAMGUI_IsUnnamedCase();
+
+// The (Name, Index) strings of the library's reports, from the model: empty without the class "ReportObject".
+HVReadOnlyIterator<HVString> TAMGUI_GetLibraryReportList();
+// The CRC-32 of the list's strings, one after the other.
+std::uint32_t TAMGUI_GetReportListCRC(HVReadOnlyIterator<HVString> ReportList);
