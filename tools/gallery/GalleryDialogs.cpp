@@ -142,8 +142,7 @@ public:
     DialogsPageGlyph() : NullContainerGlyph(nullptr)
     {
         Result = new StoredLabelGlyph("Each button opens a dialog; what it answers shows here.");
-        using Action = void (DialogsPageGlyph::*)();
-        const std::vector<std::vector<std::pair<const char*, Action>>> Rows = {
+        const std::vector<GalleryButtons<DialogsPageGlyph>> Rows = {
             {{"Message box", &DialogsPageGlyph::ShowMessage},
              {"Yes or no", &DialogsPageGlyph::AskYesOrNo},
              {"Error box", &DialogsPageGlyph::ShowError},
@@ -161,17 +160,7 @@ public:
         auto* Column = new ColumnGlyph(HVFAlignStart);
         Column->SetSeparation(8);
         for (const auto& Buttons : Rows)
-        {
-            auto* Row = new RowGlyph(HVFAlignStart);
-            Row->SetSeparation(8);
-            for (const auto& [Caption, Act] : Buttons)
-            {
-                auto* Button = new CallbackTextButtonGlyph(Caption, Functor0(this, Act));
-                Button->SetStretchableWidth(false);
-                Row->Append(Button);
-            }
-            Column->Append(Row);
-        }
+            Column->Append(GalleryButtonRow(this, Buttons));
         Column->Append(Result);
         AddChild(new MarginGlyph(Column, HVFPoint(8, 8)));
     }

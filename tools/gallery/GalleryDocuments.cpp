@@ -45,19 +45,11 @@ public:
     DocumentsPageGlyph() : ColumnGlyph(HVFAlignStart)
     {
         SetSeparation(6);
-        using Action = void (DocumentsPageGlyph::*)();
-        const std::vector<std::pair<const char*, Action>> Buttons = {
+        const GalleryButtons<DocumentsPageGlyph> Buttons = {
             {"&Open report...", &DocumentsPageGlyph::OpenReport},
             {"Print pre&view...", &DocumentsPageGlyph::ShowPreview},
             {"User's &guide...", &DocumentsPageGlyph::OpenGuide}};
-        auto* Row = new RowGlyph(HVFAlignStart);
-        Row->SetSeparation(8);
-        for (const auto& [Caption, Act] : Buttons)
-        {
-            auto* Button = new CallbackTextButtonGlyph(Caption, Functor0(this, Act));
-            Button->SetStretchableWidth(false);
-            Row->Append(Button);
-        }
+        auto* Row = GalleryButtonRow(this, Buttons);
         Result = new StoredLabelGlyph("A sample report; links, the contents and the toolbar browse it.");
         Row->Append(Result);
         Append(new MarginGlyph(Row, HVFPoint(8, 4)));

@@ -1,4 +1,5 @@
 #include "tools/gallery/GalleryWorkspace.h"
+#include "tools/gallery/GalleryOutcome.h"
 
 #include "lib/framework/HVF_OverlappedWorkspacePaneGlyph.h"
 #include "lib/framework/HVF_PLUGIN_ApplicationOptionsDialogBox.h"
@@ -90,20 +91,12 @@ public:
         AddSampleCategories();
         Views = new StoredLabelGlyph("No views.");
         Workspace = new StandardWorkspaceGlyph();
-        using Action = void (WorkspacePageGlyph::*)();
-        const std::vector<std::pair<const char*, Action>> Buttons = {
+        const GalleryButtons<WorkspacePageGlyph> Buttons = {
             {"New &view", &WorkspacePageGlyph::NewView},     {"&Next view", &WorkspacePageGlyph::NextView},
             {"&Previous view", &WorkspacePageGlyph::PreviousView}, {"&Maximize", &WorkspacePageGlyph::Maximize},
             {"&Restore", &WorkspacePageGlyph::Restore},      {"&Close view", &WorkspacePageGlyph::CloseView},
             {"&Options...", &WorkspacePageGlyph::OpenOptions}};
-        auto* Row = new RowGlyph(HVFAlignStart);
-        Row->SetSeparation(8);
-        for (const auto& [Caption, Act] : Buttons)
-        {
-            auto* Button = new CallbackTextButtonGlyph(Caption, Functor0(this, Act));
-            Button->SetStretchableWidth(false);
-            Row->Append(Button);
-        }
+        auto* Row = GalleryButtonRow(this, Buttons);
         // The workspace takes what the page leaves; alone it would ask for all the room there is.
         auto* Sized = new DesiredSizeModificationGlyph(
             Workspace, DesiredSizeModificationGlyph::KeepOwnMinimumWidth |
