@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the bitmaps and cursors of the controls: the caption, scroll-bar and toolbar button images and the
-wheel-scroll origin marker (24-bit, drawn on the see-through magenta #FF00FF), and the eleven wheel-scroll cursors
+"""Writes the bitmaps and cursors of the controls: the caption, scroll-bar, toolbar and grid-row button images and
+the wheel-scroll origin marker (24-bit, drawn on the see-through magenta #FF00FF), and the eleven wheel-scroll cursors
 (32 x 32 monochrome). Run from this folder; the files are kept in the repository."""
 import importlib.util
 import math
@@ -206,9 +206,47 @@ def redo(c):
     c.rows = [row[::-1] for row in c.rows]
 
 
+# The row buttons of the simple grid: a small table with a plus or a cross, and the arrows that move a row.
+
+
+def table(c):
+    c.sheet(0, 0, 11, 11)
+    c.fill(1, 1, 10, 3, "l")
+    for y in (3, 6, 9):
+        c.fill(1, y, 10, y, "g")
+    c.fill(4, 1, 4, 10, "g")
+
+
+def add_row(c):
+    table(c)
+    c.fill(8, 9, 15, 14, ".")
+    c.fill(11, 8, 12, 15, "G")
+    c.fill(8, 11, 15, 12, "G")
+
+
+def delete_row(c):
+    table(c)
+    c.fill(8, 8, 15, 15, ".")
+    for d in (0, 1):
+        c.line(9 + d, 9, 14 + d, 14, "r")
+        c.line(14 + d, 9, 9 + d, 14, "r")
+
+
+def move_up(c):
+    for i in range(7):
+        c.fill(7 - i, 1 + i, 8 + i, 1 + i, "b")
+    c.fill(6, 8, 9, 14, "b")
+
+
+def move_down(c):
+    move_up(c)
+    c.rows.reverse()
+
+
 for name, draw in [("Properties", properties), ("Inspect", inspect), ("PageSetup", page_setup),
                    ("PrintPreview", print_preview), ("Print", printer), ("Cut", cut), ("Copy", copy),
-                   ("Paste", paste), ("DeleteCross", delete), ("AddPlusSign", add), ("Undo", undo), ("Redo", redo)]:
+                   ("Paste", paste), ("DeleteCross", delete), ("AddPlusSign", add), ("Undo", undo), ("Redo", redo),
+                   ("Add", add_row), ("Delete", delete_row), ("MoveUp", move_up), ("MoveDown", move_down)]:
     toolbar("HVF_%sToolbarButtonBitmap.bmp" % name, draw)
 
 # ---- Wheel scroll: the origin marker and the cursors ---------------------------------------------------------------

@@ -3,6 +3,7 @@
 // simple grid's row commands with their question and notifications.
 #include "lib/controls/HVF_GridGlyph.h"
 #include "lib/controls/HVF_SimpleGridGlyph.h"
+#include "lib/controls/HVF_StandardButtonGlyph.h"
 #include "lib/controls/HVF_StandardGridColumns.h"
 #include "lib/controls/HVF_Validator.h"
 
@@ -741,6 +742,37 @@ TEST_F(SimpleGridTest, KeepingOneRowGreysOutTheLastRemoval)
     EXPECT_EQ(Question.Questions, std::vector<std::string>{"Remove from table?: Remove \"Stack 1\" from table?"});
     EXPECT_EQ(Grid->GetNumRows(), 1);
     EXPECT_FALSE(Simple->GetRemoveRowButton()->IsEnabled());
+}
+
+TEST_F(SimpleGridTest, BitmapButtonsShowTheirImagesAndSendTheRowCommands)
+{
+    Open(SimpleGridGlyph::sgAddRowButton | SimpleGridGlyph::sgRemoveRowButton | SimpleGridGlyph::sgMoveRowButtons |
+         SimpleGridGlyph::sgBitmapButtons);
+    if (not Simple)
+        return;
+    // A missing resource would leave a button no bigger than its frame.
+    for (ButtonGlyph* Button : {Simple->GetAddRowButton(), Simple->GetRemoveRowButton(),
+                                Simple->GetMoveRowUpButton(), Simple->GetMoveRowDownButton()})
+    {
+        EXPECT_NE(dynamic_cast<StandardBitmapButtonGlyph*>(Button), nullptr);
+        EXPECT_GE(Button->GetDesiredSize().Natural.X, 16);
+        EXPECT_GE(Button->GetDesiredSize().Natural.Y, 16);
+    }
+    ClickButton(Simple->GetAddRowButton());
+    Grid->SetCellValue(0, *Columns.Flows[0], 40.0);
+    ClickButton(Simple->GetAddRowButton());
+    Grid->SetCellValue(0, *Columns.Flows[0], 7.0);
+    EXPECT_EQ(Values(), "Dust/7 Dust/40");
+    EXPECT_FALSE(Simple->GetMoveRowUpButton()->IsEnabled());
+    ClickButton(Simple->GetMoveRowDownButton());
+    EXPECT_EQ(Values(), "Dust/40 Dust/7");
+    EXPECT_FALSE(Simple->GetMoveRowDownButton()->IsEnabled());
+    ClickButton(Simple->GetMoveRowUpButton());
+    EXPECT_EQ(Values(), "Dust/7 Dust/40");
+    ClickButton(Simple->GetRemoveRowButton());
+    EXPECT_EQ(Values(), "Dust/40");
+    EXPECT_EQ(Question.Questions.size(), 1u);
+    EXPECT_EQ(Content->Log.size(), 5u);
 }
 
 TEST(SimpleGridRowNames, TheQuestionQuotesAPlainHeaderOnly)
