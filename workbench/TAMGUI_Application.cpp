@@ -7,6 +7,7 @@
 #include "language/runtime/TAM_CompilerErrorException.h"
 #include "language/runtime/TAM_CoreServices.h"
 
+#include "lib/framework/HVF_PLUGIN_WorkspacePlugin.h"
 #include "lib/framework/HVF_ErrorBoxes.h"
 
 #include "lib/gui/HVF_Metrics.h"
@@ -136,6 +137,7 @@ void TAMGUI_ApplicationPersonality::CreateAboutBoxPlugin()
 
 void TAMGUI_ApplicationPersonality::CreateWorkspacePlugin()
 {
+    AddPlugin(new HVF_PLUGIN_WorkspacePlugin);
 }
 
 HVF_PLUGIN_AppMainMenu* TAMGUI_AppMainMenuPlugin::CreateAppMainMenu()
@@ -223,6 +225,7 @@ HVString TAMGUI_GetTitleBase()
 void TAMGUI_RegisterStageCallbacks()
 {
     HVRegisterInitializationCallback(&TAMGUI_ViewManagerStage);
+    HVRegisterInitializationCallback(&TAMGUI_InstallObjectLoadingProgress);
     HVRegisterInitializationCallback(&TAMGUI_CheckScreenSize);
     HVRegisterInitializationCallback(&TAMGUI_PerformWorkbenchStartup);
 }

@@ -45,8 +45,8 @@ public:
     void CreatePlugins() override;
     void CreateMainMenuPlugin() override;
     void CreateAboutBoxPlugin() override;
-    // The workspace becomes the main window's client; the workspace plug-in is not part of the framework yet, so
-    // the client stays the framework's placeholder and the views have nowhere to go.
+    // The workspace, which holds the views, becomes the main window's client. Added last, so that it is installed
+    // after the other plug-ins' work of stage 3 and before the view manager wraps it.
     virtual void CreateWorkspacePlugin();
 };
 

@@ -4,6 +4,7 @@
 #include "workbench/TAMGUI_ViewManagerGlyph.h"
 
 #include "language/compiler/TAM_FileScrambling.h"
+#include "language/compiler/TAM_ProcessTAMCommandStream.h"
 #include "language/compiler/TAM_Program.h"
 #include "language/compiler/TAM_RuntimeLibrary.h"
 #include "language/compiler/TAM_UnitNodes.h"
@@ -88,6 +89,34 @@ private:
     Functor0 SavedCallback;
 };
 
+// The "Loading Objects" box while an object file's commands run with progress shown.
+std::unique_ptr<HVFProgressIndicatorDialogBox> ObjectLoadingProgressBox;
+
+void StartObjectLoadingProgress()
+{
+    HVAssertText(ObjectLoadingProgressBox == nullptr, "ProgressIndicatorDialogBox == NULL");
+    auto Box = std::make_unique<HVFProgressIndicatorDialogBox>("Loading Objects", false);
+    Box->SetMinimumDisplayTime(1.0);
+    Box->Open();
+    ObjectLoadingProgressBox = std::move(Box);
+}
+
+void StopObjectLoadingProgress()
+{
+    HVAssertText(ObjectLoadingProgressBox != nullptr, "ProgressIndicatorDialogBox != NULL");
+    // Taken first, so that a failing close still leaves no box behind for the next load.
+    const std::unique_ptr<HVFProgressIndicatorDialogBox> Box = std::move(ObjectLoadingProgressBox);
+    Box->Close();
+}
+
+void UpdateObjectLoadingProgress(double Fraction)
+{
+    if (not ObjectLoadingProgressBox or not ObjectLoadingProgressBox->IsRefreshDue())
+        return;
+    ObjectLoadingProgressBox->SetFractionDone(Fraction);
+    ObjectLoadingProgressBox->ProcessMessages();
+}
+
 void InitializeLanguage()
 {
     TAMSetOutputSink(HVDebugLog.GetSink());
@@ -155,6 +184,15 @@ void TAMGUI_CompileProgramAndInitialize(const HVString& ProgramListFileName)
     Progress.Finish();
     Program.ExecuteAction("InitializeGUI");
     HVFGetApplication()->SetTitle(TAMGUI_GetTitleBase());
+}
+
+void TAMGUI_InstallObjectLoadingProgress(unsigned Stage)
+{
+    if (Stage != 3)
+        return;
+    TAMProcessCommandStreamProgressStartCallback = HVFunctor<void()>(&StartObjectLoadingProgress);
+    TAMProcessCommandStreamProgressUpdateCallback = HVFunctor<void(double)>(&UpdateObjectLoadingProgress);
+    TAMProcessCommandStreamProgressStopCallback = HVFunctor<void()>(&StopObjectLoadingProgress);
 }
 
 void TAMGUI_PerformWorkbenchStartup(unsigned Stage)

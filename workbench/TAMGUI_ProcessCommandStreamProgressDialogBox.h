@@ -1,6 +1,6 @@
-// What the workbench does at start-up between the framework's stages: at stage 5 it decides what the command line
-// names, compiles the TAM model under a progress box, runs the model's action "InitializeGUI", sets the window
-// title, runs the batch mode of -controlstream (which ends the run), and queues the opening of a report file named
+// What the workbench does at start-up between the framework's stages: at stage 3 it installs the progress box for
+// loading objects; at stage 5 it decides what the command line names, compiles the TAM model under a progress box,
+// runs the model's action "InitializeGUI", sets the window title, runs the batch mode of -controlstream (which ends the run), and queues the opening of a report file named
 // on the command line for the first idle steps.
 //
 // Command line: [-r] [-controlstream DATAFILE] [PROGRAM.gam | REPORT.yam]. A final ".yam" argument (the extension
@@ -18,6 +18,9 @@ struct TAMGUI_StartupFiles
     HVFileName ReportFileName;
 };
 TAMGUI_StartupFiles TAMGUI_ChooseProgramListOrReport(const HVString& Argument, bool OpenAsReport);
+
+// Stage 3: the "Loading Objects" progress box for the object files the language runs with progress shown.
+void TAMGUI_InstallObjectLoadingProgress(unsigned Stage);
 
 // Stage 5: the start-up above.
 void TAMGUI_PerformWorkbenchStartup(unsigned Stage);

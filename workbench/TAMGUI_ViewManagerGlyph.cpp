@@ -2,19 +2,24 @@
 
 #include "workbench/TAMGUI_Application.h"
 #include "workbench/TAMGUI_CommandMessages.h"
+#include "workbench/TAMGUI_ReportView.h"
+#include "workbench/TAMRPT_ReportDisplayGlyph.h"
 
 #include "language/compiler/TAM_Report.h"
 #include "language/runtime/TAM_CoreServices.h"
 
 #include "lib/framework/HVF_Application.h"
 #include "lib/framework/HVF_ApplicationMetrics.h"
+#include "lib/framework/HVF_PLUGIN_WorkspacePlugin.h"
+#include "lib/framework/HVF_WorkspaceGlyph.h"
 
 #include "lib/gui/HVF_DeferredAction.h"
 
 #include "lib/core/HV_Debug.h"
-#include "lib/core/HV_DebugLog.h"
 #include "lib/core/HV_Exception.h"
 #include "lib/core/HV_FileUtilities.h"
+
+#include <memory>
 
 namespace {
 
@@ -65,8 +70,11 @@ TAMGUI_ViewManagerGlyph::~TAMGUI_ViewManagerGlyph()
 {
     HVFCancelQueuedActions(this);
     TAMSetReportWrittenCallback(TAMReportCallback());
+    TAMSetReportDialogCallback(TAMReportCallback());
     if (TAMGUI_ViewManagerInstance == this)
         TAMGUI_ViewManagerInstance = nullptr;
+    for (auto Type = ViewTypes.GetReadOnlyIterator(); Type.IsValid(); Type.Advance())
+        delete *Type;
 }
 
 TAMGUI_ViewManagerGlyph* TAMGUI_ViewManagerGlyph::GetInstance()
@@ -79,8 +87,62 @@ void TAMGUI_ViewManagerGlyph::Initialize()
 {
     HVAssertText(not IsInitialized(), "not IsInitialized()");
     NullContainerGlyph::Initialize();
+    CreateViewTypes();
     CreateMenus();
     TAMSetReportWrittenCallback(TAMReportCallback(&ShowWrittenReport));
+    TAMSetReportDialogCallback(TAMReportCallback(&TAMRPT_ShowReportDialog));
+}
+
+void TAMGUI_ViewManagerGlyph::CreateViewTypes()
+{
+    ViewTypes.Append(new TAMGUI_ReportViewType);
+}
+
+// ---- Views --------------------------------------------------------------------------------------------------------
+
+namespace {
+
+WorkspaceGlyph& GetWorkspace()
+{
+    WorkspaceGlyph* Workspace = HVFGetWorkspace();
+    HVAssertText(Workspace, "Workspace");
+    return *Workspace;
+}
+
+} // namespace
+
+void TAMGUI_ViewManagerGlyph::OpenView(TAMGUI_ViewType* Type)
+{
+    HVAssertText(Type, "ViewType");
+    CommitActiveControl();
+    AddView(Type->CreateViewGlyph(this));
+}
+
+void TAMGUI_ViewManagerGlyph::AddView(TAMGUI_ViewGlyph* View)
+{
+    std::unique_ptr<TAMGUI_ViewGlyph> NotYetShown(View);
+    View->EnsureInitialized();
+    WorkspaceGlyph& Workspace = GetWorkspace();
+    Views.Append(NotYetShown.release());
+    Workspace.AddItem(View);
+}
+
+void TAMGUI_ViewManagerGlyph::RemoveView(TAMGUI_ViewGlyph* View)
+{
+    CommitActiveControl();
+    Views.Remove(View);
+    GetWorkspace().DeleteItem(View);
+}
+
+void TAMGUI_ViewManagerGlyph::CloseView(TAMGUI_ViewGlyph* View)
+{
+    CommitActiveControl();
+    RemoveView(View);
+}
+
+HVReadOnlyIterator<TAMGUI_ViewGlyph*> TAMGUI_ViewManagerGlyph::GetViewIterator() const
+{
+    return Views.GetReadOnlyIterator();
 }
 
 // ---- Commands -----------------------------------------------------------------------------------------------------
@@ -161,8 +223,33 @@ void TAMGUI_ViewManagerGlyph::HandleUpdateMessage(HVFUpdateMessage& Message, boo
 
 void TAMGUI_ViewManagerGlyph::NotifyCaseChanged()
 {
-    // The views rebuild from the model here once the workspace holds them.
     CaseChanged = true;
+    if (RefreshScheduled)
+        return;
+    RefreshScheduled = true;
+    // Each goes to the head of the queue, so they run in the reverse order: the active view first, then the others
+    // from the newest to the oldest, and last the clearing.
+    HVFQueueCallbackAction(Functor0(this, &TAMGUI_ViewManagerGlyph::ClearRefreshScheduled), this, false);
+    WorkspaceGlyph* Workspace = HVFGetWorkspace();
+    WorkspaceItemGlyph* ActiveItem = Workspace ? Workspace->GetActiveItem() : nullptr;
+    for (auto View = Views.GetReadOnlyIterator(); View.IsValid(); View.Advance())
+        if (*View != ActiveItem)
+            QueueRefresh(*View);
+    if (auto* ActiveView = dynamic_cast<TAMGUI_ViewGlyph*>(ActiveItem))
+        QueueRefresh(ActiveView);
+}
+
+void TAMGUI_ViewManagerGlyph::ClearRefreshScheduled()
+{
+    RefreshScheduled = false;
+}
+
+void TAMGUI_ViewManagerGlyph::QueueRefresh(TAMGUI_ViewGlyph* View)
+{
+    if (View->IsRefreshPending())
+        return;
+    HVFQueueCallbackAction(Functor0(View, &TAMGUI_ViewGlyph::Refresh), View, false);
+    View->SetRefreshPending();
 }
 
 void TAMGUI_ViewManagerGlyph::SetActiveControl(ActiveControlInterface* Control)
@@ -198,11 +285,10 @@ void TAMGUI_ViewManagerGlyph::DiscardActiveControl()
 
 // ---- Reports and help ---------------------------------------------------------------------------------------------
 
-void TAMGUI_ViewManagerGlyph::ShowReportView(const HVString& Title, const HVString& /*ReportText*/,
-                                             const HVString& /*ElementId*/)
+void TAMGUI_ViewManagerGlyph::ShowReportView(const HVString& Title, const HVString& ReportText,
+                                             const HVString& ElementId)
 {
-    HVDebugLog << "Report \"" << Title << "\" finished; report views are not available in this workbench yet"
-               << NewLine;
+    AddView(new TAMGUI_ReportViewGlyph(this, Title, ReportText, ElementId));
 }
 
 void TAMGUI_ViewManagerGlyph::ShowTextView(const HVString& Title, const HVString& ReportText)

@@ -7,19 +7,22 @@
 // Every change to the case ends in NotifyCaseChanged. Every command that changes the case or runs an action
 // commits the active control first, so a value typed into a slot editor is stored before the command runs.
 //
-// The views themselves live in the workspace, which the framework does not have yet: until it does, the view
-// manager wraps the framework's placeholder client and opens no views.
+// The views live in the workspace, which the view manager wraps; the view manager keeps the list of open views in
+// opening order and owns the view types.
 #pragma once
 
 #include "lib/gui/HVF_NullContainerGlyph.h"
 
 #include "lib/core/HV_FileName.h"
 #include "lib/core/HV_Iterator.h"
+#include "lib/core/HV_List.h"
 #include "lib/core/HV_String.h"
 
 #include <cstdint>
 
 class HVFMenuElement;
+class TAMGUI_ViewGlyph;
+class TAMGUI_ViewType;
 
 class TAMGUI_ViewManagerGlyph : public NullContainerGlyph
 {
@@ -51,7 +54,18 @@ public:
     void HandleCommandMessage(HVFCommandMessage& Message, bool Phase) override;
     void HandleUpdateMessage(HVFUpdateMessage& Message, bool Phase) override;
 
+    // ---- Views ----
+    // Makes a view of the type, initializes it and shows it in the workspace ("ViewType", "Workspace").
+    void OpenView(TAMGUI_ViewType* Type);
+    // Initializes a view made elsewhere and shows it in the workspace.
+    void AddView(TAMGUI_ViewGlyph* View);
+    // Removes the view from the workspace and deletes it, committing the active control first.
+    void RemoveView(TAMGUI_ViewGlyph* View);
+    void CloseView(TAMGUI_ViewGlyph* View);
+    HVReadOnlyIterator<TAMGUI_ViewGlyph*> GetViewIterator() const;
+
     // ---- The case ----
+    // Marks the case changed and queues one rebuild of every view for the next idle step: the active view first.
     void NotifyCaseChanged();
     bool IsCaseChanged() const { return CaseChanged; }
 
@@ -63,8 +77,7 @@ public:
     void DiscardActiveControl();
 
     // ---- Reports and help ----
-    // A report view on the text. Report views live in the workspace and show their report through the document
-    // browser; until both exist the report is only logged (the language has written its file already).
+    // Opens a new report view on the text.
     void ShowReportView(const HVString& Title, const HVString& ReportText, const HVString& ElementId);
     void ShowTextView(const HVString& Title, const HVString& ReportText);
     // Reads the report file (its errors propagate) and shows it titled with its base name; nothing for an empty
@@ -97,12 +110,18 @@ public:
 private:
     // TAMGUI_Menus.cpp.
     void CreateMenus();
+    void CreateViewTypes();
+    void QueueRefresh(TAMGUI_ViewGlyph* View);
+    void ClearRefreshScheduled();
     void SetUserOption(long& Option, int Value);
     // Carries out one of the view manager's commands; false for any other message.
     bool PerformCommand(HVFCommandMessage& Message);
 
     ActiveControlInterface* ActiveControl = nullptr;
+    HVList<TAMGUI_ViewType*> ViewTypes;
+    HVList<TAMGUI_ViewGlyph*> Views;
     bool CaseChanged = false;
+    bool RefreshScheduled = false;
     HVFMenuElement* ReportsGroup = nullptr;
     std::uint32_t ReportsCRC = 1234567;
     bool ReportsMenuRefreshStopped = false;

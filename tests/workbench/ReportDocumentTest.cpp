@@ -1,6 +1,10 @@
 // The workbench's report dialect: its ten elements through the report stylesheet, and the documents that show a
 // report that cannot be read.
+#include "workbench/TAMGUI_ReportView.h"
+#include "workbench/TAMRPT_ReportDisplayGlyph.h"
 #include "workbench/TAMRPT_ReportDocument.h"
+
+#include "lib/gui/HVF_Metrics.h"
 
 #include "lib/xml/HVXML_Reader.h"
 #include "lib/xml/HVXML_XMLTree.h"
@@ -85,6 +89,26 @@ TEST(ReportDialect, AnElementIdShowsOnlyThatElement)
     EXPECT_NO_THROW(TAMRPT_BuildReportDocument("Guide", Report, "Two"));
     // A topic the guide lacks shows the whole guide instead of failing.
     EXPECT_NO_THROW(TAMRPT_BuildReportDocument("Guide", Report, "Three"));
+}
+
+TEST(ReportView, KeepsTheReportWithoutCarriageReturnsAndWithTabsAsFourBlanks)
+{
+    TAMGUI_ReportViewGlyph View(nullptr, "Emission Rates", "<para>a\r\n\tb</para>\r\n", "Two");
+    EXPECT_EQ(View.GetReportText(), HVString("<para>a\n    b</para>\n"));
+    EXPECT_EQ(View.GetElementId(), HVString("Two"));
+    EXPECT_EQ(View.Cust_GetTitle(), HVString("Emission Rates"));
+}
+
+TEST(ReportView, TheDisplayBrowsesTheReportsSections)
+{
+    HVFRefreshMetrics();
+    const HVString Report = "<?xml version='1.0'?>\n<section><title>Emission Rates</title>"
+                            "<section id='Kiln'><title>Kiln</title><para>1.5 lb/hr</para></section></section>\n";
+    TAMRPT_ReportDisplayGlyph Display("Emission Rates", Report, HVString());
+    EXPECT_EQ(Display.GetDocument().GetTitle(), HVString("Emission Rates"));
+    EXPECT_NE(Display.GetFirstSection(), nullptr);
+    // It starts on the whole report.
+    EXPECT_EQ(Display.GetDisplayedSection(), Display.GetDocument().GetXMLTree().GetRootNode());
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -180,6 +181,37 @@ protected:
 
     std::string Log() const { return ReadFile(Folder + "tamgui.log"); }
 
+    // The example model of the source tree, with its documents, in place of the small model.
+    void CopyExampleModel()
+    {
+        const char* Root = std::getenv("WORKBENCH_SOURCE_DIR");
+        const std::string Examples = std::string(Root ? Root : "..") + "\\examples\\";
+        for (const char* Subfolder : {"", "Documentation\\"})
+        {
+            CreateDirectoryA((Folder + Subfolder).c_str(), nullptr);
+            WIN32_FIND_DATAA Found;
+            HANDLE Search = FindFirstFileA((Examples + Subfolder + "*").c_str(), &Found);
+            ASSERT_NE(Search, INVALID_HANDLE_VALUE) << Examples;
+            do
+            {
+                const bool IsFile = not(Found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
+                ASSERT_TRUE(not IsFile or CopyFileA((Examples + Subfolder + Found.cFileName).c_str(),
+                                                    (Folder + Subfolder + Found.cFileName).c_str(), FALSE));
+            } while (FindNextFileA(Search, &Found));
+            FindClose(Search);
+        }
+        DeleteFileA((Folder + "Model.tam").c_str());
+    }
+
+    // The program shows no window but the main window (no box waits for an answer).
+    bool ShowsOnlyTheMainWindow(HWND Main)
+    {
+        return AwaitCondition([&] {
+            const std::vector<HWND> Windows = WindowsOf(Process.dwProcessId);
+            return Windows.size() == 1 and Windows.front() == Main;
+        });
+    }
+
     std::string Folder;
     PROCESS_INFORMATION Process{};
 };
@@ -243,6 +275,22 @@ TEST_F(WorkbenchRunTest, StartsOnTheModelRunsAnActionAndAsksToSaveAtExit)
     PostMessageA(Question, WM_SYSKEYUP, 'N', AltDown);
     EXPECT_EQ(WaitForExit(), 0) << Log();
     EXPECT_TRUE(FileExists(Folder + "TAMGUI.cfg"));
+}
+
+TEST_F(WorkbenchRunTest, StartsOnTheExampleModelAndShowsAReport)
+{
+    SKIP_WITHOUT_DISPLAY();
+    CopyExampleModel();
+    Start("");
+    HWND Main = AwaitWindowTitled("Air Pollution Control Technology Adviser 2.0");
+    ASSERT_NE(Main, nullptr) << Log();
+    EXPECT_TRUE(AwaitCondition([&] { return ShowsContent(Main); }));
+    ASSERT_TRUE(ShowsOnlyTheMainWindow(Main)) << Log();
+
+    // Analysis / Estimate Emission Rates writes its report, which a report view shows.
+    ChooseMenuItem(Main, 'a', 'r');
+    EXPECT_TRUE(AwaitCondition([&] { return FileExists(Folder + "Emission Rates.yam"); })) << Log();
+    ASSERT_TRUE(ShowsOnlyTheMainWindow(Main)) << Log();
 }
 
 TEST_F(WorkbenchRunTest, ABatchRunWhoseAnalysisFailsEndsWithExitCodeOneAndTheErrorInTheLog)
