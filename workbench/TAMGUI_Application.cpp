@@ -1,5 +1,6 @@
 #include "workbench/TAMGUI_Application.h"
 
+#include "workbench/TAMGUI_ControlTechnologyAnswers.h"
 #include "workbench/TAMGUI_ProcessCommandStreamProgressDialogBox.h"
 #include "workbench/TAMGUI_ViewManagerGlyph.h"
 
@@ -225,6 +226,7 @@ HVString TAMGUI_GetTitleBase()
 void TAMGUI_RegisterStageCallbacks()
 {
     HVRegisterInitializationCallback(&TAMGUI_ViewManagerStage);
+    HVRegisterInitializationCallback(&TAMGUI_ControlStreamWizardAnswersStage);
     HVRegisterInitializationCallback(&TAMGUI_InstallObjectLoadingProgress);
     HVRegisterInitializationCallback(&TAMGUI_CheckScreenSize);
     HVRegisterInitializationCallback(&TAMGUI_PerformWorkbenchStartup);
