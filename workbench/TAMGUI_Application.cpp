@@ -1,6 +1,7 @@
 #include "workbench/TAMGUI_Application.h"
 
 #include "workbench/TAMGUI_ControlTechnologyAnswers.h"
+#include "workbench/TAMGUI_DataFileImport.h"
 #include "workbench/TAMGUI_ProcessCommandStreamProgressDialogBox.h"
 #include "workbench/TAMGUI_ViewManagerGlyph.h"
 
@@ -93,6 +94,7 @@ HVString TAMGUIApplicationMetrics::GetMainBitmapName()
 TAMGUIApplication::TAMGUIApplication()
 {
     TAMGUI_RegisterStageCallbacks();
+    TAMGUI_SetDataFileImport(&TAMGUI_ImportControlTechnologyDataFileInBatch);
 }
 
 TAMGUIApplication::~TAMGUIApplication() = default;

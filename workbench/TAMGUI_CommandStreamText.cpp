@@ -37,7 +37,7 @@ bool ReadsBackAs(const HVString& Text, double Value)
 {
     throw HVException("Text cannot be used",
                       "The " + FieldName + " cannot be used: " + Reason + ".  Please change it and try again.",
-                      "TAMGUI_CommandStreamText", 0);
+                      "TAMGUI_CommandStreamText", __LINE__);
 }
 
 } // namespace

@@ -24,7 +24,7 @@ const char* const Quote = "\"";
 {
     throw HVException("Unexpected answer from the model",
                       "The model did not give " + Question + ", which the control-technology case study needs.",
-                      "TAMGUI_ControlTechnologyGeneration", 0);
+                      "TAMGUI_ControlTechnologyGeneration", __LINE__);
 }
 
 // The first string a fragment sent back.
@@ -236,9 +236,9 @@ HVList<HVString> CollectChemicalNames(long StreamType)
                << "end foreach; \n"
                << "\n";
     HVBinaryStreamParser Results = TAMGetProgram().ExecuteCodeFragment(Source);
+    const HVList<HVString> Sent = TAMGUI_ReadAllSentStrings(Results);
     HVList<HVString> Keys;
-    for (HVReadOnlyIterator<HVString> Name = TAMGUI_ReadAllSentStrings(Results).GetReadOnlyIterator();
-         Name.IsValid(); Name.Advance())
+    for (HVReadOnlyIterator<HVString> Name = Sent.GetReadOnlyIterator(); Name.IsValid(); Name.Advance())
         Keys.Append(MakeChemicalSortKey(*Name));
     Keys.Sort(&IsChemicalNameLess);
     HVList<HVString> Names;

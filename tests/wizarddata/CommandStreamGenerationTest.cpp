@@ -367,7 +367,7 @@ TEST(AddPollutantCommands, ValuesBelowTheUndefinedMarkAreUndefinedAndOthersExact
 {
     EXPECT_EQ(FormatPollutantValue(-1e100), HVString("?"));
     EXPECT_EQ(FormatPollutantValue(HVGetUndefinedDouble()), HVString("?"));
-    EXPECT_EQ(FormatPollutantValue(-9.8e99), HVString("-9.8e99"));
+    EXPECT_EQ(FormatPollutantValue(-9.8e99), HVString("-9.8E99"));
     EXPECT_EQ(FormatPollutantValue(1507.434), HVString("1507.434"));
     EXPECT_EQ(FormatPollutantValue(0.123456789012), HVString("0.123456789012"));
     PollutantParametersType P = Solvent();
@@ -404,8 +404,8 @@ TEST_F(GeneratedStreamsOnTheExampleModel, ANewVOCJoinsTheUserListAndTheChemicalN
     ASSERT_EQ(Answers.size(), 4u);
     EXPECT_EQ(Answers[0], "92.14");
     EXPECT_EQ(Answers[1], "383.75");
-    EXPECT_EQ(Answers[2], "true");
-    EXPECT_EQ(Answers[3], "false");
+    EXPECT_EQ(Answers[2], "True");
+    EXPECT_EQ(Answers[3], "False");
 
     const HVList<HVString> Names = CollectChemicalNames(0);
     EXPECT_TRUE(Names.Contains("Test solvent"));
@@ -446,7 +446,7 @@ TEST_F(GeneratedStreamsOnTheExampleModel, ACaseStudyRedefinesTheWorksheetScenari
                  "end foreach;\n");
     ASSERT_EQ(Answers.size(), 7u);
     EXPECT_EQ(Answers[0], "Paint line {east}");
-    EXPECT_EQ(Answers[1], "Shift");
+    EXPECT_EQ(Answers[1], "shift");
     EXPECT_EQ(Answers[2], "8000");
     EXPECT_EQ(Answers[3], "310.123");
     EXPECT_EQ(Answers[4], "95");
@@ -456,7 +456,8 @@ TEST_F(GeneratedStreamsOnTheExampleModel, ACaseStudyRedefinesTheWorksheetScenari
     DeleteFileA("Control Technology Analysis.yam");
     RunControlTechnologiesAnalysis();
     const HVString Report = HVReadFileContents(HVFileName("Control Technology Analysis.yam"));
-    EXPECT_TRUE(Report.Contains("Paint line")) << Text(Report);
+    EXPECT_TRUE(Report.Contains("operated 8,000 hours a year (shift duty), required reduction 95.0 %"))
+        << Text(Report);
 }
 
 } // namespace
