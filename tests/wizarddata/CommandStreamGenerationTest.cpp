@@ -255,18 +255,19 @@ TEST(ChemicalSortKeys, ALowerCasePrefixSortsUnderTheLetterAfterIt)
 PollutantParametersType Solvent()
 {
     PollutantParametersType P;
-    P.HeatOfCombustionUnits = "BTU/ft^3";
-    P.BoilingPointUnits = "K";
+    // Units other than the data file's, as the wizard may choose them.
+    P.HeatOfCombustionUnits = "J/m^3";
+    P.BoilingPointUnits = "C";
     P.CriticalTemperatureUnits = "R";
-    P.LiquidDensityUnits = "lb/ft^3";
-    P.HeatOfCondensationUnits = "BTU/lb";
+    P.LiquidDensityUnits = "kg/m^3";
+    P.HeatOfCondensationUnits = "J/kg";
     P.HenrysLawConstantUnits = "gmmole/l atm";
-    P.DiffusionCoefficientLiquidInWaterUnits = "cm^2/sec";
+    P.DiffusionCoefficientLiquidInWaterUnits = "in^2/sec";
     P.DiffusionCoefficientVaporInAirUnits = "cm^2/sec";
-    P.HeatCapacityUnits = "BTU/lb-R";
-    P.VaporPressureUnits = "psi";
-    P.ApplicableTemperatureRangeUnits = "K";
-    P.SolidDensityUnits = "lb/ft^3";
+    P.HeatCapacityUnits = "J/kg-K";
+    P.VaporPressureUnits = "mmHg";
+    P.ApplicableTemperatureRangeUnits = "F";
+    P.SolidDensityUnits = "kg/m^3";
     ResetPollutantParameters(P);
     P.Name = "Test solvent";
     P.MolecularWeight = 92.14;
@@ -289,23 +290,23 @@ TEST(AddPollutantCommands, AVOCWithOnlyItsMolecularWeightIsWrittenExactly)
                                  "{member EPA_VOC     {true}} \n"
                                  "{member Particulate {false}} \n"
                                  "{member molecular_weight {92.14 \"gram/gmmole\"}} \n"
-                                 "{member heat_of_combustion {? \"BTU/ft^3\"}} \n"
-                                 "{member boiling_point {? \"K\"}} \n"
+                                 "{member heat_of_combustion {? \"J/m^3\"}} \n"
+                                 "{member boiling_point {? \"C\"}} \n"
                                  "{member critical_temperature {? \"R\"}} \n"
-                                 "{member liquid_density {? \"lb/ft^3\"}} \n"
-                                 "{member heat_of_condensation_at_BP {? \"BTU/lb\"}} \n"
+                                 "{member liquid_density {? \"kg/m^3\"}} \n"
+                                 "{member heat_of_condensation_at_BP {? \"J/kg\"}} \n"
                                  "{member Henrys_constant {? \"gmmole/l atm\"}} \n"
-                                 "{member Diffusion_Coeff_Liquid_in_water {? \"cm^2/sec\"}} \n"
+                                 "{member Diffusion_Coeff_Liquid_in_water {? \"in^2/sec\"}} \n"
                                  "{member Diffusion_Coeff_Vapor_in_air {? \"cm^2/sec\"}} \n"
-                                 "{member heat_capacity {? \"BTU/lb-R\"}} \n"
-                                 "{member vapor_pressure {? \"psi\"}} \n"
+                                 "{member heat_capacity {? \"J/kg-K\"}} \n"
+                                 "{member vapor_pressure {? \"mmHg\"}} \n"
                                  "{member LEL {? \"ppm\"}} \n"
                                  "{member antoine_A {?}} \n"
                                  "{member antoine_B {?}} \n"
                                  "{member antoine_C {?}} \n"
                                  "{member refractive_index {?}} \n"
-                                 "{member applicable_lower_temperature_range {? \"K\"}} \n"
-                                 "{member applicable_upper_temperature_range {? \"K\"}} \n"
+                                 "{member applicable_lower_temperature_range {? \"F\"}} \n"
+                                 "{member applicable_upper_temperature_range {? \"F\"}} \n"
                                  "{member Halogenated {true}} \n"
                                  "{member Aminated {false}} \n"
                                  "{member Phase {Gas}} \n"
@@ -355,7 +356,7 @@ TEST(AddPollutantCommands, AParticulateWritesItsDistributionBeforeTheChemical)
     EXPECT_LT(Written.find("massdistributionobject"), Written.find("chemicalobject"));
     EXPECT_NE(Written.find("{member Organic     {false}} \n{member VOC         {false}} \n"
                            "{member EPA_VOC     {false}} \n{member Particulate {true}} \n"
-                           "{member Phase {liquid}} \n{member solid_density {156 \"lb/ft^3\"}} \n} \n"),
+                           "{member Phase {liquid}} \n{member solid_density {156 \"kg/m^3\"}} \n} \n"),
               std::string::npos)
         << Written;
     EXPECT_EQ(Written.find("Water_Soluble"), std::string::npos);
@@ -403,7 +404,8 @@ TEST_F(GeneratedStreamsOnTheExampleModel, ANewVOCJoinsTheUserListAndTheChemicalN
                  "end foreach;\n");
     ASSERT_EQ(Answers.size(), 4u);
     EXPECT_EQ(Answers[0], "92.14");
-    EXPECT_EQ(Answers[1], "383.75");
+    // Written in degrees Celsius, held in kelvin.
+    EXPECT_EQ(Answers[1], "656.9");
     EXPECT_EQ(Answers[2], "True");
     EXPECT_EQ(Answers[3], "False");
 
