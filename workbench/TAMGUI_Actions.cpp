@@ -3,6 +3,7 @@
 #include "workbench/TAMGUI_ViewManagerGlyph.h"
 
 #include "workbench/TAMGUI_CommandMessages.h"
+#include "workbench/TAMGUI_CommandStreamText.h"
 
 #include "language/compiler/TAM_Program.h"
 
@@ -20,8 +21,6 @@
 #include "lib/core/HV_StringStream.h"
 
 namespace {
-
-const char* const EndOfList = "!-END-!";
 
 // The action name last entered in "Run user-specified action".
 HVString LastUserAction;
@@ -79,32 +78,26 @@ void TAMGUI_ViewManagerGlyph::RunUserSpecifiedAction()
 
 HVReadOnlyIterator<HVString> TAMGUI_GetLibraryReportList()
 {
-    HVStringStream Source;
-    if (TAMGetProgram().FindClass("ReportObject"))
-    {
-        Source << "var Count: integer;\n"
-               << "Count := 0;\n"
-               << "foreach Report in Library.Get_All_Library_Reports do \n"
-               << "    try \n"
-               << "        __SendString (Report.Name); \n"
-               << "        __SendString (ToString (Count)); \n"
-               << "    catch (Exception E) \n"
-               << "    end try; \n"
-               << "    Count := Count + 1;\n"
-               << "end foreach; \n";
-    }
-    Source << "__SendString ('" << EndOfList << "');\n";
-    HVBinaryStreamParser Results = TAMGetProgram().ExecuteCodeFragment(Source);
     auto* List = new HVAccumulatingIteratorReference<HVString>;
     HVReadOnlyIterator<HVString> Iterator(List);
-    for (;;)
-    {
-        HVString Text;
-        Results >> Text;
-        if (Text == EndOfList)
-            break;
-        List->Append(Text);
-    }
+    if (not TAMGetProgram().FindClass("ReportObject"))
+        return Iterator;
+    HVStringStream Source;
+    Source << "var Count: integer;\n"
+           << "Count := 0;\n"
+           << "foreach Report in Library.Get_All_Library_Reports do \n"
+           << "    try \n"
+           << "        __SendString (Report.Name); \n"
+           << "        __SendString (ToString (Count)); \n"
+           << "    catch (Exception E) \n"
+           << "    end try; \n"
+           << "    Count := Count + 1;\n"
+           << "end foreach; \n";
+    // Read to the end of what was sent: no report name can end the list early.
+    HVBinaryStreamParser Results = TAMGetProgram().ExecuteCodeFragment(Source);
+    const HVList<HVString> Sent = TAMGUI_ReadAllSentStrings(Results);
+    for (HVReadOnlyIterator<HVString> Text = Sent.GetReadOnlyIterator(); Text.IsValid(); Text.Advance())
+        List->Append(*Text);
     return Iterator;
 }
 

@@ -1,5 +1,7 @@
 #include "workbench/TAMGUI_Application.h"
 
+#include "workbench/TAMGUI_ControlTechnologyAnswers.h"
+#include "workbench/TAMGUI_DataFileImport.h"
 #include "workbench/TAMGUI_ProcessCommandStreamProgressDialogBox.h"
 #include "workbench/TAMGUI_ViewManagerGlyph.h"
 
@@ -92,6 +94,7 @@ HVString TAMGUIApplicationMetrics::GetMainBitmapName()
 TAMGUIApplication::TAMGUIApplication()
 {
     TAMGUI_RegisterStageCallbacks();
+    TAMGUI_SetDataFileImport(&TAMGUI_ImportControlTechnologyDataFileInBatch);
 }
 
 TAMGUIApplication::~TAMGUIApplication() = default;
@@ -225,6 +228,7 @@ HVString TAMGUI_GetTitleBase()
 void TAMGUI_RegisterStageCallbacks()
 {
     HVRegisterInitializationCallback(&TAMGUI_ViewManagerStage);
+    HVRegisterInitializationCallback(&TAMGUI_ControlStreamWizardAnswersStage);
     HVRegisterInitializationCallback(&TAMGUI_InstallObjectLoadingProgress);
     HVRegisterInitializationCallback(&TAMGUI_CheckScreenSize);
     HVRegisterInitializationCallback(&TAMGUI_PerformWorkbenchStartup);

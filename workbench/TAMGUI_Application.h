@@ -85,6 +85,6 @@ HVString TAMGUI_ScreenTooSmallMessage(long Width, long Height);
 // The model's title texts where both are set, else the workbench's name and version: "LongName Version".
 HVString TAMGUI_GetTitleBase();
 
-// Registers the workbench's stage callbacks in their order: the view manager's creation and the screen check
-// (stage 3), the start-up (stage 5).
+// Registers the workbench's stage callbacks in their order: the view manager's creation, the wizards' saved answers
+// and the screen check (stage 3), the start-up (stage 5), the wizards' answers saved (stage 9).
 void TAMGUI_RegisterStageCallbacks();

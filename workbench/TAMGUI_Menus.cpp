@@ -3,6 +3,7 @@
 #include "workbench/TAMGUI_ViewManagerGlyph.h"
 
 #include "workbench/TAMGUI_CommandMessages.h"
+#include "workbench/TAMGUI_DataFileImport.h"
 #include "workbench/TAMGUI_UnitsConversionDialogBox.h"
 
 #include "lib/framework/HVF_MainMenu.h"
@@ -157,7 +158,9 @@ void TAMGUI_ViewManagerGlyph::CreateMenus()
     AppMainMenu->InsertElement(
         Group({Submenu("&Import",
                        {CommandItem<TAMGUI_ImportObjectCommandMessage, TAMGUI_ImportObjectCommandUpdateMessage>(
-                           "&Object")}),
+                            "&Object"),
+                        new HVFStandardTextMenuElement("Air Pollution &Control Technology Data (PRQZOVF format)",
+                                                       Functor0(&ImportControlTechnologyDataFromMenu))}),
                Submenu("&Export",
                        {CommandItem<TAMGUI_ExportObjectCommandMessage, TAMGUI_ExportObjectCommandUpdateMessage>(
                            "&Object")})}),

@@ -1,0 +1,248 @@
+// The control-technology data file's reader: the sample file's records as read, the grammar's edges, every error
+// with its message and line, and the sample file truncated at every byte.
+#include "tests/wizarddata/ExampleModelSupport.h"
+
+#include "workbench/TAMGUI_DataFileReader.h"
+
+#include "lib/core/HV_Exception.h"
+#include "lib/core/HV_FileUtilities.h"
+#include "lib/core/HV_Numeric.h"
+
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class RecordingSink : public TAMGUI_DataFileRecordSink
+{
+public:
+    void AddPollutant(const PollutantParametersType& Pollutant) override { Pollutants.push_back(Pollutant); }
+    void BuildCaseStudy(const CaseStudyParametersType& C) override
+    {
+        CaseStudies.push_back(C);
+    }
+
+    std::vector<PollutantParametersType> Pollutants;
+    std::vector<CaseStudyParametersType> CaseStudies;
+};
+
+const char* const FileName = "Data.dat";
+
+RecordingSink Read(const std::string& Text)
+{
+    TAMGUI_Wizards_InputFileParser Parser(HVString(Text.c_str(), static_cast<int>(Text.size())), HVFileName(FileName));
+    RecordingSink Sink;
+    ReadControlTechnologyDataFile(Parser, Sink);
+    return Sink;
+}
+
+// The message of the error that reading Text raises, or a note that none was raised.
+std::string ErrorOf(const std::string& Text)
+{
+    try
+    {
+        Read(Text);
+    }
+    catch (const HVException& E)
+    {
+        return std::string(E.GetTitle().GetChars()) + "|" + E.GetMessage().GetChars();
+    }
+    return "no error";
+}
+
+std::string AtLine(int Line)
+{
+    return "\n\nThis error occurred at line " + std::to_string(Line) + " of file " +
+           HVFileName(FileName).GetAbsoluteName().GetChars();
+}
+
+// A control-stream record, line by line, with the fields a test changes.
+std::string ControlStream(const std::string& DutyCycle = "2", const std::string& StreamType = "0",
+                          const std::string& Method = "3", const std::string& Pollutants = "\"Toluene\" 5\n")
+{
+    return "\"Case\"\n"                 // 1
+           "8000\n"                     // 2
+           + DutyCycle + "\n"           // 3
+           + StreamType + "\n"          // 4
+           "95\n"                       // 5
+           "298 1 20000\n"              // 6
+           "1 0 20 1.5\n"               // 7
+           "0 0 0 0 0 0 0\n"            // 8
+           "13\n"                       // 9
+           "7 1997 \"Fourth Quarter\"\n" // 10
+           "1 2 3 4 5 6 7 8\n"          // 11
+           + Method + "\n"              // 12
+           + Pollutants + "END\n";
+}
+
+TEST(DataFileReader, TheSampleFileGivesItsChemicalsAndItsCaseStudy)
+{
+    TAMGUI_Wizards_InputFileParser Parser(HVFileName(ExamplePath("Air Pollution Control Technology Data.dat").c_str()));
+    RecordingSink Sink;
+    ReadControlTechnologyDataFile(Parser, Sink);
+
+    ASSERT_EQ(Sink.Pollutants.size(), 2u);
+    const PollutantParametersType& Styrene = Sink.Pollutants[0];
+    EXPECT_EQ(Styrene.Name, HVString("Styrene"));
+    EXPECT_EQ(Styrene.Category, 0);
+    EXPECT_EQ(Styrene.MolecularWeight, 104.15);
+    EXPECT_EQ(Styrene.AntoineB, 1507.434);
+    EXPECT_EQ(Styrene.HenrysLawConstant, 0.37);
+    EXPECT_EQ(Styrene.DiffusionCoefficientLiquidInWater, 0.80e-5);
+    EXPECT_EQ(Styrene.ApplicableUpperTemperature, 373.0);
+    EXPECT_EQ(Styrene.Polyelemental, 0);
+    EXPECT_EQ(Styrene.VaporPressureUnits, HVString("psi"));
+    EXPECT_EQ(Styrene.HenrysLawConstantUnits, HVString("gmmole/l atm"));
+    EXPECT_TRUE(HVIsUndefinedDouble(Styrene.SolidDensity));
+    EXPECT_EQ(Styrene.WaterSoluble, ThreeStateNotSpecified);
+
+    const PollutantParametersType& Glass = Sink.Pollutants[1];
+    EXPECT_EQ(Glass.Name, HVString("Glass fiber dust"));
+    EXPECT_EQ(Glass.Category, 1);
+    EXPECT_EQ(Glass.WaterSoluble, 0);
+    EXPECT_EQ(Glass.ParticlePhase, 0);
+    EXPECT_EQ(Glass.SolidDensity, 156.0);
+    ASSERT_EQ(Glass.ParticleSizeDistribution.CountElements(), 5);
+    EXPECT_EQ(Glass.ParticleSizeDistribution.GetFirst().AerodynamicDiameter, 2.0);
+    EXPECT_EQ(Glass.ParticleSizeDistribution.GetLast().PercentMassAbove, 10.0);
+    EXPECT_TRUE(HVIsUndefinedDouble(Glass.MolecularWeight));
+
+    ASSERT_EQ(Sink.CaseStudies.size(), 1u);
+    const CaseStudyParametersType& C = Sink.CaseStudies[0];
+    EXPECT_EQ(C.CaseStudyTitle, HVString("Reinforced plastics molding exhaust"));
+    EXPECT_EQ(C.HoursOfOperationPerYear, 6000.0);
+    EXPECT_EQ(C.DutyCycle, 1);
+    EXPECT_EQ(C.VolumetricFlowRate, 30000.0);
+    EXPECT_EQ(C.TemperatureUnits, HVString("K"));
+    EXPECT_EQ(C.PressureUnits, HVString("atm"));
+    EXPECT_EQ(C.VolumetricFlowRateUnits, HVString("ft^3/min"));
+    EXPECT_EQ(C.CostYear, 2023);
+    EXPECT_EQ(C.CostMonthOrQuarter, HVString("Fourth Quarter"));
+    EXPECT_EQ(C.MaintenanceLaborCost, 31.35);
+    EXPECT_EQ(C.NaturalGasCost, 0.0045);
+    EXPECT_EQ(C.PollutantConcentrationSpecificationMethod, 2);
+    EXPECT_EQ(C.MassFlowRateUnits, HVString("pounds/hour"));
+    EXPECT_EQ(C.STPMassConcentrationUnits, HVString("pounds/ft^3"));
+    ASSERT_EQ(C.VOCPollutantFlows.CountElements(), 2);
+    EXPECT_EQ(C.VOCPollutantFlows.GetLast().ChemicalName, HVString("Toluene"));
+    EXPECT_EQ(C.VOCPollutantFlows.GetLast().Value, 12.0);
+    EXPECT_TRUE(C.PMPollutantFlows.IsEmpty());
+}
+
+TEST(DataFileReader, GrammarEdges)
+{
+    // No chemicals, one case study; "end" ends a list as END does.
+    RecordingSink Sink = Read("END\n" + ControlStream());
+    EXPECT_TRUE(Sink.Pollutants.empty());
+    ASSERT_EQ(Sink.CaseStudies.size(), 1u);
+    EXPECT_EQ(Sink.CaseStudies[0].DustType, 13);
+    EXPECT_EQ(Sink.CaseStudies[0].VOCPollutantFlows.CountElements(), 1);
+    EXPECT_EQ(Read("end\n" + ControlStream("2", "0", "3", "\"A\" 1 \"B\" 2\n")).CaseStudies[0]
+                  .VOCPollutantFlows.CountElements(),
+              2);
+
+    // A comment line between any two tokens; what follows the last END is not read.
+    Sink = Read("# new chemicals: none\nEND # done\n" + ControlStream("1", "0", "3", "# first\n\"A\"\n# its value\n7\n") +
+                "garbage @@@");
+    EXPECT_EQ(Sink.CaseStudies[0].DutyCycle, 1);
+    EXPECT_EQ(Sink.CaseStudies[0].VOCPollutantFlows.GetFirst().Value, 7.0);
+
+    // Method 3 is for VOC streams; a particulate stream's pairs go to its own list.
+    EXPECT_EQ(Read("END\n" + ControlStream("2", "0", "3")).CaseStudies[0].PollutantConcentrationSpecificationMethod, 3);
+    Sink = Read("END\n" + ControlStream("2", "1", "2", "\"Fly ash\" 3\n"));
+    EXPECT_EQ(Sink.CaseStudies[0].PMPollutantFlows.CountElements(), 1);
+    EXPECT_TRUE(Sink.CaseStudies[0].VOCPollutantFlows.IsEmpty());
+
+    // A quoted END is a name, not the end of a list; so is an empty quoted name.
+    Sink = Read("\"END\" 1 0 0 1.5 4 50 END\n\"\" 1 0 0 2 END\nEND\n" +
+                ControlStream("2", "0", "3", "\"END\" 1 \"end\" 2 \"\" 3\n"));
+    ASSERT_EQ(Sink.Pollutants.size(), 2u);
+    EXPECT_EQ(Sink.Pollutants[0].Name, HVString("END"));
+    EXPECT_EQ(Sink.Pollutants[1].Name, HVString(""));
+    EXPECT_EQ(Sink.CaseStudies[0].VOCPollutantFlows.CountElements(), 3);
+    EXPECT_EQ(Sink.CaseStudies[0].VOCPollutantFlows.GetFirst().ChemicalName, HVString("END"));
+
+    // A particulate's points in file order, not sorted.
+    Sink = Read("\"Dust\" 1 2 1 150 10 20 1 90 END END\n" + ControlStream());
+    EXPECT_EQ(Sink.Pollutants[0].ParticleSizeDistribution.GetFirst().AerodynamicDiameter, 10.0);
+    EXPECT_EQ(Sink.Pollutants[0].ParticlePhase, 1);
+}
+
+TEST(DataFileReader, QuotedStringsAndTheirEscapes)
+{
+    const struct
+    {
+        const char* Quoted;
+        const char* Value;
+    } Cases[] = {
+        {"\"two{n}lines\"", "two\nlines"},
+        {"\"say {\"}hi{\"}\"", "say \"hi\""},
+        {"\"{{}x{}}\"", "{x}"},
+        // Any other character after the bracket keeps it, and the closing bracket is an ordinary character.
+        {"\"{a}\"", "{a}"},
+        {"\"a{b\"", "a{b"},
+        {"\"#not a comment\"", "#not a comment"},
+    };
+    for (const auto& Case : Cases)
+    {
+        const RecordingSink Sink = Read(std::string("END\n") + Case.Quoted + "\n" +
+                                        ControlStream().substr(std::string("\"Case\"\n").size()));
+        EXPECT_EQ(Sink.CaseStudies[0].CaseStudyTitle, HVString(Case.Value)) << Case.Quoted;
+    }
+}
+
+TEST(DataFileReader, ErrorsSayWhatAndWhere)
+{
+    const struct
+    {
+        std::string Text;
+        std::string Error;
+    } Cases[] = {
+        {"END\n" + ControlStream("3"),
+         "Error reading file|The integer 3 is out of range.  The value must be between 0 and 2" + AtLine(4)},
+        {"END\n" + ControlStream("2", "1", "3"),
+         "Error reading file|The integer 3 is out of range.  The value must be between 0 and 2" + AtLine(13)},
+        {"END\n\"Case\"\n8785\n",
+         "Error reading file|The floating point value 8785 is out of range.  The value must be between 0 and 8784" +
+             AtLine(3)},
+        {"\"Dust\" 1 0 0 1.5\n 2 101 END\n",
+         "Error reading file|The floating point value 101 is out of range.  The value must be between 0 and 100" +
+             AtLine(2)},
+        {"END\n\"Case\"\n8e0e\n",
+         "Cannot recognize number|The text '8e0e' cannot be recognized as a floating-point number ." + AtLine(3)},
+        {"END\n\"Case\"\n8000\nContinuous\n",
+         "Cannot recognize number|The text 'Continuous' cannot be recognized as an integer ." + AtLine(4)},
+        {"END\n\"Case\"\n@\n", "Error reading file|Unrecognized character @" + AtLine(3)},
+        {std::string("END\n\"Case\"\n\x01\n"), "Error reading file|Unrecognized character with code 1" + AtLine(3)},
+        {"END\n\"two{n\"", "Error reading file|Closing curley bracket } expected." + AtLine(2)},
+        {"END\n\"open", "Error reading file|Unexpected end of file" + AtLine(2)},
+        {"END\n# only a comment", "Error reading file|Unexpected end of file" + AtLine(2)},
+        {"", "Error reading file|Unexpected end of file" + AtLine(1)},
+        // The last END must be followed by one more character.
+        {"END\n" + ControlStream().substr(0, ControlStream().size() - 1),
+         "Error reading file|Unexpected end of file" + AtLine(15)},
+    };
+    for (const auto& Case : Cases)
+        EXPECT_EQ(ErrorOf(Case.Text), Case.Error) << Case.Text;
+}
+
+TEST(DataFileReader, TheSampleFileTruncatedAtAnyByteFailsWithAnError)
+{
+    const HVString Whole = HVReadFileContents(HVFileName(ExamplePath("Air Pollution Control Technology Data.dat").c_str()));
+    const std::string Text(Whole.GetChars(), static_cast<size_t>(Whole.GetLength()));
+    EXPECT_EQ(Read(Text).CaseStudies.size(), 1u);
+    for (size_t Length = 0; Length < Text.size(); Length++)
+    {
+        const std::string Error = ErrorOf(Text.substr(0, Length));
+        // One place, the last line there is, for every cut.
+        const size_t Place = Error.find("This error occurred at line ");
+        ASSERT_NE(Place, std::string::npos) << Length << ": " << Error;
+        EXPECT_EQ(Error.find("This error occurred", Place + 1), std::string::npos) << Error;
+    }
+}
+
+} // namespace

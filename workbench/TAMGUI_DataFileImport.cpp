@@ -1,0 +1,88 @@
+#include "workbench/TAMGUI_DataFileImport.h"
+
+#include "workbench/TAMGUI_ControlTechnologyGeneration.h"
+#include "workbench/TAMGUI_DataFileReader.h"
+#include "workbench/TAMGUI_ViewManagerGlyph.h"
+
+#include "lib/framework/HVF_ErrorBoxes.h"
+#include "lib/framework/HVF_FileNameQueryDialogBox.h"
+#include "lib/framework/HVF_MessageDialogBoxes.h"
+
+#include "lib/core/HV_CancelCurrentOperationException.h"
+#include "lib/core/HV_Exception.h"
+
+namespace {
+
+// Each record goes into the model as soon as it is read.
+class ModelRecordSink : public TAMGUI_DataFileRecordSink
+{
+public:
+    void AddPollutant(const PollutantParametersType& Pollutant) override { GenerateAddPollutantCommands(Pollutant); }
+    void BuildCaseStudy(const CaseStudyParametersType& CaseStudy) override
+    {
+        GenerateControlStreamCommands(CaseStudy);
+    }
+};
+
+// The file chosen last from the menu in this run.
+HVFileName& RememberedDataFile()
+{
+    static HVFileName Name("Air Pollution Control Technology Data.dat");
+    return Name;
+}
+
+const char* const SuccessMessage =
+    "The Air Pollution Control Technology Data has been successfully imported.\n\n"
+    "To view and edit the data, go to 'What-if Scenarios / Size & Cost Air Pollution Control Technologies' in the "
+    "DRO standard view.\n\n"
+    "To perform a control technologies analysis of this data, choose 'Analysis / Apply Control Technologies' from "
+    "the DRO main menu.";
+
+} // namespace
+
+void ImportControlTechnologyDataFile(const HVFileName& DataFile)
+{
+    TAMGUI_Wizards_InputFileParser Parser(DataFile);
+    ModelRecordSink Model;
+    ReadControlTechnologyDataFile(Parser, Model);
+}
+
+void ImportControlTechnologyDataFromMenu()
+{
+    TAMGUI_ViewManagerGlyph* ViewManager = TAMGUI_ViewManagerGlyph::GetInstance();
+    ViewManager->CommitActiveControl();
+    HVFFileNameQueryDialogBox Query;
+    Query.SetQueryType(HVFFileNameQueryDialogBox::qtOpen);
+    Query.AddFilter("Air Pollution Control Technology Data", "dat", nullptr, true);
+    Query.SetOmitAllFilesFilter(true);
+    Query.SetFileName(RememberedDataFile());
+    Query.SetFileMustExist(true);
+    Query.SetTitle("Select the file you wish to import");
+    Query.Open();
+    RememberedDataFile() = Query.GetFileName();
+    try
+    {
+        ImportControlTechnologyDataFile(RememberedDataFile());
+    }
+    catch (...)
+    {
+        ViewManager->NotifyCaseChanged();
+        throw;
+    }
+    ViewManager->NotifyCaseChanged();
+    HVFShowMessageBox(SuccessMessage, "Data Successfully Imported", HVFMessageDialogBox::itInformation,
+                      HVFMessageDialogBox::sbOK, false);
+}
+
+void TAMGUI_ImportControlTechnologyDataFileInBatch(const HVFileName& DataFile)
+{
+    try
+    {
+        ImportControlTechnologyDataFile(DataFile);
+    }
+    catch (const HVCancelCurrentOperationException&)
+    {
+        throw HVException("Import stopped", "The import of the control-technology data file '" + DataFile.GetName() +
+                                                "' stopped at an error of the model, shown before.");
+    }
+}

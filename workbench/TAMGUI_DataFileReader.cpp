@@ -1,0 +1,311 @@
+#include "workbench/TAMGUI_DataFileReader.h"
+
+#include "lib/core/HVLOW_Char.h"
+#include "lib/core/HV_Exception.h"
+#include "lib/core/HV_FileUtilities.h"
+#include "lib/core/HV_StringStream.h"
+#include "lib/core/HV_StringSubroutines.h"
+
+namespace {
+
+// The range of a real that may take any value.
+constexpr double AnyRealMin = -9.9e199;
+constexpr double AnyRealMax = 9.9e199;
+
+bool IsWhiteSpace(char Ch)
+{
+    return Ch == ' ' or Ch == '\t' or Ch == '\n' or Ch == '\r' or Ch == '\v' or Ch == '\f';
+}
+
+bool StartsNumber(char Ch)
+{
+    return HVLOW_IsDigit(Ch) or Ch == '+' or Ch == '-' or Ch == '.';
+}
+
+// The character as the message shows it: itself when it can be printed, else its code.
+HVString DescribeCharacter(char Ch)
+{
+    if (HVLOW_IsPrintable(Ch))
+        return HVString(Ch);
+    HVStringStream Text;
+    Text << "with code " << static_cast<int>(static_cast<unsigned char>(Ch));
+    return Text;
+}
+
+void SetFixedPollutantUnits(PollutantParametersType& P)
+{
+    P.HeatOfCombustionUnits = "BTU/ft^3";
+    P.BoilingPointUnits = "K";
+    P.CriticalTemperatureUnits = "K";
+    P.ApplicableTemperatureRangeUnits = "K";
+    P.LiquidDensityUnits = "lb/ft^3";
+    P.HeatOfCondensationUnits = "BTU/lb";
+    P.HenrysLawConstantUnits = "gmmole/l atm";
+    P.DiffusionCoefficientLiquidInWaterUnits = "cm^2/sec";
+    P.DiffusionCoefficientVaporInAirUnits = "cm^2/sec";
+    P.HeatCapacityUnits = "BTU/lb-R";
+    P.VaporPressureUnits = "psi";
+    P.SolidDensityUnits = "lb/ft^3";
+}
+
+} // namespace
+
+// ---- Tokens ------------------------------------------------------------------------------------------------------
+
+TAMGUI_Wizards_InputFileParser::TAMGUI_Wizards_InputFileParser(const HVFileName& aFileName)
+    : TAMGUI_Wizards_InputFileParser(HVReadFileContents(aFileName), aFileName)
+{
+}
+
+TAMGUI_Wizards_InputFileParser::TAMGUI_Wizards_InputFileParser(const HVString& aText, const HVFileName& aFileName)
+    : FileName(aFileName), Text(aText), Length(aText.GetLength())
+{
+    Advance();
+}
+
+void TAMGUI_Wizards_InputFileParser::Advance()
+{
+    if (Position + 1 >= Length)
+        RaiseError("Unexpected end of file");
+    if (Position >= 0 and Current == '\n')
+        Line++;
+    Position++;
+    Current = Text[static_cast<int>(Position)];
+}
+
+void TAMGUI_Wizards_InputFileParser::SkipWhiteSpaceAndComments()
+{
+    for (;;)
+    {
+        if (IsWhiteSpace(Current))
+            Advance();
+        else if (Current == '#')
+        {
+            while (Current != '\n')
+                Advance();
+        }
+        else
+            return;
+    }
+}
+
+HVString TAMGUI_Wizards_InputFileParser::ReadQuotedString()
+{
+    HVString Value;
+    Advance();
+    while (Current != '"')
+    {
+        if (Current != '{')
+        {
+            Value += Current;
+            Advance();
+            continue;
+        }
+        Advance();
+        const char Escaped = Current;
+        if (Escaped == 'n' or Escaped == '"' or Escaped == '{' or Escaped == '}')
+        {
+            Advance();
+            if (Current != '}')
+                RaiseError("Closing curley bracket } expected.");
+            Value += Escaped == 'n' ? '\n' : Escaped;
+            Advance();
+        }
+        else
+            Value += '{';   // the character after it is read as it is
+    }
+    Advance();
+    return Value;
+}
+
+HVString TAMGUI_Wizards_InputFileParser::ReadWhile(bool (*Belongs)(char Ch))
+{
+    const long Start = Position;
+    while (Belongs(Current))
+        Advance();
+    return HVString(Text.GetChars() + Start, static_cast<int>(Position - Start));
+}
+
+HVString TAMGUI_Wizards_InputFileParser::GetToken()
+{
+    if (HasPushedBackToken)
+    {
+        HasPushedBackToken = false;
+        TokenQuoted = PushedBackTokenQuoted;
+        return PushedBackToken;
+    }
+    SkipWhiteSpaceAndComments();
+    TokenQuoted = Current == '"';
+    if (TokenQuoted)
+        return ReadQuotedString();
+    if (HVLOW_IsIdentifierStartChar(Current))
+        return ReadWhile(&HVLOW_IsIdentifierChar);
+    if (StartsNumber(Current))
+        return ReadWhile(&HVLOW_IsNumberChar);
+    RaiseError("Unrecognized character " + DescribeCharacter(Current));
+}
+
+void TAMGUI_Wizards_InputFileParser::PushBackToken(const HVString& Token, bool Quoted)
+{
+    PushedBackToken = Token;
+    PushedBackTokenQuoted = Quoted;
+    HasPushedBackToken = true;
+}
+
+bool TAMGUI_Wizards_InputFileParser::IsEndMarker()
+{
+    const HVString Token = GetToken();
+    if (not TokenQuoted and Token.Compare("END", true) == 0)
+        return true;
+    PushBackToken(Token, TokenQuoted);
+    return false;
+}
+
+long TAMGUI_Wizards_InputFileParser::ReadInteger(long Min, long Max)
+{
+    const HVString Token = GetToken();
+    long Value = 0;
+    try
+    {
+        Value = HVTextToLong(Token, 10);
+    }
+    catch (HVException& E)
+    {
+        E.AppendMessage(GetErrorContext());
+        throw;
+    }
+    if (Value < Min or Value > Max)
+    {
+        HVStringStream Message;
+        Message << "The integer " << Value << " is out of range.  The value must be between " << Min << " and "
+                << Max;
+        RaiseError(Message);
+    }
+    return Value;
+}
+
+double TAMGUI_Wizards_InputFileParser::ReadReal(double Min, double Max)
+{
+    const HVString Token = GetToken();
+    double Value = 0;
+    try
+    {
+        Value = HVTextToDouble(Token);
+    }
+    catch (HVException& E)
+    {
+        E.AppendMessage(GetErrorContext());
+        throw;
+    }
+    if (not (Value >= Min and Value <= Max))
+    {
+        HVStringStream Message;
+        Message << "The floating point value " << Value << " is out of range.  The value must be between " << Min
+                << " and " << Max;
+        RaiseError(Message);
+    }
+    return Value;
+}
+
+HVString TAMGUI_Wizards_InputFileParser::GetErrorContext() const
+{
+    HVStringStream Context;
+    Context << "This error occurred at line " << Line << " of file " << FileName.GetAbsoluteName();
+    return Context;
+}
+
+void TAMGUI_Wizards_InputFileParser::RaiseError(const HVString& Message) const
+{
+    throw HVException("Error reading file", Message + "\n\n" + GetErrorContext(), "TAMGUI_Wizards_InputFileParser",
+                      __LINE__);
+}
+
+// ---- Records -----------------------------------------------------------------------------------------------------
+
+TAMGUI_DataFileRecordSink::~TAMGUI_DataFileRecordSink() = default;
+
+PollutantParametersType ReadPollutantRecord(TAMGUI_Wizards_InputFileParser& Parser)
+{
+    PollutantParametersType P;
+    ResetPollutantParameters(P);
+    P.ParticleSizeDistribution.Clear();
+    SetFixedPollutantUnits(P);
+    P.Name = Parser.ReadString();
+    P.Category = Parser.ReadInteger(0, 1);
+    if (P.Category == 0)
+    {
+        for (double* Property :
+             {&P.MolecularWeight, &P.HeatOfCombustion, &P.BoilingPoint, &P.CriticalTemperature, &P.AntoineA,
+              &P.AntoineB, &P.AntoineC, &P.LiquidDensity, &P.HeatOfCondensation, &P.RefractiveIndex,
+              &P.HenrysLawConstant, &P.DiffusionCoefficientLiquidInWater, &P.DiffusionCoefficientVaporInAir,
+              &P.HeatCapacity, &P.LowerExplosiveLimit, &P.VaporPressure, &P.ApplicableLowerTemperature,
+              &P.ApplicableUpperTemperature})
+            *Property = Parser.ReadReal(AnyRealMin, AnyRealMax);
+        for (long* Composition : {&P.Halogenated, &P.Sulfonated, &P.Aminated, &P.Polyelemental})
+            *Composition = Parser.ReadInteger(0, 2);
+    }
+    else
+    {
+        P.WaterSoluble = Parser.ReadInteger(0, 2);
+        P.ParticlePhase = Parser.ReadInteger(0, 1);
+        P.SolidDensity = Parser.ReadReal(AnyRealMin, AnyRealMax);
+        while (not Parser.IsEndMarker())
+        {
+            ParticleSizeDistributionPairType Point;
+            Point.AerodynamicDiameter = Parser.ReadReal(AnyRealMin, AnyRealMax);
+            Point.PercentMassAbove = Parser.ReadReal(0, 100);
+            P.ParticleSizeDistribution.Append(Point);
+        }
+    }
+    return P;
+}
+
+CaseStudyParametersType ReadControlStreamRecord(TAMGUI_Wizards_InputFileParser& Parser)
+{
+    CaseStudyParametersType C;
+    C.CaseStudyTitle = Parser.ReadString();
+    C.HoursOfOperationPerYear = Parser.ReadReal(0, 8784);
+    C.DutyCycle = Parser.ReadInteger(0, 2);
+    C.StreamType = Parser.ReadInteger(0, 1);
+    C.DesiredPollutantReductionInPerCent = Parser.ReadReal(0, 100);
+    C.Temperature = Parser.ReadReal(AnyRealMin, AnyRealMax);
+    C.TemperatureUnits = "K";
+    C.Pressure = Parser.ReadReal(AnyRealMin, AnyRealMax);
+    C.PressureUnits = "atm";
+    C.VolumetricFlowRate = Parser.ReadReal(AnyRealMin, AnyRealMax);
+    C.VolumetricFlowRateUnits = "ft^3/min";
+    C.VolumetricFlowRateConditions = Parser.ReadInteger(0, 1);
+    C.ParticulateMatterInStream = Parser.ReadInteger(0, 2);
+    C.OxygenContentInPercent = Parser.ReadReal(0, 100);
+    C.MoistureContentByVolumeInPercent = Parser.ReadReal(0, 100);
+    for (long* Answer : {&C.StreamHasAcidGases, &C.StreamHasAlkalis, &C.StreamHasFluorides, &C.StreamHasMineralAcids,
+                         &C.StreamIsCorrosive, &C.StreamHasMetal, &C.StreamHasCondensableMetal})
+        *Answer = Parser.ReadInteger(0, 2);
+    C.DustType = Parser.ReadInteger(0, DustTypeNames.GetCount() - 1);
+    C.PercentInterestRate = Parser.ReadReal(0, 100);
+    C.CostYear = Parser.ReadInteger(1900, 2100);
+    C.CostMonthOrQuarter = Parser.ReadString();
+    for (double* Cost : {&C.OperatingLaborCost, &C.MaintenanceLaborCost, &C.ElectricityCost, &C.CoolingWaterPrice,
+                         &C.WasteWaterDisposalCost, &C.SteamPrice, &C.DustDisposal, &C.NaturalGasCost})
+        *Cost = Parser.ReadReal(AnyRealMin, AnyRealMax);
+    C.PollutantConcentrationSpecificationMethod = Parser.ReadInteger(0, C.StreamType == 0 ? 3 : 2);
+    C.STPMassConcentrationUnits = "pounds/ft^3";
+    C.ActualMassConcentrationUnits = "pounds/ft^3";
+    C.MassFlowRateUnits = "pounds/hour";
+    HVList<PollutantFlowPairType>& Pollutants = C.GetPollutantFlows();
+    while (not Parser.IsEndMarker())
+    {
+        PollutantFlowPairType Pair;
+        Pair.ChemicalName = Parser.ReadString();
+        Pair.Value = Parser.ReadReal(AnyRealMin, AnyRealMax);
+        Pollutants.Append(Pair);
+    }
+    return C;
+}
+
+void ReadControlTechnologyDataFile(TAMGUI_Wizards_InputFileParser& Parser, TAMGUI_DataFileRecordSink& Sink)
+{
+    while (not Parser.IsEndMarker())
+        Sink.AddPollutant(ReadPollutantRecord(Parser));
+    Sink.BuildCaseStudy(ReadControlStreamRecord(Parser));
+}

@@ -1,0 +1,79 @@
+// The control-technology data file (PRQZOVF format): any number of new chemicals for the user-defined chemical
+// library, each ended by the word END after the last one, then one control-stream case study. Whatever follows the
+// case study's final END is not read.
+//
+// TAMGUI_Wizards_InputFileParser is the token reader: white space separates tokens and '#' starts a comment that
+// runs to the end of its line; a token is a quoted string ("..." with the escapes {n} for a newline and {"} {{} {}}
+// for those characters; any other character after '{' keeps the bracket), a word (letters, digits, '_'), or a
+// number (digits and + - . e E). Every token must be followed by at least one more character. Errors are
+// HVExceptions whose message ends with the line and the file's absolute name.
+//
+// The reader knows a quoted string from a word, so only the bare word END (in any letter case) ends a list: a
+// chemical named "END" in quotes is a chemical.
+#pragma once
+
+#include "workbench/TAMGUI_AddPollutantGeneration.h"
+#include "workbench/TAMGUI_ControlTechnologyAnswers.h"
+
+#include "lib/core/HV_FileName.h"
+#include "lib/core/HV_String.h"
+
+class TAMGUI_Wizards_InputFileParser
+{
+public:
+    // Reads the whole file (HVReadFileContents's errors) and goes to its first character.
+    explicit TAMGUI_Wizards_InputFileParser(const HVFileName& FileName);
+    // A text as if read from FileName, which only the messages name.
+    TAMGUI_Wizards_InputFileParser(const HVString& Text, const HVFileName& FileName);
+
+    // The next token's value, or the one pushed back.
+    HVString GetToken();
+    // At most one token is held; an empty string is a token like any other.
+    void PushBackToken(const HVString& Token, bool Quoted);
+    // Whether the token GetToken returned last was a quoted string.
+    bool WasTokenQuoted() const { return TokenQuoted; }
+
+    long ReadInteger(long Min, long Max);
+    double ReadReal(double Min, double Max);
+    HVString ReadString() { return GetToken(); }
+    // Reads a token: true for the word END in any letter case; otherwise it is pushed back.
+    bool IsEndMarker();
+
+    // Throws "Error reading file" with Text and where it occurred.
+    [[noreturn]] void RaiseError(const HVString& Text) const;
+
+private:
+    void Advance();
+    void SkipWhiteSpaceAndComments();
+    HVString ReadQuotedString();
+    HVString ReadWhile(bool (*Belongs)(char Ch));
+    // "This error occurred at line N of file F".
+    HVString GetErrorContext() const;
+
+    HVFileName FileName;
+    HVString Text;
+    HVString PushedBackToken;
+    bool HasPushedBackToken = false;
+    bool PushedBackTokenQuoted = false;
+    bool TokenQuoted = false;
+    long Length = 0;
+    long Position = -1;
+    // The line of the current character; a newline belongs to the line it ends.
+    long Line = 1;
+    char Current = 0;
+};
+
+// What becomes of the records as they are read, one by one: each chemical is added before the next record is read.
+class TAMGUI_DataFileRecordSink
+{
+public:
+    virtual ~TAMGUI_DataFileRecordSink();
+    virtual void AddPollutant(const PollutantParametersType& Pollutant) = 0;
+    virtual void BuildCaseStudy(const CaseStudyParametersType& CaseStudy) = 0;
+};
+
+// The records of the file, in order. The fixed units of the format are set; a pollutant's fields that its
+// category does not read stay undefined (reals) or not specified.
+PollutantParametersType ReadPollutantRecord(TAMGUI_Wizards_InputFileParser& Parser);
+CaseStudyParametersType ReadControlStreamRecord(TAMGUI_Wizards_InputFileParser& Parser);
+void ReadControlTechnologyDataFile(TAMGUI_Wizards_InputFileParser& Parser, TAMGUI_DataFileRecordSink& Sink);
