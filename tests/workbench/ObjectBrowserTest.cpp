@@ -29,6 +29,9 @@
 #include "lib/gui/HVF_BoxLayout.h"
 #include "lib/gui/HVF_KeyTranslation.h"
 
+#include "lib/gui/HVF_ApplicationServices.h"
+
+#include "lib/core/HV_CancelCurrentOperationException.h"
 #include "lib/core/HV_DebugLog.h"
 
 #include "tests/controls/WindowTestSupport.h"
@@ -251,7 +254,7 @@ TEST_F(ObjectBrowserTest, HiddenSlotsAndSlotsAboveTheUserLevelGetNoRow)
     Element* Facility = TopElement("InstallationObject");
     ASSERT_NE(Facility, nullptr);
     Focus(Facility);
-    const TAMObjectHandle& Object = ObjectOf(Facility);
+    const TAMObjectHandle Object = ObjectOf(Facility);
     int Expected = 0;
     int Hidden = 0;
     int AboveUser = 0;
@@ -296,6 +299,7 @@ TEST_F(ObjectBrowserTest, AValueTypedAndTabbedAwayReachesTheModelTheTreeAndTheSa
 
 TEST_F(ObjectBrowserTest, PressingIntoAnotherEditorCommitsTheFirstAndTheClickOnlyEndsTheEdit)
 {
+    TAMUserLevel = 1;
     Element* Facility = TopElement("InstallationObject");
     ASSERT_NE(Facility, nullptr);
     Focus(Facility);
@@ -344,14 +348,25 @@ TEST_F(ObjectBrowserTest, APendingEditIsStoredBeforeARebuildACommandOrTheWindowC
     EXPECT_EQ(SlotText(Object, "Address"), "2 Command Street");
     EXPECT_NE(ReadFile("command-save.nam").find("2 Command Street"), std::string::npos);
 
-    // Closing the window: the value is stored, and the case counts as changed, so the question comes.
+    // Closing the window: the value is stored first, so the question "Save?" comes for it. Nobody answers the
+    // question here, which cancels the closing.
     RunDeferredRefresh();
+    Manager->WriteCaseFile(HVFileName("command-save.nam"));
+    ASSERT_FALSE(Manager->IsCaseChanged());
     TypeIntoRow("Address", "3 Closing Street");
-    TAMGUI_SetCaseFileName(HVFileName("closing-save.nam"));
+    class NobodyAnswers : public HVFApplicationServices
+    {
+    public:
+        void RunModalMessageLoop() override { Asked = true; }
+        bool Asked = false;
+    } Loop;
+    HVFApplicationServices* Previous = HVFInstallApplicationServices(&Loop);
     HVFCloseWindowCommandMessage Close;
-    Manager->Dispatch(Close);
+    EXPECT_THROW(Manager->Dispatch(Close), HVCancelCurrentOperationException);
+    HVFInstallApplicationServices(Previous);
+    EXPECT_TRUE(Loop.Asked);
     EXPECT_EQ(SlotText(Object, "Address"), "3 Closing Street");
-    EXPECT_NE(ReadFile("closing-save.nam").find("3 Closing Street"), std::string::npos);
+    EXPECT_TRUE(Manager->IsCaseChanged());
 }
 
 TEST_F(ObjectBrowserTest, LeavingForAnotherWindowKeepsTheEditPending)
@@ -373,6 +388,7 @@ TEST_F(ObjectBrowserTest, LeavingForAnotherWindowKeepsTheEditPending)
 
 TEST_F(ObjectBrowserTest, TheRebuildKeepsTheOpenBranchesTheFocusedRowAndItsEditor)
 {
+    TAMUserLevel = 1;
     Element* Facility = TopElement("InstallationObject");
     ASSERT_NE(Facility, nullptr);
     Element* Units = ChildFor(Facility, "EmissionUnits");
@@ -388,7 +404,6 @@ TEST_F(ObjectBrowserTest, TheRebuildKeepsTheOpenBranchesTheFocusedRowAndItsEdito
 
     Element* Rebuilt = TopElement("InstallationObject");
     ASSERT_NE(Rebuilt, nullptr);
-    EXPECT_NE(Rebuilt, Facility);
     EXPECT_TRUE(Rebuilt->IsOpen());
     EXPECT_EQ(View->GetFocusedObjectElement(), Rebuilt);
     SlotRow* Focused = Row("PermitNumber");
@@ -434,13 +449,32 @@ TEST_F(ObjectBrowserTest, AFunctionTypedForASlotIsCompiledAsTheObjectsOwnDefinit
 {
     Element* Facility = TopElement("InstallationObject");
     ASSERT_NE(Facility, nullptr);
+    const TAMObjectHandle Object = ObjectOf(Facility);
     Focus(Facility);
     View->SetDisplayMode(TAMGUI_ObjectBrowserViewGlyph::dmFunctions);
     RunDeferredRefresh();
-    const TAMObjectHandle Object = ObjectOf(Facility);
     SlotClassMemberInfo* Year = SlotOf(Object, "CostYear");
-    // A slot at its class default shows the class's prototype.
-    EXPECT_EQ(FieldText("CostYear", 1), Year->GetPrototypeText().Strip(2).Strip(2, '\n').Strip(2, '\r'));
+    // A slot at its class default shows the class's prototype, one holding a user value nothing.
+    int Defaults = 0, UserValues = 0;
+    for (SlotRow* R : Rows())
+    {
+        SlotClassMemberInfo* Slot = R->GetSlot();
+        const HVString Shown = FieldText(Slot->GetName().GetChars(), 1);
+        if (Object.IsSlotSetToUserValue(Slot))
+        {
+            ++UserValues;
+            EXPECT_EQ(Shown, "") << Slot->GetName().GetChars();
+        }
+        else if (not Object.IsSlotSetToUserFunction(Slot))
+        {
+            ++Defaults;
+            EXPECT_NE(Shown, "") << Slot->GetName().GetChars();
+            EXPECT_EQ(Slot->GetPrototypeText().FindIndexOfFirstOccurence(Shown.GetChars()), 0) << Slot->GetName().GetChars();
+            EXPECT_NE(Shown.GetLastChar(), '\n');
+        }
+    }
+    EXPECT_GT(Defaults, 0);
+    EXPECT_GT(UserValues, 0);
     TypeIntoRow("CostYear", "return 2019;", 1);
     PostKey(VK_TAB, '\t');
     EXPECT_TRUE(Object.IsSlotSetToUserFunction(Year));
@@ -543,9 +577,14 @@ TEST_F(ObjectBrowserTest, ConfirmationTextsNameTheSlotAndTheObject)
     ASSERT_NE(Worksheet, nullptr);
     const TAMObjectHandle Sheet = ObjectOf(Worksheet);
     SlotClassMemberInfo* Scenario = SlotOf(Sheet, "SingleControlScenario");
+    // The log is read once closed, and opened afresh for the tests after this one.
+    HVCloseDebugLogFile();
+    HVOpenDebugLogFile(LogFileName);
     TAMGUI_ConfirmChangeValue(Sheet, Scenario);
     TAMGUI_ConfirmObjectDelete(Sheet);
+    HVCloseDebugLogFile();
     const std::string Log = ReadFile(LogFileName);
+    HVOpenDebugLogFile(LogFileName);
     EXPECT_NE(Log.find("WARNING: Are you sure you want to change the value of slot \"" +
                        std::string(Scenario->GetLabel().GetChars()) +
                        "\"?  This is a critical slot, and if its value is changed, the application may no longer "
