@@ -39,6 +39,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -661,6 +663,94 @@ TEST_F(ObjectBrowserTest, WhatIsReachedThroughACalculatedSlotIsReadOnly)
         R->Dispatch(Reset);
         EXPECT_FALSE(Reset.Enabled);
     }
+}
+
+// The text a value editor shows: its text field's, wherever the editor keeps it.
+HVString ShownText(Glyph* Control)
+{
+    if (auto* Field = dynamic_cast<TextEditGlyph*>(Control))
+        return Field->GetText();
+    for (Glyph* Child = Control->GetFirstChild(); Child; Child = Child->GetNextSibling())
+    {
+        const HVString Text = ShownText(Child);
+        if (Text != "(no field)")
+            return Text;
+    }
+    return "(no field)";
+}
+
+TEST_F(ObjectBrowserTest, EachKindOfSlotIsEditedThroughItsEditorShownAgainAndSaved)
+{
+    TAMUserLevel = 1;
+    struct Case
+    {
+        bool OnSchedule;   // else on the facility
+        const char* Slot;
+        const char* Typed;   // a text, or the letter that picks a drop-down's entry
+        const char* Shown;
+    };
+    const Case Cases[] = {
+        {false, "Address", "5 Lime Works Road", "5 Lime Works Road"},
+        {false, "CostYear", "2019", "2019"},
+        {false, "InterestRate", "8.5 \"percent\"", "8.5 \"percent\""},
+        {false, "PermitExpirationDate", "June 30 2027", "June 30 2027"},
+        {false, "AttainmentStatus", "E", "extreme nonattainment"},
+        {true, "Continuous", "T", "True"},
+        {true, "DailyStartTime", "8:15 AM", "8:15 AM"},
+    };
+    for (const Case& C : Cases)
+    {
+        Element* Facility = TopElement("InstallationObject");
+        ASSERT_NE(Facility, nullptr);
+        Element* Target = Facility;
+        if (C.OnSchedule)
+        {
+            Element* Units = ChildFor(Facility, "EmissionUnits");
+            ASSERT_NE(Units, nullptr);
+            Units->EnsureChildrenCreated();
+            Target = ChildFor(static_cast<Element*>(Units->GetFirstChild()), "Schedule");
+            ASSERT_NE(Target, nullptr);
+        }
+        const TAMObjectHandle Object = ObjectOf(Target);
+        Focus(Target);
+        TypeIntoRow(C.Slot, C.Typed);
+        EXPECT_NE(Manager->GetActiveControl(), nullptr) << C.Slot;
+        PostKey(VK_TAB, '\t');
+        EXPECT_EQ(Manager->GetActiveControl(), nullptr) << C.Slot;
+        EXPECT_TRUE(Object.IsSlotSetToUserValue(SlotOf(Object, C.Slot))) << C.Slot;
+        RunDeferredRefresh();
+        ASSERT_NE(Row(C.Slot), nullptr) << C.Slot;
+        EXPECT_EQ(ShownText(Row(C.Slot)->GetValueEditor()->GetControlGlyph()), C.Shown) << C.Slot;
+        Manager->WriteCaseFile(HVFileName("every-kind.nam"));
+        // The member's line in the saved case: its name in lower case, then the value.
+        std::string Saved = ReadFile("every-kind.nam");
+        std::transform(Saved.begin(), Saved.end(), Saved.begin(), [](char Ch) { return static_cast<char>(std::tolower(Ch)); });
+        std::string Line = "{member " + std::string(SlotOf(Object, C.Slot)->GetName().GetChars()) + " ";
+        std::transform(Line.begin(), Line.end(), Line.begin(), [](char Ch) { return static_cast<char>(std::tolower(Ch)); });
+        const size_t At = Saved.find(Line);
+        ASSERT_NE(At, std::string::npos) << C.Slot;
+        std::string Shown = C.Shown;
+        std::transform(Shown.begin(), Shown.end(), Shown.begin(), [](char Ch) { return static_cast<char>(std::tolower(Ch)); });
+        EXPECT_NE(Saved.substr(At, Saved.find('\n', At) - At).find(Shown), std::string::npos)
+            << C.Slot << ": " << Saved.substr(At, Saved.find('\n', At) - At);
+    }
+}
+
+TEST_F(ObjectBrowserTest, ATextTheSlotsTypeCannotReadIsRefusedAndTheModelKeepsItsValue)
+{
+    Element* Facility = TopElement("InstallationObject");
+    ASSERT_NE(Facility, nullptr);
+    const TAMObjectHandle Object = ObjectOf(Facility);
+    Focus(Facility);
+    const HVString Before = ShownText(Row("CostYear")->GetValueEditor()->GetControlGlyph());
+    TypeIntoRow("CostYear", "next year");
+    PostKey(VK_TAB, '\t');
+    EXPECT_EQ(Manager->GetActiveControl(), nullptr);
+    int32_t Year = 0;
+    Object.GetSlotValue(SlotOf(Object, "CostYear"), &Year);
+    EXPECT_EQ(HVString(std::to_string(Year).c_str()), Before);
+    // The refused text stays in the field for the user to mend.
+    EXPECT_EQ(ShownText(Row("CostYear")->GetValueEditor()->GetControlGlyph()), "next year");
 }
 
 } // namespace
