@@ -60,18 +60,6 @@ bool HoldsUserValue(const TAMObjectHandle& Owner, SlotClassMemberInfo* Slot)
     return Owner.IsSlotSetToUserValue(Slot) and not Owner.IsSlotSetToUndefined(Slot);
 }
 
-// Sets the handled flag of an update message of class UpdateMessage to the condition.
-template <class UpdateMessage, class Condition>
-bool AnswerUpdate(HVFUpdateMessage& Message, Condition&& Enabled)
-{
-    auto* Update = dynamic_cast<UpdateMessage*>(&Message);
-    if (not Update)
-        return false;
-    Update->Enabled = Enabled();
-    Update->SetHandled();
-    return true;
-}
-
 // The slots of an object's class in the user's display order.
 template <class Visit>
 void ForEachSlot(const TAMObjectHandle& Object, Visit&& Visitor)
@@ -197,8 +185,8 @@ void TAMGUIObjectBrowser_ObjectListElement_Abstract::HandleCommandMessage(HVFCom
 
 void TAMGUIObjectBrowser_ObjectListElement_Abstract::HandleUpdateMessage(HVFUpdateMessage& Message, ListGlyph&)
 {
-    AnswerUpdate<TAMGUI_AddCommandUpdateMessage>(Message, [this] { return CanAddObject(); }) or
-        AnswerUpdate<HVFDeleteCommandUpdateMessage>(Message, [this] { return CanDeleteObject(); });
+    TAMGUI_AnswerUpdate<TAMGUI_AddCommandUpdateMessage>(Message, [this] { return CanAddObject(); }) or
+        TAMGUI_AnswerUpdate<HVFDeleteCommandUpdateMessage>(Message, [this] { return CanDeleteObject(); });
 }
 
 uint32_t TAMGUIObjectBrowser_ObjectListElement_Abstract::GetElementKey()
@@ -515,9 +503,9 @@ void TAMGUIObjectBrowser_ObjectListElement_ObjectInSlot::HandleUpdateMessage(HVF
     if (Message.IsHandled())
         return;
     const bool Changeable = not Slot->Disabled and not IsParentReadOnly();
-    AnswerUpdate<TAMGUI_ResetSlotToDefaultValueCommandUpdateMessage>(
+    TAMGUI_AnswerUpdate<TAMGUI_ResetSlotToDefaultValueCommandUpdateMessage>(
         Message, [&] { return Changeable and Owner.IsSlotOverridden(Slot); }) or
-        AnswerUpdate<TAMGUI_SetSlotToUndefinedCommandUpdateMessage>(
+        TAMGUI_AnswerUpdate<TAMGUI_SetSlotToUndefinedCommandUpdateMessage>(
             Message, [&] { return Changeable and not Owner.IsSlotSetToUndefined(Slot); });
 }
 

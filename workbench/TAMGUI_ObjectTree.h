@@ -13,6 +13,7 @@
 #include "language/runtime/TAM_Type.h"
 
 #include "lib/controls/HVF_ListGlyphElement.h"
+#include "lib/gui/HVF_StandardMessages.h"
 
 #include <cstdint>
 #include <memory>
@@ -201,3 +202,16 @@ bool TAMGUI_ConfirmUndefine(const TAMObjectHandle& Owner, SlotClassMemberInfo* S
 
 // The slot shows in the browser: not hidden, and not above the user level.
 bool TAMGUI_IsSlotVisible(SlotClassMemberInfo* Slot);
+
+// Answers an update message of class UpdateMessage with the condition and marks it handled; false for another
+// message.
+template <class UpdateMessage, class Condition>
+bool TAMGUI_AnswerUpdate(HVFUpdateMessage& Message, Condition&& Enabled)
+{
+    auto* Update = dynamic_cast<UpdateMessage*>(&Message);
+    if (not Update)
+        return false;
+    Update->Enabled = Enabled();
+    Update->SetHandled();
+    return true;
+}

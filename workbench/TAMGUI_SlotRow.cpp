@@ -64,17 +64,6 @@ void ShowErrorAgainst(const HVString& Title, const HVString& Message, Glyph* Edi
     Box.Open();
 }
 
-template <class UpdateMessage, class Condition>
-bool AnswerUpdate(HVFUpdateMessage& Message, Condition&& Enabled)
-{
-    auto* Update = dynamic_cast<UpdateMessage*>(&Message);
-    if (not Update)
-        return false;
-    Update->Enabled = Enabled();
-    Update->SetHandled();
-    return true;
-}
-
 // The element's own command and update handling, for the rows that stand for it. Delete and Cut pass no tree: the
 // tree changes by the rebuild that follows.
 void ForwardCommand(TAMGUIObjectBrowser_ObjectListElement_Abstract* Element, HVFCommandMessage& Message,
@@ -416,11 +405,11 @@ void TAMGUIObjectBrowser_SlotListElementManagerGlyph::HandleUpdateMessage(HVFUpd
     ClientLabelGlyph::HandleUpdateMessage(Message, Phase);
     if (Phase or Message.IsHandled())
         return;
-    AnswerUpdate<TAMGUI_ResetSlotToDefaultValueCommandUpdateMessage>(Message, [this] {
+    TAMGUI_AnswerUpdate<TAMGUI_ResetSlotToDefaultValueCommandUpdateMessage>(Message, [this] {
         if (ReadOnly or not Object.IsSlotOverridden(Slot))
             return false;
         return not IsObjectListType(Slot->GetTAMType()) or Object.IsSlotSetToUserFunction(Slot);
-    }) or AnswerUpdate<TAMGUI_SetSlotToUndefinedCommandUpdateMessage>(Message, [this] {
+    }) or TAMGUI_AnswerUpdate<TAMGUI_SetSlotToUndefinedCommandUpdateMessage>(Message, [this] {
         return not ReadOnly and not Object.IsSlotSetToUndefined(Slot) and not IsObjectListType(Slot->GetTAMType());
     });
 }
