@@ -4,6 +4,7 @@
 #include "workbench/TAMGUI_ObjectTree.h"
 #include "workbench/TAMGUI_SlotRow.h"
 #include "workbench/TAMGUI_ViewManagerGlyph.h"
+#include "workbench/TAMGUI_WorkbenchBitmaps.h"
 
 #include "language/compiler/TAM_Program.h"
 #include "language/runtime/TAM_Class.h"
@@ -194,6 +195,14 @@ void TAMGUI_ObjectBrowserViewGlyph::RevealElement(TAMGUIObjectBrowser_ObjectList
     ObjectTree->SetFocusElement(Element);
     ObjectTree->SelectElement(Element, true);
     ObjectTree->ShowAndSelectElement(Element, true);
+}
+
+HVRBitmap TAMGUI_ObjectBrowserViewGlyph::GetClassBitmap(TAMClassInfo* Class)
+{
+    auto Known = ClassBitmaps.find(Class);
+    if (Known == ClassBitmaps.end())
+        Known = ClassBitmaps.emplace(Class, TAMGUI_GetClassBitmap(Class)).first;
+    return Known->second;
 }
 
 TAMGUIObjectBrowser_ObjectListElement_Abstract* TAMGUI_ObjectBrowserViewGlyph::GetFocusedObjectElement() const

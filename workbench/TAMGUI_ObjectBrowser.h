@@ -11,8 +11,12 @@
 
 #include "lib/framework/HVF_DialogActionGlyph.h"
 
+#include "lib/gdi/HVR_Bitmap.h"
+
 #include "lib/core/HV_List.h"
 #include "lib/core/HV_String.h"
+
+#include <map>
 
 class ChangeableClientNullContainerGlyph;
 class ColumnGlyph;
@@ -71,6 +75,8 @@ public:
     // Opens the element's ancestors, focuses and selects it; the selection notification shows it in the pane.
     void RevealElement(TAMGUIObjectBrowser_ObjectListElement_Abstract* Element);
     TAMGUIObjectBrowser_ObjectListElement_Abstract* GetFocusedObjectElement() const;
+    // The class's icon, loaded once for the view: a rebuild shows many objects of few classes.
+    HVRBitmap GetClassBitmap(TAMClassInfo* Class);
 
     ListGlyph* GetObjectTree() const { return ObjectTree; }
     Glyph* GetPaneContent() const;
@@ -90,6 +96,7 @@ private:
     ChangeableClientNullContainerGlyph* PaneContainer = nullptr;
     StoredLabelGlyph* PaneTitleLabel = nullptr;
     HVList<TAMClassInfo*> RootClasses;
+    std::map<TAMClassInfo*, HVRBitmap> ClassBitmaps;
 };
 
 // The content of the slot pane for an object or an object list: its rows in a scrolling column. Tab and Shift+Tab

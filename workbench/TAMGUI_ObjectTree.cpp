@@ -45,9 +45,9 @@ constexpr uint32_t ObjectListKeyTag = 0x32E389AE;
 
 constexpr int ObjectRefCopy = 1;
 
-HVRBitmap ObjectBitmap(const TAMObjectHandle& Object)
+HVRBitmap ObjectBitmap(TAMGUI_ObjectBrowserViewGlyph* View, const TAMObjectHandle& Object)
 {
-    return Object.IsUndefined() ? TAMGUI_GetUndefinedBitmap() : TAMGUI_GetClassBitmap(Object.GetClassInfo());
+    return Object.IsUndefined() ? TAMGUI_GetUndefinedBitmap() : View->GetClassBitmap(Object.GetClassInfo());
 }
 
 HVString ObjectPaneTitle(const TAMObjectHandle& Object)
@@ -393,7 +393,7 @@ HVString TAMGUIObjectBrowser_ObjectListElement_Object::GetSecondText()
 
 HVRBitmap TAMGUIObjectBrowser_ObjectListElement_Object::GetBitmap()
 {
-    return ObjectBitmap(Object);
+    return ObjectBitmap(GetView(), Object);
 }
 
 HVString TAMGUIObjectBrowser_ObjectListElement_Object::GetPaneTitle()

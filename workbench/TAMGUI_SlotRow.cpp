@@ -509,7 +509,7 @@ TAMGUIObjectBrowser_ListFolderSlotListElementManagerGlyph::TAMGUIObjectBrowser_L
     auto* Display = new TAMxHVF_SlotManager_BitmapAndStringGlyph;
     Display->Text = Object.GetName();
     Display->SecondText = HVString();
-    Display->Bitmap = Object.IsUndefined() ? TAMGUI_GetUndefinedBitmap() : TAMGUI_GetClassBitmap(Object.GetClassInfo());
+    Display->Bitmap = Object.IsUndefined() ? TAMGUI_GetUndefinedBitmap() : View->GetClassBitmap(Object.GetClassInfo());
     Display->ShowLinkSymbol = Slot->ObjectRef != ObjectRefCopy;
     if (Slot->Disabled or ReadOnly)
         Display->SetEnabled(false);
