@@ -78,8 +78,7 @@ constexpr int AcceptedWithoutParsing = 1;
 // "?" and "RESET" pass the date field unparsed; any other text must be a date.
 void AcceptUndefinedAndResetTexts(const HVString& Text, ParseResultType& Result)
 {
-    const HVString Word = Text.Strip(3).GetUpperCase();
-    if (Word == TAMGUI_UndefinedValueText or Word == "RESET")
+    if (Text.Strip(3) == TAMGUI_UndefinedValueText or TAMGUI_IsResetText(Text))
         Result.ResultCode = AcceptedWithoutParsing;
 }
 

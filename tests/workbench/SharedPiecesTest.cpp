@@ -211,11 +211,23 @@ TEST_F(PickerTest, TheClassPickerOffersTheClassesOfTheUsersLevelAndCreatesTheCho
     }
 }
 
-TEST_F(PickerTest, AClassWithoutSubclassesIsOfferedAloneAndCancelCreatesNothing)
+TEST_F(PickerTest, AClassWithoutSubclassesIsOfferedAloneADoubleClickChoosesAndCancelCreatesNothing)
 {
     TAMObjectHandle Created;
     Play({[] { EXPECT_EQ(ClassTreeLabels(), std::vector<std::string>{"Pump"}); }, [] { Key(VK_RETURN); }});
     Created = TAMGUI_CreateObjectOfChosenClass(Class("Pump"));
+    EXPECT_EQ(Created.GetClassInfo(), Class("Pump"));
+
+    // A double click on a class chooses it.
+    TAMUserLevel = 0;
+    Play({[] {
+        ListGlyph* Tree = static_cast<ClassSelectionDialogBox*>(TopDialog())->GetClassTree();
+        const HVFRectangle Row = Tree->GlyphToWindowCoords(Tree->GetElementRectangle(Tree->GetElementAt(1, 0)));
+        const LPARAM Point = MAKELPARAM(Row.Origin.X + 30, Row.Origin.Y + Row.Extent.Y / 2);
+        for (UINT Message : {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_LBUTTONUP})
+            PostMessageA(TopHandle(), Message, Message == WM_LBUTTONUP ? 0 : MK_LBUTTON, Point);
+    }});
+    Created = TAMGUI_CreateObjectOfChosenClass(Class("Component"));
     EXPECT_EQ(Created.GetClassInfo(), Class("Pump"));
 
     const int Pumps = Class("Pump")->GetNumInstances();
