@@ -4,6 +4,7 @@
 
 #include "workbench/TAMGUI_CommandMessages.h"
 #include "workbench/TAMGUI_DataFileImport.h"
+#include "workbench/TAMGUI_ObjectBrowser.h"
 #include "workbench/TAMGUI_UnitsConversionDialogBox.h"
 
 #include "lib/framework/HVF_MainMenu.h"
@@ -180,9 +181,13 @@ void TAMGUI_ViewManagerGlyph::CreateMenus()
                            TAMGUI_ResetSlotToDefaultValueCommandUpdateMessage>("&Reset to Default Value")}),
         msEditMenu, HVFMenuElement::apLastChild);
 
-    // View: the standard and class views open once the workspace can hold them.
+    // View: the class view opens once the workspace can hold it.
+    TAMGUI_ViewType* StandardView = TAMGUI_ObjectBrowserViewType::GetInstance();
     AppMainMenu->InsertElement(
-        Submenu("&View", {Submenu("&Advanced Views", {new HVFStandardTextMenuElement(
+        Submenu("&View", {new HVFStandardTextMenuElement(StandardView->GetMenuText(),
+                                                         new TAMGUI_CreateViewCommandMessage(StandardView),
+                                                         new TAMGUI_CreateViewCommandUpdateMessage(StandardView)),
+                          Submenu("&Advanced Views", {new HVFStandardTextMenuElement(
                                                           "All &Global Declarations",
                                                           Functor0(&ShowGlobalDeclarationsFromMenu))})}),
         msMenuBarFirst, HVFMenuElement::apLastChild);

@@ -2,6 +2,7 @@
 
 #include "workbench/TAMGUI_Application.h"
 #include "workbench/TAMGUI_CommandMessages.h"
+#include "workbench/TAMGUI_ObjectBrowser.h"
 #include "workbench/TAMGUI_ReportView.h"
 #include "workbench/TAMRPT_ReportDisplayGlyph.h"
 
@@ -91,10 +92,18 @@ void TAMGUI_ViewManagerGlyph::Initialize()
     CreateMenus();
     TAMSetReportWrittenCallback(TAMReportCallback(&ShowWrittenReport));
     TAMSetReportDialogCallback(TAMReportCallback(&TAMRPT_ShowReportDialog));
+    // The first idle step opens the standard view.
+    HVFQueueCallbackAction(Functor0(this, &TAMGUI_ViewManagerGlyph::OpenStandardView), this, false);
+}
+
+void TAMGUI_ViewManagerGlyph::OpenStandardView()
+{
+    OpenView(TAMGUI_ObjectBrowserViewType::GetInstance());
 }
 
 void TAMGUI_ViewManagerGlyph::CreateViewTypes()
 {
+    ViewTypes.Append(new TAMGUI_ObjectBrowserViewType);
     ViewTypes.Append(new TAMGUI_ReportViewType);
 }
 
@@ -161,7 +170,9 @@ void TAMGUI_ViewManagerGlyph::HandleCommandMessage(HVFCommandMessage& Message, b
         return;
     if (dynamic_cast<HVFCloseWindowCommandMessage*>(&Message))
     {
-        // Not marked handled: the window closes unless the question throws.
+        // Not marked handled: the window closes unless the question throws. A value still in an editor counts as
+        // a change, so it is stored first and the question asks about it.
+        CommitActiveControl();
         AskToSaveOnClose();
         return;
     }
@@ -179,6 +190,8 @@ bool TAMGUI_ViewManagerGlyph::PerformCommand(HVFCommandMessage& Message)
         SetUserOption(TAMWarningLevel, WarningLevel->GetValue());
     else if (auto* Order = dynamic_cast<TAMGUI_SetSlotDisplayOrderCommandMessage*>(&Message))
         SetUserOption(TAMSlotDisplayOrder, Order->GetValue());
+    else if (auto* CreateView = dynamic_cast<TAMGUI_CreateViewCommandMessage*>(&Message))
+        OpenView(CreateView->GetViewType());
     else if (auto* Action = dynamic_cast<TAMGUI_TAMMenuCommandMessage*>(&Message))
         RunMenuAction(Action->GetActionName());
     else if (auto* Report = dynamic_cast<TAMGUI_DisplayReportCommandMessage*>(&Message))
@@ -214,7 +227,7 @@ void TAMGUI_ViewManagerGlyph::HandleUpdateMessage(HVFUpdateMessage& Message, boo
         Action->SetHandled();
         return;
     }
-    AnswerEnabled<TAMGUI_NewCommandUpdateMessage>(Message) or AnswerEnabled<TAMGUI_OpenCommandUpdateMessage>(Message) or
+    AnswerEnabled<TAMGUI_CreateViewCommandUpdateMessage>(Message) or AnswerEnabled<TAMGUI_NewCommandUpdateMessage>(Message) or AnswerEnabled<TAMGUI_OpenCommandUpdateMessage>(Message) or
         AnswerEnabled<TAMGUI_SaveCommandUpdateMessage>(Message) or
         AnswerEnabled<TAMGUI_SaveAsCommandUpdateMessage>(Message);
 }

@@ -57,6 +57,8 @@ public:
     // ---- Views ----
     // Makes a view of the type, initializes it and shows it in the workspace ("ViewType", "Workspace").
     void OpenView(TAMGUI_ViewType* Type);
+    // OpenView with the object browser's view type.
+    void OpenStandardView();
     // Initializes a view made elsewhere and shows it in the workspace.
     void AddView(TAMGUI_ViewGlyph* View);
     // Removes the view from the workspace and deletes it, committing the active control first.

@@ -1,0 +1,756 @@
+// The object browser on the example model, in process: the model is compiled once from a copy of examples/ in a
+// folder of the test's own, the case reloaded from "Library.nam" before each test, and a standard view shown in a
+// window of its own beside a view manager that is not initialized (it builds no menus). The user's part is played
+// through the window: keys and clicks posted to it. A rebuild that the view manager would run at the next idle step
+// is run by the test with Refresh. Message boxes are answered unattended, with their preselected button.
+#include "workbench/TAMGUI_CommandMessages.h"
+#include "workbench/TAMGUI_DragMessages.h"
+#include "workbench/TAMGUI_ObjectBrowser.h"
+#include "workbench/TAMGUI_ObjectTree.h"
+#include "workbench/TAMGUI_SlotRow.h"
+#include "workbench/TAMGUI_ViewManagerGlyph.h"
+
+#include "language/compiler/TAM_Program.h"
+#include "language/compiler/TAM_Report.h"
+#include "language/compiler/TAM_RuntimeLibrary.h"
+#include "language/compiler/TAM_UnitNodes.h"
+#include "language/runtime/TAM_Class.h"
+#include "language/runtime/TAM_CoreServices.h"
+#include "language/runtime/TAM_List.h"
+#include "language/runtime/TAM_ProgramServices.h"
+#include "language/runtime/TAM_SlotMember.h"
+
+#include "lib/framework/HVF_ErrorBoxes.h"
+
+#include "lib/controls/HVF_ControlGlyph.h"
+#include "lib/controls/HVF_ListGlyph.h"
+#include "lib/controls/HVF_TextEditGlyph.h"
+
+#include "lib/gui/HVF_BoxLayout.h"
+#include "lib/gui/HVF_KeyTranslation.h"
+
+#include "lib/gui/HVF_ApplicationServices.h"
+
+#include "lib/core/HV_CancelCurrentOperationException.h"
+#include "lib/core/HV_DebugLog.h"
+
+#include "tests/controls/WindowTestSupport.h"
+#include "tests/support/TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Element = TAMGUIObjectBrowser_ObjectListElement_Abstract;
+using SlotRow = TAMGUIObjectBrowser_SlotListElementManagerGlyph;
+
+const char* const LogFileName = "object-browser-test.log";
+
+// The example model, compiled once for the whole program in a copy of examples/ that is the current folder.
+void LoadExampleModel()
+{
+    static bool Loaded = false;
+    if (Loaded)
+        return;
+    Loaded = true;
+    char Temp[MAX_PATH];
+    GetTempPathA(MAX_PATH, Temp);
+    const std::string Folder = std::string(Temp) + "tamgui_browser_" + std::to_string(GetCurrentProcessId()) + "\\";
+    CreateDirectoryA(Folder.c_str(), nullptr);
+    const char* Root = std::getenv("WORKBENCH_SOURCE_DIR");
+    const std::string Examples = std::string(Root ? Root : "..") + "\\examples\\";
+    WIN32_FIND_DATAA Found;
+    HANDLE Search = FindFirstFileA((Examples + "*").c_str(), &Found);
+    ASSERT_NE(Search, INVALID_HANDLE_VALUE) << Examples;
+    do
+        if (not(Found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+            CopyFileA((Examples + Found.cFileName).c_str(), (Folder + Found.cFileName).c_str(), FALSE);
+    while (FindNextFileA(Search, &Found));
+    FindClose(Search);
+    SetCurrentDirectoryA(Folder.c_str());
+    // The questions and error boxes answered unattended are written here.
+    HVOpenDebugLogFile(LogFileName);
+    TAMLoadUnitsDatabase();
+    TAMInitRuntimeLibrary();
+    TAMRegisterUserOptionHooks();
+    TAMReportStageCallback(3);
+    TAMProgram& Program = TAMGetProgram();
+    Program.SetProgramListFile("tamgui.gam");
+    Program.CompileProgram();
+    Program.ExecuteAction("InitializeGUI");
+}
+
+class ObjectBrowserTest : public WindowTest
+{
+protected:
+    void SetUp() override
+    {
+        SKIP_WITHOUT_DISPLAY();
+        WindowTest::SetUp();
+        LoadExampleModel();
+        HVFSetUnattendedMode(true);
+        TAMUserLevel = 0;
+        TAMGetProgramServices().ProcessCommandsFromFile(HVFileName("Library.nam"), false);
+        Manager = new TAMGUI_ViewManagerGlyph;
+        ViewType = std::make_unique<TAMGUI_ObjectBrowserViewType>();
+        View = static_cast<TAMGUI_ObjectBrowserViewGlyph*>(ViewType->CreateViewGlyph(Manager));
+        // As the view manager does: the view is built before it is shown.
+        View->EnsureInitialized();
+        OpenWindow(View, HVFRectangle(0, 0, 900, 700));
+    }
+    void TearDown() override
+    {
+        WindowTest::TearDown();
+        delete Manager;
+        ViewType.reset();
+        HVFSetUnattendedMode(false);
+    }
+
+    ListGlyph& Tree() { return *View->GetObjectTree(); }
+
+    // The top-level element of the object of that class.
+    Element* TopElement(const char* ClassName)
+    {
+        for (HVFListGlyphElement* E = Tree().GetFirstElement(); E; E = E->GetNextSibling())
+        {
+            auto* Object = dynamic_cast<TAMGUIObjectBrowser_ObjectListElement_Object*>(E);
+            if (Object and Object->GetObject().GetClassInfo()->GetName().Compare(ClassName, true) == 0)
+                return Object;
+        }
+        return nullptr;
+    }
+    static SlotClassMemberInfo* SlotOf(const TAMObjectHandle& Object, const char* Name)
+    {
+        return Object.GetSlotMember(Name);
+    }
+    static const TAMObjectHandle& ObjectOf(Element* E)
+    {
+        return dynamic_cast<TAMGUIObjectBrowser_ObjectListElement_Object&>(*E).GetObject();
+    }
+    // The child element of an object element for its slot of that name, created on demand.
+    Element* ChildFor(Element* Parent, const char* SlotName)
+    {
+        Parent->EnsureChildrenCreated();
+        return Parent->FindChildForSlot(SlotOf(ObjectOf(Parent), SlotName));
+    }
+    // Focuses the element as a click would, and lets the pane follow.
+    void Focus(Element* E)
+    {
+        View->RevealElement(E);
+        PumpMessages();
+    }
+    std::vector<SlotRow*> Rows()
+    {
+        std::vector<SlotRow*> Found;
+        auto* Pane = dynamic_cast<TAMGUIObjectBrowser_ObjectMemberListManagerGlyph*>(View->GetPaneContent());
+        if (Pane)
+            for (Glyph* G = Pane->GetRowColumn()->GetFirstChild(); G; G = G->GetNextSibling())
+                if (auto* Row = dynamic_cast<SlotRow*>(G))
+                    Found.push_back(Row);
+        return Found;
+    }
+    SlotRow* Row(const char* SlotName)
+    {
+        for (SlotRow* R : Rows())
+            if (R->GetSlot()->GetName().Compare(SlotName, true) == 0)
+                return R;
+        return nullptr;
+    }
+    // Replaces the text of the focused field as the user would: select all, type, and nothing else.
+    void TypeText(const std::string& Text)
+    {
+        PostKey('A', 0, HeldKeys{false, true, false});
+        for (char C : Text)
+            PostKey(static_cast<UINT>(VkKeyScanA(C) & 0xFF), static_cast<unsigned char>(C));
+    }
+    void TypeIntoRow(const char* SlotName, const std::string& Text, int Component = 0)
+    {
+        SlotRow* R = Row(SlotName);
+        ASSERT_NE(R, nullptr) << SlotName;
+        R->FocusComponent(Component);
+        TypeText(Text);
+    }
+    HVString FieldText(const char* SlotName, int Component = 0)
+    {
+        SlotRow* R = Row(SlotName);
+        if (not R)
+            return "(no row)";
+        Glyph* Control = Component == 0 ? R->GetValueEditor()->GetControlGlyph()
+                                        : R->GetFunctionEditor()->GetControlGlyph();
+        auto* Field = dynamic_cast<TextEditGlyph*>(Control);
+        return Field ? Field->GetText() : HVString("(not a text)");
+    }
+    // What the view manager would run at the next idle step.
+    void RunDeferredRefresh()
+    {
+        View->Refresh();
+        PumpMessages();
+    }
+    HVString SlotText(const TAMObjectHandle& Object, const char* SlotName)
+    {
+        SlotClassMemberInfo* Slot = SlotOf(Object, SlotName);
+        return Object.HasSlotSourceCode(Slot) ? Object.GetSlotSourceCode(Slot) : HVString("(no text)");
+    }
+
+    TAMGUI_ViewManagerGlyph* Manager = nullptr;
+    std::unique_ptr<TAMGUI_ObjectBrowserViewType> ViewType;
+    TAMGUI_ObjectBrowserViewGlyph* View = nullptr;
+};
+
+TEST_F(ObjectBrowserTest, TheTreeHoldsTheRootObjectsTheirObjectSlotsAndTheirLists)
+{
+    EXPECT_EQ(View->Cust_GetTitle(), "Standard View");
+    Element* Facility = TopElement("InstallationObject");
+    Element* Library = TopElement("LibraryObject");
+    Element* Worksheet = TopElement("WorksheetObject");
+    ASSERT_NE(Facility, nullptr);
+    ASSERT_NE(Library, nullptr);
+    ASSERT_NE(Worksheet, nullptr);
+    EXPECT_TRUE(Facility->HasChildren());
+
+    // An object slot shows its label over the object's name; an object list its label.
+    Element* MainStack = ChildFor(Facility, "MainStack");
+    ASSERT_NE(MainStack, nullptr);
+    EXPECT_EQ(MainStack->GetText(), SlotOf(ObjectOf(Facility), "MainStack")->GetLabel());
+    EXPECT_EQ(MainStack->GetSecondText(), ObjectOf(MainStack).GetName());
+    Element* Units = ChildFor(Facility, "EmissionUnits");
+    ASSERT_NE(Units, nullptr);
+    EXPECT_EQ(Units->GetPaneTitle(), "Objects in list " + Units->GetText());
+
+    // The list's children are its objects, in order, and the pane shows one row per object.
+    std::unique_ptr<TAMClassListIterator> List(
+        ObjectOf(Facility).GetObjectListSlotValue(SlotOf(ObjectOf(Facility), "EmissionUnits")));
+    ASSERT_NE(List, nullptr);
+    Units->EnsureChildrenCreated();
+    int Count = 0;
+    HVFListGlyphElement* Child = Units->GetFirstChild();
+    for (; List->IsValid(); ++Count, Child = Child->GetNextSibling())
+    {
+        ASSERT_NE(Child, nullptr);
+        EXPECT_EQ(ObjectOf(static_cast<Element*>(Child)).GetInstanceVMT(), List->GetNext());
+    }
+    EXPECT_EQ(Child, nullptr);
+    ASSERT_GT(Count, 0);
+    Focus(Units);
+    auto* Pane = dynamic_cast<TAMGUIObjectBrowser_ObjectMemberListManagerGlyph*>(View->GetPaneContent());
+    ASSERT_NE(Pane, nullptr);
+    EXPECT_EQ(Pane->GetRowColumn()->CountNumberOfChildren(), Count);
+    EXPECT_EQ(View->GetPaneTitle(), Units->GetPaneTitle());
+
+    // An object in the list leads on to its own slots.
+    auto* Unit = static_cast<Element*>(Units->GetFirstChild());
+    Focus(Unit);
+    EXPECT_EQ(View->GetPaneTitle(), "Properties of object " + ObjectOf(Unit).GetName());
+    EXPECT_FALSE(Rows().empty());
+}
+
+TEST_F(ObjectBrowserTest, HiddenSlotsAndSlotsAboveTheUserLevelGetNoRow)
+{
+    Element* Facility = TopElement("InstallationObject");
+    ASSERT_NE(Facility, nullptr);
+    Focus(Facility);
+    const TAMObjectHandle Object = ObjectOf(Facility);
+    int Expected = 0;
+    int Hidden = 0;
+    int AboveUser = 0;
+    for (ClassMemberIterator Members(Object.GetClassInfo(), true, 0); Members.IsValid();)
+    {
+        auto* Slot = static_cast<SlotClassMemberInfo*>(Members.GetNext());
+        Hidden += Slot->Hidden;
+        AboveUser += Slot->UserLevel > 0;
+        Expected += not Slot->Hidden and Slot->UserLevel == 0;
+    }
+    EXPECT_EQ(static_cast<int>(Rows().size()), Expected);
+    EXPECT_GT(Hidden + AboveUser, 0) << "the facility has no slot that the browser leaves out";
+
+    // An expert sees every slot but the hidden ones.
+    TAMUserLevel = 2;
+    RunDeferredRefresh();
+    EXPECT_EQ(static_cast<int>(Rows().size()), Expected + AboveUser - 0);
+    for (SlotRow* R : Rows())
+        EXPECT_FALSE(R->GetSlot()->Hidden) << R->GetSlot()->GetName().GetChars();
+}
+
+TEST_F(ObjectBrowserTest, AValueTypedAndTabbedAwayReachesTheModelTheTreeAndTheSavedCase)
+{
+    Element* Facility = TopElement("InstallationObject");
+    ASSERT_NE(Facility, nullptr);
+    Focus(Facility);
+    TypeIntoRow("Address", "12 Kiln Road");
+    // Typing alone changes nothing in the model.
+    EXPECT_NE(SlotText(ObjectOf(Facility), "Address"), "12 Kiln Road");
+    EXPECT_NE(Manager->GetActiveControl(), nullptr);
+    PostKey(VK_TAB, '\t');
+    EXPECT_EQ(Manager->GetActiveControl(), nullptr);
+    EXPECT_EQ(SlotText(ObjectOf(Facility), "Address"), "12 Kiln Road");
+    EXPECT_TRUE(Manager->IsCaseChanged());
+
+    RunDeferredRefresh();
+    EXPECT_EQ(FieldText("Address"), "12 Kiln Road");
+    const std::string Saved = "saved-address.nam";
+    Manager->WriteCaseFile(HVFileName(Saved.c_str()));
+    EXPECT_NE(ReadFile(Saved).find("12 Kiln Road"), std::string::npos);
+}
+
+TEST_F(ObjectBrowserTest, PressingIntoAnotherEditorCommitsTheFirstAndTheClickOnlyEndsTheEdit)
+{
+    TAMUserLevel = 1;
+    Element* Facility = TopElement("InstallationObject");
+    ASSERT_NE(Facility, nullptr);
+    Focus(Facility);
+    TypeIntoRow("Address", "3 Mill Lane");
+    SlotRow* Other = Row("PermitNumber");
+    ASSERT_NE(Other, nullptr);
+    Glyph* OtherField = Other->GetValueEditor()->GetControlGlyph();
+    const HVFRectangle Box = OtherField->GetBoundingBox();
+    PostClickAt(HVFPoint(Box.Origin.X + 4, Box.Origin.Y + Box.Extent.Y / 2));
+    EXPECT_EQ(SlotText(ObjectOf(Facility), "Address"), "3 Mill Lane");
+    EXPECT_EQ(Manager->GetActiveControl(), nullptr);
+    EXPECT_TRUE(OtherField->HasFocus());
+}
+
+TEST_F(ObjectBrowserTest, EscapeDropsTheEditAndTheRebuildShowsTheModelsValue)
+{
+    Element* Facility = TopElement("InstallationObject");
+    ASSERT_NE(Facility, nullptr);
+    Focus(Facility);
+    const HVString Before = FieldText("Address");
+    TypeIntoRow("Address", "Nowhere");
+    PostKey(VK_ESCAPE, 27);
+    EXPECT_EQ(Manager->GetActiveControl(), nullptr);
+    RunDeferredRefresh();
+    EXPECT_EQ(FieldText("Address"), Before);
+}
+
+TEST_F(ObjectBrowserTest, APendingEditIsStoredBeforeARebuildACommandOrTheWindowCloses)
+{
+    Element* Facility = TopElement("InstallationObject");
+    ASSERT_NE(Facility, nullptr);
+    Focus(Facility);
+    const TAMObjectHandle Object = ObjectOf(Facility);
+
+    // Another change rebuilds the view while the edit is pending.
+    TypeIntoRow("Address", "1 Rebuild Street");
+    RunDeferredRefresh();
+    EXPECT_EQ(SlotText(Object, "Address"), "1 Rebuild Street");
+    EXPECT_EQ(FieldText("Address"), "1 Rebuild Street");
+
+    // A menu command: Save.
+    TypeIntoRow("Address", "2 Command Street");
+    TAMGUI_SetCaseFileName(HVFileName("command-save.nam"));
+    TAMGUI_SaveCommandMessage Save;
+    Manager->Dispatch(Save);
+    EXPECT_EQ(SlotText(Object, "Address"), "2 Command Street");
+    EXPECT_NE(ReadFile("command-save.nam").find("2 Command Street"), std::string::npos);
+
+    // Closing the window: the value is stored first, so the question "Save?" comes for it. Nobody answers the
+    // question here, which cancels the closing.
+    RunDeferredRefresh();
+    Manager->WriteCaseFile(HVFileName("command-save.nam"));
+    ASSERT_FALSE(Manager->IsCaseChanged());
+    TypeIntoRow("Address", "3 Closing Street");
+    class NobodyAnswers : public HVFApplicationServices
+    {
+    public:
+        void RunModalMessageLoop() override { Asked = true; }
+        bool Asked = false;
+    } Loop;
+    HVFApplicationServices* Previous = HVFInstallApplicationServices(&Loop);
+    HVFCloseWindowCommandMessage Close;
+    EXPECT_THROW(Manager->Dispatch(Close), HVCancelCurrentOperationException);
+    HVFInstallApplicationServices(Previous);
+    EXPECT_TRUE(Loop.Asked);
+    EXPECT_EQ(SlotText(Object, "Address"), "3 Closing Street");
+    EXPECT_TRUE(Manager->IsCaseChanged());
+}
+
+TEST_F(ObjectBrowserTest, LeavingForAnotherWindowKeepsTheEditPending)
+{
+    Element* Facility = TopElement("InstallationObject");
+    ASSERT_NE(Facility, nullptr);
+    Focus(Facility);
+    TypeIntoRow("Address", "Elsewhere");
+    HWND Other = CreateWindowA("STATIC", "other", WS_POPUP | WS_VISIBLE, 950, 0, 50, 50, nullptr, nullptr, nullptr,
+                               nullptr);
+    SetFocus(Other);
+    PumpMessages();
+    EXPECT_NE(Manager->GetActiveControl(), nullptr);
+    EXPECT_NE(SlotText(ObjectOf(Facility), "Address"), "Elsewhere");
+    DestroyWindow(Other);
+    Manager->CommitActiveControl();
+    EXPECT_EQ(SlotText(ObjectOf(Facility), "Address"), "Elsewhere");
+}
+
+TEST_F(ObjectBrowserTest, TheRebuildKeepsTheOpenBranchesTheFocusedRowAndItsEditor)
+{
+    TAMUserLevel = 1;
+    Element* Facility = TopElement("InstallationObject");
+    ASSERT_NE(Facility, nullptr);
+    Element* Units = ChildFor(Facility, "EmissionUnits");
+    ASSERT_NE(Units, nullptr);
+    Focus(Units);
+    Focus(Facility);
+    ASSERT_TRUE(Facility->IsOpen());
+    View->SetDisplayMode(TAMGUI_ObjectBrowserViewGlyph::dmValuesAndFunctions);
+    RunDeferredRefresh();
+    ASSERT_NE(Row("PermitNumber"), nullptr);
+    Row("PermitNumber")->FocusComponent(1);
+    RunDeferredRefresh();
+
+    Element* Rebuilt = TopElement("InstallationObject");
+    ASSERT_NE(Rebuilt, nullptr);
+    EXPECT_TRUE(Rebuilt->IsOpen());
+    EXPECT_EQ(View->GetFocusedObjectElement(), Rebuilt);
+    SlotRow* Focused = Row("PermitNumber");
+    ASSERT_NE(Focused, nullptr);
+    EXPECT_EQ(Focused->GetFocusComponent(), 1);
+    EXPECT_TRUE(Focused->GetFunctionEditor()->GetControlGlyph()->HasFocus());
+}
+
+TEST_F(ObjectBrowserTest, TheDisplayModeChoosesTheEditorsAndOnlyItsToggleIsChecked)
+{
+    Element* Facility = TopElement("InstallationObject");
+    ASSERT_NE(Facility, nullptr);
+    Focus(Facility);
+    struct Case
+    {
+        int Mode;
+        bool Value;
+        bool Function;
+    };
+    for (const Case& C : {Case{TAMGUI_ObjectBrowserViewGlyph::dmFunctions, false, true},
+                          Case{TAMGUI_ObjectBrowserViewGlyph::dmValuesAndFunctions, true, true},
+                          Case{TAMGUI_ObjectBrowserViewGlyph::dmValues, true, false}})
+    {
+        View->SetDisplayMode(C.Mode);
+        RunDeferredRefresh();
+        SlotRow* R = Row("Address");
+        ASSERT_NE(R, nullptr);
+        EXPECT_EQ(R->GetValueEditor() != nullptr, C.Value) << C.Mode;
+        EXPECT_EQ(R->GetFunctionEditor() != nullptr, C.Function) << C.Mode;
+        TAMGUI_ShowSlotValuesToggleCommandUpdateMessage Values;
+        TAMGUI_ShowSlotFunctionsToggleCommandUpdateMessage Functions;
+        TAMGUI_ShowSlotValuesAndFunctionsToggleCommandUpdateMessage Both;
+        View->Dispatch(Values);
+        View->Dispatch(Functions);
+        View->Dispatch(Both);
+        EXPECT_EQ(Values.Checked, C.Mode == 0);
+        EXPECT_EQ(Functions.Checked, C.Mode == 1);
+        EXPECT_EQ(Both.Checked, C.Mode == 2);
+    }
+}
+
+TEST_F(ObjectBrowserTest, AFunctionTypedForASlotIsCompiledAsTheObjectsOwnDefinition)
+{
+    Element* Facility = TopElement("InstallationObject");
+    ASSERT_NE(Facility, nullptr);
+    const TAMObjectHandle Object = ObjectOf(Facility);
+    Focus(Facility);
+    View->SetDisplayMode(TAMGUI_ObjectBrowserViewGlyph::dmFunctions);
+    RunDeferredRefresh();
+    SlotClassMemberInfo* Year = SlotOf(Object, "CostYear");
+    // A slot at its class default shows the class's prototype, one holding a user value nothing.
+    int Defaults = 0, UserValues = 0;
+    for (SlotRow* R : Rows())
+    {
+        SlotClassMemberInfo* Slot = R->GetSlot();
+        const HVString Shown = FieldText(Slot->GetName().GetChars(), 1);
+        if (Object.IsSlotSetToUserValue(Slot))
+        {
+            ++UserValues;
+            EXPECT_EQ(Shown, "") << Slot->GetName().GetChars();
+        }
+        else if (not Object.IsSlotSetToUserFunction(Slot))
+        {
+            ++Defaults;
+            EXPECT_NE(Shown, "") << Slot->GetName().GetChars();
+            EXPECT_EQ(Slot->GetPrototypeText().FindIndexOfFirstOccurence(Shown.GetChars()), 0) << Slot->GetName().GetChars();
+            EXPECT_NE(Shown.GetLastChar(), '\n');
+        }
+    }
+    EXPECT_GT(Defaults, 0);
+    EXPECT_GT(UserValues, 0);
+    TypeIntoRow("CostYear", "return 2019;", 1);
+    PostKey(VK_TAB, '\t');
+    EXPECT_TRUE(Object.IsSlotSetToUserFunction(Year));
+    int32_t Value = 0;
+    Object.GetSlotValue(Year, &Value);
+    EXPECT_EQ(Value, 2019);
+
+    // A text that does not compile is refused: the slot keeps its definition.
+    RunDeferredRefresh();
+    TypeIntoRow("CostYear", "return ;;", 1);
+    PostKey(VK_TAB, '\t');
+    EXPECT_EQ(Manager->GetActiveControl(), nullptr);
+    Object.GetSlotValue(Year, &Value);
+    EXPECT_EQ(Value, 2019);
+}
+
+TEST_F(ObjectBrowserTest, DisabledSlotsAndObjectsReachedThroughCalculationsShowDisabledEditors)
+{
+    // The control technologies' disabled slot, in the library's list.
+    Element* Library = TopElement("LibraryObject");
+    ASSERT_NE(Library, nullptr);
+    Element* Technologies = ChildFor(Library, "ControlTechnologies");
+    ASSERT_NE(Technologies, nullptr);
+    Technologies->EnsureChildrenCreated();
+    auto* Technology = static_cast<Element*>(Technologies->GetFirstChild());
+    ASSERT_NE(Technology, nullptr);
+    Focus(Technology);
+    bool SawDisabled = false;
+    for (SlotRow* R : Rows())
+        if (R->GetSlot()->Disabled)
+        {
+            SawDisabled = true;
+            EXPECT_FALSE(R->GetValueEditor()->GetControlGlyph()->IsEnabled()) << R->GetSlot()->GetName().GetChars();
+        }
+    EXPECT_TRUE(SawDisabled);
+}
+
+TEST_F(ObjectBrowserTest, ResettingAskesOnlyAboutAUserValueAndACriticalSlotIsNotReplacedUnattended)
+{
+    Element* Facility = TopElement("InstallationObject");
+    ASSERT_NE(Facility, nullptr);
+    TAMObjectHandle Object = ObjectOf(Facility);
+    SlotClassMemberInfo* Address = SlotOf(Object, "Address");
+    Object.SetSlotFromText(Address, "9 Quarry Way", true);
+    // A plain slot with a user value: the plain question, answered Yes.
+    EXPECT_TRUE(TAMGUI_ConfirmResetValue(Object, Address));
+    Focus(Facility);
+    TAMGUI_ResetSlotToDefaultValueCommandMessage Reset;
+    Row("Address")->FocusComponent(0);
+    Row("Address")->Dispatch(Reset);
+    EXPECT_TRUE(Reset.IsHandled());
+    EXPECT_FALSE(Object.IsSlotSetToUserValue(Address));
+
+    // The worksheet's scenario is critical: the warning preselects No, and the slot keeps its object.
+    Element* Worksheet = TopElement("WorksheetObject");
+    ASSERT_NE(Worksheet, nullptr);
+    TAMObjectHandle Sheet = ObjectOf(Worksheet);
+    SlotClassMemberInfo* Scenario = SlotOf(Sheet, "SingleControlScenario");
+    ASSERT_TRUE(Scenario->Precious);
+    ASSERT_TRUE(Sheet.IsSlotSetToUserValue(Scenario));
+    EXPECT_FALSE(TAMGUI_ConfirmUndefine(Sheet, Scenario));
+    Element* ScenarioElement = ChildFor(Worksheet, "SingleControlScenario");
+    ASSERT_NE(ScenarioElement, nullptr);
+    TAMGUI_SetSlotToUndefinedCommandMessage Undefine;
+    ScenarioElement->HandleCommandMessage(Undefine, Tree());
+    EXPECT_TRUE(Undefine.IsHandled());
+    EXPECT_FALSE(Sheet.IsSlotSetToUndefined(Scenario));
+    EXPECT_FALSE(Sheet.GetObjectSlotValue(Scenario).IsUndefined());
+}
+
+TEST_F(ObjectBrowserTest, DeletingAnObjectFromAListThroughTheTreeMovesTheFocusOn)
+{
+    Element* Facility = TopElement("InstallationObject");
+    ASSERT_NE(Facility, nullptr);
+    const TAMObjectHandle Object = ObjectOf(Facility);
+    SlotClassMemberInfo* UnitsSlot = SlotOf(Object, "EmissionUnits");
+    ASSERT_TRUE(Object.IsSlotSetToUserValue(UnitsSlot));
+    Element* Units = ChildFor(Facility, "EmissionUnits");
+    ASSERT_NE(Units, nullptr);
+    Units->EnsureChildrenCreated();
+    auto* First = static_cast<Element*>(Units->GetFirstChild());
+    ASSERT_NE(First, nullptr);
+    InstanceVMT* Removed = ObjectOf(First).GetInstanceVMT();
+    Focus(First);
+    ASSERT_TRUE(First->CanDeleteObject());
+    HVFDeleteCommandMessage Delete;
+    Tree().SetFocus();
+    View->Dispatch(Delete);
+    EXPECT_TRUE(Delete.IsHandled());
+    std::unique_ptr<TAMClassListIterator> List(Object.GetObjectListSlotValue(UnitsSlot));
+    while (List and List->IsValid())
+        EXPECT_NE(List->GetNext(), Removed);
+    EXPECT_NE(View->GetFocusedObjectElement(), nullptr);
+    EXPECT_EQ(View->GetPaneTitle(), View->GetFocusedObjectElement()->GetPaneTitle());
+}
+
+TEST_F(ObjectBrowserTest, ConfirmationTextsNameTheSlotAndTheObject)
+{
+    Element* Worksheet = TopElement("WorksheetObject");
+    ASSERT_NE(Worksheet, nullptr);
+    const TAMObjectHandle Sheet = ObjectOf(Worksheet);
+    SlotClassMemberInfo* Scenario = SlotOf(Sheet, "SingleControlScenario");
+    // The log is read once closed, and opened afresh for the tests after this one.
+    HVCloseDebugLogFile();
+    HVOpenDebugLogFile(LogFileName);
+    TAMGUI_ConfirmChangeValue(Sheet, Scenario);
+    TAMGUI_ConfirmObjectDelete(Sheet);
+    HVCloseDebugLogFile();
+    const std::string Log = ReadFile(LogFileName);
+    HVOpenDebugLogFile(LogFileName);
+    EXPECT_NE(Log.find("WARNING: Are you sure you want to change the value of slot \"" +
+                       std::string(Scenario->GetLabel().GetChars()) +
+                       "\"?  This is a critical slot, and if its value is changed, the application may no longer "
+                       "work correctly."),
+              std::string::npos);
+    EXPECT_NE(Log.find("Are you sure you want to delete object \"" + std::string(Sheet.GetName().GetChars()) + "\"?"),
+              std::string::npos);
+}
+
+TEST_F(ObjectBrowserTest, ADroppedObjectGoesIntoACopyListAsACopyAndIntoALinkSlotAsItself)
+{
+    Element* Facility = TopElement("InstallationObject");
+    ASSERT_NE(Facility, nullptr);
+    const TAMObjectHandle Object = ObjectOf(Facility);
+    auto ListOf = [&](const char* SlotName) {
+        std::vector<InstanceVMT*> Instances;
+        std::unique_ptr<TAMClassListIterator> List(Object.GetObjectListSlotValue(SlotOf(Object, SlotName)));
+        while (List and List->IsValid())
+            Instances.push_back(List->GetNext());
+        return Instances;
+    };
+    const std::vector<InstanceVMT*> UnitsBefore = ListOf("EmissionUnits");
+    ASSERT_FALSE(UnitsBefore.empty());
+    const TAMObjectHandle Unit(UnitsBefore.front());
+
+    // The units list holds copies: the dropped unit stays where it is, a copy with a new id joins the list.
+    Element* Units = ChildFor(Facility, "EmissionUnits");
+    ASSERT_NE(Units, nullptr);
+    TAMGUI_TAMObjectInstanceDragOperationMessage Query(Unit);
+    Units->HandleDragOperationMessage(Query);
+    EXPECT_TRUE(Query.IsHandled());
+    TAMGUI_TAMObjectInstanceDragOperationMessage Drop(Unit);
+    Drop.SetOperation(HVFDragOperationMessage::opDrop);
+    Units->HandleDragOperationMessage(Drop);
+    const std::vector<InstanceVMT*> UnitsAfter = ListOf("EmissionUnits");
+    ASSERT_EQ(UnitsAfter.size(), UnitsBefore.size() + 1);
+    EXPECT_EQ(UnitsAfter.front(), Unit.GetInstanceVMT());
+    EXPECT_NE(TAMObjectHandle(UnitsAfter.back()).GetObjectID(), Unit.GetObjectID());
+    EXPECT_EQ(TAMObjectHandle(UnitsAfter.back()).GetClassInfo(), Unit.GetClassInfo());
+
+    // The main stack links: the stack itself becomes the slot's value. A unit does not fit there.
+    const std::vector<InstanceVMT*> Stacks = ListOf("Stacks");
+    ASSERT_FALSE(Stacks.empty());
+    const TAMObjectHandle Stack(Stacks.back());
+    Element* MainStack = ChildFor(Facility, "MainStack");
+    ASSERT_NE(MainStack, nullptr);
+    EXPECT_FALSE(MainStack->CanAcceptObject(Unit));
+    ASSERT_TRUE(MainStack->CanAcceptObject(Stack));
+    MainStack->AcceptObject(Stack);
+    EXPECT_EQ(Object.GetObjectSlotValue(SlotOf(Object, "MainStack")).GetInstanceVMT(), Stack.GetInstanceVMT());
+    // A top-level object takes nothing.
+    EXPECT_FALSE(Facility->CanAcceptObject(Stack));
+}
+
+TEST_F(ObjectBrowserTest, WhatIsReachedThroughACalculatedSlotIsReadOnly)
+{
+    Element* Facility = TopElement("InstallationObject");
+    ASSERT_NE(Facility, nullptr);
+    Element* Pollutants = ChildFor(Facility, "Pollutants");
+    ASSERT_NE(Pollutants, nullptr);
+    EXPECT_TRUE(Pollutants->IsReadOnly());
+    EXPECT_FALSE(Pollutants->CanAddObject());
+    Pollutants->EnsureChildrenCreated();
+    auto* Chemical = static_cast<Element*>(Pollutants->GetFirstChild());
+    ASSERT_NE(Chemical, nullptr);
+    EXPECT_TRUE(Chemical->IsReadOnly());
+    EXPECT_FALSE(Chemical->CanDeleteObject());
+    Focus(Chemical);
+    ASSERT_FALSE(Rows().empty());
+    for (SlotRow* R : Rows())
+    {
+        EXPECT_FALSE(R->GetValueEditor()->GetControlGlyph()->IsEnabled()) << R->GetSlot()->GetName().GetChars();
+        TAMGUI_ResetSlotToDefaultValueCommandUpdateMessage Reset;
+        R->Dispatch(Reset);
+        EXPECT_FALSE(Reset.Enabled);
+    }
+}
+
+// The text a value editor shows: its text field's, wherever the editor keeps it.
+HVString ShownText(Glyph* Control)
+{
+    if (auto* Field = dynamic_cast<TextEditGlyph*>(Control))
+        return Field->GetText();
+    for (Glyph* Child = Control->GetFirstChild(); Child; Child = Child->GetNextSibling())
+    {
+        const HVString Text = ShownText(Child);
+        if (Text != "(no field)")
+            return Text;
+    }
+    return "(no field)";
+}
+
+TEST_F(ObjectBrowserTest, EachKindOfSlotIsEditedThroughItsEditorShownAgainAndSaved)
+{
+    TAMUserLevel = 1;
+    struct Case
+    {
+        bool OnSchedule;   // else on the facility
+        const char* Slot;
+        const char* Typed;   // a text, or the letter that picks a drop-down's entry
+        const char* Shown;
+    };
+    const Case Cases[] = {
+        {false, "Address", "5 Lime Works Road", "5 Lime Works Road"},
+        {false, "CostYear", "2019", "2019"},
+        {false, "InterestRate", "8.5 \"percent\"", "8.5 \"percent\""},
+        {false, "PermitExpirationDate", "June 30 2027", "June 30 2027"},
+        {false, "AttainmentStatus", "E", "extreme nonattainment"},
+        {true, "Continuous", "T", "True"},
+        {true, "DailyStartTime", "8:15 AM", "8:15 AM"},
+    };
+    for (const Case& C : Cases)
+    {
+        Element* Facility = TopElement("InstallationObject");
+        ASSERT_NE(Facility, nullptr);
+        Element* Target = Facility;
+        if (C.OnSchedule)
+        {
+            Element* Units = ChildFor(Facility, "EmissionUnits");
+            ASSERT_NE(Units, nullptr);
+            Units->EnsureChildrenCreated();
+            Target = ChildFor(static_cast<Element*>(Units->GetFirstChild()), "Schedule");
+            ASSERT_NE(Target, nullptr);
+        }
+        const TAMObjectHandle Object = ObjectOf(Target);
+        Focus(Target);
+        TypeIntoRow(C.Slot, C.Typed);
+        EXPECT_NE(Manager->GetActiveControl(), nullptr) << C.Slot;
+        PostKey(VK_TAB, '\t');
+        EXPECT_EQ(Manager->GetActiveControl(), nullptr) << C.Slot;
+        EXPECT_TRUE(Object.IsSlotSetToUserValue(SlotOf(Object, C.Slot))) << C.Slot;
+        RunDeferredRefresh();
+        ASSERT_NE(Row(C.Slot), nullptr) << C.Slot;
+        EXPECT_EQ(ShownText(Row(C.Slot)->GetValueEditor()->GetControlGlyph()), C.Shown) << C.Slot;
+        Manager->WriteCaseFile(HVFileName("every-kind.nam"));
+        // The member's line in the saved case: its name in lower case, then the value.
+        std::string Saved = ReadFile("every-kind.nam");
+        std::transform(Saved.begin(), Saved.end(), Saved.begin(), [](char Ch) { return static_cast<char>(std::tolower(Ch)); });
+        std::string Line = "{member " + std::string(SlotOf(Object, C.Slot)->GetName().GetChars()) + " ";
+        std::transform(Line.begin(), Line.end(), Line.begin(), [](char Ch) { return static_cast<char>(std::tolower(Ch)); });
+        const size_t At = Saved.find(Line);
+        ASSERT_NE(At, std::string::npos) << C.Slot;
+        std::string Shown = C.Shown;
+        std::transform(Shown.begin(), Shown.end(), Shown.begin(), [](char Ch) { return static_cast<char>(std::tolower(Ch)); });
+        EXPECT_NE(Saved.substr(At, Saved.find('\n', At) - At).find(Shown), std::string::npos)
+            << C.Slot << ": " << Saved.substr(At, Saved.find('\n', At) - At);
+    }
+}
+
+TEST_F(ObjectBrowserTest, ATextTheSlotsTypeCannotReadIsRefusedAndTheModelKeepsItsValue)
+{
+    Element* Facility = TopElement("InstallationObject");
+    ASSERT_NE(Facility, nullptr);
+    const TAMObjectHandle Object = ObjectOf(Facility);
+    Focus(Facility);
+    const HVString Before = ShownText(Row("CostYear")->GetValueEditor()->GetControlGlyph());
+    TypeIntoRow("CostYear", "next year");
+    PostKey(VK_TAB, '\t');
+    EXPECT_EQ(Manager->GetActiveControl(), nullptr);
+    int32_t Year = 0;
+    Object.GetSlotValue(SlotOf(Object, "CostYear"), &Year);
+    EXPECT_EQ(HVString(std::to_string(Year).c_str()), Before);
+    // The refused text stays in the field for the user to mend.
+    EXPECT_EQ(ShownText(Row("CostYear")->GetValueEditor()->GetControlGlyph()), "next year");
+}
+
+} // namespace

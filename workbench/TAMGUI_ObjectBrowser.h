@@ -1,0 +1,122 @@
+// The object browser, the workbench's standard view: on the left a tree of the case's objects (the instances of the
+// root classes, below each object the objects in its object slots and its object lists, to any depth), on the
+// right the slot pane, which shows the slots of the object focused in the tree, or the objects of the focused list.
+//
+// Every change to the case rebuilds the view from the model (Refresh). The view keeps the user's place across the
+// rebuild: the tree's open branches and focus, the slot row that had the focus, its editor, and the pane's scroll
+// position.
+#pragma once
+
+#include "workbench/TAMGUI_ViewType.h"
+
+#include "lib/framework/HVF_DialogActionGlyph.h"
+
+#include "lib/gdi/HVR_Bitmap.h"
+
+#include "lib/core/HV_List.h"
+#include "lib/core/HV_String.h"
+
+#include <map>
+
+class ChangeableClientNullContainerGlyph;
+class ColumnGlyph;
+class ListGlyph;
+class ScrollingContainerGlyph;
+class SlotClassMemberInfo;
+class StoredLabelGlyph;
+class TAMClassInfo;
+class TAMGUIObjectBrowser_ObjectListElement_Abstract;
+
+class TAMGUI_ObjectBrowserViewType : public TAMGUI_ViewType
+{
+public:
+    // The one instance ("TheInstance == NULL").
+    TAMGUI_ObjectBrowserViewType();
+    ~TAMGUI_ObjectBrowserViewType() override;
+    // "TheInstance".
+    static TAMGUI_ObjectBrowserViewType* GetInstance();
+
+    HVString GetMenuText() override;
+    // A view on the instances of every root class below the model's top-level base class.
+    TAMGUI_ViewGlyph* CreateViewGlyph(TAMGUI_ViewManagerGlyph* Manager) override;
+};
+
+class TAMGUI_ObjectBrowserViewGlyph : public TAMGUI_ViewGlyph
+{
+public:
+    // What a slot row shows.
+    enum DisplayModeType
+    {
+        dmValues = 0,
+        dmFunctions = 1,
+        dmValuesAndFunctions = 2
+    };
+
+    explicit TAMGUI_ObjectBrowserViewGlyph(TAMGUI_ViewManagerGlyph* Manager);
+    ~TAMGUI_ObjectBrowserViewGlyph() override;
+
+    void HandleCommandMessage(HVFCommandMessage& Message, bool Phase) override;
+    void HandleNotificationMessage(HVFNotificationMessage& Message, bool Phase) override;
+    void HandleUpdateMessage(HVFUpdateMessage& Message, bool Phase) override;
+    Glyph* Cust_CreateClientGlyph() override;
+    HVString Cust_GetTitle() override;
+    void Cust_SaveViewState(HVRegistryFolder& State) override;
+    void Cust_RestoreViewState(const HVRegistryFolder& State) override;
+
+    void SetTitle(const HVString& aTitle) { Title = aTitle; }
+    // The instances of exactly these classes head the tree, in this order.
+    void AppendRootClass(TAMClassInfo* Class) { RootClasses.Append(Class); }
+
+    int GetDisplayMode() const { return DisplayMode; }
+    // Commits a pending edit first, then rebuilds every view with the new rows.
+    void SetDisplayMode(int Mode);
+    // Shows the element's title and member pane in the slot pane.
+    void ShowElement(TAMGUIObjectBrowser_ObjectListElement_Abstract* Element);
+    // Opens the element's ancestors, focuses and selects it; the selection notification shows it in the pane.
+    void RevealElement(TAMGUIObjectBrowser_ObjectListElement_Abstract* Element);
+    TAMGUIObjectBrowser_ObjectListElement_Abstract* GetFocusedObjectElement() const;
+    // The class's icon, loaded once for the view: a rebuild shows many objects of few classes.
+    HVRBitmap GetClassBitmap(TAMClassInfo* Class);
+
+    ListGlyph* GetObjectTree() const { return ObjectTree; }
+    Glyph* GetPaneContent() const;
+    HVString GetPaneTitle() const;
+
+private:
+    // The rebuild deletes the editors: an edit pending in one of them is stored first, never lost.
+    void CommitOwnEdit();
+    // Builds the tree anew from the root classes' instances.
+    void FillTree();
+    // Puts the pane back on the saved slot row; false when its object no longer exists.
+    bool RestoreFocusSlot(const HVRegistryFolder& State);
+
+    HVString Title;
+    int DisplayMode = dmValues;
+    ListGlyph* ObjectTree = nullptr;
+    ChangeableClientNullContainerGlyph* PaneContainer = nullptr;
+    StoredLabelGlyph* PaneTitleLabel = nullptr;
+    HVList<TAMClassInfo*> RootClasses;
+    std::map<TAMClassInfo*, HVRBitmap> ClassBitmaps;
+};
+
+// The content of the slot pane for an object or an object list: its rows in a scrolling column. Tab and Shift+Tab
+// move between the rows' controls, and the focused control is kept in view.
+class TAMGUIObjectBrowser_ObjectMemberListManagerGlyph : public DialogActionGlyph
+{
+public:
+    explicit TAMGUIObjectBrowser_ObjectMemberListManagerGlyph(TAMGUI_ObjectBrowserViewGlyph* aView);
+
+    void FocusControl(ControlGlyph* Control) override;
+
+    void AppendRow(Glyph* Row);
+    // A heading before the slot's row when the slot starts a group and slots show in their declared order.
+    void AddGroupHeading(SlotClassMemberInfo* Slot);
+
+    ScrollingContainerGlyph* GetScroller() const { return Scroller; }
+    ColumnGlyph* GetRowColumn() const { return RowColumn; }
+
+private:
+    TAMGUI_ObjectBrowserViewGlyph* View;
+    ScrollingContainerGlyph* Scroller;
+    ColumnGlyph* RowColumn;
+};
