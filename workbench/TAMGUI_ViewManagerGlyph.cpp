@@ -2,6 +2,8 @@
 
 #include "workbench/TAMGUI_Application.h"
 #include "workbench/TAMGUI_CommandMessages.h"
+#include "workbench/TAMGUI_GlobalsBrowser.h"
+#include "workbench/TAMGUI_ObjectClipboard.h"
 #include "workbench/TAMGUI_ReportView.h"
 #include "workbench/TAMRPT_ReportDisplayGlyph.h"
 
@@ -96,6 +98,7 @@ void TAMGUI_ViewManagerGlyph::Initialize()
 void TAMGUI_ViewManagerGlyph::CreateViewTypes()
 {
     ViewTypes.Append(new TAMGUI_ReportViewType);
+    TAMGUI_AppendGlobalsBrowserViewTypes(ViewTypes);
 }
 
 // ---- Views --------------------------------------------------------------------------------------------------------
@@ -329,6 +332,7 @@ void TAMGUI_ViewManagerGlyph::ShowGlobalDeclarations()
 
 void TAMGUI_ViewManagerStage(unsigned Stage)
 {
+    TAMGUI_ObjectClipboardStage(Stage);
     if (Stage != 3)
         return;
     auto* Manager = new TAMGUI_ViewManagerGlyph;
