@@ -166,6 +166,21 @@ public:
         return Text;
     }
 
+    // Reads a string when it is Expected; false, with the position anywhere, when the data holds anything else.
+    bool ReadExpectedString(const HVString& Expected)
+    {
+        if (GetBytesLeft() < 4)
+            return false;
+        long Count = 0;
+        Parser >> Count;
+        if (Count != Expected.GetLength() or Count > GetBytesLeft())
+            return false;
+        Source->Seek(-4, 1);
+        HVString Text;
+        Parser >> Text;
+        return Text == Expected;
+    }
+
     TAMObjectID ReadObjectID(const char* Field)
     {
         Require(ObjectIDSize, Field);
@@ -188,7 +203,7 @@ private:
 // The header and version, which every reader checks first and in this order.
 void ReadHeaderAndVersion(ExportDataReader& Reader)
 {
-    if (Reader.ReadString("header") != TAMGUI_ObjectExportHeader)
+    if (not Reader.ReadExpectedString(TAMGUI_ObjectExportHeader))
         ThrowFileError("This is not a valid object export file");
     if (Reader.ReadInteger("version") >= 2)
         throw HVException("Can't Read Object Export File", "Unsupported Object Export File Version");
@@ -215,42 +230,26 @@ ExportContents ReadExportContents(const HVString& Data)
     return Contents;
 }
 
-// The objects text may only create and fill the listed objects: a command that runs code or sets a global
-// variable, or one that would reset an object of the case, is refused before anything is processed. Errors of
-// its form are the tokenizer's, so a damaged text also stops here.
-void CheckObjectsText(const ExportContents& Contents)
+void CheckRootIsListed(const ExportContents& Contents)
 {
-    HVSet<TAMObjectID> Listed(static_cast<int>(Contents.IDs.size()) + 1);
     for (const TAMObjectID& ID : Contents.IDs)
-        Listed.InsertOrReplace(ID);
-    if (not Listed.ContainsKey(Contents.RootID))
-        ThrowDamaged("its root object is not among the exported objects.");
-
-    TAMCurleyBracketStreamParser Tokenizer(HVCreateStringStreamSource(Contents.ObjectsText));
-    while (Tokenizer.BeginCommand())
-    {
-        const HVString Command = Tokenizer.ReadIdentifier();
-        if (Command == "comment")
-        {
-            Tokenizer.SkipBlock();
-            continue;
-        }
-        if (Command != "instance")
-            ThrowFileError("The exported objects hold the command \"" + Command +
-                           "\". An import only creates objects: it never runs code or sets global variables.");
-        Tokenizer.ReadIdentifier();
-        if (not Listed.ContainsKey(Tokenizer.ReadGUID()))
-            ThrowFileError("The exported objects would change an object that is not part of the export.");
-        Tokenizer.SkipBlock();
-    }
+        if (ID == Contents.RootID)
+            return;
+    ThrowDamaged("its root object is not among the exported objects.");
 }
 
-// Gives every listed object a fresh identifier, in the objects text and in the root identifier.
-void GiveNewIdentifiers(ExportContents& Contents)
+// Gives every listed object a fresh identifier, in the objects text and in the root identifier; returns the fresh
+// identifiers.
+HVSet<TAMObjectID> GiveNewIdentifiers(ExportContents& Contents)
 {
     HVMap<HVString, HVString> NewTexts(static_cast<int>(Contents.IDs.size()) + 1);
+    HVSet<TAMObjectID> NewIDs(static_cast<int>(Contents.IDs.size()) + 1);
     for (const TAMObjectID& ID : Contents.IDs)
-        NewTexts.InsertOrReplace(ID.GetText(), TAMObjectID().GetText());
+    {
+        const TAMObjectID NewID;
+        NewTexts.InsertOrReplace(ID.GetText(), NewID.GetText());
+        NewIDs.InsertOrReplace(NewID);
+    }
 
     HVString RootText;
     NewTexts.GetValue(Contents.RootID.GetText(), RootText);
@@ -272,6 +271,32 @@ void GiveNewIdentifiers(ExportContents& Contents)
         for (int k = 0; k < Length; ++k)
             Text[i + k] = NewText[k];
         i += Length - 1;
+    }
+    return NewIDs;
+}
+
+// The objects text, with its new identifiers, may only create and fill the objects of the export: a command that
+// runs code or sets a global variable, or an object block of any other identifier (one of the case, or a listed one
+// spelt so that it kept its old identifier), is refused before anything is processed. Errors of its form are the
+// tokenizer's, so a damaged text also stops here.
+void CheckObjectsText(const HVString& ObjectsText, const HVSet<TAMObjectID>& NewIDs)
+{
+    TAMCurleyBracketStreamParser Tokenizer(HVCreateStringStreamSource(ObjectsText));
+    while (Tokenizer.BeginCommand())
+    {
+        const HVString Command = Tokenizer.ReadIdentifier();
+        if (Command == "comment")
+        {
+            Tokenizer.SkipBlock();
+            continue;
+        }
+        if (Command != "instance")
+            ThrowFileError("The exported objects hold the command \"" + Command +
+                           "\". An import only creates objects: it never runs code or sets global variables.");
+        Tokenizer.ReadIdentifier();
+        if (not NewIDs.ContainsKey(Tokenizer.ReadGUID()))
+            ThrowFileError("The exported objects would change an object that is not part of the export.");
+        Tokenizer.SkipBlock();
     }
 }
 
@@ -314,8 +339,8 @@ HVString TAMGUI_WriteObjectExportData(const TAMObjectHandle& Root)
 TAMObjectHandle TAMGUI_ReadObjectExportData(const HVString& Data)
 {
     ExportContents Contents = ReadExportContents(Data);
-    CheckObjectsText(Contents);
-    GiveNewIdentifiers(Contents);
+    CheckRootIsListed(Contents);
+    CheckObjectsText(Contents.ObjectsText, GiveNewIdentifiers(Contents));
 
     TAMClassInfo* RootClass = TAMGetProgram().FindClass(Contents.RootClassName);
     if (not RootClass)

@@ -94,9 +94,13 @@ struct FileFields
     std::string RawObjects;
     int32_t Count = 1;
     std::string IDs = IDBytes(ParseID(IDFirst));
+    // When set, the whole file instead of the fields.
+    std::string Whole;
 
     HVString Compose() const
     {
+        if (not Whole.empty())
+            return HVString(Whole.data(), static_cast<int>(Whole.size()));
         const std::string Bytes =
             Counted(Header) + Int32(Version) + Counted(RootClass) + RootID +
                                   (RawObjects.empty() ? Counted(Objects) : RawObjects) + Int32(Count) + IDs;
@@ -254,7 +258,11 @@ TEST_F(ObjectExportTest, AFileCutAtAnyByteIsRefusedBeforeAnythingIsCreated)
     {
         const Refusal R = RefusalOf(Data.GetLeft(Length));
         EXPECT_EQ(R.Title, "Error in Object Export File") << Length;
-        EXPECT_TRUE(StartsWith(R.Message, "The object export file is damaged: ")) << Length << ": " << R.Message;
+        // Without its whole header the data is no export file at all.
+        const bool WholeHeader = Length >= 4 + 25;
+        EXPECT_TRUE(StartsWith(R.Message, WholeHeader ? "The object export file is damaged: "
+                                                      : "This is not a valid object export file"))
+            << Length << ": " << R.Message;
         EXPECT_EQ(NumParts(), Before) << Length;
     }
 }
@@ -276,7 +284,10 @@ TEST_F(ObjectExportTest, DamagedAndHostileFilesAreRefusedWithAClearError)
         return Fields;
     };
     const char* const Damaged = "The object export file is damaged: ";
+    FileFields Text;
+    Text.Whole = "hello, this is a text file and no export file at all";
     const Case Cases[] = {
+        {"a text file", Text, "Error in Object Export File", "This is not a valid object export file"},
         {"another header", With([](FileFields& F) { F.Header = "TAMGUI Object Export Filf"; }),
          "Error in Object Export File", "This is not a valid object export file"},
         {"version 2", With([](FileFields& F) { F.Version = 2; }), "Can't Read Object Export File",
@@ -348,6 +359,13 @@ TEST_F(ObjectExportTest, ObjectsThatWouldRunCodeSetVariablesOrChangeTheCaseAreRe
         EXPECT_TRUE(StartsWith(R.Message, C.Message)) << C.What << ": " << R.Message;
         EXPECT_EQ(NumParts(), Before) << C.What;
     }
+    // A listed identifier spelt in capitals keeps its old identifier, which is the case's supplier.
+    FileFields Capitals;
+    Capitals.RootID = Capitals.IDs = IDBytes(ParseID(IDSupplier));
+    Capitals.Objects = "{instance part <:0000AAAA:0000BBBB:0000CCCC:00000004:> {member Name {taken}}}";
+    EXPECT_EQ(RefusalOf(Capitals.Compose()).Message,
+              "The exported objects would change an object that is not part of the export.");
+
     TAMGetOutputFormatter().Flush();
     TAMSetOutputSink(SavedSink);
     EXPECT_EQ(std::string(Output.GetChars()), "");
