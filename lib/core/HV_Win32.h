@@ -7,6 +7,8 @@
 #include <windows.h>
 
 #undef GetMessage
+// The language's objects and types answer GetClassInfo.
+#undef GetClassInfo
 
 // Names of the error-checking wrappers (HVLOW_WINBASE, HVLOW_WINGDI, HVLOW_WINUSER): without these the wrappers
 // would be declared as, and callers would silently reach, the unchecked "A" functions.

@@ -7,6 +7,7 @@
 
 #include "language/compiler/TAM_UnitNodes.h"
 
+#include "lib/framework/HVF_ApplicationMetrics.h"
 #include "lib/framework/HVF_ErrorBoxes.h"
 
 #include "lib/controls/HVF_StandardReadOnlyTextEditGlyph.h"
@@ -86,6 +87,10 @@ protected:
         TAMGUI_GetRememberedUnitsTexts() = TAMGUI_RememberedUnitsTexts();
     }
     void TearDown() override { HVFSetUnattendedMode(false); }
+
+    // The error boxes are logged in the application's name: metrics of the test's own, so that no default metrics
+    // object comes to stay for the tests after it.
+    HVFApplicationMetrics Metrics;
 
     static HVString Convert(const char* Amount, const char* Top, const char* Bottom)
     {
