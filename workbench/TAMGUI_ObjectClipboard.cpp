@@ -16,9 +16,6 @@
 
 #include <ntsecapi.h>
 
-// windows.h names the runtime's GetClassInfo after a function of its own.
-#undef GetClassInfo
-
 namespace {
 
 // Where the user's clipboard file name key is kept.

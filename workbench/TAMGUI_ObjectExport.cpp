@@ -1,6 +1,6 @@
 #include "workbench/TAMGUI_ObjectExport.h"
 
-#include "workbench/TAMGUI_ViewType.h"
+#include "workbench/TAMGUI_SlotEditor.h"
 
 #include "language/compiler/TAM_CurleyBracketStreamParser.h"
 #include "language/compiler/TAM_ProcessTAMCommandStream.h"
@@ -24,9 +24,6 @@
 
 #include <memory>
 #include <vector>
-
-// windows.h names the runtime's GetClassInfo after a function of its own.
-#undef GetClassInfo
 
 const char* const TAMGUI_ObjectExportHeader = "TAMGUI Object Export File";
 const char* const TAMGUI_ObjectExportExtension = "zam";

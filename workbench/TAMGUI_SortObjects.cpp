@@ -1,6 +1,8 @@
 #include "workbench/TAMGUI_SortObjects.h"
 
-// The runtime's headers come before windows.h, whose GetClassInfo macro would rename their members.
+#include "workbench/TAMGUI_SlotEditor.h"
+#include "workbench/TAMGUI_ViewManagerGlyph.h"
+
 #include "language/runtime/TAM_BackingObject.h"
 #include "language/runtime/TAM_Class.h"
 #include "language/runtime/TAM_List.h"
@@ -8,17 +10,11 @@
 #include "language/runtime/TAM_TemporaryValue.h"
 #include "language/runtime/TAM_VirtualMachine.h"
 
-#include "workbench/TAMGUI_ViewManagerGlyph.h"
-#include "workbench/TAMGUI_ViewType.h"
-
 #include "lib/framework/HVF_SimpleDialogBoxes.h"
 
 #include "lib/core/HV_Exception.h"
 
 #include <memory>
-
-// windows.h names the runtime's GetClassInfo after a function of its own.
-#undef GetClassInfo
 
 namespace {
 

@@ -2,8 +2,6 @@
 
 #include "workbench/TAMGUI_ViewManagerGlyph.h"
 
-#include "language/runtime/TAM_Type.h"
-
 #include "lib/gui/HVF_DeferredAction.h"
 
 #include "lib/core/HV_Debug.h"
@@ -58,10 +56,4 @@ void TAMGUI_ViewGlyph::Refresh()
     Cust_SaveViewState(State);
     Cust_RestoreViewState(State);
     UpdateTitle();
-}
-
-bool IsObjectListType(const TAMType& Type)
-{
-    return Type.IsTemplateType() and Type.IsListType() and Type.GetNumTemplateParameters() == 1 and
-           Type.GetFirstTemplateParameter().IsClassType();
 }

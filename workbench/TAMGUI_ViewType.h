@@ -9,7 +9,6 @@
 #include "lib/core/HV_String.h"
 
 class HVRegistryFolder;
-class TAMType;
 class TAMGUI_ViewGlyph;
 class TAMGUI_ViewManagerGlyph;
 
@@ -52,6 +51,3 @@ private:
     TAMGUI_ViewManagerGlyph* ViewManager;
     bool RefreshPending = false;
 };
-
-// A list whose one template parameter is a class: the slots that hold objects by the list.
-bool IsObjectListType(const TAMType& Type);

@@ -18,9 +18,6 @@
 #include <string>
 #include <vector>
 
-// windows.h names the runtime's GetClassInfo after a function of its own.
-#undef GetClassInfo
-
 namespace {
 
 std::vector<std::string> Names(int Filter)

@@ -24,9 +24,6 @@
 #include <string>
 #include <vector>
 
-// windows.h names the runtime's GetClassInfo after a function of its own.
-#undef GetClassInfo
-
 namespace {
 
 const char* const IDFirst = "<:0000aaaa:0000bbbb:0000cccc:00000001:>";

@@ -52,6 +52,7 @@ end slot Part.Size;
 slot Part.Count: integer;
     MemberOption <Order, 3>;
     MemberOption <Label, 'Size'>;
+    MemberOption <Help, 'How many of the part there are.'>;
     return 0;
 end slot Part.Count;
 -----
