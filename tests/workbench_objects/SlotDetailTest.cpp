@@ -1,6 +1,6 @@
 // The slot detail view on the parts model: its title, its rows with and without help text, and a state row that
 // follows the slot when the view is rebuilt.
-#include "tests/workbench/ObjectExportTestSupport.h"
+#include "tests/workbench_objects/ObjectExportTestSupport.h"
 
 #include "workbench/TAMGUI_SlotDetail.h"
 #include "workbench/TAMGUI_SlotState.h"

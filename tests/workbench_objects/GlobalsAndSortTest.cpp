@@ -1,6 +1,6 @@
 // The globals browser on the parts model: the names of every kind of global and of each kind alone, in byte order,
 // the views' titles and the source pane of a selection; and sorting the objects of a list by a slot.
-#include "tests/workbench/ObjectExportTestSupport.h"
+#include "tests/workbench_objects/ObjectExportTestSupport.h"
 
 #include "workbench/TAMGUI_GlobalsBrowser.h"
 #include "workbench/TAMGUI_SortObjects.h"

@@ -2,7 +2,7 @@
 // before their owners and each once, imports under new identifiers into the same and into another case, damaged and
 // hostile files refused before anything is created, the file commands' dialogs and errors, and copy and paste
 // between two processes through the clipboard file.
-#include "tests/workbench/ObjectExportTestSupport.h"
+#include "tests/workbench_objects/ObjectExportTestSupport.h"
 
 #include "workbench/TAMGUI_ObjectClipboard.h"
 #include "workbench/TAMGUI_ObjectExport.h"
@@ -504,7 +504,8 @@ TEST_F(ObjectClipboardTest, AnObjectCopiedByAnotherProcessIsPastedAfterTheNextAc
     ASSERT_TRUE(TAMGUI_ReadObjectClipboard().IsNull());
 
     SetEnvironmentVariableA(PeerVariable, "1");
-    std::string Command = "\"" + ProgramFolder() + "workbench_tests.exe\" --gtest_filter=ObjectClipboardPeer.*";
+    std::string Command =
+        "\"" + ProgramFolder() + "workbench_objects_tests.exe\" --gtest_filter=ObjectClipboardPeer.*";
     STARTUPINFOA Startup{};
     Startup.cb = sizeof Startup;
     PROCESS_INFORMATION Process{};
