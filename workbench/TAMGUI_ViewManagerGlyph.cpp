@@ -3,6 +3,8 @@
 #include "workbench/TAMGUI_Application.h"
 #include "workbench/TAMGUI_CommandMessages.h"
 #include "workbench/TAMGUI_ObjectBrowser.h"
+#include "workbench/TAMGUI_GlobalsBrowser.h"
+#include "workbench/TAMGUI_ObjectClipboard.h"
 #include "workbench/TAMGUI_ReportView.h"
 #include "workbench/TAMRPT_ReportDisplayGlyph.h"
 
@@ -105,6 +107,7 @@ void TAMGUI_ViewManagerGlyph::CreateViewTypes()
 {
     ViewTypes.Append(new TAMGUI_ObjectBrowserViewType);
     ViewTypes.Append(new TAMGUI_ReportViewType);
+    TAMGUI_AppendGlobalsBrowserViewTypes(ViewTypes);
 }
 
 // ---- Views --------------------------------------------------------------------------------------------------------
@@ -342,6 +345,7 @@ void TAMGUI_ViewManagerGlyph::ShowGlobalDeclarations()
 
 void TAMGUI_ViewManagerStage(unsigned Stage)
 {
+    TAMGUI_ObjectClipboardStage(Stage);
     if (Stage != 3)
         return;
     auto* Manager = new TAMGUI_ViewManagerGlyph;
