@@ -2,8 +2,8 @@
 
 #include "workbench/TAMGUI_Application.h"
 #include "workbench/TAMGUI_CommandMessages.h"
-#include "workbench/TAMGUI_ObjectBrowser.h"
 #include "workbench/TAMGUI_GlobalsBrowser.h"
+#include "workbench/TAMGUI_ObjectBrowser.h"
 #include "workbench/TAMGUI_ObjectClipboard.h"
 #include "workbench/TAMGUI_ReportView.h"
 #include "workbench/TAMRPT_ReportDisplayGlyph.h"
