@@ -307,6 +307,19 @@ protected:
         DeleteFileA((Folder + "Model.tam").c_str());
     }
 
+    // Starts the program on a copy of the example model; its main window once start-up has ended with no box
+    // waiting, else null.
+    HWND StartOnTheExampleModel()
+    {
+        CopyExampleModel();
+        Start("");
+        HWND Main = AwaitWindowTitled("Air Pollution Control Technology Adviser 2.0");
+        if (Main and ShowsOnlyTheMainWindow(Main))
+            return Main;
+        ADD_FAILURE() << DescribeWindows() << Log();
+        return nullptr;
+    }
+
     // The program shows no window but the main window (no box waits for an answer).
     bool ShowsOnlyTheMainWindow(HWND Main)
     {
@@ -409,30 +422,46 @@ TEST_F(WorkbenchRunTest, StartsOnTheModelRunsAnActionAndAsksToSaveAtExit)
 TEST_F(WorkbenchRunTest, StartsOnTheExampleModelAndShowsAReport)
 {
     SKIP_WITHOUT_DISPLAY();
-    CopyExampleModel();
-    Start("");
-    HWND Main = AwaitWindowTitled("Air Pollution Control Technology Adviser 2.0");
-    ASSERT_NE(Main, nullptr) << Log();
+    HWND Main = StartOnTheExampleModel();
+    ASSERT_NE(Main, nullptr);
+    RECT Box;
+    GetWindowRect(Main, &Box);
+    EXPECT_GE(Box.right - Box.left, 400);
+    EXPECT_GE(Box.bottom - Box.top, 300);
     EXPECT_TRUE(AwaitCondition([&] { return ShowsContent(Main); }));
-    ASSERT_TRUE(ShowsOnlyTheMainWindow(Main)) << Log();
 
     // Analysis / Estimate Emission Rates writes its report, which a report view shows.
     ChooseMenuItem(Main, 'a', 'r');
     EXPECT_TRUE(AwaitCondition([&] { return FileExists(Folder + "Emission Rates.yam"); })) << Log();
     ASSERT_TRUE(ShowsOnlyTheMainWindow(Main)) << Log();
+
+    // Utilities / Units Conversion Utility: Return converts the amount it starts with, meters into feet, quietly;
+    // an amount that is no number, typed into its field, is refused with the error box.
+    ChooseMenuItem(Main, 'u', 'u');
+    HWND Units = AwaitWindowTitled("Units Conversion Utility");
+    ASSERT_NE(Units, nullptr) << DescribeWindows();
+    PressKey(Units, VK_RETURN);
+    PostMessageA(Units, WM_CHAR, 'x', 0);
+    PressKey(Units, VK_RETURN);
+    // Error boxes carry the program's name before their title.
+    HWND Error =
+        AwaitWindow([&](HWND Window) { return WindowText(Window).find("Error converting units") != std::string::npos; });
+    ASSERT_NE(Error, nullptr) << DescribeWindows();
+    PressKey(Error, VK_RETURN);
+    EXPECT_TRUE(AwaitCondition([&] { return not IsWindow(Error); }));
+    PressKey(Units, VK_ESCAPE);
+    EXPECT_TRUE(AwaitCondition([&] { return not IsWindow(Units); }));
+    ASSERT_TRUE(ShowsOnlyTheMainWindow(Main)) << DescribeWindows() << Log();
 }
 
 // File / Open, a change, Save, a damaged file that fails to open, New and Save as, on a copy of the example.
 TEST_F(WorkbenchRunTest, OpensChangesSavesReopensAndCreatesACase)
 {
     SKIP_WITHOUT_DISPLAY();
-    CopyExampleModel();
+    HWND Main = StartOnTheExampleModel();
+    ASSERT_NE(Main, nullptr);
     const std::string Case = Folder + "Sample Case.nam";
     const std::string Original = ReadFile(Case);
-    Start("");
-    HWND Main = AwaitWindowTitled("Air Pollution Control Technology Adviser 2.0");
-    ASSERT_NE(Main, nullptr) << Log();
-    ASSERT_TRUE(ShowsOnlyTheMainWindow(Main)) << Log();
 
     ChooseMenuItem(Main, 'f', 'o');
     HWND Dialog = AwaitWindowTitled("Open file");
@@ -504,11 +533,8 @@ TEST_F(WorkbenchRunTest, OpensChangesSavesReopensAndCreatesACase)
 TEST_F(WorkbenchRunTest, RunsEveryReportOfTheReportsMenuOnTheExampleModel)
 {
     SKIP_WITHOUT_DISPLAY();
-    CopyExampleModel();
-    Start("");
-    HWND Main = AwaitWindowTitled("Air Pollution Control Technology Adviser 2.0");
-    ASSERT_NE(Main, nullptr) << Log();
-    ASSERT_TRUE(ShowsOnlyTheMainWindow(Main)) << Log();
+    HWND Main = StartOnTheExampleModel();
+    ASSERT_NE(Main, nullptr);
     const char* const Reports[] = {"Emission Inventory", "Control Technology Options", "Chemical Library",
                                    "Cost Parameters"};
     for (int Index = 0; Index < 4; ++Index)
