@@ -7,10 +7,12 @@
 
 #include "language/compiler/TAM_Program.h"
 
+#include "lib/framework/HVF_MainMenu.h"
 #include "lib/framework/HVF_MenuElements.h"
 #include "lib/framework/HVF_SimpleDialogBoxes.h"
 
 #include "lib/gui/HVF_Metrics.h"
+#include "lib/gui/HVF_Window.h"
 
 #include "lib/core/HV_Array.h"
 #include "lib/core/HV_CRC.h"
@@ -168,4 +170,10 @@ void TAMGUI_ViewManagerGlyph::RebuildReportsMenu(HVReadOnlyIterator<HVString> Re
         ReportsGroup->AppendElement(
             new HVFStandardTextMenuElement(Name, new TAMGUI_DisplayReportCommandMessage(*ReportList), nullptr));
     }
+    // The menu bar follows its tree only at the next idle cycle, after the next input; a menu opened before then
+    // would show the old items under identifiers that no longer exist.
+    HVF_PLUGIN_AppMainMenu* MainMenu = HVF_PLUGIN_AppMainMenu::GetInstance();
+    HVFWindow* MenuWindow = MainMenu ? MainMenu->GetAssociatedWindow() : nullptr;
+    if (MenuWindow and MenuWindow->GetWindowHandle())
+        MainMenu->RefreshIfChanged();
 }

@@ -3,13 +3,18 @@
 // application closes with unsaved changes.
 #include "workbench/TAMGUI_ViewManagerGlyph.h"
 
+#include "language/compiler/TAM_ObjectFileSorter.h"
+#include "language/compiler/TAM_ProcessTAMCommandStream.h"
+#include "language/compiler/TAM_Program.h"
 #include "language/runtime/TAM_ProgramServices.h"
 
 #include "lib/framework/HVF_FileNameQueryDialogBox.h"
 #include "lib/framework/HVF_MessageDialogBoxes.h"
 
 #include "lib/core/HV_CancelCurrentOperationException.h"
+#include "lib/core/HV_Exception.h"
 #include "lib/core/HV_FileUtilities.h"
+#include "lib/core/HV_StringStream.h"
 
 namespace {
 
@@ -28,6 +33,19 @@ bool IsReportText(const HVString& Text)
         return Ch == '<';
     }
     return false;
+}
+
+// The case as it is now, as a command stream that brings it back: every object and global variable, sorted so
+// that it reloads.
+HVString TakeCaseSnapshot()
+{
+    HVStringStream State;
+    TAMGetProgram().WriteState(State);
+    HVString Sorted;
+    HVString Problem;
+    if (TAMSortCommandStream(State, Sorted, Problem) == srSectionNotClosed)
+        return State;
+    return Sorted;
 }
 
 } // namespace
@@ -49,13 +67,26 @@ bool TAMGUI_IsUnnamedCase()
 
 void TAMGUI_ViewManagerGlyph::LoadObjectFile(const HVFileName& Name)
 {
+    // A file that fails half-way must not leave half a case: the objects and values it set are put back as they
+    // were, so that a later Save does not write a mixture of the two cases.
+    const HVString Before = TakeCaseSnapshot();
+    const bool WasChanged = CaseChanged;
     try
     {
         TAMGetProgramServices().ProcessCommandsFromFile(Name, true);
     }
     catch (...)
     {
+        try
+        {
+            ProcessTAMCommandStream(Before, false);
+        }
+        catch (const HVException&)
+        {
+            // The file's own error is the one the user must see; a state just written reloads.
+        }
         NotifyCaseChanged();
+        CaseChanged = WasChanged;
         throw;
     }
     NotifyCaseChanged();
@@ -64,8 +95,9 @@ void TAMGUI_ViewManagerGlyph::LoadObjectFile(const HVFileName& Name)
 void TAMGUI_ViewManagerGlyph::NewCase()
 {
     CommitActiveControl();
-    TAMGUI_SetCaseFileName(HVFileName(UnnamedCaseFileName));
+    // Like Open: the case is new only once the library has loaded.
     LoadObjectFile(HVFileName("Library.nam"));
+    TAMGUI_SetCaseFileName(HVFileName(UnnamedCaseFileName));
 }
 
 void TAMGUI_ViewManagerGlyph::OpenFile()

@@ -18,6 +18,7 @@
 
 #include "lib/core/HV_CancelCurrentOperationException.h"
 #include "lib/core/HV_CommandLine.h"
+#include "lib/core/HV_DateAndTime.h"
 #include "lib/core/HV_Debug.h"
 #include "lib/core/HV_DebugLog.h"
 #include "lib/core/HV_ErrorReport.h"
@@ -89,32 +90,56 @@ private:
     Functor0 SavedCallback;
 };
 
-// The "Loading Objects" box while an object file's commands run with progress shown.
-std::unique_ptr<HVFProgressIndicatorDialogBox> ObjectLoadingProgressBox;
+// The "Loading Objects" box while an object file's commands run with progress shown. It shows only once a load
+// has run for LoadingBoxDelaySeconds: a quick load (the library at start-up) would otherwise flash the box and then
+// wait out its minimum display time, which would make every start-up last a second longer than its work.
+constexpr double LoadingBoxDelaySeconds = 0.5;
+
+struct ObjectLoadingProgressState
+{
+    bool Loading = false;
+    HVStopwatch SinceStart;
+    std::unique_ptr<HVFProgressIndicatorDialogBox> Box;
+};
+
+ObjectLoadingProgressState ObjectLoading;
 
 void StartObjectLoadingProgress()
 {
-    HVAssertText(ObjectLoadingProgressBox == nullptr, "ProgressIndicatorDialogBox == NULL");
-    auto Box = std::make_unique<HVFProgressIndicatorDialogBox>("Loading Objects", false);
-    Box->SetMinimumDisplayTime(1.0);
-    Box->Open();
-    ObjectLoadingProgressBox = std::move(Box);
+    HVAssertText(not ObjectLoading.Loading, "ProgressIndicatorDialogBox == NULL");
+    ObjectLoading.Loading = true;
+    ObjectLoading.SinceStart.Reset();
+    ObjectLoading.SinceStart.Start();
 }
 
 void StopObjectLoadingProgress()
 {
-    HVAssertText(ObjectLoadingProgressBox != nullptr, "ProgressIndicatorDialogBox != NULL");
+    HVAssertText(ObjectLoading.Loading, "ProgressIndicatorDialogBox != NULL");
+    ObjectLoading.Loading = false;
+    ObjectLoading.SinceStart.Stop();
     // Taken first, so that a failing close still leaves no box behind for the next load.
-    const std::unique_ptr<HVFProgressIndicatorDialogBox> Box = std::move(ObjectLoadingProgressBox);
-    Box->Close();
+    const std::unique_ptr<HVFProgressIndicatorDialogBox> Box = std::move(ObjectLoading.Box);
+    if (Box)
+        Box->Close();
 }
 
 void UpdateObjectLoadingProgress(double Fraction)
 {
-    if (not ObjectLoadingProgressBox or not ObjectLoadingProgressBox->IsRefreshDue())
+    if (not ObjectLoading.Loading)
         return;
-    ObjectLoadingProgressBox->SetFractionDone(Fraction);
-    ObjectLoadingProgressBox->ProcessMessages();
+    if (not ObjectLoading.Box)
+    {
+        if (ObjectLoading.SinceStart.GetElapsedSeconds() < LoadingBoxDelaySeconds)
+            return;
+        auto Box = std::make_unique<HVFProgressIndicatorDialogBox>("Loading Objects", false);
+        Box->SetMinimumDisplayTime(1.0);
+        Box->Open();
+        ObjectLoading.Box = std::move(Box);
+    }
+    if (not ObjectLoading.Box->IsRefreshDue())
+        return;
+    ObjectLoading.Box->SetFractionDone(Fraction);
+    ObjectLoading.Box->ProcessMessages();
 }
 
 void InitializeLanguage()
@@ -184,6 +209,7 @@ void TAMGUI_CompileProgramAndInitialize(const HVString& ProgramListFileName)
     Progress.Finish();
     Program.ExecuteAction("InitializeGUI");
     HVFGetApplication()->SetTitle(TAMGUI_GetTitleBase());
+    TAMGUI_ViewManagerGlyph::GetInstance()->StartReportsMenuRefresh();
 }
 
 void TAMGUI_InstallObjectLoadingProgress(unsigned Stage)

@@ -108,6 +108,9 @@ public:
     // Replaces the report items by the (Name, Index) pairs of the list.
     void RebuildReportsMenu(HVReadOnlyIterator<HVString> ReportList);
     bool IsReportsMenuRefreshStopped() const { return ReportsMenuRefreshStopped; }
+    // The refresh asks the model, so it waits until the model has compiled and initialized itself: the progress
+    // boxes of start-up run idle steps while the program is not ready for a code fragment.
+    void StartReportsMenuRefresh() { ReportsMenuRefreshStopped = false; }
 
 private:
     // TAMGUI_Menus.cpp.
@@ -126,7 +129,7 @@ private:
     bool RefreshScheduled = false;
     HVFMenuElement* ReportsGroup = nullptr;
     std::uint32_t ReportsCRC = 1234567;
-    bool ReportsMenuRefreshStopped = false;
+    bool ReportsMenuRefreshStopped = true;
 };
 
 // Stage 3: creates the view manager around the application's client and initializes it.

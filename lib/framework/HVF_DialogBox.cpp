@@ -177,6 +177,8 @@ void HVFDialogBox::CreateAndShowWindow()
         Cust_ContentsCreated();
         Window = CreateDialogWindow(static_cast<TopLevelGlyph*>(Root.release()));
         Window->Create(ComputeInitialRectangle());
+        // The border draws the caption; the system's title is what task lists and other programs see.
+        Window->SetTitle(Title);
     }
     catch (...)
     {

@@ -98,7 +98,7 @@ public:
     // To the open window's tree, or to the topics handed to it at the next opening.
     void AddHelpTopic(const HVString& Topic, int Number);
     void SetMaximized(bool aMaximized) { Maximized = aMaximized; }
-    // The caption takes it at the next opening.
+    // The caption and the system window take it at the next opening.
     void SetTitle(const HVString& aTitle) { Title = aTitle; }
 
     int GetMode() const { return Mode; }

@@ -159,6 +159,17 @@ TEST_F(DialogBoxTest, WithoutARememberedLayoutTheSizeComesFromTheContentsWithinT
     EXPECT_TRUE(W.ContainsRectangle(BroadPlacement));
 }
 
+TEST_F(DialogBoxTest, TheSystemWindowCarriesTheTitle)
+{
+    SizedDialog Dialog(HVFPoint(100, 100), HVFPoint(50, 50));
+    Dialog.SetTitle("Stack Parameters");
+    Dialog.Open();
+    char Text[64] = "";
+    GetWindowTextA(Dialog.GetWindow()->GetWindowHandle(), Text, sizeof Text);
+    Dialog.Close();
+    EXPECT_STREQ(Text, "Stack Parameters");
+}
+
 TEST_F(DialogBoxTest, ARememberedLayoutIsKeptInsideTheWorkAreaAndAtLeastTheMinimumSize)
 {
     const HVFRectangle& W = WorkArea();

@@ -9,11 +9,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -86,6 +88,28 @@ std::vector<HWND> WindowsOf(DWORD ProcessId)
     return S.Found;
 }
 
+// Removes the folder with everything in it.
+void RemoveFolder(const std::string& Folder)
+{
+    WIN32_FIND_DATAA Found;
+    HANDLE Search = FindFirstFileA((Folder + "*").c_str(), &Found);
+    if (Search != INVALID_HANDLE_VALUE)
+    {
+        do
+        {
+            const std::string Name = Found.cFileName;
+            if (Name == "." or Name == "..")
+                continue;
+            if (Found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+                RemoveFolder(Folder + Name + "\\");
+            else
+                DeleteFileA((Folder + Name).c_str());
+        } while (FindNextFileA(Search, &Found));
+        FindClose(Search);
+    }
+    RemoveDirectoryA(Folder.c_str());
+}
+
 class WorkbenchRunTest : public ::testing::Test
 {
 protected:
@@ -96,7 +120,9 @@ protected:
         static int Serial = 0;
         Folder = std::string(Temp) + "tamgui_run_" + std::to_string(GetCurrentProcessId()) + "_" +
                  std::to_string(++Serial) + "\\";
-        CreateDirectoryA(Folder.c_str(), nullptr);
+        // Process numbers repeat from one run of the tests to the next: what an earlier run left goes first.
+        RemoveFolder(Folder);
+        ASSERT_TRUE(CreateDirectoryA(Folder.c_str(), nullptr));
         ASSERT_TRUE(CopyFileA((ProgramFolder() + ProgramName).c_str(), (Folder + ProgramName).c_str(), FALSE));
         WriteFile(Folder + "tamgui.gam", ProgramList);
         WriteFile(Folder + "Model.tam", ModelSource(false));
@@ -111,6 +137,9 @@ protected:
             CloseHandle(Process.hProcess);
             CloseHandle(Process.hThread);
         }
+        // A failed test leaves its folder for a look at the log.
+        if (not HasFailure())
+            RemoveFolder(Folder);
     }
 
     void Start(const std::string& Arguments)
@@ -174,12 +203,87 @@ protected:
         PostMessageA(Main, WM_SYSCOMMAND, SC_KEYMENU, MenuKey);
         HWND Popup = AwaitWindow([&](HWND Window) { return Window != Main; });
         ASSERT_NE(Popup, nullptr);
-        PostMessageA(Main, WM_KEYDOWN, static_cast<WPARAM>(ItemKey - 'a' + 'A'), 0);
+        // The character alone: a key press as well would be translated into a second one, which would reach the
+        // window once the menu has gone.
         PostMessageA(Main, WM_CHAR, static_cast<WPARAM>(ItemKey), 0);
         EXPECT_TRUE(AwaitCondition([&] { return not IsWindowVisible(Popup); }));
     }
 
+    // Chooses the item at Index (from 0) of a menu whose items have no mnemonics: the menu's mnemonic, then the
+    // arrow keys from its first item and Return.
+    void ChooseMenuItemAt(HWND Main, char MenuKey, int Index)
+    {
+        PostMessageA(Main, WM_SYSCOMMAND, SC_KEYMENU, MenuKey);
+        HWND Popup = AwaitWindow([&](HWND Window) { return Window != Main; });
+        ASSERT_NE(Popup, nullptr);
+        for (int Step = 0; Step < Index; ++Step)
+            PostMessageA(Main, WM_KEYDOWN, VK_DOWN, 0);
+        // The menu's loop chooses on the character of Return.
+        PostMessageA(Main, WM_CHAR, '\r', 0);
+        EXPECT_TRUE(AwaitCondition([&] { return not IsWindowVisible(Popup); })) << DescribeWindows();
+    }
+
     std::string Log() const { return ReadFile(Folder + "tamgui.log"); }
+
+    // A window of the program other than the main window: a dialog or a box.
+    HWND AwaitBox(HWND Main)
+    {
+        return AwaitWindow([&](HWND Window) { return Window != Main; });
+    }
+
+    // Types the text into the window's focused field and presses Return, as the keyboard would.
+    static void TypeAndPressReturn(HWND Window, const std::string& Text)
+    {
+        for (char Ch : Text)
+            PostMessageA(Window, WM_CHAR, static_cast<WPARAM>(static_cast<unsigned char>(Ch)), 0);
+        PressKey(Window, VK_RETURN);
+    }
+
+    static void PressKey(HWND Window, WPARAM Key)
+    {
+        PostMessageA(Window, WM_KEYDOWN, Key, 0);
+        PostMessageA(Window, WM_KEYUP, Key, LPARAM(3) << 30);
+    }
+
+    // Alt+N: "&No" of a question box.
+    static void AnswerNo(HWND Question)
+    {
+        ASSERT_NE(Question, nullptr);
+        const LPARAM AltDown = LPARAM(1) << 29;
+        PostMessageA(Question, WM_SYSKEYDOWN, 'N', AltDown);
+        PostMessageA(Question, WM_SYSCHAR, 'n', AltDown);
+        PostMessageA(Question, WM_SYSKEYUP, 'N', AltDown);
+    }
+
+    // Answers the system's file dialog with the name, as if typed into its name field and confirmed.
+    static void AnswerFileDialog(HWND Dialog, const std::string& Name)
+    {
+        HWND Field = nullptr;
+        EnumChildWindows(
+            Dialog,
+            [](HWND Child, LPARAM Parameter) -> BOOL {
+                char Class[32] = "";
+                GetClassNameA(Child, Class, sizeof Class);
+                if (lstrcmpiA(Class, "Edit") != 0 or not IsWindowVisible(Child))
+                    return TRUE;
+                *reinterpret_cast<HWND*>(Parameter) = Child;
+                return FALSE;
+            },
+            reinterpret_cast<LPARAM>(&Field));
+        ASSERT_NE(Field, nullptr);
+        SendMessageA(Field, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(Name.c_str()));
+        PostMessageA(Dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    }
+
+    // Analysis / Run User-Specified Analysis/Action with the action's name.
+    void RunUserSpecifiedAction(HWND Main, const std::string& Action)
+    {
+        ChooseMenuItem(Main, 'a', 'u');
+        HWND Query = AwaitWindowTitled("Run user-specified action");
+        ASSERT_NE(Query, nullptr);
+        TypeAndPressReturn(Query, Action);
+        EXPECT_TRUE(AwaitCondition([&] { return not IsWindow(Query); }));
+    }
 
     // The example model of the source tree, with its documents, in place of the small model.
     void CopyExampleModel()
@@ -203,6 +307,19 @@ protected:
         DeleteFileA((Folder + "Model.tam").c_str());
     }
 
+    // Starts the program on a copy of the example model; its main window once start-up has ended with no box
+    // waiting, else null.
+    HWND StartOnTheExampleModel()
+    {
+        CopyExampleModel();
+        Start("");
+        HWND Main = AwaitWindowTitled("Air Pollution Control Technology Adviser 2.0");
+        if (Main and ShowsOnlyTheMainWindow(Main))
+            return Main;
+        ADD_FAILURE() << DescribeWindows() << Log();
+        return nullptr;
+    }
+
     // The program shows no window but the main window (no box waits for an answer).
     bool ShowsOnlyTheMainWindow(HWND Main)
     {
@@ -210,6 +327,29 @@ protected:
             const std::vector<HWND> Windows = WindowsOf(Process.dwProcessId);
             return Windows.size() == 1 and Windows.front() == Main;
         });
+    }
+
+    // The visible windows of the program, by title and class, for a failure's message.
+    std::string DescribeWindows()
+    {
+        std::string Text;
+        for (HWND Window : WindowsOf(Process.dwProcessId))
+        {
+            char Class[64] = "";
+            GetClassNameA(Window, Class, sizeof Class);
+            Text += "window '" + WindowText(Window) + "' (" + Class + ")";
+            // A system dialog says what it asks in its children.
+            EnumChildWindows(
+                Window,
+                [](HWND Child, LPARAM Parameter) -> BOOL {
+                    if (IsWindowVisible(Child) and not WindowText(Child).empty())
+                        *reinterpret_cast<std::string*>(Parameter) += " '" + WindowText(Child) + "'";
+                    return TRUE;
+                },
+                reinterpret_cast<LPARAM>(&Text));
+            Text += "\n";
+        }
+        return Text;
     }
 
     std::string Folder;
@@ -263,16 +403,18 @@ TEST_F(WorkbenchRunTest, StartsOnTheModelRunsAnActionAndAsksToSaveAtExit)
     EXPECT_TRUE(AwaitCondition([&] { return FileExists(Folder + "Emission Rates.yam"); }));
     EXPECT_NE(ReadFile(Folder + "Emission Rates.yam").find("Every unit emits 1.5 lb/hr."), std::string::npos);
 
+    // The report view has the focus now, and the case commands still reach the view manager: Save asks for a name.
+    ChooseMenuItem(Main, 'f', 's');
+    HWND SaveAs = AwaitWindowTitled("Save as");
+    ASSERT_NE(SaveAs, nullptr) << Log();
+    PostMessageA(SaveAs, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    ASSERT_TRUE(ShowsOnlyTheMainWindow(Main)) << Log();
+
     // The action changed the case: File / Exit asks first, and "No" lets the program end.
     ChooseMenuItem(Main, 'f', 'x');
-    HWND Question = AwaitWindow([&](HWND Window) { return Window != Main; });
-    ASSERT_NE(Question, nullptr);
+    HWND Question = AwaitWindowTitled("Save?");
     EXPECT_TRUE(IsWindowVisible(Main));
-    // Alt+N: "&No".
-    const LPARAM AltDown = LPARAM(1) << 29;
-    PostMessageA(Question, WM_SYSKEYDOWN, 'N', AltDown);
-    PostMessageA(Question, WM_SYSCHAR, 'n', AltDown);
-    PostMessageA(Question, WM_SYSKEYUP, 'N', AltDown);
+    AnswerNo(Question);
     EXPECT_EQ(WaitForExit(), 0) << Log();
     EXPECT_TRUE(FileExists(Folder + "TAMGUI.cfg"));
 }
@@ -280,17 +422,129 @@ TEST_F(WorkbenchRunTest, StartsOnTheModelRunsAnActionAndAsksToSaveAtExit)
 TEST_F(WorkbenchRunTest, StartsOnTheExampleModelAndShowsAReport)
 {
     SKIP_WITHOUT_DISPLAY();
-    CopyExampleModel();
-    Start("");
-    HWND Main = AwaitWindowTitled("Air Pollution Control Technology Adviser 2.0");
-    ASSERT_NE(Main, nullptr) << Log();
+    HWND Main = StartOnTheExampleModel();
+    ASSERT_NE(Main, nullptr);
+    RECT Box;
+    GetWindowRect(Main, &Box);
+    EXPECT_GE(Box.right - Box.left, 400);
+    EXPECT_GE(Box.bottom - Box.top, 300);
     EXPECT_TRUE(AwaitCondition([&] { return ShowsContent(Main); }));
-    ASSERT_TRUE(ShowsOnlyTheMainWindow(Main)) << Log();
 
     // Analysis / Estimate Emission Rates writes its report, which a report view shows.
     ChooseMenuItem(Main, 'a', 'r');
     EXPECT_TRUE(AwaitCondition([&] { return FileExists(Folder + "Emission Rates.yam"); })) << Log();
     ASSERT_TRUE(ShowsOnlyTheMainWindow(Main)) << Log();
+
+    // Utilities / Units Conversion Utility: Return converts the amount it starts with, meters into feet, quietly;
+    // an amount that is no number, typed into its field, is refused with the error box.
+    ChooseMenuItem(Main, 'u', 'u');
+    HWND Units = AwaitWindowTitled("Units Conversion Utility");
+    ASSERT_NE(Units, nullptr) << DescribeWindows();
+    PressKey(Units, VK_RETURN);
+    PostMessageA(Units, WM_CHAR, 'x', 0);
+    PressKey(Units, VK_RETURN);
+    // Error boxes carry the program's name before their title.
+    HWND Error =
+        AwaitWindow([&](HWND Window) { return WindowText(Window).find("Error converting units") != std::string::npos; });
+    ASSERT_NE(Error, nullptr) << DescribeWindows();
+    PressKey(Error, VK_RETURN);
+    EXPECT_TRUE(AwaitCondition([&] { return not IsWindow(Error); }));
+    PressKey(Units, VK_ESCAPE);
+    EXPECT_TRUE(AwaitCondition([&] { return not IsWindow(Units); }));
+    ASSERT_TRUE(ShowsOnlyTheMainWindow(Main)) << DescribeWindows() << Log();
+}
+
+// File / Open, a change, Save, a damaged file that fails to open, New and Save as, on a copy of the example.
+TEST_F(WorkbenchRunTest, OpensChangesSavesReopensAndCreatesACase)
+{
+    SKIP_WITHOUT_DISPLAY();
+    HWND Main = StartOnTheExampleModel();
+    ASSERT_NE(Main, nullptr);
+    const std::string Case = Folder + "Sample Case.nam";
+    const std::string Original = ReadFile(Case);
+
+    ChooseMenuItem(Main, 'f', 'o');
+    HWND Dialog = AwaitWindowTitled("Open file");
+    ASSERT_NE(Dialog, nullptr);
+    AnswerFileDialog(Dialog, Case);
+    ASSERT_TRUE(ShowsOnlyTheMainWindow(Main)) << Log();
+
+    // The change: a copy of the worksheet's scenario among the saved ones.
+    RunUserSpecifiedAction(Main, "SaveWhatIfScenario");
+    ASSERT_TRUE(ShowsOnlyTheMainWindow(Main)) << Log();
+
+    // Save writes the case back into the file it came from.
+    // The objects of a class in an object file, however its lines are broken.
+    const auto Count = [](const std::string& Text, const std::string& Class) {
+        std::istringstream Words(Text);
+        std::string Previous, Word;
+        size_t Found = 0;
+        while (Words >> Word)
+        {
+            for (char& Ch : Word)
+                Ch = static_cast<char>(std::tolower(static_cast<unsigned char>(Ch)));
+            Found += Previous == "{instance" and Word == Class;
+            Previous = Word;
+        }
+        return Found;
+    };
+    ChooseMenuItem(Main, 'f', 's');
+    ASSERT_TRUE(AwaitCondition([&] { return ReadFile(Case) != Original; })) << Log();
+    const std::string Saved = ReadFile(Case);
+    EXPECT_GT(Count(Saved, "controldata"), Count(Original, "controldata"));
+
+    // A file that fails half-way: it has emptied the worksheet before its error, and the case is put back.
+    WriteFile(Folder + "Damaged.nam", "{instance worksheetobject <:a9c0de01:00000035:00000000:00000001:>}\n"
+                                      "{instance nosuchclass <:a9c0de01:00000099:00000000:00000001:>}\n");
+    ChooseMenuItem(Main, 'f', 'o');
+    Dialog = AwaitWindowTitled("Open file");
+    ASSERT_NE(Dialog, nullptr);
+    AnswerFileDialog(Dialog, Folder + "Damaged.nam");
+    HWND Error = AwaitWindow([&](HWND Window) { return Window != Main and Window != Dialog; });
+    ASSERT_NE(Error, nullptr);
+    PressKey(Error, VK_RETURN);
+    ASSERT_TRUE(ShowsOnlyTheMainWindow(Main)) << Log();
+
+    // Save still writes where the case came from, and the same case.
+    ASSERT_TRUE(DeleteFileA(Case.c_str()));
+    ChooseMenuItem(Main, 'f', 's');
+    ASSERT_TRUE(AwaitCondition([&] { return FileExists(Case); })) << Log();
+    EXPECT_EQ(ReadFile(Case), Saved);
+
+    // New starts an unnamed case: Save asks for a name.
+    ChooseMenuItem(Main, 'f', 'n');
+    ASSERT_TRUE(ShowsOnlyTheMainWindow(Main)) << Log();
+    ChooseMenuItem(Main, 'f', 's');
+    Dialog = AwaitWindowTitled("Save as");
+    ASSERT_NE(Dialog, nullptr) << Log();
+    AnswerFileDialog(Dialog, Folder + "New Case.nam");
+    EXPECT_TRUE(AwaitCondition([&] { return FileExists(Folder + "New Case.nam"); })) << Log();
+    ASSERT_TRUE(ShowsOnlyTheMainWindow(Main)) << DescribeWindows() << Log();
+
+    // A user-specified action counts as a change: Exit asks, and "No" lets the program end.
+    RunUserSpecifiedAction(Main, "SetObjectNames");
+    ASSERT_TRUE(ShowsOnlyTheMainWindow(Main)) << Log();
+    ChooseMenuItem(Main, 'f', 'x');
+    AnswerNo(AwaitWindowTitled("Save?"));
+    EXPECT_EQ(WaitForExit(), 0) << Log();
+}
+
+// Each report of the Reports menu, in the order the library lists them, is written and shown.
+TEST_F(WorkbenchRunTest, RunsEveryReportOfTheReportsMenuOnTheExampleModel)
+{
+    SKIP_WITHOUT_DISPLAY();
+    HWND Main = StartOnTheExampleModel();
+    ASSERT_NE(Main, nullptr);
+    const char* const Reports[] = {"Emission Inventory", "Control Technology Options", "Chemical Library",
+                                   "Cost Parameters"};
+    for (int Index = 0; Index < 4; ++Index)
+    {
+        ChooseMenuItemAt(Main, 'r', Index);
+        const std::string File = Folder + Reports[Index] + ".yam";
+        EXPECT_TRUE(AwaitCondition([&] { return FileExists(File); })) << Reports[Index] << Log();
+        EXPECT_NE(ReadFile(File).find(Reports[Index]), std::string::npos);
+        ASSERT_TRUE(ShowsOnlyTheMainWindow(Main)) << Reports[Index] << DescribeWindows() << Log();
+    }
 }
 
 TEST_F(WorkbenchRunTest, ABatchRunWhoseAnalysisFailsEndsWithExitCodeOneAndTheErrorInTheLog)
