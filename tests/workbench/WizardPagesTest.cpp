@@ -1,8 +1,6 @@
 // The workbench's two wizards on the example model, played page by page through queued input as the user would:
 // the control-technology wizard to a finished case study and its analysis report, the add-pollutant wizard to a new
 // chemical in the library, and the answers the pages show after they went through the configuration file.
-//
-// With WIZARD_PAGE_SNAPSHOTS naming a folder, every page is also written there as a bitmap, to be looked at.
 #include "workbench/TAMGUI_ControlTechnologyAnswers.h"
 #include "workbench/TAMGUI_ControlTechnologyGeneration.h"
 #include "workbench/TAMGUI_ViewManagerGlyph.h"
@@ -26,8 +24,6 @@
 #include "tests/framework/DialogTestSupport.h"
 #include "tests/wizarddata/ExampleModelSupport.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -87,48 +83,6 @@ protected:
         return Page ? Page->GetHelpTopicName() : HVString("(none)");
     }
 
-    // The top window as a 24-bit bitmap in the snapshot folder, when one is named.
-    static void Snapshot(const std::string& Name)
-    {
-        const char* Folder = std::getenv("WIZARD_PAGE_SNAPSHOTS");
-        HWND Window = TopHandle();
-        if (not Folder or not Window)
-            return;
-        UpdateWindow(Window);
-        RECT Box;
-        GetWindowRect(Window, &Box);
-        const int Width = Box.right - Box.left, Height = Box.bottom - Box.top;
-        HDC Screen = GetDC(nullptr);
-        HDC Memory = CreateCompatibleDC(Screen);
-        BITMAPINFO Info{};
-        Info.bmiHeader.biSize = sizeof Info.bmiHeader;
-        Info.bmiHeader.biWidth = Width;
-        Info.bmiHeader.biHeight = Height;
-        Info.bmiHeader.biPlanes = 1;
-        Info.bmiHeader.biBitCount = 24;
-        void* Bits = nullptr;
-        HBITMAP Bitmap = CreateDIBSection(Memory, &Info, DIB_RGB_COLORS, &Bits, nullptr, 0);
-        HGDIOBJ Old = SelectObject(Memory, Bitmap);
-        PrintWindow(Window, Memory, 0);
-        GdiFlush();
-        const DWORD Size = static_cast<DWORD>(((Width * 3 + 3) & ~3) * Height);
-        BITMAPFILEHEADER Header{};
-        Header.bfType = 0x4D42;
-        Header.bfOffBits = sizeof Header + sizeof Info.bmiHeader;
-        Header.bfSize = Header.bfOffBits + Size;
-        if (FILE* File = std::fopen((std::string(Folder) + "/" + Name + ".bmp").c_str(), "wb"))
-        {
-            std::fwrite(&Header, sizeof Header, 1, File);
-            std::fwrite(&Info.bmiHeader, sizeof Info.bmiHeader, 1, File);
-            std::fwrite(Bits, Size, 1, File);
-            std::fclose(File);
-        }
-        SelectObject(Memory, Old);
-        DeleteObject(Bitmap);
-        DeleteDC(Memory);
-        ReleaseDC(nullptr, Screen);
-    }
-
     // Steps: focus the field, select its text, type the new one.
     static std::vector<std::function<void()>> TypeInto(std::function<Glyph*()> Field, const std::string& Text)
     {
@@ -159,7 +113,6 @@ TEST_F(WizardPagesTest, TheControlTechnologyWizardBuildsTheCaseStudyAndRunsTheAn
             EXPECT_EQ(PageTopic(Wizard), "ControlStreamWizard_WarningPage");
             EXPECT_FALSE(Wizard.GetBackButton()->IsEnabled());
             EXPECT_NE(Button("&Help"), nullptr);
-            Snapshot("control-1-warning");
             Key(VK_RETURN);
         },
         [&] {
@@ -168,7 +121,6 @@ TEST_F(WizardPagesTest, TheControlTechnologyWizardBuildsTheCaseStudyAndRunsTheAn
             EXPECT_EQ(PageControls<TextEditGlyph>().at(0)->GetText(), "Unnamed case study");
             EXPECT_EQ(PageControls<FloatInputGlyph>().at(0)->GetValue(), 8000.0);
             EXPECT_EQ(PageControls<TAMGUI_StringDropdown>().at(0)->GetSelectedElement(), "Continuous");
-            Snapshot("control-2-case-study");
         }};
     Steps = Then(Steps, TypeInto([] { return PageControls<TextEditGlyph>().at(0); }, "Kiln exhaust"));
     Steps = Then(Steps, TypeInto([] { return PageControls<FloatInputGlyph>().at(0); }, "6000"));
@@ -183,7 +135,6 @@ TEST_F(WizardPagesTest, TheControlTechnologyWizardBuildsTheCaseStudyAndRunsTheAn
                              EXPECT_EQ(Choices[1]->GetSelectedElement(), "atm");
                              EXPECT_EQ(Choices[3]->GetSelectedElement(), "at STP");
                              EXPECT_EQ(PageControls<FloatInputGlyph>().size(), 5u);
-                             Snapshot("control-3-stream");
                          }});
     Steps = Then(Steps, TypeInto([] { return PageControls<FloatInputGlyph>().at(0); }, "450"));
     Steps = Then(Steps, {[&] { Click(Next()); },
@@ -193,7 +144,6 @@ TEST_F(WizardPagesTest, TheControlTechnologyWizardBuildsTheCaseStudyAndRunsTheAn
                              EXPECT_EQ(PageControls<ExclusiveAlternativeControlGroupGlyph>().at(0)->GetSelectedIndex(),
                                        0);
                              EXPECT_EQ(PageControls<RadioButtonGlyph>().size(), 4u);
-                             Snapshot("control-4-method");
                              Click(Next());
                          },
                          [&] {
@@ -215,7 +165,6 @@ TEST_F(WizardPagesTest, TheControlTechnologyWizardBuildsTheCaseStudyAndRunsTheAn
                              ASSERT_TRUE(Pollutant->IsChoice("Toluene"));
                              Grid()->SetCellValue(0, *Pollutant, HVString("Toluene"));
                              Grid()->SetCellValue(0, *Value, 0.002);
-                             Snapshot("control-5-pollutants");
                              Click(Next());
                          },
                          [&] {
@@ -223,13 +172,11 @@ TEST_F(WizardPagesTest, TheControlTechnologyWizardBuildsTheCaseStudyAndRunsTheAn
                              EXPECT_EQ(PageControls<FloatInputGlyph>().size(), 9u);
                              EXPECT_EQ(PageControls<TAMGUI_StringDropdown>().at(0)->GetSelectedElement(),
                                        "Fourth Quarter");
-                             Snapshot("control-6-costs");
                              Click(Next());
                          },
                          [&] {
                              ASSERT_EQ(PageTopic(Wizard), "ControlStreamWizard_FinishedPage");
                              EXPECT_EQ(static_cast<StandardTextButtonGlyph*>(Next())->GetText(), "&Finish");
-                             Snapshot("control-7-finished");
                              Key(VK_RETURN);
                          }});
     EXPECT_FALSE(OpenPlaying(Wizard, Steps));
@@ -286,7 +233,6 @@ TEST_F(WizardPagesTest, BackShowsWhatWasStoredAndEachStreamTypeKeepsItsOwnPollut
              // Seven yes/no questions and the dust type.
              ASSERT_EQ(Dropdowns().size(), 4u + 7u + 1u);
              EXPECT_EQ(Dropdowns().back()->GetSelectedElement(), "Unknown");
-             Snapshot("control-3-stream-particulate");
              Dropdowns().back()->SelectElementAt(13);
              Click(Next());
          },
@@ -346,7 +292,6 @@ TEST_F(WizardPagesTest, TheAddPollutantWizardAddsAVOCWithOnlyItsMolecularWeight)
         Wizard,
         {[&] {
              ASSERT_EQ(PageTopic(Wizard), "AddPollutantWizard_PollutantNamePage");
-             Snapshot("pollutant-1-name");
              // No name yet.
              Key(VK_RETURN);
          },
@@ -364,7 +309,6 @@ TEST_F(WizardPagesTest, TheAddPollutantWizardAddsAVOCWithOnlyItsMolecularWeight)
              EXPECT_EQ(Units[0]->GetSelectedElement(), "K");
              EXPECT_EQ(Units[2]->GetSelectedElement(), "R");
              EXPECT_TRUE(PageControls<FloatInputGlyph>().at(0)->IsValueUndefined());
-             Snapshot("pollutant-2-voc-required");
              // The molecular weight is required.
              Key(VK_RETURN);
          },
@@ -377,17 +321,14 @@ TEST_F(WizardPagesTest, TheAddPollutantWizardAddsAVOCWithOnlyItsMolecularWeight)
          [&] {
              ASSERT_EQ(PageTopic(Wizard), "AddPollutantWizard_VOCOptionalPropertiesPage");
              EXPECT_EQ(PageControls<TAMGUI_StringDropdown>().at(0)->GetSelectedElement(), " ");
-             Snapshot("pollutant-3-voc-optional");
              Key(VK_RETURN);
          },
          [&] {
              ASSERT_EQ(PageTopic(Wizard), "AddPollutantWizard_VOCRequiredProperties2Page");
-             Snapshot("pollutant-4-voc-temperature");
              Key(VK_RETURN);
          },
          [&] {
              ASSERT_EQ(PageTopic(Wizard), "AddPollutantWizard_FinishedPage");
-             Snapshot("pollutant-5-finished");
              Key(VK_RETURN);
          }});
     EXPECT_FALSE(Cancelled);
@@ -420,7 +361,6 @@ TEST_F(WizardPagesTest, AParticulateNeedsFiveCompletePointsWhichAreStoredByDiame
              // Five empty points to start with.
              ASSERT_EQ(Grid()->GetNumRows(), 5);
              EXPECT_TRUE(HVIsUndefinedDouble(Grid()->GetCellValue(0, *Column(0))));
-             Snapshot("pollutant-2-particulate");
              const auto Choices = PageControls<TAMGUI_StringDropdown>();
              Choices.at(0)->SelectElementAt(1);
              Choices.at(1)->SelectElementAt(0);
