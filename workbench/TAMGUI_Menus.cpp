@@ -6,6 +6,7 @@
 #include "workbench/TAMGUI_DataFileImport.h"
 #include "workbench/TAMGUI_ObjectBrowser.h"
 #include "workbench/TAMGUI_UnitsConversionDialogBox.h"
+#include "workbench/TAMGUI_Wizard_ControlStreamPages.h"
 
 #include "lib/framework/HVF_MainMenu.h"
 #include "lib/framework/HVF_MenuElements.h"
@@ -215,6 +216,10 @@ void TAMGUI_ViewManagerGlyph::CreateMenus()
         new HVFStandardTextMenuElement("Dummy Element", new TAMGUI_TAMMenuCommandMessage(HVString()), nullptr));
     Reports->AppendElement(ReportsGroup);
     AppMainMenu->InsertElement(Reports, msMenuBarFirst, HVFMenuElement::apLastChild);
+
+    auto* Wizards = new HVFSubmenuParentMenuElement("&Wizards");
+    AddWizardMenuEntries(Wizards);
+    AppMainMenu->InsertElement(Wizards, msMenuBarFirst, HVFMenuElement::apLastChild);
 
     AppMainMenu->InsertElement(
         Submenu("&Utilities",

@@ -1,0 +1,450 @@
+// The workbench's two wizards on the example model, played page by page through queued input as the user would:
+// the control-technology wizard to a finished case study and its analysis report, the add-pollutant wizard to a new
+// chemical in the library, and the answers the pages show after they went through the configuration file.
+#include "workbench/TAMGUI_ControlTechnologyAnswers.h"
+#include "workbench/TAMGUI_ControlTechnologyGeneration.h"
+#include "workbench/TAMGUI_ViewManagerGlyph.h"
+#include "workbench/TAMGUI_Wizard_AddPollutantPages.h"
+#include "workbench/TAMGUI_Wizard_ControlStreamPages.h"
+
+#include "lib/controls/HVF_CheckBoxGlyph.h"
+#include "lib/controls/HVF_ExclusiveAlternativeControlGroupGlyph.h"
+#include "lib/controls/HVF_SimpleGridGlyph.h"
+#include "lib/controls/HVF_StandardGridColumns.h"
+#include "lib/controls/HVF_TextEditGlyph.h"
+
+#include "lib/gui/HVF_DeferredAction.h"
+
+#include "lib/core/HV_ApplicationConfigurationRegistry.h"
+#include "lib/core/HV_FileUtilities.h"
+#include "lib/core/HV_Numeric.h"
+#include "lib/core/HV_Registry.h"
+
+#include "tests/framework/ConfigurationTestSupport.h"
+#include "tests/framework/DialogTestSupport.h"
+#include "tests/wizarddata/ExampleModelSupport.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The glyphs of the kind under the root, in tree order.
+template <class T>
+void CollectGlyphs(Glyph* Root, std::vector<T*>& Found)
+{
+    if (auto* Match = dynamic_cast<T*>(Root))
+        Found.push_back(Match);
+    for (Glyph* Child = Root->GetFirstChild(); Child; Child = Child->GetNextSibling())
+        CollectGlyphs(Child, Found);
+}
+
+const HeldKeys Shift{true, false, false};
+
+class WizardPagesTest : public DialogTest
+{
+protected:
+    static void SetUpTestSuite() { LoadExampleModel(); }
+    // The wizards keep their rectangles and answers in a configuration tree of the test's own.
+    void SetUp() override
+    {
+        DialogTest::SetUp();
+        HVApplicationConfigurationRegistryStage(0);
+        // Finishing a wizard marks the case changed. There is no Reports menu to keep up to date.
+        ViewManager = std::make_unique<TAMGUI_ViewManagerGlyph>();
+        HVFCancelQueuedActions(ViewManager.get());
+        ControlStreamWizardAnswers = LoadControlStreamWizardAnswers(HVRegistryFolder());
+        LoadAddPollutantWizardUnits();
+    }
+    void TearDown() override
+    {
+        ViewManager.reset();
+        HVApplicationConfigurationRegistryStage(12);
+        DialogTest::TearDown();
+    }
+
+    std::unique_ptr<TAMGUI_ViewManagerGlyph> ViewManager;
+
+    // The controls of the top dialog's page of the kind, in tree order.
+    template <class T>
+    static std::vector<T*> PageControls()
+    {
+        std::vector<T*> Found;
+        if (HVFDialogBox* Dialog = TopDialog())
+            CollectGlyphs(Dialog->GetContentGlyph(), Found);
+        return Found;
+    }
+
+    // The help topic of the wizard's current page: it names the page.
+    static HVString PageTopic(HVFWizardDialogBox& Wizard)
+    {
+        auto* Page = dynamic_cast<DefaultWizardPage*>(Wizard.GetCurrentPage());
+        return Page ? Page->GetHelpTopicName() : HVString("(none)");
+    }
+
+    // Steps: focus the field, select its text, type the new one.
+    static std::vector<std::function<void()>> TypeInto(std::function<Glyph*()> Field, const std::string& Text)
+    {
+        return {[Field] {
+                    Click(Field());
+                    Key(VK_HOME);
+                },
+                [] { Key(VK_END, Shift); }, [Text] { Type(Text); }};
+    }
+    static std::vector<std::function<void()>> Then(std::vector<std::function<void()>> First,
+                                                   std::vector<std::function<void()>> Rest)
+    {
+        for (auto& Step : Rest)
+            First.push_back(std::move(Step));
+        return First;
+    }
+};
+
+TEST_F(WizardPagesTest, TheControlTechnologyWizardBuildsTheCaseStudyAndRunsTheAnalysis)
+{
+    DeleteFileA("Control Technology Analysis.yam");
+    ControlStreamWizardDialogBox Wizard;
+    auto Next = [&] { return Wizard.GetNextButton(); };
+    auto Grid = [] { return PageControls<StandardGridGlyph>().at(0); };
+    std::vector<std::function<void()>> Steps = {
+        [&] {
+            // The warning: no way back yet.
+            EXPECT_EQ(PageTopic(Wizard), "ControlStreamWizard_WarningPage");
+            EXPECT_FALSE(Wizard.GetBackButton()->IsEnabled());
+            EXPECT_NE(Button("&Help"), nullptr);
+            Key(VK_RETURN);
+        },
+        [&] {
+            // The case study with the sample data of a first run.
+            ASSERT_EQ(PageTopic(Wizard), "ControlStreamWizard_CaseStudyPropertiesPage");
+            EXPECT_EQ(PageControls<TextEditGlyph>().at(0)->GetText(), "Unnamed case study");
+            EXPECT_EQ(PageControls<FloatInputGlyph>().at(0)->GetValue(), 8000.0);
+            EXPECT_EQ(PageControls<TAMGUI_StringDropdown>().at(0)->GetSelectedElement(), "Continuous");
+        }};
+    Steps = Then(Steps, TypeInto([] { return PageControls<TextEditGlyph>().at(0); }, "Kiln exhaust"));
+    Steps = Then(Steps, TypeInto([] { return PageControls<FloatInputGlyph>().at(0); }, "6000"));
+    Steps = Then(Steps, {// The duty cycle after the hours; its type-ahead picks "Shift".
+                         [] { Key(VK_TAB); }, [] { Key('S'); }, [&] { Click(Next()); },
+                         [&] {
+                             // The stream of a VOC: oxygen and particulate matter, no dust type.
+                             ASSERT_EQ(PageTopic(Wizard), "ControlStreamWizard_StreamPropertiesPage");
+                             const auto Choices = PageControls<TAMGUI_StringDropdown>();
+                             ASSERT_EQ(Choices.size(), 5u);
+                             EXPECT_EQ(Choices[0]->GetSelectedElement(), "K");
+                             EXPECT_EQ(Choices[1]->GetSelectedElement(), "atm");
+                             EXPECT_EQ(Choices[3]->GetSelectedElement(), "at STP");
+                             EXPECT_EQ(PageControls<FloatInputGlyph>().size(), 5u);
+                         }});
+    Steps = Then(Steps, TypeInto([] { return PageControls<FloatInputGlyph>().at(0); }, "450"));
+    Steps = Then(Steps, {[&] { Click(Next()); },
+                         [&] {
+                             // Four methods for a VOC stream; the first is chosen.
+                             ASSERT_EQ(PageTopic(Wizard), "ControlStreamWizard_PollutantConcentrationMethodPage");
+                             EXPECT_EQ(PageControls<ExclusiveAlternativeControlGroupGlyph>().at(0)->GetSelectedIndex(),
+                                       0);
+                             EXPECT_EQ(PageControls<RadioButtonGlyph>().size(), 4u);
+                             Click(Next());
+                         },
+                         [&] {
+                             // No pollutant yet: Next waits for one.
+                             ASSERT_EQ(PageTopic(Wizard), "ControlStreamWizard_PollutantConcentrationDataPage");
+                             EXPECT_EQ(Grid()->GetNumRows(), 0);
+                             EXPECT_FALSE(Next()->IsEnabled());
+                             Click(Button("&Add a Pollutant to Stream"));
+                         },
+                         [&] {
+                             ASSERT_EQ(Grid()->GetNumRows(), 1);
+                             EXPECT_TRUE(Next()->IsEnabled());
+                             auto* Pollutant =
+                                 dynamic_cast<HVF_StandardGridColumn_StringOneOf*>(Grid()->GetColumn(0));
+                             auto* Value =
+                                 dynamic_cast<HVF_StandardGridColumn_FloatInput*>(Grid()->GetColumn(1));
+                             ASSERT_TRUE(Pollutant and Value);
+                             EXPECT_EQ(Value->GetHeaderText(), "Mass Concentration at STP, kg/m^3");
+                             ASSERT_TRUE(Pollutant->IsChoice("Toluene"));
+                             Grid()->SetCellValue(0, *Pollutant, HVString("Toluene"));
+                             Grid()->SetCellValue(0, *Value, 0.002);
+                             Click(Next());
+                         },
+                         [&] {
+                             ASSERT_EQ(PageTopic(Wizard), "ControlStreamWizard_CostParametersPage");
+                             EXPECT_EQ(PageControls<FloatInputGlyph>().size(), 9u);
+                             EXPECT_EQ(PageControls<TAMGUI_StringDropdown>().at(0)->GetSelectedElement(),
+                                       "Fourth Quarter");
+                             Click(Next());
+                         },
+                         [&] {
+                             ASSERT_EQ(PageTopic(Wizard), "ControlStreamWizard_FinishedPage");
+                             EXPECT_EQ(static_cast<StandardTextButtonGlyph*>(Next())->GetText(), "&Finish");
+                             Key(VK_RETURN);
+                         }});
+    EXPECT_FALSE(OpenPlaying(Wizard, Steps));
+    EXPECT_TRUE(ViewManager->IsCaseChanged());
+
+    // The answers the pages stored.
+    const CaseStudyParametersType& A = ControlStreamWizardAnswers;
+    EXPECT_EQ(A.CaseStudyTitle, "Kiln exhaust");
+    EXPECT_EQ(A.HoursOfOperationPerYear, 6000.0);
+    EXPECT_EQ(A.DutyCycle, 1);
+    EXPECT_EQ(A.Temperature, 450.0);
+    ASSERT_EQ(A.VOCPollutantFlows.CountElements(), 1);
+    EXPECT_EQ(A.VOCPollutantFlows.GetFirst().ChemicalName, "Toluene");
+
+    // The case study in the model, and its report.
+    const std::vector<std::string> Answers =
+        AskModel("var Scenario: ControlData;\n"
+                 "var Pollutant: PollutionConcentrationData;\n"
+                 "Scenario := worksheet.SingleControlScenario;\n"
+                 "__SendString (Scenario.Name);\n"
+                 "__SendString (tostring (Scenario.duty));\n"
+                 "__SendString (tostring (tofloat (Scenario.Stream.temperature, \"K\")));\n"
+                 "foreach Pollutant in Scenario.Stream.PollutantConcentrations do\n"
+                 "    __SendString (Pollutant.chemical.Name);\n"
+                 "end foreach;\n");
+    EXPECT_EQ(Answers, (std::vector<std::string>{"Kiln exhaust", "shift", "450", "Toluene"}));
+    const HVString Report = HVReadFileContents(HVFileName("Control Technology Analysis.yam"));
+    EXPECT_TRUE(Report.Contains("operated 6,000 hours a year (shift duty)"));
+}
+
+TEST_F(WizardPagesTest, BackShowsWhatWasStoredAndEachStreamTypeKeepsItsOwnPollutants)
+{
+    PollutantFlowPairType Pair;
+    Pair.ChemicalName = "Toluene";
+    Pair.Value = 0.5;
+    ControlStreamWizardAnswers.VOCPollutantFlows.Append(Pair);
+    // A chemical the library no longer has shows as no choice.
+    Pair.ChemicalName = "Retired solvent";
+    ControlStreamWizardAnswers.VOCPollutantFlows.Append(Pair);
+    ControlStreamWizardAnswers.PollutantConcentrationSpecificationMethod = 3;
+    ControlStreamWizardDialogBox Wizard;
+    auto Next = [&] { return Wizard.GetNextButton(); };
+    auto Dropdowns = [] { return PageControls<TAMGUI_StringDropdown>(); };
+    auto Methods = [] { return PageControls<ExclusiveAlternativeControlGroupGlyph>().at(0); };
+    const bool Cancelled = OpenPlaying(
+        Wizard,
+        {[&] { Click(Next()); },
+         [&] {
+             // Particulate.
+             Dropdowns().at(1)->SelectElementAt(1);
+             Click(Next());
+         },
+         [&] {
+             // Seven yes/no questions and the dust type.
+             ASSERT_EQ(Dropdowns().size(), 4u + 7u + 1u);
+             EXPECT_EQ(Dropdowns().back()->GetSelectedElement(), "Unknown");
+             Dropdowns().back()->SelectElementAt(13);
+             Click(Next());
+         },
+         [&] {
+             // No volumetric concentrations for particulate matter: the stored method falls back to the first.
+             EXPECT_EQ(PageControls<RadioButtonGlyph>().size(), 3u);
+             EXPECT_EQ(Methods()->GetSelectedIndex(), 0);
+             Click(Next());
+         },
+         [&] {
+             // The particulate list is empty; back to the stream type.
+             EXPECT_EQ(PageControls<StandardGridGlyph>().at(0)->GetNumRows(), 0);
+             Click(Wizard.GetBackButton());
+         },
+         [&] { Click(Wizard.GetBackButton()); },
+         [&] {
+             EXPECT_EQ(Dropdowns().back()->GetSelectedElement(), "coal");
+             Click(Wizard.GetBackButton());
+         },
+         [&] {
+             ASSERT_EQ(PageTopic(Wizard), "ControlStreamWizard_CaseStudyPropertiesPage");
+             Dropdowns().at(1)->SelectElementAt(0);
+             Click(Next());
+         },
+         [&] { Click(Next()); },
+         [&] {
+             // The VOC list kept both its rows; choosing another method clears their values.
+             EXPECT_EQ(Methods()->GetSelectedIndex(), 0);
+             Methods()->SelectByIndex(2);
+             Click(Next());
+         },
+         [&] {
+             StandardGridGlyph* Grid = PageControls<StandardGridGlyph>().at(0);
+             ASSERT_EQ(Grid->GetNumRows(), 2);
+             auto* Pollutant = dynamic_cast<HVF_StandardGridColumn_StringOneOf*>(Grid->GetColumn(0));
+             auto* Value = dynamic_cast<HVF_StandardGridColumn_FloatInput*>(Grid->GetColumn(1));
+             EXPECT_EQ(Grid->GetCellValue(0, *Pollutant), "Toluene");
+             EXPECT_EQ(Grid->GetCellValue(1, *Pollutant), "");
+             EXPECT_EQ(Grid->GetCellValue(0, *Value), 0.0);
+             EXPECT_EQ(Value->GetHeaderText(), "Mass Flow Rate, kg/sec");
+             CloseTop();
+         }});
+    EXPECT_TRUE(Cancelled);
+    EXPECT_FALSE(ViewManager->IsCaseChanged());
+    // What the pages passed stored is kept; the page cancelled on stored nothing.
+    EXPECT_EQ(ControlStreamWizardAnswers.DustType, 13);
+    EXPECT_EQ(ControlStreamWizardAnswers.PollutantConcentrationSpecificationMethod, 2);
+    EXPECT_EQ(ControlStreamWizardAnswers.VOCPollutantFlows.CountElements(), 2);
+    EXPECT_EQ(ControlStreamWizardAnswers.VOCPollutantFlows.GetLast().ChemicalName, "Retired solvent");
+}
+
+TEST_F(WizardPagesTest, TheAddPollutantWizardAddsAVOCWithOnlyItsMolecularWeight)
+{
+    AddPollutantWizardDialogBox Wizard(0);
+    auto ErrorBoxUp = [] { return TopDialog()->GetTitle() == "Generic Application: Required value not specified"; };
+    const bool Cancelled = OpenPlaying(
+        Wizard,
+        {[&] {
+             ASSERT_EQ(PageTopic(Wizard), "AddPollutantWizard_PollutantNamePage");
+             // No name yet.
+             Key(VK_RETURN);
+         },
+         [&] {
+             EXPECT_TRUE(ErrorBoxUp());
+             Key(VK_RETURN);
+         },
+         [&] { Type("Wizard solvent"); },
+         [&] { Key(VK_RETURN); },
+         [&] {
+             ASSERT_EQ(PageTopic(Wizard), "AddPollutantWizard_VOCRequiredProperties1Page");
+             // The saved unit choices.
+             const auto Units = PageControls<TAMGUI_StringDropdown>();
+             ASSERT_EQ(Units.size(), 6u);
+             EXPECT_EQ(Units[0]->GetSelectedElement(), "K");
+             EXPECT_EQ(Units[2]->GetSelectedElement(), "R");
+             EXPECT_TRUE(PageControls<FloatInputGlyph>().at(0)->IsValueUndefined());
+             // The molecular weight is required.
+             Key(VK_RETURN);
+         },
+         [&] {
+             EXPECT_TRUE(ErrorBoxUp());
+             Key(VK_RETURN);
+         },
+         [&] { Type("92.5"); },
+         [&] { Key(VK_RETURN); },
+         [&] {
+             ASSERT_EQ(PageTopic(Wizard), "AddPollutantWizard_VOCOptionalPropertiesPage");
+             EXPECT_EQ(PageControls<TAMGUI_StringDropdown>().at(0)->GetSelectedElement(), " ");
+             Key(VK_RETURN);
+         },
+         [&] {
+             ASSERT_EQ(PageTopic(Wizard), "AddPollutantWizard_VOCRequiredProperties2Page");
+             Key(VK_RETURN);
+         },
+         [&] {
+             ASSERT_EQ(PageTopic(Wizard), "AddPollutantWizard_FinishedPage");
+             Key(VK_RETURN);
+         }});
+    EXPECT_FALSE(Cancelled);
+    EXPECT_EQ(AddPollutantWizardAnswers.Name, "Wizard solvent");
+    EXPECT_TRUE(CollectChemicalNames(0).Contains("Wizard solvent"));
+    EXPECT_EQ(AskModel("var Chemical: ChemicalObject;\n"
+                       "foreach Chemical in Library.ChemicalLibrary.User_ChemicalList do\n"
+                       "    if (Chemical.Name = 'Wizard solvent')\n"
+                       "        __SendString (tostring (tofloat (Chemical.molecular_weight, \"gram/gmmole\")));\n"
+                       "        __SendString (tostring (isdefined (Chemical.boiling_point)));\n"
+                       "    end if;\n"
+                       "end foreach;\n"),
+              (std::vector<std::string>{"92.5", "False"}));
+}
+
+TEST_F(WizardPagesTest, AParticulateNeedsFiveCompletePointsWhichAreStoredByDiameter)
+{
+    AddPollutantWizardDialogBox Wizard(1);
+    auto Grid = [] { return PageControls<StandardGridGlyph>().at(0); };
+    auto Column = [&](int Index) {
+        return dynamic_cast<HVF_StandardGridColumn_FloatInput*>(Grid()->GetColumn(Index));
+    };
+    const double Diameters[] = {2.5, 0.5, HVGetUndefinedDouble(), 1, 5};
+    const bool Cancelled = OpenPlaying(
+        Wizard,
+        {[&] { Type("Wizard dust"); },
+         [&] { Key(VK_RETURN); },
+         [&] {
+             ASSERT_EQ(PageTopic(Wizard), "AddPollutantWizard_ParticulatePropertiesPage");
+             // Five empty points to start with.
+             ASSERT_EQ(Grid()->GetNumRows(), 5);
+             EXPECT_TRUE(HVIsUndefinedDouble(Grid()->GetCellValue(0, *Column(0))));
+             const auto Choices = PageControls<TAMGUI_StringDropdown>();
+             Choices.at(0)->SelectElementAt(1);
+             Choices.at(1)->SelectElementAt(0);
+             PageControls<FloatInputGlyph>().at(0)->SetValue(2.6);
+             for (int Row = 0; Row < 5; ++Row)
+             {
+                 Grid()->SetCellValue(Row, *Column(0), Diameters[Row]);
+                 Grid()->SetCellValue(Row, *Column(1), 90.0 - 10 * Row);
+             }
+             Key(VK_RETURN);
+         },
+         [&] {
+             // The third point has no diameter.
+             EXPECT_EQ(TopDialog()->GetTitle(), "Generic Application: Required value not specified");
+             Key(VK_RETURN);
+         },
+         [&] {
+             ASSERT_EQ(PageTopic(Wizard), "AddPollutantWizard_ParticulatePropertiesPage");
+             Grid()->SetCellValue(2, *Column(0), 10.0);
+             // The focus is in the table, which takes Return for itself.
+             Click(Wizard.GetNextButton());
+         },
+         [&] {
+             ASSERT_EQ(PageTopic(Wizard), "AddPollutantWizard_FinishedPage");
+             Key(VK_RETURN);
+         }});
+    EXPECT_FALSE(Cancelled);
+    std::vector<double> Stored;
+    for (HVReadOnlyIterator<ParticleSizeDistributionPairType> Point =
+             AddPollutantWizardAnswers.ParticleSizeDistribution.GetReadOnlyIterator();
+         Point.IsValid(); Point.Advance())
+        Stored.push_back(Point->AerodynamicDiameter);
+    EXPECT_EQ(Stored, (std::vector<double>{0.5, 1, 2.5, 5, 10}));
+    EXPECT_TRUE(CollectChemicalNames(1).Contains("Wizard dust"));
+    EXPECT_FALSE(CollectChemicalNames(0).Contains("Wizard dust"));
+}
+
+TEST_F(WizardPagesTest, AnswersComeBackFromTheConfigurationFileAndStrangeOnesShowTheirDefaults)
+{
+    HVTemporaryFile File("configuration");
+    FilePlugin Plugin(File);
+    HVRegistryFolder* Root = HVGetApplicationConfigurationRegistry();
+    ControlStreamWizardAnswers.CaseStudyTitle = "Remembered kiln";
+    ControlStreamWizardAnswers.TemperatureUnits = "C";
+    AddPollutantWizardAnswers.LiquidDensityUnits = "kg/m^3";
+    // The end of one run.
+    SaveControlStreamWizardAnswers();
+    SaveAddPollutantWizardUnits();
+    HVFGetWizardConfigurationFolder("Add Pollutant Wizard")->SetString("BoilingPointUnits", "kelvin");
+    Plugin.SaveConfiguration(Root);
+
+    // The start of the next.
+    Root->Clear();
+    ControlStreamWizardAnswers = CaseStudyParametersType();
+    AddPollutantWizardAnswers = PollutantParametersType();
+    Plugin.LoadConfiguration(Root);
+    LoadControlStreamWizardAnswers();
+    LoadAddPollutantWizardUnits();
+    EXPECT_EQ(ControlStreamWizardAnswers.CaseStudyTitle, "Remembered kiln");
+
+    {
+        ControlStreamWizardDialogBox Wizard;
+        EXPECT_TRUE(OpenPlaying(
+            Wizard, {[&] { Key(VK_RETURN); },
+                     [&] {
+                         EXPECT_EQ(PageControls<TextEditGlyph>().at(0)->GetText(), "Remembered kiln");
+                         Key(VK_RETURN);
+                     },
+                     [&] {
+                         EXPECT_EQ(PageControls<TAMGUI_StringDropdown>().at(0)->GetSelectedElement(), "C");
+                         CloseTop();
+                     }}));
+    }
+    // A unit no drop-down offers, from a file changed by other means, shows the default.
+    AddPollutantWizardDialogBox Wizard(0);
+    EXPECT_TRUE(OpenPlaying(Wizard, {[] { Type("Changed file"); },
+                                     [] { Key(VK_RETURN); },
+                                     [&] {
+                                         const auto Units = PageControls<TAMGUI_StringDropdown>();
+                                         ASSERT_EQ(Units.size(), 6u);
+                                         EXPECT_EQ(Units[0]->GetSelectedElement(), "K");
+                                         EXPECT_EQ(Units[1]->GetSelectedElement(), "kg/m^3");
+                                         CloseTop();
+                                     }}));
+}
+
+} // namespace
