@@ -8,10 +8,9 @@ set -euo pipefail
 source "$(dirname "$0")/bench-common.sh"
 bench_build_targets "${1:-$bench_root/build-bench}" RelWithDebInfo tamgui
 build=$bench_build_dir
-# A prefix of its own: Xvfb runs no window manager, and wine, when it leaves its windows to one, waits about a second
-# for it when a window is hidden (two seconds for the compile box at start-up), which a desktop's window manager
-# answers at once. Here wine manages its
-# windows itself, so that the time measured is the program's.
+# A prefix of its own: Xvfb runs no window manager, and wine, when it leaves its windows to one, waits for it when a
+# window is hidden (two seconds for the compile box at start-up), which a desktop's window manager answers at once.
+# Here wine manages its windows itself, so that the time measured is the program's.
 source "$bench_root/scripts/wine-env.sh" "$build/wineprefix-startup-bench"
 wine_prepare_prefix
 "$WINE64" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f </dev/null >/dev/null 2>&1
