@@ -1,6 +1,7 @@
 #include "workbench/TAMGUI_ViewManagerGlyph.h"
 
 #include "workbench/TAMGUI_Application.h"
+#include "workbench/TAMGUI_ClassBrowser.h"
 #include "workbench/TAMGUI_CommandMessages.h"
 #include "workbench/TAMGUI_ObjectBrowser.h"
 #include "workbench/TAMGUI_ReportView.h"
@@ -103,6 +104,7 @@ void TAMGUI_ViewManagerGlyph::OpenStandardView()
 
 void TAMGUI_ViewManagerGlyph::CreateViewTypes()
 {
+    ViewTypes.Append(new TAMGUI_ClassBrowserViewType);
     ViewTypes.Append(new TAMGUI_ObjectBrowserViewType);
     ViewTypes.Append(new TAMGUI_ReportViewType);
 }
