@@ -2,6 +2,7 @@
 // initialized. The Reports menu's items change later (TAMGUI_Actions.cpp); everything else stays as built here.
 #include "workbench/TAMGUI_ViewManagerGlyph.h"
 
+#include "workbench/TAMGUI_ClassBrowser.h"
 #include "workbench/TAMGUI_CommandMessages.h"
 #include "workbench/TAMGUI_DataFileImport.h"
 #include "workbench/TAMGUI_ObjectBrowser.h"
@@ -86,6 +87,13 @@ HVFMenuElement* LoadDatabasesMenu(const HVString& Text, const char* Regulations,
     return Submenu(Text, {ActionItem("DRO Federal &Regulations Database", Regulations),
                           ActionItem("DRO &Pollution Prevention Database", Prevention),
                           ActionItem("DRO &Suggestions Database", Suggestions)});
+}
+
+// Opens a new view of the type.
+HVFMenuElement* ViewItem(TAMGUI_ViewType* Type)
+{
+    return new HVFStandardTextMenuElement(Type->GetMenuText(), new TAMGUI_CreateViewCommandMessage(Type),
+                                          new TAMGUI_CreateViewCommandUpdateMessage(Type));
 }
 
 void ShowGlobalDeclarationsFromMenu()
@@ -182,15 +190,13 @@ void TAMGUI_ViewManagerGlyph::CreateMenus()
                            TAMGUI_ResetSlotToDefaultValueCommandUpdateMessage>("&Reset to Default Value")}),
         msEditMenu, HVFMenuElement::apLastChild);
 
-    // View: the class view opens once the workspace can hold it.
-    TAMGUI_ViewType* StandardView = TAMGUI_ObjectBrowserViewType::GetInstance();
+    // View: the views open once the workspace can hold them.
     AppMainMenu->InsertElement(
-        Submenu("&View", {new HVFStandardTextMenuElement(StandardView->GetMenuText(),
-                                                         new TAMGUI_CreateViewCommandMessage(StandardView),
-                                                         new TAMGUI_CreateViewCommandUpdateMessage(StandardView)),
-                          Submenu("&Advanced Views", {new HVFStandardTextMenuElement(
-                                                          "All &Global Declarations",
-                                                          Functor0(&ShowGlobalDeclarationsFromMenu))})}),
+        Submenu("&View", {ViewItem(TAMGUI_ObjectBrowserViewType::GetInstance()),
+                          Submenu("&Advanced Views",
+                                  {ViewItem(TAMGUI_ClassBrowserViewType::GetInstance()), new HVFSeparatorMenuElement,
+                                   new HVFStandardTextMenuElement("All &Global Declarations",
+                                                                  Functor0(&ShowGlobalDeclarationsFromMenu))})}),
         msMenuBarFirst, HVFMenuElement::apLastChild);
 
     AppMainMenu->InsertElement(

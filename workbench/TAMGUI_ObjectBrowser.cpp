@@ -17,7 +17,6 @@
 #include "lib/controls/HVF_ListGlyph.h"
 #include "lib/controls/HVF_ScrollingContainerGlyph.h"
 
-#include "lib/gui/HVF_BorderGlyph.h"
 #include "lib/gui/HVF_BoxLayout.h"
 #include "lib/gui/HVF_ChangeableClientNullContainerGlyph.h"
 #include "lib/gui/HVF_DesiredSizeModificationGlyph.h"
@@ -71,17 +70,6 @@ Glyph* EmptyPane()
 HorizontalSeparatorLineGlyph* Rule(int Style)
 {
     return new HorizontalSeparatorLineGlyph(Style, 0, 0, HVFGetColorMetric(cmDefaultBackground));
-}
-
-// A headed column of one side of the view: the heading, a rule, and the content, which takes the focus.
-Glyph* HeadedColumn(StoredLabelGlyph* Heading, Glyph* Content)
-{
-    auto* Column = new ColumnGlyph(HVFAlignStart);
-    Column->Append(new MarginGlyph(Heading, SpacingY(smSpacing2), SpacingX(smSpacing8)));
-    Column->Append(Rule(4));
-    Column->Append(Content);
-    Column->SetFocusChild(Content);
-    return new BorderGlyph(Column, HVString(), BorderGlyph::lpTopLeft, 0, 0, 3);
 }
 
 // The first glyph down the focus-child chain from G that is of class T, G included.
@@ -148,11 +136,11 @@ Glyph* TAMGUI_ObjectBrowserViewGlyph::Cust_CreateClientGlyph()
     ObjectTree->SetShowTreeLines(false);
     ObjectTree->SetSelectionChangeNotificationDelay(
         static_cast<unsigned>(HVFGetTimeMetric(tmListChangeNotificationDelay)));
-    Glyph* TreeColumn = HeadedColumn(new StoredLabelGlyph("Objects"), ObjectTree);
+    Glyph* TreeColumn = TAMGUI_CreateHeadedColumn(new StoredLabelGlyph("Objects"), ObjectTree);
 
     PaneTitleLabel = new StoredLabelGlyph(HVString());
     PaneContainer = new ChangeableClientNullContainerGlyph(EmptyPane());
-    Glyph* PaneColumn = HeadedColumn(PaneTitleLabel, PaneContainer);
+    Glyph* PaneColumn = TAMGUI_CreateHeadedColumn(PaneTitleLabel, PaneContainer);
 
     auto* Panes = new HorizontalAdjustablePaneGlyph(TreeColumn, PaneColumn, AdjustablePaneGlyph::rmKeepFraction);
     Panes->SetFractionalPaneSplitterPosition(0.5f);

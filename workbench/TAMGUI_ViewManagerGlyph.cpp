@@ -1,6 +1,7 @@
 #include "workbench/TAMGUI_ViewManagerGlyph.h"
 
 #include "workbench/TAMGUI_Application.h"
+#include "workbench/TAMGUI_ClassBrowser.h"
 #include "workbench/TAMGUI_CommandMessages.h"
 #include "workbench/TAMGUI_GlobalsBrowser.h"
 #include "workbench/TAMGUI_ObjectBrowser.h"
@@ -105,6 +106,7 @@ void TAMGUI_ViewManagerGlyph::OpenStandardView()
 
 void TAMGUI_ViewManagerGlyph::CreateViewTypes()
 {
+    ViewTypes.Append(new TAMGUI_ClassBrowserViewType);
     ViewTypes.Append(new TAMGUI_ObjectBrowserViewType);
     ViewTypes.Append(new TAMGUI_ReportViewType);
     TAMGUI_AppendGlobalsBrowserViewTypes(ViewTypes);

@@ -2,7 +2,13 @@
 
 #include "workbench/TAMGUI_ViewManagerGlyph.h"
 
+#include "lib/gui/HVF_BorderGlyph.h"
+#include "lib/gui/HVF_BoxLayout.h"
 #include "lib/gui/HVF_DeferredAction.h"
+#include "lib/gui/HVF_HorizontalSeparatorLineGlyph.h"
+#include "lib/gui/HVF_LabelGlyph.h"
+#include "lib/gui/HVF_MarginGlyph.h"
+#include "lib/gui/HVF_Metrics.h"
 
 #include "lib/core/HV_Debug.h"
 #include "lib/core/HV_Registry.h"
@@ -56,4 +62,15 @@ void TAMGUI_ViewGlyph::Refresh()
     Cust_SaveViewState(State);
     Cust_RestoreViewState(State);
     UpdateTitle();
+}
+
+Glyph* TAMGUI_CreateHeadedColumn(StoredLabelGlyph* Heading, Glyph* Body)
+{
+    auto* Column = new ColumnGlyph(HVFAlignStart);
+    Column->Append(new MarginGlyph(Heading, static_cast<int>(HVFGetSizeMetric(smSpacing2).Y),
+                                   static_cast<int>(HVFGetSizeMetric(smSpacing8).X)));
+    Column->Append(new HorizontalSeparatorLineGlyph(4, 0, 0, HVFGetColorMetric(cmDefaultBackground)));
+    Column->Append(Body);
+    Column->SetFocusChild(Body);
+    return new BorderGlyph(Column, HVString(), BorderGlyph::lpTopLeft, 0, 0, 3);
 }

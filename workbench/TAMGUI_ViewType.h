@@ -8,7 +8,9 @@
 
 #include "lib/core/HV_String.h"
 
+class Glyph;
 class HVRegistryFolder;
+class StoredLabelGlyph;
 class TAMGUI_ViewGlyph;
 class TAMGUI_ViewManagerGlyph;
 
@@ -51,3 +53,7 @@ private:
     TAMGUI_ViewManagerGlyph* ViewManager;
     bool RefreshPending = false;
 };
+
+// One headed column of a view's panes: the heading in its margins, a rule, and the body, which takes the focus; the
+// whole in a plain frame.
+Glyph* TAMGUI_CreateHeadedColumn(StoredLabelGlyph* Heading, Glyph* Body);

@@ -222,11 +222,12 @@ inline void WriteFile(const std::string& Path, const std::string& Text)
     Out << Text;
 }
 
-// Compiles the model on the first call.
+// Compiles the model unless it is the program already: a test program may compile another model between its
+// tests.
 inline void Compile()
 {
-    static bool Compiled = false;
-    if (Compiled)
+    const std::string ProgramList = Folder() + "model.gam";
+    if (TAMGetProgram().GetProgramListFileName() == HVString(ProgramList.c_str()))
         return;
     // The files go when the test program ends.
     static struct FolderRemover
@@ -238,12 +239,12 @@ inline void Compile()
             RemoveDirectoryA(Folder().c_str());
         }
     } Remover;
-    TAMLoadUnitsDatabase();
-    TAMInitRuntimeLibrary();
+    static const bool RuntimeReady = (TAMLoadUnitsDatabase(), TAMInitRuntimeLibrary(), true);
+    (void)RuntimeReady;
     CreateDirectoryA(Folder().c_str(), nullptr);
     WriteFile(Folder() + "Model.tam", Source);
-    WriteFile(Folder() + "model.gam", "program SlotEditorsTest;\nuses 'Model.tam';\n");
-    TAMGetProgram().SetProgramListFile((Folder() + "model.gam").c_str());
+    WriteFile(ProgramList, "program SlotEditorsTest;\nuses 'Model.tam';\n");
+    TAMGetProgram().SetProgramListFile(ProgramList.c_str());
     try
     {
         TAMGetProgram().CompileProgram();
@@ -253,7 +254,6 @@ inline void Compile()
         FAIL() << "the test model does not compile: " << E.GetMessage().GetChars() << " at line " << E.GetLine()
                << ", column " << E.GetColumn() << " of " << E.GetDeclarationFileName().GetChars();
     }
-    Compiled = true;
 }
 
 inline TAMClassInfo* Class(const char* Name)
