@@ -26,7 +26,6 @@
 
 #include "lib/framework/HVF_Application.h"
 #include "lib/framework/HVF_ErrorBoxes.h"
-#include "lib/framework/HVF_FileNameQueryDialogBox.h"
 #include "lib/framework/HVF_PLUGIN_WorkspacePlugin.h"
 #include "lib/framework/HVF_StandardDialogBox.h"
 
@@ -45,13 +44,13 @@
 #include "lib/core/HV_DebugLog.h"
 
 #include "tests/controls/WindowTestSupport.h"
+#include "tests/framework/AnsweringFileDialogs.h"
 #include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -766,34 +765,6 @@ TEST_F(ObjectBrowserTest, ATextTheSlotsTypeCannotReadIsRefusedAndTheModelKeepsIt
 
 // ---- The object commands: export, import, copy, cut, paste, sort, detailed information ---------------------------
 
-// The user of the file dialogs: names the file in the current folder, in both.
-class FileDialogUser : public HVFFileDialogService
-{
-public:
-    explicit FileDialogUser(const std::string& Name)
-    {
-        char Folder[MAX_PATH];
-        GetCurrentDirectoryA(MAX_PATH, Folder);
-        Path = std::string(Folder) + "\\" + Name;
-        Previous = HVFInstallFileDialogService(this);
-    }
-    ~FileDialogUser() override { HVFInstallFileDialogService(Previous); }
-
-    BOOL GetOpenFileName(OPENFILENAMEA& Arguments) override { return Answer(Arguments); }
-    BOOL GetSaveFileName(OPENFILENAMEA& Arguments) override { return Answer(Arguments); }
-    DWORD GetExtendedError() override { return 0; }
-
-    std::string Path;
-
-private:
-    BOOL Answer(OPENFILENAMEA& Arguments)
-    {
-        std::snprintf(Arguments.lpstrFile, Arguments.nMaxFile, "%s", Path.c_str());
-        return TRUE;
-    }
-    HVFFileDialogService* Previous;
-};
-
 // The user of a modal dialog: takes the preselected choice with OK. The dialog ends through the application.
 class AnswersOK : public HVFApplicationServices
 {
@@ -876,7 +847,10 @@ TEST_F(ObjectCommandsTest, AnObjectExportedThroughTheTreeIsImportedAsANewObjectW
     Element* Top = TopElement("InstallationObject");
     ASSERT_NE(Top, nullptr);
     const TAMObjectHandle Object = ObjectOf(Top);
-    FileDialogUser User("exported-unit.zam");
+    char Folder[MAX_PATH];
+    GetCurrentDirectoryA(MAX_PATH, Folder);
+    const std::string File = std::string(Folder) + "\\exported-unit.zam";
+    AnsweringFileDialogs User(File);
 
     // A top-level object is no export source; an object in a list is, and takes nothing in.
     FocusInTree(Top);
@@ -892,7 +866,7 @@ TEST_F(ObjectCommandsTest, AnObjectExportedThroughTheTreeIsImportedAsANewObjectW
     View->Dispatch(Export);
     EXPECT_TRUE(Export.IsHandled());
     const HVString Data = TAMGUI_WriteObjectExportData(Exported);
-    EXPECT_EQ(ReadFile(User.Path), std::string(Data.GetChars(), static_cast<size_t>(Data.GetLength())));
+    EXPECT_EQ(ReadFile(File), std::string(Data.GetChars(), static_cast<size_t>(Data.GetLength())));
     EXPECT_FALSE(Manager->IsCaseChanged());
 
     // Imported into the units list: a new unit with the same name joins it, and the case has changed.
