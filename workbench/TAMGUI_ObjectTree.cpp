@@ -4,8 +4,11 @@
 #include "workbench/TAMGUI_CommandMessages.h"
 #include "workbench/TAMGUI_DragMessages.h"
 #include "workbench/TAMGUI_ObjectBrowser.h"
+#include "workbench/TAMGUI_ObjectClipboard.h"
+#include "workbench/TAMGUI_ObjectExport.h"
 #include "workbench/TAMGUI_SlotEditor.h"
 #include "workbench/TAMGUI_SlotRow.h"
+#include "workbench/TAMGUI_SortObjects.h"
 #include "workbench/TAMGUI_ViewManagerGlyph.h"
 #include "workbench/TAMGUI_WorkbenchBitmaps.h"
 
@@ -75,6 +78,17 @@ bool IsFolderSlot(SlotClassMemberInfo* Slot)
 {
     const TAMType Type = Slot->GetTAMType();
     return Type.IsClassType() or IsObjectListType(Type);
+}
+
+// A command of class Command whose condition holds is marked handled, and the caller carries it out; any other
+// message stays as it is for other receivers.
+template <class Command>
+bool TakesCommand(HVFCommandMessage& Message, bool Condition)
+{
+    if (not dynamic_cast<Command*>(&Message) or not Condition)
+        return false;
+    Message.SetHandled();
+    return true;
 }
 
 void PushObject(const TAMObjectHandle& Object, TAMObjectBackingTAMObjectClass& Backing)
@@ -167,26 +181,49 @@ bool TAMGUIObjectBrowser_ObjectListElement_Abstract::HasChildren()
 
 void TAMGUIObjectBrowser_ObjectListElement_Abstract::HandleCommandMessage(HVFCommandMessage& Message, ListGlyph& List)
 {
-    if (dynamic_cast<TAMGUI_AddCommandMessage*>(&Message))
-    {
-        if (not CanAddObject())
-            return;
-        Message.SetHandled();
-        AddObject();
-    }
-    else if (dynamic_cast<HVFDeleteCommandMessage*>(&Message))
-    {
-        if (not CanDeleteObject())
-            return;
-        Message.SetHandled();
-        RemoveObject(&List);
-    }
+    HandleObjectCommand(Message, &List);
 }
 
 void TAMGUIObjectBrowser_ObjectListElement_Abstract::HandleUpdateMessage(HVFUpdateMessage& Message, ListGlyph&)
 {
-    TAMGUI_AnswerUpdate<TAMGUI_AddCommandUpdateMessage>(Message, [this] { return CanAddObject(); }) or
-        TAMGUI_AnswerUpdate<HVFDeleteCommandUpdateMessage>(Message, [this] { return CanDeleteObject(); });
+    HandleObjectUpdate(Message);
+}
+
+void TAMGUIObjectBrowser_ObjectListElement_Abstract::HandleObjectCommand(HVFCommandMessage& Message, ListGlyph* Tree)
+{
+    if (TakesCommand<TAMGUI_SortObjectsCommandMessage>(Message, CanSortObjects()))
+        SortObjects();
+    else if (TakesCommand<TAMGUI_ImportObjectCommandMessage>(Message, CanAddObject()))
+        ImportObject();
+    else if (TakesCommand<TAMGUI_AddCommandMessage>(Message, CanAddObject()))
+        AddObject();
+    else if (TakesCommand<HVFDeleteCommandMessage>(Message, CanDeleteObject()))
+        RemoveObject(Tree);
+    else if (TakesCommand<TAMGUI_ExportObjectCommandMessage>(Message, CanExportObject()))
+        TAMGUI_ExportObjectToFile(GetExportText());
+    else if (TakesCommand<HVFPasteCommandMessage>(Message, true))
+        PasteObject();
+    else if (TakesCommand<HVFCopyCommandMessage>(Message, CanExportObject()))
+        TAMGUI_CopyObjectToClipboard(GetExportText());
+    else if (TakesCommand<HVFCutCommandMessage>(Message, CanExportObject() and CanDeleteObject()))
+    {
+        TAMGUI_CopyObjectToClipboard(GetExportText());
+        RemoveObject(Tree);
+    }
+}
+
+void TAMGUIObjectBrowser_ObjectListElement_Abstract::HandleObjectUpdate(HVFUpdateMessage& Message)
+{
+    TAMGUI_AnswerUpdate<TAMGUI_SortObjectsCommandUpdateMessage>(Message, [this] { return CanSortObjects(); }) or
+        TAMGUI_AnswerUpdate<TAMGUI_ImportObjectCommandUpdateMessage>(Message, [this] { return CanAddObject(); }) or
+        TAMGUI_AnswerUpdate<TAMGUI_AddCommandUpdateMessage>(Message, [this] { return CanAddObject(); }) or
+        TAMGUI_AnswerUpdate<HVFDeleteCommandUpdateMessage>(Message, [this] { return CanDeleteObject(); }) or
+        TAMGUI_AnswerUpdate<TAMGUI_ExportObjectCommandUpdateMessage>(Message, [this] { return CanExportObject(); }) or
+        TAMGUI_AnswerUpdate<HVFPasteCommandUpdateMessage>(
+            Message, [this] { return CanAcceptType(TAMGUI_GetClipboardObjectType()); }) or
+        TAMGUI_AnswerUpdate<HVFCopyCommandUpdateMessage>(Message, [this] { return CanExportObject(); }) or
+        TAMGUI_AnswerUpdate<HVFCutCommandUpdateMessage>(
+            Message, [this] { return CanExportObject() and CanDeleteObject(); });
 }
 
 uint32_t TAMGUIObjectBrowser_ObjectListElement_Abstract::GetElementKey()
@@ -265,6 +302,35 @@ Glyph* TAMGUIObjectBrowser_ObjectListElement_Abstract::CreateMemberPane()
     return new NullDrawableGlyph;
 }
 
+bool TAMGUIObjectBrowser_ObjectListElement_Abstract::CanSortObjects()
+{
+    return false;
+}
+
+void TAMGUIObjectBrowser_ObjectListElement_Abstract::SortObjects()
+{
+}
+
+void TAMGUIObjectBrowser_ObjectListElement_Abstract::ImportObject()
+{
+    const TAMObjectHandle Imported = TAMGUI_ImportObjectFromFile();
+    if (CanAcceptObject(Imported))
+    {
+        AcceptObject(Imported);
+        return;
+    }
+    try
+    {
+        HVFShowErrorMessageBox("Slot Cannot Accept Object",
+                               "The selected slot cannot accept " + Imported.GetClassInfo()->GetLabel() + " objects.",
+                               HVReadOnlyIterator<Glyph*>(), HVFSimpleMessageDialogBox::itError,
+                               HVFMessageDialogBox::sbOK);
+    }
+    catch (const HVCancelCurrentOperationException&)
+    {
+    }
+}
+
 bool TAMGUIObjectBrowser_ObjectListElement_Abstract::CanAddObject()
 {
     return false;
@@ -285,6 +351,16 @@ void TAMGUIObjectBrowser_ObjectListElement_Abstract::RemoveObject(ListGlyph*)
     HVAssertText(false, "false");
 }
 
+bool TAMGUIObjectBrowser_ObjectListElement_Abstract::CanExportObject()
+{
+    return false;
+}
+
+HVString TAMGUIObjectBrowser_ObjectListElement_Abstract::GetExportText()
+{
+    return HVString();
+}
+
 bool TAMGUIObjectBrowser_ObjectListElement_Abstract::CanAcceptType(const TAMType&)
 {
     return false;
@@ -298,6 +374,12 @@ bool TAMGUIObjectBrowser_ObjectListElement_Abstract::CanAcceptObject(const TAMOb
 void TAMGUIObjectBrowser_ObjectListElement_Abstract::AcceptObject(const TAMObjectHandle&)
 {
     HVAssertText(false, "false");
+}
+
+void TAMGUIObjectBrowser_ObjectListElement_Abstract::PasteObject()
+{
+    if (CanAcceptType(TAMGUI_GetClipboardObjectType()))
+        AcceptObject(TAMGUI_PasteObjectFromClipboard());
 }
 
 uint32_t TAMGUIObjectBrowser_ObjectListElement_Abstract::GetKeyNumber()
@@ -462,6 +544,11 @@ uint32_t TAMGUIObjectBrowser_ObjectListElement_Object::GetKeyNumber()
     return ComputeKeyNumber(ObjectKeyTag, nullptr, nullptr);
 }
 
+HVString TAMGUIObjectBrowser_ObjectListElement_Object::GetExportText()
+{
+    return TAMGUI_WriteObjectExportData(Object);
+}
+
 // ---- ObjectInSlot ---------------------------------------------------------------------------------------------------
 
 TAMGUIObjectBrowser_ObjectListElement_ObjectInSlot::TAMGUIObjectBrowser_ObjectListElement_ObjectInSlot(
@@ -531,6 +618,24 @@ void TAMGUIObjectBrowser_ObjectListElement_ObjectInSlot::AddObject()
     const TAMType SlotType = Slot->GetTAMType();
     AcceptObject(TAMGUI_ChooseObjectToAdd(SlotType.GetClassInfo(), Owner, Slot->GetAddFromMemberName(),
                                           Slot->GetAddFromAllowNew()));
+}
+
+void TAMGUIObjectBrowser_ObjectListElement_ObjectInSlot::ImportObject()
+{
+    if (TAMGUI_ConfirmChangeValue(Owner, Slot))
+        TAMGUIObjectBrowser_ObjectListElement_Object::ImportObject();
+}
+
+void TAMGUIObjectBrowser_ObjectListElement_ObjectInSlot::PasteObject()
+{
+    // Only a paste that would replace the object asks first.
+    if (CanAcceptType(TAMGUI_GetClipboardObjectType()) and TAMGUI_ConfirmChangeValue(Owner, Slot))
+        TAMGUIObjectBrowser_ObjectListElement_Object::PasteObject();
+}
+
+bool TAMGUIObjectBrowser_ObjectListElement_ObjectInSlot::CanExportObject()
+{
+    return not GetObject().IsUndefined();
 }
 
 bool TAMGUIObjectBrowser_ObjectListElement_ObjectInSlot::CanAcceptType(const TAMType& Type)
@@ -604,6 +709,11 @@ void TAMGUIObjectBrowser_ObjectListElement_ObjectInList::RemoveObject(ListGlyph*
         Tree->SendSelectionChangeNotification();
     }
     TAMGUI_ViewManagerGlyph::GetInstance()->NotifyCaseChanged();
+}
+
+bool TAMGUIObjectBrowser_ObjectListElement_ObjectInList::CanExportObject()
+{
+    return true;
 }
 
 uint32_t TAMGUIObjectBrowser_ObjectListElement_ObjectInList::GetKeyNumber()
@@ -685,6 +795,16 @@ TAMClassInfo* TAMGUIObjectBrowser_ObjectListElement_ObjectList::GetElementClass(
     const TAMType CollectedType = Slot->GetTAMType().GetFirstTemplateParameter();
     HVAssertText(CollectedType.IsClassType(), "CollectedType.IsClassType()");
     return CollectedType.GetClassInfo();
+}
+
+bool TAMGUIObjectBrowser_ObjectListElement_ObjectList::CanSortObjects()
+{
+    return List and IsListEditable();
+}
+
+void TAMGUIObjectBrowser_ObjectListElement_ObjectList::SortObjects()
+{
+    TAMGUI_SortObjectsOfListSlot(Owner, Slot);
 }
 
 bool TAMGUIObjectBrowser_ObjectListElement_ObjectList::CanAddObject()

@@ -1,7 +1,7 @@
 // The elements of the object browser's tree: an object at the top level, an object held in an object slot, an
 // object list (an object-list slot) and an object held in such a list. Each knows what the tree shows for it, what
 // the slot pane shows when it is focused, its children, a key that finds it again after a rebuild, and which of the
-// selection commands (add, delete, reset, undefine) apply to it.
+// selection commands (sort, import, add, delete, export, copy, cut, paste, reset, undefine) apply to it.
 //
 // Every change made through an element ends in NotifyCaseChanged, which rebuilds the whole tree: no element outlives
 // a change, so elements read the model once and keep what they read.
@@ -46,19 +46,33 @@ public:
     virtual HVString GetPaneTitle();
     // The content of the slot pane while the element is focused; the caller owns it.
     virtual Glyph* CreateMemberPane();
+    virtual bool CanSortObjects();
+    virtual void SortObjects();
+    // Imports an object from a file the user names and takes it in; a misfit is refused with an error box.
+    virtual void ImportObject();
     virtual bool CanAddObject();
     virtual void AddObject();
     virtual bool CanDeleteObject();
     // Tree: the tree the command came through, from which the element then removes itself; null otherwise.
     virtual void RemoveObject(ListGlyph* Tree);
+    virtual bool CanExportObject();
+    // The object's export data, for a file or the object clipboard.
+    virtual HVString GetExportText();
     virtual bool CanAcceptType(const TAMType& Type);
     bool CanAcceptObject(const TAMObjectHandle& Object);
     virtual void AcceptObject(const TAMObjectHandle& Object);
+    // Takes in the object on the object clipboard when it fits; nothing otherwise.
+    virtual void PasteObject();
     virtual bool ComputeHasChildren() = 0;
     virtual uint32_t GetKeyNumber();
     virtual bool ShowsLinkSymbol();
     virtual bool IsForSlot(SlotClassMemberInfo* Slot);
     virtual bool IsForObject(InstanceVMT* Instance);
+
+    // The element's commands and their updates. Tree: as for RemoveObject. A command whose condition fails stays
+    // unhandled for other receivers.
+    void HandleObjectCommand(HVFCommandMessage& Message, ListGlyph* Tree);
+    void HandleObjectUpdate(HVFUpdateMessage& Message);
 
     // The first child for which IsForSlot or IsForObject holds, or null.
     TAMGUIObjectBrowser_ObjectListElement_Abstract* FindChildForSlot(SlotClassMemberInfo* Slot);
@@ -97,6 +111,7 @@ public:
     Glyph* CreateMemberPane() override;
     bool ComputeHasChildren() override;
     uint32_t GetKeyNumber() override;
+    HVString GetExportText() override;
 
     const TAMObjectHandle& GetObject() const { return Object; }
 
@@ -123,6 +138,10 @@ public:
     HVString GetSecondText() override;
     bool CanAddObject() override;
     void AddObject() override;
+    // Both ask before they replace the slot's object.
+    void ImportObject() override;
+    void PasteObject() override;
+    bool CanExportObject() override;
     bool CanAcceptType(const TAMType& Type) override;
     void AcceptObject(const TAMObjectHandle& NewObject) override;
     uint32_t GetKeyNumber() override;
@@ -144,6 +163,7 @@ public:
 
     bool CanDeleteObject() override;
     void RemoveObject(ListGlyph* Tree) override;
+    bool CanExportObject() override;
     uint32_t GetKeyNumber() override;
     bool ShowsLinkSymbol() override;
     bool IsForObject(InstanceVMT* Instance) override;
@@ -169,6 +189,9 @@ public:
     HVString GetPaneTitle() override;
     // One list-folder row per object of the list.
     Glyph* CreateMemberPane() override;
+    bool CanSortObjects() override;
+    // Sorts the list by a slot the user chooses.
+    void SortObjects() override;
     bool CanAddObject() override;
     void AddObject() override;
     bool CanAcceptType(const TAMType& Type) override;

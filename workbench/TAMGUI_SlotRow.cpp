@@ -5,6 +5,7 @@
 #include "workbench/TAMGUI_ObjectBrowser.h"
 #include "workbench/TAMGUI_ObjectTree.h"
 #include "workbench/TAMGUI_SlotEditor.h"
+#include "workbench/TAMGUI_SlotDetail.h"
 #include "workbench/TAMGUI_SlotEditorObjects.h"
 #include "workbench/TAMGUI_SlotState.h"
 #include "workbench/TAMGUI_WorkbenchBitmaps.h"
@@ -64,23 +65,18 @@ void ShowErrorAgainst(const HVString& Title, const HVString& Message, Glyph* Edi
     Box.Open();
 }
 
-// The element's own command and update handling, for the rows that stand for it. Delete and Cut pass no tree: the
-// tree changes by the rebuild that follows.
-void ForwardCommand(TAMGUIObjectBrowser_ObjectListElement_Abstract* Element, HVFCommandMessage& Message,
-                    ListGlyph* Tree)
+// The element's own command handling, for the rows that stand for it. Delete and Cut pass no tree: the tree changes
+// by the rebuild that follows.
+void ForwardCommand(TAMGUIObjectBrowser_ObjectListElement_Abstract* Element, HVFCommandMessage& Message)
 {
-    if (not Element)
-        return;
-    if (dynamic_cast<HVFDeleteCommandMessage*>(&Message))
-    {
-        if (Element->CanDeleteObject())
-        {
-            Message.SetHandled();
-            Element->RemoveObject(nullptr);
-        }
-        return;
-    }
-    Element->HandleCommandMessage(Message, *Tree);
+    if (Element)
+        Element->HandleObjectCommand(Message, nullptr);
+}
+
+void ForwardUpdate(TAMGUIObjectBrowser_ObjectListElement_Abstract* Element, HVFUpdateMessage& Message)
+{
+    if (Element)
+        Element->HandleObjectUpdate(Message);
 }
 
 // A press in the first pass that only ends the pending edit of another control: commit it, then take the focus.
@@ -380,7 +376,12 @@ void TAMGUIObjectBrowser_SlotListElementManagerGlyph::HandleCommandMessage(HVFCo
     if (Phase or Message.IsHandled())
         return;
     TAMGUI_ViewManagerGlyph* Manager = ViewManager();
-    if (dynamic_cast<TAMGUI_ResetSlotToDefaultValueCommandMessage*>(&Message))
+    if (dynamic_cast<TAMGUI_ShowDetailedInformationCommandMessage*>(&Message))
+    {
+        Message.SetHandled();
+        OpenDetailView(Slot, Object);
+    }
+    else if (dynamic_cast<TAMGUI_ResetSlotToDefaultValueCommandMessage*>(&Message))
     {
         Message.SetHandled();
         if (not TAMGUI_ConfirmResetValue(Object, Slot))
@@ -405,7 +406,8 @@ void TAMGUIObjectBrowser_SlotListElementManagerGlyph::HandleUpdateMessage(HVFUpd
     ClientLabelGlyph::HandleUpdateMessage(Message, Phase);
     if (Phase or Message.IsHandled())
         return;
-    TAMGUI_AnswerUpdate<TAMGUI_ResetSlotToDefaultValueCommandUpdateMessage>(Message, [this] {
+    TAMGUI_AnswerUpdate<TAMGUI_ShowDetailedInformationCommandUpdateMessage>(Message, [] { return true; }) or
+        TAMGUI_AnswerUpdate<TAMGUI_ResetSlotToDefaultValueCommandUpdateMessage>(Message, [this] {
         if (ReadOnly or not Object.IsSlotOverridden(Slot))
             return false;
         return not IsObjectListType(Slot->GetTAMType()) or Object.IsSlotSetToUserFunction(Slot);
@@ -431,7 +433,7 @@ void TAMGUIObjectBrowser_FolderSlotListElementManagerGlyph::HandleCommandMessage
     TAMGUIObjectBrowser_SlotListElementManagerGlyph::HandleCommandMessage(Message, Phase);
     if (Phase or Message.IsHandled())
         return;
-    ForwardCommand(FindTreeElement(), Message, GetView()->GetObjectTree());
+    ForwardCommand(FindTreeElement(), Message);
 }
 
 void TAMGUIObjectBrowser_FolderSlotListElementManagerGlyph::HandleUpdateMessage(HVFUpdateMessage& Message, bool Phase)
@@ -439,8 +441,7 @@ void TAMGUIObjectBrowser_FolderSlotListElementManagerGlyph::HandleUpdateMessage(
     TAMGUIObjectBrowser_SlotListElementManagerGlyph::HandleUpdateMessage(Message, Phase);
     if (Phase or Message.IsHandled())
         return;
-    if (TAMGUIObjectBrowser_ObjectListElement_Abstract* Element = FindTreeElement())
-        Element->HandleUpdateMessage(Message, *GetView()->GetObjectTree());
+    ForwardUpdate(FindTreeElement(), Message);
 }
 
 void TAMGUIObjectBrowser_FolderSlotListElementManagerGlyph::HandleGenericMessage(HVFGenericMessage& Message,
@@ -532,7 +533,7 @@ void TAMGUIObjectBrowser_ListFolderSlotListElementManagerGlyph::HandleCommandMes
     NullContainerGlyph::HandleCommandMessage(Message, Phase);
     if (Phase or Message.IsHandled())
         return;
-    ForwardCommand(FindTreeElement(), Message, View->GetObjectTree());
+    ForwardCommand(FindTreeElement(), Message);
 }
 
 void TAMGUIObjectBrowser_ListFolderSlotListElementManagerGlyph::HandleUpdateMessage(HVFUpdateMessage& Message,
@@ -541,8 +542,7 @@ void TAMGUIObjectBrowser_ListFolderSlotListElementManagerGlyph::HandleUpdateMess
     NullContainerGlyph::HandleUpdateMessage(Message, Phase);
     if (Phase or Message.IsHandled())
         return;
-    if (TAMGUIObjectBrowser_ObjectListElement_Abstract* Element = FindTreeElement())
-        Element->HandleUpdateMessage(Message, *View->GetObjectTree());
+    ForwardUpdate(FindTreeElement(), Message);
 }
 
 void TAMGUIObjectBrowser_ListFolderSlotListElementManagerGlyph::HandleLeftDoubleClickMouseMessage(

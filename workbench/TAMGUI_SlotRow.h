@@ -137,7 +137,7 @@ private:
 };
 
 // The row of an object slot or an object-list slot: a double click moves the tree to the slot's element, and the
-// element's commands (add, delete) apply through it.
+// element's commands (sort, import, add, export, copy, paste) apply through it.
 class TAMGUIObjectBrowser_FolderSlotListElementManagerGlyph : public TAMGUIObjectBrowser_SlotListElementManagerGlyph
 {
 public:

@@ -6,7 +6,10 @@
 #include "workbench/TAMGUI_CommandMessages.h"
 #include "workbench/TAMGUI_DragMessages.h"
 #include "workbench/TAMGUI_ObjectBrowser.h"
+#include "workbench/TAMGUI_ObjectClipboard.h"
+#include "workbench/TAMGUI_ObjectExport.h"
 #include "workbench/TAMGUI_ObjectTree.h"
+#include "workbench/TAMGUI_SlotDetail.h"
 #include "workbench/TAMGUI_SlotRow.h"
 #include "workbench/TAMGUI_ViewManagerGlyph.h"
 
@@ -15,12 +18,16 @@
 #include "language/compiler/TAM_RuntimeLibrary.h"
 #include "language/compiler/TAM_UnitNodes.h"
 #include "language/runtime/TAM_Class.h"
+#include "language/runtime/TAM_ClassType.h"
 #include "language/runtime/TAM_CoreServices.h"
 #include "language/runtime/TAM_List.h"
 #include "language/runtime/TAM_ProgramServices.h"
 #include "language/runtime/TAM_SlotMember.h"
 
+#include "lib/framework/HVF_Application.h"
 #include "lib/framework/HVF_ErrorBoxes.h"
+#include "lib/framework/HVF_PLUGIN_WorkspacePlugin.h"
+#include "lib/framework/HVF_StandardDialogBox.h"
 
 #include "lib/controls/HVF_ControlGlyph.h"
 #include "lib/controls/HVF_ListGlyph.h"
@@ -28,13 +35,16 @@
 
 #include "lib/gui/HVF_BoxLayout.h"
 #include "lib/gui/HVF_KeyTranslation.h"
+#include "lib/gui/HVF_Window.h"
 
 #include "lib/gui/HVF_ApplicationServices.h"
 
+#include "lib/core/HV_ApplicationConfigurationRegistry.h"
 #include "lib/core/HV_CancelCurrentOperationException.h"
 #include "lib/core/HV_DebugLog.h"
 
 #include "tests/controls/WindowTestSupport.h"
+#include "tests/framework/AnsweringFileDialogs.h"
 #include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -751,6 +761,256 @@ TEST_F(ObjectBrowserTest, ATextTheSlotsTypeCannotReadIsRefusedAndTheModelKeepsIt
     EXPECT_EQ(HVString(std::to_string(Year).c_str()), Before);
     // The refused text stays in the field for the user to mend.
     EXPECT_EQ(ShownText(Row("CostYear")->GetValueEditor()->GetControlGlyph()), "next year");
+}
+
+// ---- The object commands: export, import, copy, cut, paste, sort, detailed information ---------------------------
+
+// The user of a modal dialog: takes the preselected choice with OK. The dialog ends through the application.
+class AnswersOK : public HVFApplicationServices
+{
+public:
+    AnswersOK() { Previous = HVFInstallApplicationServices(this); }
+    ~AnswersOK() override { HVFInstallApplicationServices(Previous); }
+
+    void RunModalMessageLoop() override
+    {
+        for (HVReadOnlyIterator<HVFWindow*> W = HVFGetWindowIterator(); W.IsValid(); W.Advance())
+            if (auto* Dialog = dynamic_cast<HVFStandardDialogBox*>(HVFDialogBox::GetDialogOfWindow(*W)))
+            {
+                Titles.push_back(Dialog->GetTitle().GetChars());
+                Dialog->PerformOK();
+                return;
+            }
+    }
+    void ExitMessageLoop() override {}
+
+    std::vector<std::string> Titles;
+
+private:
+    HVFApplication Application;
+    HVFApplicationServices* Previous;
+};
+
+class ObjectCommandsTest : public ObjectBrowserTest
+{
+protected:
+    // Whether the focused view enables the command of the update message.
+    template <class Update>
+    bool Enabled()
+    {
+        Update Message;
+        View->Dispatch(Message);
+        return Message.IsHandled() and Message.Enabled;
+    }
+    // Focuses the element in the tree, which then receives the commands.
+    void FocusInTree(Element* E)
+    {
+        Focus(E);
+        Tree().SetFocus();
+    }
+    static std::vector<InstanceVMT*> ListOf(const TAMObjectHandle& Owner, const char* SlotName)
+    {
+        std::vector<InstanceVMT*> Instances;
+        std::unique_ptr<TAMClassListIterator> List(Owner.GetObjectListSlotValue(SlotOf(Owner, SlotName)));
+        while (List and List->IsValid())
+            Instances.push_back(List->GetNext());
+        return Instances;
+    }
+    std::vector<std::string> NamesIn(const TAMObjectHandle& Owner, const char* SlotName)
+    {
+        std::vector<std::string> Names;
+        for (InstanceVMT* Instance : ListOf(Owner, SlotName))
+            Names.push_back(TAMObjectHandle(Instance).GetName().GetChars());
+        return Names;
+    }
+    Element* FirstIn(Element* List)
+    {
+        List->EnsureChildrenCreated();
+        return static_cast<Element*>(List->GetFirstChild());
+    }
+    TAMObjectHandle Facility()
+    {
+        Element* Top = TopElement("InstallationObject");
+        return Top ? ObjectOf(Top) : TAMObjectHandle();
+    }
+    std::string ReadLog()
+    {
+        HVCloseDebugLogFile();
+        const std::string Log = ReadFile(LogFileName);
+        HVOpenDebugLogFile(LogFileName);
+        return Log;
+    }
+};
+
+TEST_F(ObjectCommandsTest, AnObjectExportedThroughTheTreeIsImportedAsANewObjectWhereItFits)
+{
+    Element* Top = TopElement("InstallationObject");
+    ASSERT_NE(Top, nullptr);
+    const TAMObjectHandle Object = ObjectOf(Top);
+    char Folder[MAX_PATH];
+    GetCurrentDirectoryA(MAX_PATH, Folder);
+    const std::string File = std::string(Folder) + "\\exported-unit.zam";
+    AnsweringFileDialogs User(File);
+
+    // A top-level object is no export source; an object in a list is, and takes nothing in.
+    FocusInTree(Top);
+    EXPECT_FALSE(Enabled<TAMGUI_ExportObjectCommandUpdateMessage>());
+    EXPECT_FALSE(Enabled<TAMGUI_ImportObjectCommandUpdateMessage>());
+    Element* Unit = FirstIn(ChildFor(Top, "EmissionUnits"));
+    ASSERT_NE(Unit, nullptr);
+    const TAMObjectHandle Exported = ObjectOf(Unit);
+    FocusInTree(Unit);
+    ASSERT_TRUE(Enabled<TAMGUI_ExportObjectCommandUpdateMessage>());
+    EXPECT_FALSE(Enabled<TAMGUI_ImportObjectCommandUpdateMessage>());
+    TAMGUI_ExportObjectCommandMessage Export;
+    View->Dispatch(Export);
+    EXPECT_TRUE(Export.IsHandled());
+    const HVString Data = TAMGUI_WriteObjectExportData(Exported);
+    EXPECT_EQ(ReadFile(File), std::string(Data.GetChars(), static_cast<size_t>(Data.GetLength())));
+    EXPECT_FALSE(Manager->IsCaseChanged());
+
+    // Imported into the units list: a new unit with the same name joins it, and the case has changed.
+    const std::vector<InstanceVMT*> Before = ListOf(Object, "EmissionUnits");
+    FocusInTree(ChildFor(Top, "EmissionUnits"));
+    ASSERT_TRUE(Enabled<TAMGUI_ImportObjectCommandUpdateMessage>());
+    TAMGUI_ImportObjectCommandMessage Import;
+    View->Dispatch(Import);
+    EXPECT_TRUE(Import.IsHandled());
+    const std::vector<InstanceVMT*> After = ListOf(Object, "EmissionUnits");
+    ASSERT_EQ(After.size(), Before.size() + 1);
+    const TAMObjectHandle Imported(After.back());
+    EXPECT_NE(Imported.GetObjectID(), Exported.GetObjectID());
+    EXPECT_EQ(Imported.GetName(), Exported.GetName());
+    EXPECT_TRUE(Manager->IsCaseChanged());
+    RunDeferredRefresh();
+
+    // A unit does not fit the main stack: the slot keeps its stack, and the user is told why.
+    Top = TopElement("InstallationObject");
+    ASSERT_NE(Top, nullptr);
+    SlotClassMemberInfo* MainStackSlot = SlotOf(Object, "MainStack");
+    const TAMObjectHandle Stack = Object.GetObjectSlotValue(MainStackSlot);
+    ReadLog();
+    FocusInTree(ChildFor(Top, "MainStack"));
+    ASSERT_TRUE(Enabled<TAMGUI_ImportObjectCommandUpdateMessage>());
+    TAMGUI_ImportObjectCommandMessage Refused;
+    View->Dispatch(Refused);
+    EXPECT_TRUE(Refused.IsHandled());
+    EXPECT_EQ(Object.GetObjectSlotValue(MainStackSlot).GetInstanceVMT(), Stack.GetInstanceVMT());
+    const std::string Log = ReadLog();
+    EXPECT_NE(Log.find("Slot Cannot Accept Object"), std::string::npos) << Log;
+    EXPECT_NE(Log.find("The selected slot cannot accept " + std::string(Exported.GetClassInfo()->GetLabel().GetChars()) +
+                       " objects."),
+              std::string::npos);
+}
+
+TEST_F(ObjectCommandsTest, CopyCutAndPasteCarryObjectsThroughTheObjectClipboardIntoListsTheyFit)
+{
+    Element* Top = TopElement("InstallationObject");
+    ASSERT_NE(Top, nullptr);
+    const TAMObjectHandle Object = ObjectOf(Top);
+    Element* Stack = FirstIn(ChildFor(Top, "Stacks"));
+    ASSERT_NE(Stack, nullptr);
+    const TAMObjectHandle Copied = ObjectOf(Stack);
+    FocusInTree(Stack);
+    ASSERT_TRUE(Enabled<HVFCopyCommandUpdateMessage>());
+    HVFCopyCommandMessage Copy;
+    View->Dispatch(Copy);
+    EXPECT_TRUE(Copy.IsHandled());
+    EXPECT_TRUE(TAMGUI_GetClipboardObjectType().IsTypeOf(ClassTAMType(Copied.GetClassInfo())));
+    EXPECT_FALSE(Manager->IsCaseChanged());
+
+    // A stack fits the stacks list, not the units list nor the top-level object.
+    FocusInTree(ChildFor(Top, "EmissionUnits"));
+    EXPECT_FALSE(Enabled<HVFPasteCommandUpdateMessage>());
+    FocusInTree(Top);
+    EXPECT_FALSE(Enabled<HVFPasteCommandUpdateMessage>());
+
+    // Pasted through the stacks' folder row: a new stack like the copied one.
+    const std::vector<InstanceVMT*> Before = ListOf(Object, "Stacks");
+    ASSERT_NE(Row("Stacks"), nullptr);
+    HVFPasteCommandUpdateMessage PasteUpdate;
+    Row("Stacks")->Dispatch(PasteUpdate);
+    EXPECT_TRUE(PasteUpdate.Enabled);
+    HVFPasteCommandMessage Paste;
+    Row("Stacks")->Dispatch(Paste);
+    EXPECT_TRUE(Paste.IsHandled());
+    const std::vector<InstanceVMT*> After = ListOf(Object, "Stacks");
+    ASSERT_EQ(After.size(), Before.size() + 1);
+    EXPECT_NE(TAMObjectHandle(After.back()).GetObjectID(), Copied.GetObjectID());
+    EXPECT_EQ(TAMObjectHandle(After.back()).GetName(), Copied.GetName());
+    EXPECT_TRUE(Manager->IsCaseChanged());
+    RunDeferredRefresh();
+
+    // Cut: the unit goes onto the clipboard and out of its list.
+    Top = TopElement("InstallationObject");
+    ASSERT_NE(Top, nullptr);
+    Element* Unit = FirstIn(ChildFor(Top, "EmissionUnits"));
+    ASSERT_NE(Unit, nullptr);
+    InstanceVMT* Cut = ObjectOf(Unit).GetInstanceVMT();
+    TAMClassInfo* UnitClass = ObjectOf(Unit).GetClassInfo();
+    FocusInTree(Unit);
+    ASSERT_TRUE(Enabled<HVFCutCommandUpdateMessage>());
+    HVFCutCommandMessage CutCommand;
+    View->Dispatch(CutCommand);
+    EXPECT_TRUE(CutCommand.IsHandled());
+    const std::vector<InstanceVMT*> Units = ListOf(Object, "EmissionUnits");
+    EXPECT_EQ(std::find(Units.begin(), Units.end(), Cut), Units.end());
+    EXPECT_TRUE(TAMGUI_GetClipboardObjectType().IsTypeOf(ClassTAMType(UnitClass)));
+}
+
+TEST_F(ObjectCommandsTest, SortObjectsOrdersAListSlotByTheSlotTheUserChooses)
+{
+    Element* Top = TopElement("InstallationObject");
+    ASSERT_NE(Top, nullptr);
+    const TAMObjectHandle Object = ObjectOf(Top);
+    // A list reached through a calculation stays as it is.
+    FocusInTree(ChildFor(Top, "Pollutants"));
+    EXPECT_FALSE(Enabled<TAMGUI_SortObjectsCommandUpdateMessage>());
+
+    const std::vector<std::string> Before = NamesIn(Object, "EmissionUnits");
+    std::vector<std::string> Expected = Before;
+    std::sort(Expected.begin(), Expected.end());
+    ASSERT_NE(Before, Expected);
+    FocusInTree(ChildFor(Top, "EmissionUnits"));
+    ASSERT_TRUE(Enabled<TAMGUI_SortObjectsCommandUpdateMessage>());
+    AnswersOK User;
+    TAMGUI_SortObjectsCommandMessage Sort;
+    View->Dispatch(Sort);
+    EXPECT_TRUE(Sort.IsHandled());
+    // The name is the units' first orderable slot, and so the one preselected.
+    EXPECT_EQ(User.Titles, std::vector<std::string>{"Select the slot to sort objects by"});
+    EXPECT_EQ(NamesIn(Object, "EmissionUnits"), Expected);
+    EXPECT_TRUE(Manager->IsCaseChanged());
+}
+
+TEST_F(ObjectCommandsTest, ShowDetailedInformationOpensTheSlotDetailView)
+{
+    Element* Top = TopElement("InstallationObject");
+    ASSERT_NE(Top, nullptr);
+    Focus(Top);
+    SlotRow* Address = Row("Address");
+    ASSERT_NE(Address, nullptr);
+    TAMGUI_ShowDetailedInformationCommandUpdateMessage Update;
+    Address->Dispatch(Update);
+    EXPECT_TRUE(Update.IsHandled() and Update.Enabled);
+
+    // The views go into the workspace, which this test makes as the application would, without a main window.
+    HVApplicationConfigurationRegistryStage(0);
+    HVF_PLUGIN_WorkspacePlugin Workspace;
+    Workspace.PerformStage(0);
+    HVF_PLUGIN_WorkspacePlugin::GetWorkspaceGlyph()->EnsureInitialized();
+    TAMGUI_ShowDetailedInformationCommandMessage Show;
+    Address->Dispatch(Show);
+    EXPECT_TRUE(Show.IsHandled());
+    TAMGUI_DetailedClassMemberViewGlyph* Detail = nullptr;
+    for (HVReadOnlyIterator<TAMGUI_ViewGlyph*> V = Manager->GetViewIterator(); V.IsValid(); V.Advance())
+        if (auto* Found = dynamic_cast<TAMGUI_DetailedClassMemberViewGlyph*>(*V))
+            Detail = Found;
+    ASSERT_NE(Detail, nullptr);
+    EXPECT_EQ(Detail->Cust_GetTitle(), "Detailed Information for Slot " + Address->GetSlot()->GetLabel());
+    Manager->RemoveView(Detail);
+    Workspace.PerformStage(12);
+    HVApplicationConfigurationRegistryStage(12);
 }
 
 } // namespace

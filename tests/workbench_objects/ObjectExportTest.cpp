@@ -2,6 +2,7 @@
 // before their owners and each once, imports under new identifiers into the same and into another case, damaged and
 // hostile files refused before anything is created, the file commands' dialogs and errors, and copy and paste
 // between two processes through the clipboard file.
+#include "tests/framework/AnsweringFileDialogs.h"
 #include "tests/workbench_objects/ObjectExportTestSupport.h"
 
 #include "workbench/TAMGUI_ObjectClipboard.h"
@@ -374,35 +375,6 @@ TEST_F(ObjectExportTest, ObjectsThatWouldRunCodeSetVariablesOrChangeTheCaseAreRe
     Fields.Objects = "{comment exported}" + Own;
     EXPECT_EQ(SlotText(TAMGUI_ReadObjectExportData(Fields.Compose()), "Name"), "copy");
 }
-
-// Answers the file dialogs with a name, or cancels them.
-class AnsweringFileDialogs : public HVFFileDialogService
-{
-public:
-    explicit AnsweringFileDialogs(std::string anAnswer) : Answer(std::move(anAnswer))
-    {
-        Previous = HVFInstallFileDialogService(this);
-    }
-    ~AnsweringFileDialogs() override { HVFInstallFileDialogService(Previous); }
-    BOOL GetOpenFileName(OPENFILENAMEA& Arguments) override { return Fill(Arguments); }
-    BOOL GetSaveFileName(OPENFILENAMEA& Arguments) override { return Fill(Arguments); }
-    DWORD GetExtendedError() override { return 0; }
-
-    std::string Title;
-
-private:
-    BOOL Fill(OPENFILENAMEA& Arguments)
-    {
-        Title = Arguments.lpstrTitle ? Arguments.lpstrTitle : "";
-        if (Answer.empty())
-            return FALSE;
-        std::strncpy(Arguments.lpstrFile, Answer.c_str(), Arguments.nMaxFile - 1);
-        return TRUE;
-    }
-
-    std::string Answer;
-    HVFFileDialogService* Previous;
-};
 
 TEST_F(ObjectExportTest, TheFileCommandsAskForTheFileAndNameItInTheirErrors)
 {
