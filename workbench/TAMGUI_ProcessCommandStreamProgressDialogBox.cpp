@@ -208,8 +208,8 @@ void TAMGUI_CompileProgramAndInitialize(const HVString& ProgramListFileName)
     Program.CompileProgram();
     Progress.Finish();
     Program.ExecuteAction("InitializeGUI");
+    TAMGUI_ViewManagerGlyph::GetInstance()->FinishStartup();
     HVFGetApplication()->SetTitle(TAMGUI_GetTitleBase());
-    TAMGUI_ViewManagerGlyph::GetInstance()->StartReportsMenuRefresh();
 }
 
 void TAMGUI_InstallObjectLoadingProgress(unsigned Stage)

@@ -95,7 +95,16 @@ void TAMGUI_ViewManagerGlyph::Initialize()
     CreateMenus();
     TAMSetReportWrittenCallback(TAMReportCallback(&ShowWrittenReport));
     TAMSetReportDialogCallback(TAMReportCallback(&TAMRPT_ShowReportDialog));
-    // The first idle step opens the standard view.
+}
+
+void TAMGUI_ViewManagerGlyph::FinishStartup()
+{
+    // The boxes of start-up run idle steps while the model compiles and loads its objects: a standard view opened
+    // there would show a case not yet loaded, and would take the idle steps that bring the Reports menu up to date.
+    // So the Reports menu lists the model's reports before the user can open it, and the main loop's first idle
+    // step opens the standard view.
+    ReportsMenuRefreshStopped = false;
+    RefreshReportsMenu();
     HVFQueueCallbackAction(Functor0(this, &TAMGUI_ViewManagerGlyph::OpenStandardView), this, false);
 }
 

@@ -108,9 +108,9 @@ public:
     // Replaces the report items by the (Name, Index) pairs of the list.
     void RebuildReportsMenu(HVReadOnlyIterator<HVString> ReportList);
     bool IsReportsMenuRefreshStopped() const { return ReportsMenuRefreshStopped; }
-    // The refresh asks the model, so it waits until the model has compiled and initialized itself: the progress
-    // boxes of start-up run idle steps while the program is not ready for a code fragment.
-    void StartReportsMenuRefresh() { ReportsMenuRefreshStopped = false; }
+    // Once the model has compiled and initialized itself: the Reports menu refreshes (it asks the model, which
+    // the idle steps of start-up's progress boxes must not do earlier) and the standard view opens.
+    void FinishStartup();
 
 private:
     // TAMGUI_Menus.cpp.

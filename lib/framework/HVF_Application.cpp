@@ -511,6 +511,28 @@ bool HVFApplication::ProcessPendingMessages(HVFWindow* Window)
     return true;
 }
 
+namespace {
+
+bool IsInput(UINT Message)
+{
+    return (Message >= WM_KEYFIRST and Message <= WM_KEYLAST) or
+           (Message >= WM_MOUSEFIRST and Message <= WM_MOUSELAST) or
+           (Message >= WM_NCMOUSEMOVE and Message <= WM_NCXBUTTONDBLCLK) or Message == WM_SYSCOMMAND or
+           Message == WM_COMMAND;
+}
+
+} // namespace
+
+bool HVFApplication::ProcessPendingMessagesBeforeInput()
+{
+    RunIdleProcessing(nullptr);
+    MSG Message;
+    while (HVLOW_WINUSER::PeekMessageA(&Message, nullptr, 0, 0, PM_NOREMOVE) and not IsInput(Message.message))
+        if (not ProcessNextMessage(nullptr))
+            return false;
+    return true;
+}
+
 // ---- Entry point --------------------------------------------------------------------------------------------------
 
 int HVFRunApplication(HINSTANCE Instance, int ShowCode)

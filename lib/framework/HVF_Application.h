@@ -88,6 +88,10 @@ public:
     // Idle processing once, then every message already waiting for the window (null: all windows); false as soon
     // as the quit message was taken.
     virtual bool ProcessPendingMessages(HVFWindow* Window);
+    // The same for every window, up to the first input (keys, mouse, menu and window commands), which stays
+    // waiting: after a box closed, the windows beneath repaint, while what the user typed meanwhile runs only once
+    // the command that opened the box has acted on its answer.
+    virtual bool ProcessPendingMessagesBeforeInput();
     virtual Glyph* CreateDefaultClientGlyph();
 
     // ---- The main window ----

@@ -304,7 +304,7 @@ void HVFStandardDialogBox::ProcessPendingMessages()
     HVFApplication* Application = HVFGetApplication();
     HVAssertText(Application, "Application");
     if (Application)
-        Application->ProcessPendingMessages(nullptr);
+        Application->ProcessPendingMessagesBeforeInput();
 }
 
 // ---- Building -----------------------------------------------------------------------------------------------------

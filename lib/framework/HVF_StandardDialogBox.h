@@ -162,7 +162,8 @@ public:
     virtual int Cust_GetClientScrollerFrameStyle();
 
 protected:
-    // Lets every message already waiting be handled, the dialog's closing included.
+    // Lets the messages already waiting be handled, the dialog's closing included, up to the first input: the
+    // command that opened the dialog acts on its answer before the user's next command runs.
     static void ProcessPendingMessages();
 
 private:

@@ -151,6 +151,25 @@ TEST_F(ApplicationTest, IdleStepsRunDeferredActionsOneAtATimeOnlyWhileNoMessageW
     EXPECT_EQ(Trace, (std::vector<std::string>{"action 1", "action 2", "action 3"}));
 }
 
+// What a closed box processes: the messages waiting before the user's next input, not that input nor what follows
+// it, which wait for the loop of the command that opened the box.
+TEST_F(ApplicationTest, ProcessingBeforeInputStopsAtTheFirstInputMessage)
+{
+    const HWND Window = CycleWindow->GetWindowHandle();
+    for (const UINT Input : {WM_KEYDOWN, WM_CHAR, WM_LBUTTONDOWN, WM_SYSCOMMAND, WM_COMMAND})
+    {
+        PostMessageA(Window, WM_USER, 0, 0);
+        PostMessageA(Window, Input, 0, 0);
+        PostMessageA(Window, WM_USER + 1, 0, 0);
+        EXPECT_TRUE(Application.ProcessPendingMessagesBeforeInput());
+        std::vector<UINT> Left;
+        MSG Message;
+        while (PeekMessageA(&Message, Window, 0, 0, PM_REMOVE))
+            Left.push_back(Message.message);
+        EXPECT_EQ(Left, (std::vector<UINT>{Input, WM_USER + 1})) << Input;
+    }
+}
+
 TEST_F(ApplicationTest, AnExceptionEscapingAnIdleStepIsReportedAndTheLoopGoesOn)
 {
     struct Reports
