@@ -59,5 +59,8 @@ for report in "${reports[@]}"; do
     rendered=$((rendered + 1))
   fi
 done
-[[ $rendered -gt 0 ]] || echo "run.sh: the run wrote no report" >&2
+if [[ $rendered -eq 0 ]]; then
+  echo "run.sh: no report of the run could be rendered" >&2
+  exit 1
+fi
 exit "$status"
