@@ -5,6 +5,8 @@
 // Usage: document_display_bench [SECTIONS]   (default 120 sections, about 100 pages)
 #include "lib/framework/HVFOxHVF_DocumentDisplayGlyph.h"
 
+#include "BenchGlyphHost.h"
+
 #include "lib/documents/HVFO_DocumentRenderer.h"
 #include "lib/documents/HVRPT_FormattingStylesheet.h"
 #include "lib/documents/HVRPT_ReportDTD.h"
@@ -92,19 +94,6 @@ int CountA4Pages(const HVFO_Document& Document)
     return Pages;
 }
 
-// The root of the display, laid out as a window's root would lay it out.
-class Host : public OrganizationalGlyph
-{
-public:
-    explicit Host(Glyph* Content) { AddChild(Content); }
-    void LayOut(int Width, int Height)
-    {
-        BoundingBox = HVFRectangle(0, 0, Width, Height);
-        ComputeDesiredSizes();
-        PlaceChild(FirstChild, 0, 0, Width, Height);
-    }
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -118,7 +107,7 @@ int main(int argc, char** argv)
         const HVFO_Document Document = ReadStudy(Sections);
         const int Pages = CountA4Pages(Document);
         auto* Display = new HVFOxHVF_DocumentDisplayGlyph(Document);
-        Host Root(Display);
+        BenchGlyphHost Root(Display);
         Root.LayOut(800, 600);
         for (int Width : {600, 1000, 800, 1200})
         {

@@ -4,6 +4,8 @@
 // it judges nothing.
 #include "lib/controls/HVF_ListGlyph.h"
 
+#include "BenchGlyphHost.h"
+
 #include "lib/gui/HVF_Canvas.h"
 #include "lib/gui/HVF_KeyTranslation.h"
 #include "lib/gui/HVF_Message.h"
@@ -26,27 +28,12 @@ constexpr int Slots = 10;
 constexpr int Width = 400;
 constexpr int Height = 600;
 
-// The root a window would be: lays the list out in its box and is the start of the focus path.
-class BenchHost : public OrganizationalGlyph
-{
-public:
-    explicit BenchHost(ListGlyph* aList) : List(aList) { AddChild(aList); }
-    void LayOut()
-    {
-        BoundingBox = HVFRectangle(0, 0, Width, Height);
-        ComputeDesiredSizes();
-        List->InvalidatePosition();
-        PlaceChild(List, 0, 0, Width, Height);
-    }
-    ListGlyph* List;
-};
-
 // A hosted, laid-out, empty tree list.
 struct Bench
 {
     ListGlyph* List = new ListGlyph(1);
-    BenchHost Host{List};
-    Bench() { Host.LayOut(); }
+    BenchGlyphHost Host{List};
+    Bench() { Host.LayOut(Width, Height); }
 };
 
 // Fills the list; with OpenParents each parent is opened before its children are added, so that every addition
@@ -114,7 +101,7 @@ void Report(const char* What, int Operations, const std::function<void()>& Run)
                 Seconds * 1e6 / Operations);
 }
 
-void Key(BenchHost& Host, char Code, bool Control = false)
+void Key(BenchGlyphHost& Host, char Code, bool Control = false)
 {
     HVFDownKeyMessage Message(Code, false, Control, false);
     Host.Dispatch(Message);

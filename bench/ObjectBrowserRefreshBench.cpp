@@ -9,6 +9,8 @@
 #include "workbench/TAMGUI_ObjectTree.h"
 #include "workbench/TAMGUI_ViewManagerGlyph.h"
 
+#include "BenchGlyphHost.h"
+
 #include "language/compiler/TAM_Program.h"
 #include "language/compiler/TAM_Report.h"
 #include "language/compiler/TAM_RuntimeLibrary.h"
@@ -47,21 +49,6 @@ namespace {
 constexpr int Width = 1000;
 constexpr int Height = 700;
 constexpr int Rounds = 7;
-
-// The root a window would be: lays the view out in its box.
-class BenchHost : public OrganizationalGlyph
-{
-public:
-    explicit BenchHost(Glyph* aView) : View(aView) { AddChild(aView); }
-    void LayOut()
-    {
-        BoundingBox = HVFRectangle(0, 0, Width, Height);
-        ComputeDesiredSizes();
-        View->InvalidatePosition();
-        PlaceChild(View, 0, 0, Width, Height);
-    }
-    Glyph* View;
-};
 
 void LoadExampleModel()
 {
@@ -106,7 +93,7 @@ TAMGUIObjectBrowser_ObjectListElement_Abstract* TopElement(ListGlyph& Tree, cons
 }
 
 // One edit and the rebuild that follows it; the median in milliseconds.
-double TimeEditAndRebuild(TAMGUI_ObjectBrowserViewGlyph& View, BenchHost& Host)
+double TimeEditAndRebuild(TAMGUI_ObjectBrowserViewGlyph& View, BenchGlyphHost& Host)
 {
     TAMObjectHandle Facility = FirstInstanceOf("InstallationObject");
     SlotClassMemberInfo* Address = Facility.GetSlotMember("Address");
@@ -117,7 +104,7 @@ double TimeEditAndRebuild(TAMGUI_ObjectBrowserViewGlyph& View, BenchHost& Host)
         Facility.SetSlotFromText(Address, ("Round " + std::to_string(Round)).c_str(), true);
         TAMGUI_ViewManagerGlyph::GetInstance()->NotifyCaseChanged();
         View.Refresh();
-        Host.LayOut();
+        Host.LayOut(Width, Height);
         Times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - Start).count());
     }
     std::sort(Times.begin(), Times.end());
@@ -148,8 +135,8 @@ int main()
             Added = Count;
             auto* View = static_cast<TAMGUI_ObjectBrowserViewGlyph*>(Type.CreateViewGlyph(Manager));
             View->EnsureInitialized();
-            BenchHost Host(View);
-            Host.LayOut();
+            BenchGlyphHost Host(View);
+            Host.LayOut(Width, Height);
             ListGlyph& Tree = *View->GetObjectTree();
             TAMGUIObjectBrowser_ObjectListElement_Abstract* Facility = TopElement(Tree, "InstallationObject");
             Facility->EnsureChildrenCreated();

@@ -500,17 +500,6 @@ bool HVFApplication::ProcessNextMessage(HWND Filter)
     return true;
 }
 
-bool HVFApplication::ProcessPendingMessages(HVFWindow* Window)
-{
-    const HWND Filter = Window ? Window->GetWindowHandle() : nullptr;
-    RunIdleProcessing(Filter);
-    MSG Message;
-    while (HVLOW_WINUSER::PeekMessageA(&Message, Filter, 0, 0, PM_NOREMOVE))
-        if (not ProcessNextMessage(Filter))
-            return false;
-    return true;
-}
-
 namespace {
 
 bool IsInput(UINT Message)
@@ -523,13 +512,27 @@ bool IsInput(UINT Message)
 
 } // namespace
 
+bool HVFApplication::ProcessPendingMessages(HVFWindow* Window)
+{
+    return ProcessWaitingMessages(Window ? Window->GetWindowHandle() : nullptr, PendingInput::Process);
+}
+
 bool HVFApplication::ProcessPendingMessagesBeforeInput()
 {
-    RunIdleProcessing(nullptr);
+    return ProcessWaitingMessages(nullptr, PendingInput::Leave);
+}
+
+bool HVFApplication::ProcessWaitingMessages(HWND Filter, PendingInput Input)
+{
+    RunIdleProcessing(Filter);
     MSG Message;
-    while (HVLOW_WINUSER::PeekMessageA(&Message, nullptr, 0, 0, PM_NOREMOVE) and not IsInput(Message.message))
-        if (not ProcessNextMessage(nullptr))
+    while (HVLOW_WINUSER::PeekMessageA(&Message, Filter, 0, 0, PM_NOREMOVE))
+    {
+        if (Input == PendingInput::Leave and IsInput(Message.message))
+            break;
+        if (not ProcessNextMessage(Filter))
             return false;
+    }
     return true;
 }
 

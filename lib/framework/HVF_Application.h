@@ -136,6 +136,16 @@ public:
     bool IsValid() const;
 
 private:
+    // Whether the pending messages taken include the user's input or stop at the first of it, which stays waiting.
+    enum class PendingInput
+    {
+        Process,
+        Leave
+    };
+    // The two pending-message operations' common loop: idle processing once, then the messages waiting for the
+    // filter; false as soon as the quit message was taken.
+    bool ProcessWaitingMessages(HWND Filter, PendingInput Input);
+
     HVFInstanceCount Counted;
     HVFWindow* MainWindow = nullptr;
     TopLevelGlyph* MainTopLevelGlyph = nullptr;

@@ -170,6 +170,21 @@ TEST_F(ApplicationTest, ProcessingBeforeInputStopsAtTheFirstInputMessage)
     }
 }
 
+// The window's own pump, as a progress box runs it: every message waiting for the window, input included; what
+// waits for no window stays for the loop.
+TEST_F(ApplicationTest, ProcessingPendingMessagesTakesTheWindowsInputToo)
+{
+    const HWND Window = CycleWindow->GetWindowHandle();
+    PostMessageA(Window, WM_USER, 0, 0);
+    PostMessageA(Window, WM_KEYDOWN, 0, 0);
+    PostMessageA(Window, WM_USER + 1, 0, 0);
+    PostThreadMessageA(GetCurrentThreadId(), WM_USER + 2, 0, 0);
+    EXPECT_TRUE(Application.ProcessPendingMessages(CycleWindow));
+    MSG Message;
+    EXPECT_FALSE(PeekMessageA(&Message, Window, 0, 0, PM_NOREMOVE)) << Message.message;
+    EXPECT_TRUE(PeekMessageA(&Message, nullptr, WM_USER + 2, WM_USER + 2, PM_REMOVE));
+}
+
 TEST_F(ApplicationTest, AnExceptionEscapingAnIdleStepIsReportedAndTheLoopGoesOn)
 {
     struct Reports
