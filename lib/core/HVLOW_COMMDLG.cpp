@@ -1,5 +1,6 @@
 #include "lib/core/HVLOW_COMMDLG.h"
 
+#include "lib/core/HVLOW_LibraryProcedure.h"
 #include "lib/core/HVLOW_WIN_Core.h"
 #include "lib/core/HV_String.h"
 
@@ -7,6 +8,16 @@
 #include <cstdio>
 
 namespace {
+
+constexpr const char* CommonDialogsLibrary = "comdlg32.dll";
+HVLOW_LibraryProcedure<decltype(::CommDlgExtendedError)> CommDlgExtendedErrorProcedure(CommonDialogsLibrary,
+                                                                                       "CommDlgExtendedError");
+HVLOW_LibraryProcedure<decltype(::GetOpenFileNameA)> GetOpenFileNameProcedure(CommonDialogsLibrary,
+                                                                              "GetOpenFileNameA");
+HVLOW_LibraryProcedure<decltype(::GetSaveFileNameA)> GetSaveFileNameProcedure(CommonDialogsLibrary,
+                                                                              "GetSaveFileNameA");
+HVLOW_LibraryProcedure<decltype(::PageSetupDlgA)> PageSetupDlgProcedure(CommonDialogsLibrary, "PageSetupDlgA");
+HVLOW_LibraryProcedure<decltype(::PrintDlgA)> PrintDlgProcedure(CommonDialogsLibrary, "PrintDlgA");
 
 // What an extended error of the printing dialogs means to the user. The printer codes are the ones a real machine
 // produces (no printer, a broken driver); the others are faults of the program or of the system.
@@ -52,7 +63,7 @@ template <class Dialog, class Arguments> BOOL RunDialog(Dialog Run, Arguments* l
     BOOL Result = Run(lpArguments);
     if (Result == 0)
     {
-        DWORD Code = ::CommDlgExtendedError();
+        DWORD Code = HVLOW_COMMDLG::CommDlgExtendedError();
         if (Code != 0)
             ReportDialogFailure(FunctionName, Code);
     }
@@ -63,8 +74,14 @@ template <class Dialog, class Arguments> BOOL RunDialog(Dialog Run, Arguments* l
 
 namespace HVLOW_COMMDLG {
 
-BOOL PageSetupDlg(LPPAGESETUPDLGA lppsd) { return RunDialog(::PageSetupDlgA, lppsd, "PageSetupDlg"); }
+BOOL PageSetupDlg(LPPAGESETUPDLGA lppsd) { return RunDialog(PageSetupDlgProcedure(), lppsd, "PageSetupDlg"); }
 
-BOOL PrintDlg(LPPRINTDLGA lppd) { return RunDialog(::PrintDlgA, lppd, "PrintDlg"); }
+BOOL PrintDlg(LPPRINTDLGA lppd) { return RunDialog(PrintDlgProcedure(), lppd, "PrintDlg"); }
+
+DWORD CommDlgExtendedError() { return CommDlgExtendedErrorProcedure()(); }
+
+BOOL GetOpenFileNameA(LPOPENFILENAMEA lpofn) { return GetOpenFileNameProcedure()(lpofn); }
+
+BOOL GetSaveFileNameA(LPOPENFILENAMEA lpofn) { return GetSaveFileNameProcedure()(lpofn); }
 
 } // namespace HVLOW_COMMDLG

@@ -1,4 +1,5 @@
-// Wrappers of the COMDLG32 common dialogs that the system uses.
+// Wrappers of the COMDLG32 common dialogs that the system uses. The library loads at the first call of one of them
+// (HVLOW_LibraryProcedure.h).
 #pragma once
 
 #include "lib/core/HV_Win32.h"
@@ -17,8 +18,8 @@ BOOL PageSetupDlg(LPPAGESETUPDLGA lppsd);
 BOOL PrintDlg(LPPRINTDLGA lppd);
 
 // Unchecked pass-throughs: the file dialogs tell cancel from failure through CommDlgExtendedError.
-using ::CommDlgExtendedError;
-using ::GetOpenFileNameA;
-using ::GetSaveFileNameA;
+DWORD CommDlgExtendedError();
+BOOL GetOpenFileNameA(LPOPENFILENAMEA lpofn);
+BOOL GetSaveFileNameA(LPOPENFILENAMEA lpofn);
 
 } // namespace HVLOW_COMMDLG

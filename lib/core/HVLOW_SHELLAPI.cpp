@@ -1,15 +1,22 @@
 #include "lib/core/HVLOW_SHELLAPI.h"
 
+#include "lib/core/HVLOW_LibraryProcedure.h"
 #include "lib/core/HVLOW_WIN_Check.h"
 
 #include <cstdint>
+
+namespace {
+
+HVLOW_LibraryProcedure<decltype(::ShellExecuteA)> ShellExecuteProcedure("shell32.dll", "ShellExecuteA");
+
+} // namespace
 
 namespace HVLOW_SHELLAPI {
 
 HINSTANCE ShellExecute(HWND hwnd, LPCSTR lpOperation, LPCSTR lpFile, LPCSTR lpParameters, LPCSTR lpDirectory,
                        INT nShowCmd)
 {
-    HINSTANCE Result = ::ShellExecuteA(hwnd, lpOperation, lpFile, lpParameters, lpDirectory, nShowCmd);
+    HINSTANCE Result = ShellExecuteProcedure()(hwnd, lpOperation, lpFile, lpParameters, lpDirectory, nShowCmd);
     return HVLOW_WIN_Check::Check(Result, reinterpret_cast<uintptr_t>(Result) <= 32, "ShellExecute");
 }
 

@@ -1,4 +1,4 @@
-// Wrapper of the SHELL32 call that the system makes.
+// Wrapper of the SHELL32 call that the system makes; the library loads at its first call (HVLOW_LibraryProcedure.h).
 #pragma once
 
 #include "lib/core/HV_Win32.h"

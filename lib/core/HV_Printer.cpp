@@ -1,6 +1,7 @@
 #include "lib/core/HV_Printer.h"
 
 #include "lib/core/HVLOW_COMMDLG.h"
+#include "lib/core/HVLOW_LibraryProcedure.h"
 #include "lib/core/HVLOW_WINBASE.h"
 #include "lib/core/HVLOW_WINGDI.h"
 #include "lib/core/HVLOW_WINGDI_Utils.h"
@@ -21,6 +22,9 @@
 // ---- The system's printer ----------------------------------------------------------------------------------------
 
 namespace {
+
+// The spooler loads when the printers are first asked for (HVLOW_LibraryProcedure.h).
+HVLOW_LibraryProcedure<decltype(::EnumPrintersA)> EnumPrintersProcedure("winspool.drv", "EnumPrintersA");
 
 [[noreturn]] void ThrowNoPrinter()
 {
@@ -62,8 +66,8 @@ public:
     {
         DWORD NumBytesNeeded = 0;
         DWORD NumPrinters = 0;
-        ::EnumPrintersA(PRINTER_ENUM_LOCAL | PRINTER_ENUM_CONNECTIONS, nullptr, 4, nullptr, 0, &NumBytesNeeded,
-                        &NumPrinters);
+        EnumPrintersProcedure()(PRINTER_ENUM_LOCAL | PRINTER_ENUM_CONNECTIONS, nullptr, 4, nullptr, 0,
+                                &NumBytesNeeded, &NumPrinters);
         return NumBytesNeeded > 0 or NumPrinters > 0;
     }
     BOOL PrintDlg(PRINTDLGA& Dialog) override
