@@ -279,7 +279,9 @@ bool TAMGUI_ObjectBrowserViewGlyph::RestoreFocusSlot(const HVRegistryFolder& Sta
         auto* Row = dynamic_cast<TAMGUIObjectBrowser_SlotListElementManagerGlyph*>(Child);
         if (not Row or Row->GetObject().GetInstanceVMT() != Instance or Row->GetSlot()->GetName() != MemberName)
             continue;
-        if (HasFocus())
+        // The keyboard focus returns to the row only when it was in the pane: a rebuild while the user works in
+        // the tree leaves it there, so that keys meant for the tree never reach a slot's field.
+        if (HasFocus() and not ObjectTree->HasFocus())
             Row->FocusComponent(Component);
         else
             Manager->GetRowColumn()->SetFocusChild(Row);

@@ -424,6 +424,27 @@ TEST_F(ObjectBrowserTest, TheRebuildKeepsTheOpenBranchesTheFocusedRowAndItsEdito
     EXPECT_TRUE(Focused->GetFunctionEditor()->GetControlGlyph()->HasFocus());
 }
 
+// A change made while the user works in the tree (an action, an option, a drop) leaves the keyboard in the tree:
+// the keys typed next must not land in a slot's field.
+TEST_F(ObjectBrowserTest, TheRebuildLeavesTheKeyboardFocusInTheTreeWhenTheTreeHadIt)
+{
+    Element* Facility = TopElement("InstallationObject");
+    ASSERT_NE(Facility, nullptr);
+    Focus(Facility);
+    Tree().SetFocus();
+    ASSERT_TRUE(Tree().HasFocus());
+    RunDeferredRefresh();
+    EXPECT_TRUE(Tree().HasFocus());
+    for (SlotRow* R : Rows())
+        EXPECT_FALSE(R->HasFocus()) << R->GetSlot()->GetName().GetChars();
+    // A letter typed now stays out of every field.
+    const HVString Name = FieldText("Name");
+    PostKey('X', 'x');
+    RunDeferredRefresh();
+    EXPECT_EQ(FieldText("Name"), Name);
+    EXPECT_EQ(Manager->GetActiveControl(), nullptr);
+}
+
 TEST_F(ObjectBrowserTest, TheDisplayModeChoosesTheEditorsAndOnlyItsToggleIsChecked)
 {
     Element* Facility = TopElement("InstallationObject");
