@@ -578,7 +578,7 @@ TEST_F(ObjectBrowserTest, ResettingAskesOnlyAboutAUserValueAndACriticalSlotIsNot
     EXPECT_FALSE(Sheet.GetObjectSlotValue(Scenario).IsUndefined());
 }
 
-TEST_F(ObjectBrowserTest, DeletingAnObjectFromAListThroughTheTreeMovesTheFocusOn)
+TEST_F(ObjectBrowserTest, DeletingAnObjectFromAListByTheDeleteKeyInTheTreeMovesTheFocusOn)
 {
     Element* Facility = TopElement("InstallationObject");
     ASSERT_NE(Facility, nullptr);
@@ -593,10 +593,8 @@ TEST_F(ObjectBrowserTest, DeletingAnObjectFromAListThroughTheTreeMovesTheFocusOn
     InstanceVMT* Removed = ObjectOf(First).GetInstanceVMT();
     Focus(First);
     ASSERT_TRUE(First->CanDeleteObject());
-    HVFDeleteCommandMessage Delete;
     Tree().SetFocus();
-    View->Dispatch(Delete);
-    EXPECT_TRUE(Delete.IsHandled());
+    PostKey(VK_DELETE);
     std::unique_ptr<TAMClassListIterator> List(Object.GetObjectListSlotValue(UnitsSlot));
     while (List and List->IsValid())
         EXPECT_NE(List->GetNext(), Removed);
