@@ -555,6 +555,18 @@ TEST_F(WorkbenchRunTest, RunsEveryReportOfTheReportsMenuOnTheExampleModel)
         EXPECT_NE(Text.find(Reports[Index].Figure), std::string::npos) << Reports[Index].Name;
         ASSERT_TRUE(ShowsOnlyTheMainWindow(Main)) << Reports[Index].Name << DescribeWindows() << Log();
     }
+
+    // File / Export / Report writes the report in view, the last one, as a web page.
+    PostMessageA(Main, WM_SYSCOMMAND, SC_KEYMENU, 'f');
+    ASSERT_NE(AwaitBox(Main), nullptr);
+    PostMessageA(Main, WM_CHAR, 'e', 0);
+    PostMessageA(Main, WM_CHAR, 'r', 0);
+    HWND Dialog = AwaitWindowTitled("Export report");
+    ASSERT_NE(Dialog, nullptr) << DescribeWindows();
+    AnswerFileDialog(Dialog, Folder + "Costs.html");
+    EXPECT_TRUE(AwaitCondition([&] { return FileExists(Folder + "Costs.html"); })) << Log();
+    EXPECT_NE(ReadFile(Folder + "Costs.html").find("Cost Parameters"), std::string::npos);
+    EXPECT_TRUE(ShowsOnlyTheMainWindow(Main)) << DescribeWindows() << Log();
 }
 
 TEST_F(WorkbenchRunTest, ABatchRunWhoseAnalysisFailsEndsWithExitCodeOneAndTheErrorInTheLog)
