@@ -65,6 +65,8 @@ SimpleBreakingTextDisplayGlyph* TAMGUI_NewPageHeading(const HVString& Text)
 {
     SimpleBreakingTextDisplayGlyph* Display = TAMGUI_NewPageText(Text);
     Display->SetFont(HVFGetFontMetric(fmSmallHeading));
+    // A heading is one paragraph without line feeds: as one line it would run off the screen and be cut there.
+    Display->SetSizingMode(SimpleBreakingTextDisplayGlyph::smBalanced);
     return Display;
 }
 

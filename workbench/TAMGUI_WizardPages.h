@@ -61,7 +61,7 @@ private:
 
 // An explanatory text as wide as its widest line, which does not stretch.
 SimpleBreakingTextDisplayGlyph* TAMGUI_NewPageText(const HVString& Text);
-// The same in the small-heading font.
+// A paragraph in the small-heading font, broken into lines of a balanced width.
 SimpleBreakingTextDisplayGlyph* TAMGUI_NewPageHeading(const HVString& Text);
 // A drop-down of the choices, fitted to the widest.
 TAMGUI_StringDropdown* TAMGUI_NewDropdown(std::initializer_list<const char*> Choices);

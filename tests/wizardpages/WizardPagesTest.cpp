@@ -14,6 +14,7 @@
 #include "lib/controls/HVF_TextEditGlyph.h"
 
 #include "lib/gui/HVF_DeferredAction.h"
+#include "lib/gui/HVF_SimpleBreakingTextDisplayGlyph.h"
 
 #include "lib/core/HV_ApplicationConfigurationRegistry.h"
 #include "lib/core/HV_FileUtilities.h"
@@ -109,9 +110,13 @@ TEST_F(WizardPagesTest, TheControlTechnologyWizardBuildsTheCaseStudyAndRunsTheAn
     auto Grid = [] { return PageControls<StandardGridGlyph>().at(0); };
     std::vector<std::function<void()>> Steps = {
         [&] {
-            // The warning: no way back yet.
+            // The warning: no way back yet. Its texts get the width they ask for, so none is cut at the edge.
             EXPECT_EQ(PageTopic(Wizard), "ControlStreamWizard_WarningPage");
             EXPECT_FALSE(Wizard.GetBackButton()->IsEnabled());
+            const auto Texts = PageControls<SimpleBreakingTextDisplayGlyph>();
+            ASSERT_GE(Texts.size(), 2u);
+            for (SimpleBreakingTextDisplayGlyph* Text : Texts)
+                EXPECT_GE(Text->GetBoundingBox().Extent.X, Text->GetDesiredSize().Natural.X);
             EXPECT_NE(Button("&Help"), nullptr);
             Key(VK_RETURN);
         },
