@@ -61,7 +61,9 @@ private:
 
 // An explanatory text as wide as its widest line, which does not stretch.
 SimpleBreakingTextDisplayGlyph* TAMGUI_NewPageText(const HVString& Text);
-// A paragraph in the small-heading font, broken into lines of a balanced width.
+// Paragraphs broken into lines of a balanced width, which do not stretch.
+SimpleBreakingTextDisplayGlyph* TAMGUI_NewPageParagraphs(const HVString& Text);
+// The same in the small-heading font.
 SimpleBreakingTextDisplayGlyph* TAMGUI_NewPageHeading(const HVString& Text);
 // A drop-down of the choices, fitted to the widest.
 TAMGUI_StringDropdown* TAMGUI_NewDropdown(std::initializer_list<const char*> Choices);
