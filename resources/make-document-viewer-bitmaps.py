@@ -79,6 +79,8 @@ if __name__ == "__main__":
            (CYAN, box(2, 3, 5, 12)), (BLACK, outline(1, 2, 14, 13)), (BLACK, box(6, 2, 6, 13)))
     button("HVF_RightPaneOnlyToolbarButtonBitmap.bmp", (WHITE, box(1, 2, 14, 13)), (BLACK, outline(1, 2, 14, 13)),
            (GREY, lambda x, y: 3 <= x <= 12 and y in (5, 7, 9, 11)))
+    button("HVF_LeftPaneOnlyToolbarButtonBitmap.bmp", (WHITE, box(1, 2, 14, 13)), (CYAN, box(2, 3, 13, 12)),
+           (BLACK, outline(1, 2, 14, 13)))
     button("HVF_MagnifyingGlassToolbarButtonBitmap.bmp", (CYAN, lambda x, y: math.hypot(x - 6, y - 6) < 3.0),
            (BLACK, lens))
     button("HVF_PointingHandToolbarButtonBitmap.bmp", (WHITE, hand),

@@ -9,9 +9,11 @@
 #include "workbench/TAMGUI_UnitsConversionDialogBox.h"
 #include "workbench/TAMGUI_Wizard_ControlStreamPages.h"
 
+#include "lib/framework/HVFOxHVF_DocumentDisplayGlyph.h"
 #include "lib/framework/HVF_MainMenu.h"
 #include "lib/framework/HVF_MenuElements.h"
 
+#include "lib/controls/HVF_AdjustablePaneGlyph.h"
 #include "lib/controls/HVF_ToolbarGlyph.h"
 
 #include "lib/gui/HVF_Metrics.h"
@@ -144,7 +146,13 @@ void TAMGUI_ViewManagerGlyph::CreateToolbar()
                        new TAMGUI_ShowSlotValuesAndFunctionsToggleCommandMessage,
                        new TAMGUI_ShowSlotValuesAndFunctionsToggleCommandUpdateMessage, "Show slot values and functions",
                        HVString());
-    // The pane buttons (left, right, both) come with the workspace's pane commands.
+    Toolbar->AddSpace(1);
+    Toolbar->AddButton("HVF_LeftPaneOnlyToolbarButtonBitmap", new HVFShowFirstPaneToggleCommandMessage,
+                       new HVFShowFirstPaneToggleCommandUpdateMessage, "Show left pane", HVString());
+    Toolbar->AddButton("HVF_RightPaneOnlyToolbarButtonBitmap", new HVFShowSecondPaneToggleCommandMessage,
+                       new HVFShowSecondPaneToggleCommandUpdateMessage, "Show right pane", HVString());
+    Toolbar->AddButton("HVF_BothLeftAndRightPanesToolbarButtonBitmap", new HVFShowBothPanesToggleCommandMessage,
+                       new HVFShowBothPanesToggleCommandUpdateMessage, "Show both panes", HVString());
     Toolbar->InstallInApplication();
 }
 
@@ -172,8 +180,10 @@ void TAMGUI_ViewManagerGlyph::CreateMenus()
                         new HVFStandardTextMenuElement("Air Pollution &Control Technology Data (PRQZOVF format)",
                                                        Functor0(&ImportControlTechnologyDataFromMenu))}),
                Submenu("&Export",
-                       {CommandItem<TAMGUI_ExportObjectCommandMessage, TAMGUI_ExportObjectCommandUpdateMessage>(
-                           "&Object")})}),
+                       {CommandItem<HVFOxHVF_ExportDocumentCommandMessage, HVFOxHVF_ExportDocumentCommandUpdateMessage>(
+                            "&Report"),
+                        CommandItem<TAMGUI_ExportObjectCommandMessage, TAMGUI_ExportObjectCommandUpdateMessage>(
+                            "&Object")})}),
         msFileFirst, HVFMenuElement::apAfter);
     AppMainMenu->InsertElement(
         Group({LoadDatabasesMenu("&Load", "LoadDRORegulations", "LoadDRO_P2s", "LoadDRO_Suggestions"),
@@ -255,7 +265,14 @@ void TAMGUI_ViewManagerGlyph::CreateMenus()
                               new TAMGUI_ShowSlotFunctionsToggleCommandUpdateMessage),
                           new HVFStandardToggleTextMenuElement(
                               "&Both", new TAMGUI_ShowSlotValuesAndFunctionsToggleCommandMessage,
-                              new TAMGUI_ShowSlotValuesAndFunctionsToggleCommandUpdateMessage)})}),
+                              new TAMGUI_ShowSlotValuesAndFunctionsToggleCommandUpdateMessage)}),
+                 Submenu("Show &Pane",
+                         {new HVFStandardToggleTextMenuElement("&Left", new HVFShowFirstPaneToggleCommandMessage,
+                                                               new HVFShowFirstPaneToggleCommandUpdateMessage),
+                          new HVFStandardToggleTextMenuElement("&Right", new HVFShowSecondPaneToggleCommandMessage,
+                                                               new HVFShowSecondPaneToggleCommandUpdateMessage),
+                          new HVFStandardToggleTextMenuElement("&Both", new HVFShowBothPanesToggleCommandMessage,
+                                                               new HVFShowBothPanesToggleCommandUpdateMessage)})}),
         msMenuBarFirst, HVFMenuElement::apLastChild);
 
     // Help, after the framework's "&About...".

@@ -23,9 +23,12 @@
 #include "lib/gui/HVF_GeometryRegistryItems.h"
 #include "lib/gui/HVF_Glue.h"
 #include "lib/gui/HVF_HorizontalSeparatorLineGlyph.h"
+#include "lib/gui/HVF_KeyTranslation.h"
 #include "lib/gui/HVF_LabelGlyph.h"
 #include "lib/gui/HVF_MarginGlyph.h"
+#include "lib/gui/HVF_Message.h"
 #include "lib/gui/HVF_Metrics.h"
+#include "lib/gui/HVF_StandardMessages.h"
 
 #include "lib/core/HV_CancelCurrentOperationException.h"
 #include "lib/core/HV_Debug.h"
@@ -279,7 +282,9 @@ bool TAMGUI_ObjectBrowserViewGlyph::RestoreFocusSlot(const HVRegistryFolder& Sta
         auto* Row = dynamic_cast<TAMGUIObjectBrowser_SlotListElementManagerGlyph*>(Child);
         if (not Row or Row->GetObject().GetInstanceVMT() != Instance or Row->GetSlot()->GetName() != MemberName)
             continue;
-        if (HasFocus())
+        // The keyboard focus returns to the row only when it was in the pane: a rebuild while the user works in
+        // the tree leaves it there, so that keys meant for the tree never reach a slot's field.
+        if (HasFocus() and not ObjectTree->HasFocus())
             Row->FocusComponent(Component);
         else
             Manager->GetRowColumn()->SetFocusChild(Row);
@@ -322,6 +327,19 @@ void TAMGUI_ObjectBrowserViewGlyph::HandleCommandMessage(HVFCommandMessage& Mess
         return;
     Message.SetHandled();
     SetDisplayMode(Mode);
+}
+
+void TAMGUI_ObjectBrowserViewGlyph::HandleDownKeyMessage(HVFDownKeyMessage& Message, bool Phase)
+{
+    TAMGUI_ViewGlyph::HandleDownKeyMessage(Message, Phase);
+    if (not Phase or Message.IsHandled() or Message.KeyCode != kcDelete or not Message.ModifiersMatch(0, 0, 0) or
+        not ObjectTree->HasFocus())
+        return;
+    // The element asks before it deletes and refuses what it cannot delete.
+    HVFDeleteCommandMessage Delete;
+    ObjectTree->Dispatch(Delete);
+    if (Delete.IsHandled())
+        Message.SetHandled();
 }
 
 void TAMGUI_ObjectBrowserViewGlyph::HandleUpdateMessage(HVFUpdateMessage& Message, bool Phase)

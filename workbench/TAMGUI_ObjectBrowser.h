@@ -56,6 +56,8 @@ public:
     ~TAMGUI_ObjectBrowserViewGlyph() override;
 
     void HandleCommandMessage(HVFCommandMessage& Message, bool Phase) override;
+    // The Delete key in the tree deletes the focused element's object, as Edit / Delete does.
+    void HandleDownKeyMessage(HVFDownKeyMessage& Message, bool Phase) override;
     void HandleNotificationMessage(HVFNotificationMessage& Message, bool Phase) override;
     void HandleUpdateMessage(HVFUpdateMessage& Message, bool Phase) override;
     Glyph* Cust_CreateClientGlyph() override;

@@ -61,9 +61,17 @@ SimpleBreakingTextDisplayGlyph* TAMGUI_NewPageText(const HVString& Text)
     return Display;
 }
 
-SimpleBreakingTextDisplayGlyph* TAMGUI_NewPageHeading(const HVString& Text)
+SimpleBreakingTextDisplayGlyph* TAMGUI_NewPageParagraphs(const HVString& Text)
 {
     SimpleBreakingTextDisplayGlyph* Display = TAMGUI_NewPageText(Text);
+    // Long paragraphs as single lines would run off the screen and be cut there.
+    Display->SetSizingMode(SimpleBreakingTextDisplayGlyph::smBalanced);
+    return Display;
+}
+
+SimpleBreakingTextDisplayGlyph* TAMGUI_NewPageHeading(const HVString& Text)
+{
+    SimpleBreakingTextDisplayGlyph* Display = TAMGUI_NewPageParagraphs(Text);
     Display->SetFont(HVFGetFontMetric(fmSmallHeading));
     return Display;
 }

@@ -61,6 +61,8 @@ private:
 
 // An explanatory text as wide as its widest line, which does not stretch.
 SimpleBreakingTextDisplayGlyph* TAMGUI_NewPageText(const HVString& Text);
+// Paragraphs broken into lines of a balanced width, which do not stretch.
+SimpleBreakingTextDisplayGlyph* TAMGUI_NewPageParagraphs(const HVString& Text);
 // The same in the small-heading font.
 SimpleBreakingTextDisplayGlyph* TAMGUI_NewPageHeading(const HVString& Text);
 // A drop-down of the choices, fitted to the widest.

@@ -559,7 +559,7 @@ public:
         Page->SetSeparation(static_cast<int>(HVFGetSizeMetric(smSpacing12).Y));
         Page->Append(TAMGUI_NewPageHeading("Congratulations.  You have entered all data necessary to perform an air "
                                            "pollution control technologies analysis."));
-        Page->Append(TAMGUI_NewPageText(
+        Page->Append(TAMGUI_NewPageParagraphs(
             "When you press Finish, the DRO will generate a report detailing the various control technologies that "
             "are applicable to the pollutant stream you have just defined.\n\nAfter viewing the report, you can go "
             "to What-if Scenarios / Size & Cost Air Pollution Control Technologies in the DRO standard view and "

@@ -619,6 +619,23 @@ TEST(ExampleModel, EveryNameUsedIsDeclaredSomewhere)
 
 // The views and slot editors show every class and member option and an editor for every kind of slot: the
 // model is where the workbench's tests find one of each.
+// A slot row reads an ampersand in a label as the mark of its mnemonic letter: "Size & Cost" would show as an
+// underlined blank before "Cost". The tree shows labels as they are, so no label carries one.
+TEST(ExampleModel, NoLabelCarriesAnAmpersand)
+{
+    const ExampleModel& M = Model();
+    ASSERT_FALSE(M.SourceFiles.empty());
+    for (const std::string& File : M.SourceFiles)
+    {
+        const std::string Text = ReadExample(File);
+        for (size_t At = Text.find("<Label,"); At != std::string::npos; At = Text.find("<Label,", At + 1))
+        {
+            const std::string Option = Text.substr(At, Text.find('>', At) - At);
+            EXPECT_EQ(Option.find('&'), std::string::npos) << File << ": " << Option;
+        }
+    }
+}
+
 TEST(ExampleModel, UsesEveryOptionAndSlotTypeTheViewsHandle)
 {
     const ExampleModel& M = Model();

@@ -14,6 +14,7 @@
 #include "lib/controls/HVF_TextEditGlyph.h"
 
 #include "lib/gui/HVF_DeferredAction.h"
+#include "lib/gui/HVF_SimpleBreakingTextDisplayGlyph.h"
 
 #include "lib/core/HV_ApplicationConfigurationRegistry.h"
 #include "lib/core/HV_FileUtilities.h"
@@ -76,6 +77,15 @@ protected:
         return Found;
     }
 
+    // The page's texts get the width they ask for: none runs off the screen and is cut at the dialog's edge.
+    static void ExpectTextsShownWhole()
+    {
+        const auto Texts = PageControls<SimpleBreakingTextDisplayGlyph>();
+        ASSERT_GE(Texts.size(), 2u);
+        for (SimpleBreakingTextDisplayGlyph* Text : Texts)
+            EXPECT_GE(Text->GetBoundingBox().Extent.X, Text->GetDesiredSize().Natural.X);
+    }
+
     // The help topic of the wizard's current page: it names the page.
     static HVString PageTopic(HVFWizardDialogBox& Wizard)
     {
@@ -109,9 +119,10 @@ TEST_F(WizardPagesTest, TheControlTechnologyWizardBuildsTheCaseStudyAndRunsTheAn
     auto Grid = [] { return PageControls<StandardGridGlyph>().at(0); };
     std::vector<std::function<void()>> Steps = {
         [&] {
-            // The warning: no way back yet.
+            // The warning: no way back yet. Its long paragraph is shown whole.
             EXPECT_EQ(PageTopic(Wizard), "ControlStreamWizard_WarningPage");
             EXPECT_FALSE(Wizard.GetBackButton()->IsEnabled());
+            ExpectTextsShownWhole();
             EXPECT_NE(Button("&Help"), nullptr);
             Key(VK_RETURN);
         },
@@ -177,6 +188,7 @@ TEST_F(WizardPagesTest, TheControlTechnologyWizardBuildsTheCaseStudyAndRunsTheAn
                          [&] {
                              ASSERT_EQ(PageTopic(Wizard), "ControlStreamWizard_FinishedPage");
                              EXPECT_EQ(static_cast<StandardTextButtonGlyph*>(Next())->GetText(), "&Finish");
+                             ExpectTextsShownWhole();
                              Key(VK_RETURN);
                          }});
     EXPECT_FALSE(OpenPlaying(Wizard, Steps));

@@ -424,6 +424,27 @@ TEST_F(ObjectBrowserTest, TheRebuildKeepsTheOpenBranchesTheFocusedRowAndItsEdito
     EXPECT_TRUE(Focused->GetFunctionEditor()->GetControlGlyph()->HasFocus());
 }
 
+// A change made while the user works in the tree (an action, an option, a drop) leaves the keyboard in the tree:
+// the keys typed next must not land in a slot's field.
+TEST_F(ObjectBrowserTest, TheRebuildLeavesTheKeyboardFocusInTheTreeWhenTheTreeHadIt)
+{
+    Element* Facility = TopElement("InstallationObject");
+    ASSERT_NE(Facility, nullptr);
+    Focus(Facility);
+    Tree().SetFocus();
+    ASSERT_TRUE(Tree().HasFocus());
+    RunDeferredRefresh();
+    EXPECT_TRUE(Tree().HasFocus());
+    for (SlotRow* R : Rows())
+        EXPECT_FALSE(R->HasFocus()) << R->GetSlot()->GetName().GetChars();
+    // A letter typed now stays out of every field.
+    const HVString Name = FieldText("Name");
+    PostKey('X', 'x');
+    RunDeferredRefresh();
+    EXPECT_EQ(FieldText("Name"), Name);
+    EXPECT_EQ(Manager->GetActiveControl(), nullptr);
+}
+
 TEST_F(ObjectBrowserTest, TheDisplayModeChoosesTheEditorsAndOnlyItsToggleIsChecked)
 {
     Element* Facility = TopElement("InstallationObject");
@@ -557,7 +578,7 @@ TEST_F(ObjectBrowserTest, ResettingAskesOnlyAboutAUserValueAndACriticalSlotIsNot
     EXPECT_FALSE(Sheet.GetObjectSlotValue(Scenario).IsUndefined());
 }
 
-TEST_F(ObjectBrowserTest, DeletingAnObjectFromAListThroughTheTreeMovesTheFocusOn)
+TEST_F(ObjectBrowserTest, DeletingAnObjectFromAListByTheDeleteKeyInTheTreeMovesTheFocusOn)
 {
     Element* Facility = TopElement("InstallationObject");
     ASSERT_NE(Facility, nullptr);
@@ -572,10 +593,8 @@ TEST_F(ObjectBrowserTest, DeletingAnObjectFromAListThroughTheTreeMovesTheFocusOn
     InstanceVMT* Removed = ObjectOf(First).GetInstanceVMT();
     Focus(First);
     ASSERT_TRUE(First->CanDeleteObject());
-    HVFDeleteCommandMessage Delete;
     Tree().SetFocus();
-    View->Dispatch(Delete);
-    EXPECT_TRUE(Delete.IsHandled());
+    PostKey(VK_DELETE);
     std::unique_ptr<TAMClassListIterator> List(Object.GetObjectListSlotValue(UnitsSlot));
     while (List and List->IsValid())
         EXPECT_NE(List->GetNext(), Removed);

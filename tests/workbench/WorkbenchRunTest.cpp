@@ -529,22 +529,44 @@ TEST_F(WorkbenchRunTest, OpensChangesSavesReopensAndCreatesACase)
     EXPECT_EQ(WaitForExit(), 0) << Log();
 }
 
-// Each report of the Reports menu, in the order the library lists them, is written and shown.
+// Each report of the Reports menu, in the order the library lists them, is written and shown, with a figure of the
+// library's data in the unit the report names.
 TEST_F(WorkbenchRunTest, RunsEveryReportOfTheReportsMenuOnTheExampleModel)
 {
     SKIP_WITHOUT_DISPLAY();
     HWND Main = StartOnTheExampleModel();
     ASSERT_NE(Main, nullptr);
-    const char* const Reports[] = {"Emission Inventory", "Control Technology Options", "Chemical Library",
-                                   "Cost Parameters"};
+    const struct
+    {
+        const char* Name;
+        const char* Figure;
+    } Reports[] = {{"Emission Inventory", "Before control"},
+                   {"Control Technology Options", "Control Technology Options"},
+                   {"Chemical Library", "108-88-3"},
+                   // The library's 0.0045 $/ft^3.
+                   {"Cost Parameters", "4.50 $/kscf"}};
     for (int Index = 0; Index < 4; ++Index)
     {
         ChooseMenuItemAt(Main, 'r', Index);
-        const std::string File = Folder + Reports[Index] + ".yam";
-        EXPECT_TRUE(AwaitCondition([&] { return FileExists(File); })) << Reports[Index] << Log();
-        EXPECT_NE(ReadFile(File).find(Reports[Index]), std::string::npos);
-        ASSERT_TRUE(ShowsOnlyTheMainWindow(Main)) << Reports[Index] << DescribeWindows() << Log();
+        const std::string File = Folder + Reports[Index].Name + ".yam";
+        EXPECT_TRUE(AwaitCondition([&] { return FileExists(File); })) << Reports[Index].Name << Log();
+        const std::string Text = ReadFile(File);
+        EXPECT_NE(Text.find(Reports[Index].Name), std::string::npos);
+        EXPECT_NE(Text.find(Reports[Index].Figure), std::string::npos) << Reports[Index].Name;
+        ASSERT_TRUE(ShowsOnlyTheMainWindow(Main)) << Reports[Index].Name << DescribeWindows() << Log();
     }
+
+    // File / Export / Report writes the report in view, the last one, as a web page.
+    PostMessageA(Main, WM_SYSCOMMAND, SC_KEYMENU, 'f');
+    ASSERT_NE(AwaitBox(Main), nullptr);
+    PostMessageA(Main, WM_CHAR, 'e', 0);
+    PostMessageA(Main, WM_CHAR, 'r', 0);
+    HWND Dialog = AwaitWindowTitled("Export report");
+    ASSERT_NE(Dialog, nullptr) << DescribeWindows();
+    AnswerFileDialog(Dialog, Folder + "Costs.html");
+    EXPECT_TRUE(AwaitCondition([&] { return FileExists(Folder + "Costs.html"); })) << Log();
+    EXPECT_NE(ReadFile(Folder + "Costs.html").find("Cost Parameters"), std::string::npos);
+    EXPECT_TRUE(ShowsOnlyTheMainWindow(Main)) << DescribeWindows() << Log();
 }
 
 TEST_F(WorkbenchRunTest, ABatchRunWhoseAnalysisFailsEndsWithExitCodeOneAndTheErrorInTheLog)
