@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
 # Sets up the machine, builds, and starts the workbench on the example model.
 #
-# With a display (DISPLAY set), tamgui.exe opens on examples/tamgui.gam there. Without one, it runs the example's
-# batch analysis (-controlstream on the sample control-technology data file) under a private virtual display,
-# renders the reports the run wrote with tools/docrender to HTML and text, and prints where they are.
+# The workbench works in a copy of examples/ under build/, so that the cases and reports it writes never land in
+# the sources. With a display (DISPLAY set), tamgui.exe opens on the model there, in build/example-session: that
+# copy is kept from one run to the next, so a session's cases and reports stay; the example's files are copied in
+# where they are newer than the copy's. Without a display, it runs the example's batch analysis (-controlstream on
+# the sample control-technology data file) under a private virtual display in a fresh copy, build/example-run,
+# renders each report the run wrote with tools/docrender to HTML and text beside it, and prints where they are.
+# Exits 0 when the analysis succeeded and each of its reports was rendered.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$root/scripts/build.sh"
@@ -14,15 +18,18 @@ export WORKBENCH_WINE64
 source "$root/scripts/wine-env.sh" "$build/wineprefix"
 wine_prepare_prefix
 tamgui="$build/workbench/tamgui.exe"
+log="${tamgui%.exe}.log"
 
 if [[ -n "${DISPLAY:-}" ]]; then
   # The model's files are found from the working folder; the program's log and configuration lie beside it.
-  cd "$root/examples"
-  echo "run.sh: starting the workbench on examples/tamgui.gam (its log: ${tamgui%.exe}.log)"
+  session="$build/example-session"
+  mkdir -p "$session"
+  cp -r --update "$root/examples/." "$session/"
+  cd "$session"
+  echo "run.sh: starting the workbench on the example model in $session (its log: $log)"
   exec "$WINE64" "$tamgui"
 fi
 
-# No display: the batch analysis in a copy of the example, so that its reports do not land in the sources.
 run="$build/example-run"
 rm -rf "$run"
 mkdir -p "$run"
@@ -39,28 +46,34 @@ source "$root/scripts/virtual-display.sh"
 start_virtual_display "$scratch"
 
 echo "run.sh: no display; running the example's batch analysis in $run"
+# The reports of the run are the files newer than this mark; the example's own (its user's guide) are older.
+touch "$scratch/before-run"
 status=0
 (cd "$run" && "$WINE64" "$tamgui" -controlstream "Air Pollution Control Technology Data.dat" </dev/null) || status=$?
-log="${tamgui%.exe}.log"
 if [[ $status -ne 0 ]]; then
   echo "run.sh: the batch analysis failed (exit code $status); the workbench's log, $log, says:" >&2
   grep -A8 -e '\*\*\*\*\*  ERROR' -e 'Batch run' -e 'Fatal' "$log" >&2 || tail -n 40 "$log" >&2
 fi
 
-shopt -s nullglob
-reports=("$run"/*.yam)
-rendered=0
+mapfile -t reports < <(find "$run" -name '*.yam' -newer "$scratch/before-run" | sort)
+if [[ ${#reports[@]} -eq 0 ]]; then
+  echo "run.sh: the batch analysis wrote no report" >&2
+  exit 1
+fi
+failed=0
 for report in "${reports[@]}"; do
-  [[ "$(basename "$report")" == "DRO User Guide.yam" ]] && continue
   name="${report%.yam}"
   if "$WINE64" "$build/tools/docrender/docrender.exe" "$(winepath_of "$report")" --html "$(winepath_of "$name.html")" \
        --text "$(winepath_of "$name.txt")" </dev/null; then
-    echo "run.sh: report $(basename "$report"): $name.html and $name.txt"
-    rendered=$((rendered + 1))
+    printf 'run.sh: report "%s" rendered:\n  %s\n  %s\n' "$(basename "$name")" "$name.html" "$name.txt"
+  else
+    echo "run.sh: report \"$(basename "$name")\" ($report) could not be rendered" >&2
+    failed=$((failed + 1))
   fi
 done
-if [[ $rendered -eq 0 ]]; then
-  echo "run.sh: no report of the run could be rendered" >&2
+if [[ $status -ne 0 ]]; then
+  exit "$status"
+fi
+if [[ $failed -ne 0 ]]; then
   exit 1
 fi
-exit "$status"

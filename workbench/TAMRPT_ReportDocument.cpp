@@ -241,6 +241,11 @@ HVXTR_Stylesheet TAMRPT_GetReportStylesheet()
     return *Stylesheet;
 }
 
+HVRPT_ReportDialect TAMRPT_GetReportDialect()
+{
+    return {TAMRPT_GetReportDocumentTypeDefinition(), TAMRPT_GetReportStylesheet()};
+}
+
 HVString TAMRPT_CreateRawReportDocumentText(const HVString& ReportXML)
 {
     HVStringStream Out;

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "lib/documents/HVFO_Document.h"
+#include "lib/documents/HVRPT_ReportDocument.h"
 #include "lib/xml/HVXML_DocumentTypeDefinition.h"
 #include "lib/xml/HVXTR_Stylesheet.h"
 
@@ -17,6 +18,9 @@
 HVXML_DocumentTypeDefinition TAMRPT_GetReportDocumentTypeDefinition();
 // The standard report stylesheet with the ten rules of the workbench's elements, built on the first call.
 HVXTR_Stylesheet TAMRPT_GetReportStylesheet();
+// The two together, for reading report files the workbench wrote (HVRPT_ReadReportFile). Out of the workbench no
+// object is live: tam_object and tam_slot then show the identifiers they hold.
+HVRPT_ReportDialect TAMRPT_GetReportDialect();
 
 // The formatted document of a report, titled Title. A non-empty ElementId shows only the element of that id
 // (the whole report when it has none). A failure to read the formatted document itself is logged and passes on.

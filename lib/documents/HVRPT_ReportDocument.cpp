@@ -42,13 +42,25 @@ HVString HVRPT_GetReportTitle(const HVXML_Tree& Report)
     return Title ? CollapseWhitespace(Title->GetValue()) : HVString();
 }
 
+HVRPT_ReportDialect HVRPT_GetStandardReportDialect(const HVRPT_FormattingStylesheetOptions& Options)
+{
+    return {HVRPT_GetReportDocumentTypeDefinition(), HVRPT_CreateFormattingStylesheet(Options)};
+}
+
 HVFO_Document HVRPT_ReadReportFile(const HVFileName& FileName, const HVRPT_FormattingStylesheetOptions& Options)
 {
+    return HVRPT_ReadReportFile(FileName, HVRPT_GetStandardReportDialect(Options));
+}
+
+HVFO_Document HVRPT_ReadReportFile(const HVFileName& FileName, const HVRPT_ReportDialect& Dialect)
+{
     HVXML_Reader ReportReader(FileName, HVString());
-    ReportReader.SetDocumentTypeDefinition(HVRPT_GetReportDocumentTypeDefinition());
+    ReportReader.SetDocumentTypeDefinition(Dialect.DocumentTypeDefinition);
     const HVXML_Tree Report = ReportReader.Read();
 
-    HVXML_Reader Reader(HVRPT_CreateFormattingStylesheet(Options).Transform(Report),
+    // Transform may sort the rules of the body; the copy is a handle on the same body.
+    HVXTR_Stylesheet Stylesheet = Dialect.Stylesheet;
+    HVXML_Reader Reader(Stylesheet.Transform(Report),
                         "reading the formatted document of " + FileName.GetName());
     Reader.SetDocumentTypeDefinition(HVFO_GetDocumentTypeDefinition());
 

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # The docrender tool as a user runs it, on the sample reports:
-#   docrender-test.sh CASE SAMPLES SCRATCH RUNNER... -- DOCRENDER
-# CASE "renders" renders emission-study.yam to HTML, text and page images and checks the page with Debian's tidy;
-# any other CASE is the base name of a sample that docrender must refuse with exit code 1 and a message naming the
-# place of the fault on standard error, writing nothing.
+#   docrender-test.sh SAMPLE SAMPLES SCRATCH RUNNER... -- DOCRENDER
+# The samples emission-study (the standard dialect) and workbench-report (the workbench's elements) must render to
+# HTML, text and page images, with their texts and images, and a page that Debian's tidy reads; any other sample
+# is one that docrender must refuse with exit code 1 and a message naming the place of the fault on standard
+# error, writing nothing.
 set -euo pipefail
-case=$1 samples=$2 scratch=$3
+sample=$1 samples=$2 scratch=$3
 shift 3
 runner=()
 while [[ $1 != -- ]]; do runner+=("$1"); shift; done
@@ -13,18 +14,37 @@ docrender=$2
 
 fail() { echo "FAILED: $*" >&2; exit 1; }
 
-out="$scratch/docrender-$case"
+# What a reader finds in the text of each sample that renders, and the images its page shows.
+case $sample in
+  emission-study)
+    texts=("Electrostatic precipitator" 'Emission Study: Costs < Limits & "Quotes"')
+    images=4 ;;
+  workbench-report)
+    # Out of the workbench no object is live: objects and slots show the identifiers the report holds.
+    texts=("Kiln Stack Controls" "of object <:0000002a:00000001:00000002:00000003:> removes"
+           "slot ComplianceDate of object <:0000002a:00000001:00000002:00000004:>"
+           "select Installation.Kiln in the Objects pane of the Case window and press Recalculate."
+           "Gas flow & temperature" "12,500 acfm < permit limit" "Removal efficiency" "99.5 %")
+    # The icons of the two slot states.
+    images=2
+    # The slot samples are tables inside a paragraph, which the HTML export writes within the paragraph's tags;
+    # tidy warns about that nesting, so only its errors count.
+    tidy_warnings_count=no ;;
+  *) texts=() ;;
+esac
+
+out="$scratch/docrender-$sample"
 rm -rf "$out"
 mkdir -p "$out"
 set +e
-"${runner[@]}" "$docrender" "$samples/${case/renders/emission-study}.yam" --html "$out/report.html" \
+"${runner[@]}" "$docrender" "$samples/$sample.yam" --html "$out/report.html" \
   --text "$out/report.txt" --pages "$out/pages" >"$out/stdout" 2>"$out/stderr"
 status=$?
 set -e
 echo "exit code $status"; cat "$out/stdout"; cat "$out/stderr" >&2
 
-if [[ $case != renders ]]; then
-  [[ $status == 1 ]] || fail "docrender should refuse $case.yam with exit code 1"
+if [[ ${#texts[@]} == 0 ]]; then
+  [[ $status == 1 ]] || fail "docrender should refuse $sample.yam with exit code 1"
   grep -q "^docrender: " "$out/stderr" || fail "no message on standard error"
   grep -q "at line [0-9]* and column [0-9]*" "$out/stderr" || fail "the message does not name the place"
   [[ ! -e $out/report.html && ! -e $out/report.txt && ! -e $out/pages ]] || fail "a refused report wrote output"
@@ -32,17 +52,29 @@ if [[ $case != renders ]]; then
   exit 0
 fi
 
-[[ $status == 0 ]] || fail "docrender failed on the sample report"
+[[ $status == 0 ]] || fail "docrender failed on $sample.yam"
 [[ ! -s $out/stderr ]] || fail "docrender wrote to standard error"
 pages=$(tr -d '\r' <"$out/stdout" | sed -n 's/^\([0-9][0-9]*\) pages$/\1/p')
 [[ -n $pages && $pages -ge 1 ]] || fail "docrender did not say how many pages it wrote"
 [[ $(ls "$out/pages" | wc -l) == "$pages" ]] || fail "$pages pages reported, but the folder holds $(ls "$out/pages")"
+is_jpeg() { [[ $(head -c 3 "$1" | od -An -tx1 | tr -d ' ') == ffd8ff ]]; }
 for ((page = 1; page <= pages; page++)); do
   file=$(printf '%s/pages/page-%03d.jpg' "$out" "$page")
-  [[ $(head -c 3 "$file" | od -An -tx1 | tr -d ' ') == ffd8ff ]] || fail "$file is no JPEG file"
+  is_jpeg "$file" || fail "$file is no JPEG file"
 done
-grep -q "Electrostatic precipitator" "$out/report.txt" || fail "the text lacks the table"
-grep -q '<img src="report_Image_1.jpg"' "$out/report.html" || fail "the page shows no image"
+
+# The text as one line, so that a wrapped line does not hide a phrase.
+text=$(tr -s '\r\n' '  ' <"$out/report.txt" | tr -s ' ')
+for expected in "${texts[@]}"; do
+  [[ $text == *"$expected"* ]] || fail "the text lacks \"$expected\""
+done
+# Each image the page shows is a file of its own beside it; one that cannot be read would be the error image, the
+# same for all.
+for ((image = 1; image <= images; image++)); do
+  grep -q "<img src=\"report_Image_$image.jpg\"" "$out/report.html" || fail "the page does not show image $image"
+  is_jpeg "$out/report_Image_$image.jpg" || fail "image $image is no JPEG file"
+done
+[[ ! -e "$out/report_Image_$((images + 1)).jpg" ]] || fail "the page shows more than $images images"
 
 # A real HTML parser reads the page. The export writes HTML without the accessibility attributes of later HTML
 # versions, which tidy mentions; anything else it reports is a fault.
@@ -53,7 +85,7 @@ tidy_status=$?
 set -e
 cat "$out/tidy"
 [[ $tidy_status -le 1 ]] || fail "tidy found errors in the page"
-if grep -v -e 'lacks "alt" attribute' -e 'lacks "summary" attribute' "$out/tidy" | grep -q .; then
+if [[ ${tidy_warnings_count:-yes} == yes ]] && grep -v -e 'lacks "alt" attribute' -e 'lacks "summary" attribute' "$out/tidy" | grep -q .; then
   fail "tidy found faults in the page"
 fi
 echo "rendered $pages pages, HTML and text"

@@ -3,6 +3,11 @@
 // page with its images, a text file, one JPEG file per page in DIR, or the pages on the current printer. Exits with
 // 0 when every output was made; a report it refuses, or an output it cannot make, is named on standard error with
 // the reason, and the exit code is 1 (2 for a command line it does not understand).
+//
+// The dialect is the workbench's: the standard report dialect, which it renders as every other program does, plus
+// the workbench's elements for objects, slots and parts of its windows, so that the reports a model's analysis
+// wrote render too. Objects are live only inside the workbench: here tam_object and tam_slot show the object
+// identifiers the report holds.
 #include "lib/core/HVLOW_WIN_Core.h"
 #include "lib/core/HV_Debug.h"
 #include "lib/core/HV_ErrorReport.h"
@@ -13,6 +18,7 @@
 #include "lib/documents/HVFO_PageImageFiles.h"
 #include "lib/documents/HVFO_PrintDocument.h"
 #include "lib/documents/HVRPT_ReportDocument.h"
+#include "workbench/TAMRPT_ReportDocument.h"
 
 #include <cstdio>
 #include <cstring>
@@ -108,7 +114,7 @@ int main(int argc, char** argv)
 
     HVFO_Document Document;
     if (not Make("cannot read report", R.Report, [&] {
-            Document = HVRPT_ReadReportFile(HVFileName(R.Report), HVRPT_FormattingStylesheetOptions());
+            Document = HVRPT_ReadReportFile(HVFileName(R.Report), TAMRPT_GetReportDialect());
         }))
         return 1;
 
