@@ -10,6 +10,7 @@
 #include "lib/gdi/HVR_AbstractFont.h"
 
 #include <cstring>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -61,7 +62,7 @@ int TimeMetricTable[tmNumberOfTimeMetrics] = {350, 50, 500, 200, 100, 500};
 
 // Made on the first refresh, destroyed at stage 12.
 HVRConcreteFont* FontMetricTable = nullptr;
-HVRCursor* CursorMetricTable = nullptr;
+std::optional<HVRCursor>* CursorMetricTable = nullptr;
 HVRBrush* BrushMetricTable = nullptr;
 HVRBitmap* BitmapMetricTable = nullptr;
 
@@ -108,33 +109,38 @@ const CursorSource CursorSources[cmNumberOfCursorMetrics] = {
     {nullptr, "HVF_PointingHandCursor"},
 };
 
-// The system's cursor when it has one, else the executable's; an entry that neither gives keeps what it had.
-void RefreshCursors()
+// The system's cursor when it has one, else the executable's, else the arrow. Loaded on first use: a session
+// shows few of them, and loading all of them at start-up cost it time.
+HVRCursor LoadCursorMetric(int Key)
 {
-    if (not CursorMetricTable)
-        CursorMetricTable = new HVRCursor[cmNumberOfCursorMetrics];
-    for (int Key = 0; Key < cmNumberOfCursorMetrics; ++Key)
+    const CursorSource& Source = CursorSources[Key];
+    if (Source.SystemCursor)
     {
-        const CursorSource& Source = CursorSources[Key];
-        if (Source.SystemCursor)
-        {
-            try
-            {
-                CursorMetricTable[Key] = HVRCursor::FromSystemCursor(Source.SystemCursor);
-                continue;
-            }
-            catch (const HVException&)
-            {
-            }
-        }
         try
         {
-            CursorMetricTable[Key] = HVRCursor(HVString(Source.ResourceName));
+            return HVRCursor::FromSystemCursor(Source.SystemCursor);
         }
         catch (const HVException&)
         {
         }
     }
+    try
+    {
+        return HVRCursor(HVString(Source.ResourceName));
+    }
+    catch (const HVException&)
+    {
+    }
+    return HVRCursor();
+}
+
+// Forgets the loaded cursors, so that each is loaded anew at its next use.
+void RefreshCursors()
+{
+    if (not CursorMetricTable)
+        CursorMetricTable = new std::optional<HVRCursor>[cmNumberOfCursorMetrics];
+    for (int Key = 0; Key < cmNumberOfCursorMetrics; ++Key)
+        CursorMetricTable[Key].reset();
 }
 
 HVRConcreteFont CreateCaptionFont(HDC ScreenDC)
@@ -420,7 +426,10 @@ const HVRCursor& HVFGetCursorMetric(HVFCursorMetric CursorMetricKey)
 {
     HVAssertText(CursorMetricKey < cmNumberOfCursorMetrics, "CursorMetricKey < cmNumberOfCursorMetrics");
     HVAssertText(CursorMetricTable, "CursorMetricTable");
-    return CursorMetricTable[CursorMetricKey];
+    std::optional<HVRCursor>& Cursor = CursorMetricTable[CursorMetricKey];
+    if (not Cursor)
+        Cursor = LoadCursorMetric(CursorMetricKey);
+    return *Cursor;
 }
 
 const HVRBrush& HVFGetBrushMetric(HVFBrushMetric BrushMetricKey)
