@@ -228,15 +228,34 @@ WindowBorderGlyph::Geometry WindowBorderGlyph::ComputeGeometry()
     return G;
 }
 
-void WindowBorderGlyph::ComputeDesiredSize()
+HVFPoint WindowBorderGlyph::ComputeBandThickness()
 {
     const HVFPoint Frame = HVFCanvas::GetFrameThickness(Options->GetFrameStyle());
     const HVFPoint Border = Options->GetBorderThickness();
     const HVFPoint Padding = Options->GetBorderPadding();
-    long DY = 2 * (Frame.Y + Border.Y + Padding.Y);
+    return HVFPoint(Frame.X + Border.X + Padding.X, Frame.Y + Border.Y + Padding.Y);
+}
+
+void WindowBorderGlyph::ComputeDesiredSize()
+{
+    const HVFPoint Bands = ComputeBandThickness();
+    long DY = 2 * Bands.Y;
     if (Options->GetShowCaption())
         DY += Options->GetCaptionSeparation() + ComputeCaptionHeight();
-    DesiredSize = HVFDesiredSize(FirstChild->GetDesiredSize(), 2 * (Frame.X + Border.X + Padding.X), DY);
+    DesiredSize = HVFDesiredSize(FirstChild->GetDesiredSize(), 2 * Bands.X, DY);
+}
+
+HVFCoordinate WindowBorderGlyph::ComputeCaptionWidth()
+{
+    if (CaptionRow == nullptr)
+        return 0;
+    // The text area is stretchable glue of no width: the row's natural width is the icon, the gaps and the buttons.
+    HVFCoordinate Width = CaptionRow->GetDesiredSize().Natural.X;
+    const HVString Text = Options->GetCaptionText();
+    if (Options->GetShowCaptionText() and not Text.IsNull())
+        Width += std::max(HVFMeasureTextOnScreen(Options->GetActiveCaptionFont(), Text).X,
+                          HVFMeasureTextOnScreen(Options->GetInactiveCaptionFont(), Text).X);
+    return Width + 2 * ComputeBandThickness().X;
 }
 
 void WindowBorderGlyph::Layout()

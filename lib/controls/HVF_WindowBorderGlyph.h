@@ -138,6 +138,10 @@ public:
     };
     Geometry ComputeGeometry();
     int ComputeCaptionHeight();
+    // The outer width at which the caption row shows its icon, its whole text in either caption font and its
+    // buttons; 0 without caption. The desired sizes must be computed. The border's own desired size leaves the
+    // caption out: a frame around a narrow content may cut its caption, and its owner decides.
+    HVFCoordinate ComputeCaptionWidth();
 
     void Draw(HVFCanvas& Canvas) override;
     void ComputeDesiredSize() override;
@@ -151,6 +155,8 @@ public:
 
 private:
     void BuildCaptionRow();
+    // The frame, border and padding bands on one side.
+    HVFPoint ComputeBandThickness();
     // The glyph-local point lies on the frame, border or padding band and resizing is allowed.
     bool IsOnResizeBand(const HVFPoint& P, const Geometry& G);
     // Where the caption text is drawn: over the text area, as high as the caption box.

@@ -16,6 +16,7 @@
 #include "lib/core/HV_Debug.h"
 #include "lib/core/HV_Numeric.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <memory>
@@ -48,6 +49,16 @@ HVFCoordinate FittedLength(HVFCoordinate Natural, HVFCoordinate Minimum, HVFCoor
     if (Minimum > Available)
         return std::min(WorkArea, Minimum);
     return Available;
+}
+
+// The sizes the placement works with: the width the caption needs to show whole, up to the work area's width,
+// counts as a minimum, so a dialog narrower than its title still shows it and only a title wider than the screen is
+// cut. The window lays the extra width out like any widening.
+HVFDesiredSize WithCaptionShown(HVFDesiredSize Size, HVFCoordinate CaptionWidth, HVFCoordinate WorkAreaWidth)
+{
+    const HVFCoordinate Needed = std::min(CaptionWidth, WorkAreaWidth);
+    Size.SetX(std::max(Size.Natural.X, Needed), std::max(Size.Minimum.X, Needed), std::max(Size.Maximum.X, Needed));
+    return Size;
 }
 
 // A dialog's window, owned by the main window when there is one, so that it stays in front of it; a dialog shown
@@ -320,7 +331,9 @@ HVFRectangle HVFDialogBox::ComputeInitialRectangle()
     const HVFRectangle& WorkArea = HVFGetAreaMetric(amWorkArea);
     if (Maximized)
         return WorkArea;
-    const HVFDesiredSize& Size = TopLevel->GetDesiredSize();
+    auto* Border = dynamic_cast<WindowBorderGlyph*>(TopLevel->GetFirstChild());
+    const HVFDesiredSize Size = WithCaptionShown(TopLevel->GetDesiredSize(),
+                                                 Border ? Border->ComputeCaptionWidth() : 0, WorkArea.Extent.X);
     HVFRectangle Result(0, 0, 0, 0);
     if (UserConfigurationFolder and Cust_IsResizable())
         Result = HVFRegGetRectangle(UserConfigurationFolder, LayoutKey, Result);

@@ -12,7 +12,8 @@
 // button, a Cancel button) makes Open throw HVCancelCurrentOperationException.
 //
 // Placement: a rectangle remembered in the dialog's configuration folder, or a size derived from the contents
-// centred over the main window; always inside the work area, and moved off the rectangles the dialog must leave
+// centred over the main window; wide enough for the whole caption up to the work area's width; always inside the
+// work area, and moved off the rectangles the dialog must leave
 // visible (an error box keeps clear of the field it complains about).
 #pragma once
 
@@ -82,7 +83,7 @@ public:
     virtual void Cust_ContentsCreated();
     // The remembered layout is read and written only for resizable dialogs.
     virtual bool Cust_IsResizable();
-    // The window rectangle in screen coordinates.
+    // The window rectangle in screen coordinates, at least as wide as the caption needs (up to the work area's).
     virtual HVFRectangle ComputeInitialRectangle();
     // Return presses the default button and Escape cancels.
     virtual bool Cust_UseReturnAndEscapeKeys();

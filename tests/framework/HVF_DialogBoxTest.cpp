@@ -10,10 +10,12 @@
 #include "lib/controls/HVF_IntegerInputGlyph.h"
 #include "lib/controls/HVF_ScrollingContainerGlyph.h"
 #include "lib/controls/HVF_TextEditGlyph.h"
+#include "lib/controls/HVF_WindowBorderGlyph.h"
 
 #include "lib/gui/HVF_BoxLayout.h"
 #include "lib/gui/HVF_ClientLabelGlyph.h"
 #include "lib/gui/HVF_GeometryRegistryItems.h"
+#include "lib/gui/HVF_LabelGlyph.h"
 #include "lib/gui/HVF_RedTintContainerGlyph.h"
 
 #include "lib/core/HV_List.h"
@@ -168,6 +170,69 @@ TEST_F(DialogBoxTest, TheSystemWindowCarriesTheTitle)
     GetWindowTextA(Dialog.GetWindow()->GetWindowHandle(), Text, sizeof Text);
     Dialog.Close();
     EXPECT_STREQ(Text, "Stack Parameters");
+}
+
+// The room the open dialog's caption gives its text: from the start of the caption row (there is no icon) to the
+// gap before the first button.
+HVFCoordinate CaptionTextRoom(HVFDialogBox& Dialog)
+{
+    auto* Border = dynamic_cast<WindowBorderGlyph*>(Dialog.GetTopLevelGlyph()->GetFirstChild());
+    if (Border == nullptr or Border->GetCloseButton() == nullptr)
+        return 0;
+    Glyph* FirstButton = Border->GetHelpButton() ? Border->GetHelpButton() : Border->GetCloseButton();
+    return FirstButton->GetBoundingBox().Origin.X - Border->GetCaptionRow()->GetBoundingBox().Origin.X -
+           HVFGetSizeMetric(smSpacing2).X;
+}
+
+TEST_F(DialogBoxTest, ADialogIsAsWideAsItsCaptionNeedsUpToTheWorkArea)
+{
+    const HVFRectangle& W = WorkArea();
+    const HVString LongTitle = "Select the slot to sort the objects of the list Emission records by";
+    HVString EndlessTitle;
+    while (HVFMeasureTextOnScreen(HVFGetFontMetric(fmCaption), EndlessTitle).X <= W.Extent.X)
+        EndlessTitle += "A floating point number with units equivalent to ton/hr. ";
+    HVRegistryFolder Folder;
+    // Remembered narrower than any title needs.
+    HVFRegSetRectangle(&Folder, "InitialDialogBoxWindowLayout", HVFRectangle(W.Origin.X + 40, W.Origin.Y + 40, 60, 80));
+    struct Case
+    {
+        const char* Name;
+        HVString Title;
+        HVFCoordinate ContentWidth;
+        bool Remembered;
+        bool TitleFitsContents;
+    };
+    const Case Cases[] = {
+        {"a short title over wider contents", "Sized", 300, false, true},
+        {"a long title over narrow contents", LongTitle, 60, false, false},
+        {"a long title over a narrower remembered layout", LongTitle, 60, true, false},
+        {"a title wider than the screen", EndlessTitle, 60, false, false},
+    };
+    for (const Case& C : Cases)
+    {
+        SCOPED_TRACE(C.Name);
+        SizedDialog Dialog(HVFPoint(C.ContentWidth, 80), HVFPoint(50, 50));
+        Dialog.SetTitle(C.Title);
+        if (C.Remembered)
+            Dialog.SetUserConfigurationFolder(&Folder);
+        Dialog.Open();
+        const HVFCoordinate Natural = Dialog.GetTopLevelGlyph()->GetDesiredSize().Natural.X;
+        const HVFRectangle Placement = Dialog.GetWindow()->GetWindowRectangle();
+        const HVFCoordinate Room = CaptionTextRoom(Dialog);
+        Dialog.Close();
+        const HVFCoordinate TextWidth = HVFMeasureTextOnScreen(HVFGetFontMetric(fmCaption), C.Title).X;
+        EXPECT_TRUE(W.ContainsRectangle(Placement));
+        if (TextWidth > W.Extent.X)
+        {
+            EXPECT_EQ(Placement.Extent.X, W.Extent.X);
+            continue;
+        }
+        EXPECT_GE(Room, TextWidth);
+        if (C.TitleFitsContents)
+            EXPECT_EQ(Placement.Extent.X, Natural);
+        else
+            EXPECT_GT(Placement.Extent.X, Natural);
+    }
 }
 
 TEST_F(DialogBoxTest, ARememberedLayoutIsKeptInsideTheWorkAreaAndAtLeastTheMinimumSize)
