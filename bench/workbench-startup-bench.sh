@@ -41,6 +41,12 @@ wineserver -p >/dev/null 2>&1 || true
 # last at once. A user's desktop is always there; so is this one, kept up by a window of its own for the whole run.
 (cd "$run" && exec "$WINE64" startup_floor.exe "Desktop keeper" </dev/null >/dev/null 2>&1) &
 keeper_pid=$!
+# Timing starts once the keeper's window is up: a program started while the desktop process is still coming up may
+# end at once.
+for ((waited = 0; waited < 600; waited++)); do
+  xdotool search --name '^Desktop keeper$' >/dev/null 2>&1 && break
+  sleep 0.05
+done
 
 # start_once PROGRAM TITLE: starts the program in the run folder and sets started_seconds to the seconds until a
 # window with that title shows, or to "failed" when the program ends, shows "Fatal Error" or no such window within 60 seconds. The
