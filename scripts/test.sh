@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Sets up, builds (warnings are errors) and runs every test under wine64; ends with ctest's summary.
+#   test.sh [CTEST-ARGUMENTS...]   further arguments go to ctest, for example -R workbench_tests to run one program
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$root/scripts/build.sh" -DWORKBENCH_WARNINGS_AS_ERRORS=ON
@@ -37,4 +38,4 @@ wineserver -p >/dev/null 2>&1 || true
 "$WINE64" cmd /c exit </dev/null >/dev/null 2>&1 || true
 
 cd "$build"
-ctest --output-on-failure -j"$(nproc)" --timeout 600 </dev/null
+ctest --output-on-failure -j"$(nproc)" --timeout 600 "$@" </dev/null
