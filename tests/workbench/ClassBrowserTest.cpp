@@ -183,7 +183,8 @@ TEST_F(ClassBrowserTest, SelectingAClassShowsItsMembersAndSourceAndSelectingAMem
 {
     Select(Tree(), Find("Part"));
     EXPECT_EQ(View->GetPropertiesTitle(), HVString("Properties of type Part"));
-    EXPECT_EQ(View->GetDefinitionTitle(), "Definition of class " + Class("Part")->GetName());
+    // The name as the model spells it.
+    EXPECT_EQ(View->GetDefinitionTitle(), HVString("Definition of class Part"));
     const std::string ClassSource = Plain(View->GetDefinitionText());
     EXPECT_EQ(ClassSource.rfind("class Part;\n    ClassOption <Label, 'Part'>;", 0), 0u) << ClassSource;
     EXPECT_NE(ClassSource.find("\n    slot Rate: float \"lb/hr\";\n"), std::string::npos) << ClassSource;

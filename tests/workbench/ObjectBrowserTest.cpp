@@ -12,6 +12,7 @@
 #include "workbench/TAMGUI_SlotDetail.h"
 #include "workbench/TAMGUI_SlotRow.h"
 #include "workbench/TAMGUI_ViewManagerGlyph.h"
+#include "workbench/TAMGUI_WorkbenchBitmaps.h"
 
 #include "language/compiler/TAM_Program.h"
 #include "language/compiler/TAM_Report.h"
@@ -45,6 +46,7 @@
 
 #include "tests/controls/WindowTestSupport.h"
 #include "tests/framework/AnsweringFileDialogs.h"
+#include "tests/framework/WindowPixels.h"
 #include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -259,6 +261,47 @@ TEST_F(ObjectBrowserTest, TheTreeHoldsTheRootObjectsTheirObjectSlotsAndTheirList
     Focus(Unit);
     EXPECT_EQ(View->GetPaneTitle(), "Properties of object " + ObjectOf(Unit).GetName());
     EXPECT_FALSE(Rows().empty());
+}
+
+// The example's classes name their icons, which the program carries: the tree shows each object with its class's
+// icon, not the default bitmap.
+TEST_F(ObjectBrowserTest, TheExamplesObjectsShowTheirClassesIconsInTheTree)
+{
+    int Named = 0;
+    for (TAMClassInfoIterator Classes(TAMGetProgram().GetTopLevelBaseClass(), false); Classes.IsValid();)
+    {
+        TAMClassInfo* Class = Classes.GetNext();
+        if (Class->Icon.IsNull())
+            continue;
+        ++Named;
+        bool Found = false;
+        HVRBitmap::TryLoad(Class->Icon, Found);
+        EXPECT_TRUE(Found) << Class->Icon.GetChars();
+    }
+    EXPECT_GE(Named, 20);
+
+    // An emission unit in its list, besides the top-level objects.
+    Element* Units = ChildFor(TopElement("InstallationObject"), "EmissionUnits");
+    ASSERT_NE(Units, nullptr);
+    Units->EnsureChildrenCreated();
+    Tree().OpenAncestors(static_cast<Element*>(Units->GetFirstChild()));
+    PumpMessages();
+    std::vector<Element*> Shown;
+    for (HVFListGlyphElement* E = Tree().GetFirstElement(); E; E = E->GetNextSibling())
+        Shown.push_back(static_cast<Element*>(E));
+    Shown.push_back(static_cast<Element*>(Units->GetFirstChild()));
+
+    const WindowPixels Screen(*Window);
+    const WindowPixels Default(HVRBitmap("TAMGUI_DefaultBitmap"));
+    for (Element* E : Shown)
+    {
+        HVFRectangle Row = Tree().GetElementRectangle(E);
+        ASSERT_GT(Row.Extent.X, 0) << E->GetText().GetChars();
+        Row = Row.OffsetBy(Tree().GetBoundingBox().Origin);
+        TAMClassInfo* Class = ObjectOf(E).GetClassInfo();
+        EXPECT_TRUE(Screen.Contains(WindowPixels(TAMGUI_GetClassBitmap(Class)), Row)) << Class->Icon.GetChars();
+        EXPECT_FALSE(Screen.Contains(Default, Row)) << Class->Icon.GetChars();
+    }
 }
 
 TEST_F(ObjectBrowserTest, HiddenSlotsAndSlotsAboveTheUserLevelGetNoRow)
