@@ -473,6 +473,14 @@ TEST_F(WorkbenchRunTest, OpensChangesSavesReopensAndCreatesACase)
     RunUserSpecifiedAction(Main, "SaveWhatIfScenario");
     ASSERT_TRUE(ShowsOnlyTheMainWindow(Main)) << Log();
 
+    // New would replace the changed case: it asks first, and Cancel keeps everything as it was (the Save below
+    // writes the change where the case came from).
+    ChooseMenuItem(Main, 'f', 'n');
+    HWND Question = AwaitWindowTitled("Save?");
+    ASSERT_NE(Question, nullptr) << DescribeWindows();
+    PressKey(Question, VK_ESCAPE);
+    ASSERT_TRUE(ShowsOnlyTheMainWindow(Main)) << DescribeWindows() << Log();
+
     // Save writes the case back into the file it came from.
     // The objects of a class in an object file, however its lines are broken.
     const auto Count = [](const std::string& Text, const std::string& Class) {
@@ -521,9 +529,23 @@ TEST_F(WorkbenchRunTest, OpensChangesSavesReopensAndCreatesACase)
     EXPECT_TRUE(AwaitCondition([&] { return FileExists(Folder + "New Case.nam"); })) << Log();
     ASSERT_TRUE(ShowsOnlyTheMainWindow(Main)) << DescribeWindows() << Log();
 
-    // A user-specified action counts as a change: Exit asks, and "No" lets the program end.
+    // A user-specified action counts as a change: Open asks before it loads another case, and "Yes" saves the
+    // changed one first.
     RunUserSpecifiedAction(Main, "SetObjectNames");
     ASSERT_TRUE(ShowsOnlyTheMainWindow(Main)) << Log();
+    ASSERT_TRUE(DeleteFileA((Folder + "New Case.nam").c_str()));
+    ChooseMenuItem(Main, 'f', 'o');
+    Dialog = AwaitWindowTitled("Open file");
+    ASSERT_NE(Dialog, nullptr);
+    AnswerFileDialog(Dialog, Case);
+    Question = AwaitWindowTitled("Save?");
+    ASSERT_NE(Question, nullptr) << DescribeWindows();
+    EXPECT_FALSE(FileExists(Folder + "New Case.nam"));
+    PressKey(Question, VK_RETURN);
+    EXPECT_TRUE(AwaitCondition([&] { return FileExists(Folder + "New Case.nam"); })) << Log();
+    ASSERT_TRUE(ShowsOnlyTheMainWindow(Main)) << DescribeWindows() << Log();
+
+    // The loaded file counts as a change: Exit asks, and "No" lets the program end.
     ChooseMenuItem(Main, 'f', 'x');
     AnswerNo(AwaitWindowTitled("Save?"));
     EXPECT_EQ(WaitForExit(), 0) << Log();
