@@ -808,6 +808,65 @@ TEST_F(ObjectBrowserTest, EachKindOfSlotIsEditedThroughItsEditorShownAgainAndSav
     }
 }
 
+// A value is one line: Return commits it, in every kind of value editor. A text may still hold more lines, typed
+// with Shift+Return; the source of a slot's function takes Return as a line break.
+TEST_F(ObjectBrowserTest, ReturnCommitsAValueAndShiftReturnBreaksTheLineOfAText)
+{
+    TAMUserLevel = 1;
+    struct Case
+    {
+        const char* Slot;
+        const char* Typed;   // a text, or the letter that picks a drop-down's entry
+        const char* Shown;
+    };
+    const Case Cases[] = {
+        {"Name", "Kiln Works", "Kiln Works"},
+        {"CostYear", "2019", "2019"},
+        {"InterestRate", "8.5 \"percent\"", "8.5 \"percent\""},
+        {"PermitExpirationDate", "June 30 2027", "June 30 2027"},
+        {"AttainmentStatus", "E", "extreme nonattainment"},
+    };
+    for (const Case& C : Cases)
+    {
+        Element* Facility = TopElement("InstallationObject");
+        ASSERT_NE(Facility, nullptr);
+        const TAMObjectHandle Object = ObjectOf(Facility);
+        Focus(Facility);
+        TypeIntoRow(C.Slot, C.Typed);
+        ASSERT_NE(Manager->GetActiveControl(), nullptr) << C.Slot;
+        PostKey(VK_RETURN, '\r');
+        EXPECT_EQ(Manager->GetActiveControl(), nullptr) << C.Slot;
+        EXPECT_TRUE(Object.IsSlotSetToUserValue(SlotOf(Object, C.Slot))) << C.Slot;
+        RunDeferredRefresh();
+        ASSERT_NE(Row(C.Slot), nullptr) << C.Slot;
+        EXPECT_EQ(ShownText(Row(C.Slot)->GetValueEditor()->GetControlGlyph()), C.Shown) << C.Slot;
+    }
+
+    Element* Facility = TopElement("InstallationObject");
+    ASSERT_NE(Facility, nullptr);
+    const TAMObjectHandle Object = ObjectOf(Facility);
+    Focus(Facility);
+    TypeIntoRow("Address", "12 Kiln Road");
+    PostKey(VK_RETURN, '\r', HeldKeys{true, false, false});
+    for (char Ch : std::string("Unit 4"))
+        PostKey(static_cast<UINT>(VkKeyScanA(Ch) & 0xFF), static_cast<unsigned char>(Ch));
+    EXPECT_NE(Manager->GetActiveControl(), nullptr);
+    PostKey(VK_TAB, '\t');
+    EXPECT_EQ(SlotText(Object, "Address"), "12 Kiln Road\nUnit 4");
+
+    View->SetDisplayMode(TAMGUI_ObjectBrowserViewGlyph::dmFunctions);
+    RunDeferredRefresh();
+    TypeIntoRow("CostYear", "return", 1);
+    PostKey(VK_RETURN, '\r');
+    for (char Ch : std::string("2021;"))
+        PostKey(static_cast<UINT>(VkKeyScanA(Ch) & 0xFF), static_cast<unsigned char>(Ch));
+    EXPECT_EQ(FieldText("CostYear", 1), "return\n2021;");
+    PostKey(VK_TAB, '\t');
+    int32_t Year = 0;
+    Object.GetSlotValue(SlotOf(Object, "CostYear"), &Year);
+    EXPECT_EQ(Year, 2021);
+}
+
 TEST_F(ObjectBrowserTest, ATextTheSlotsTypeCannotReadIsRefusedAndTheModelKeepsItsValue)
 {
     Element* Facility = TopElement("InstallationObject");
