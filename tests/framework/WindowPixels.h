@@ -8,6 +8,7 @@
 #include "lib/gui/HVF_Window.h"
 
 #include "lib/gdi/HVR_Bitmap.h"
+#include "lib/gdi/HVR_Color.h"
 
 #include "lib/core/HV_Win32.h"
 
@@ -48,6 +49,11 @@ public:
     int GetHeight() const { return Height; }
     // 0xRRGGBB.
     uint32_t At(int X, int Y) const { return Pixels[static_cast<size_t>(Y) * Width + X] & 0xFFFFFF; }
+    static uint32_t ValueOf(const HVRColor& Colour)
+    {
+        return static_cast<uint32_t>(Colour.GetRed()) << 16 | static_cast<uint32_t>(Colour.GetGreen()) << 8 |
+               static_cast<uint32_t>(Colour.GetBlue());
+    }
 
     // Whether the other picture appears whole somewhere inside the rectangle.
     bool Contains(const WindowPixels& Picture, const HVFRectangle& Within) const
