@@ -1,6 +1,7 @@
 // The class browser on the slot editors' small model, in process, in a window of its own beside a view manager that
 // is not initialized; and classes and objects dragged into the object browser's slots, the drag messages sent as
-// the application-wide drag sends them: to the window's root, at the pointer's place, with a drawing context.
+// the application-wide drag sends them: to the window's root, at the pointer's place, with a drawing context; and
+// a whole drag from the object tree, played with the pointer and the mouse messages a user's hand would give.
 #include "workbench/TAMGUI_ClassBrowser.h"
 #include "workbench/TAMGUI_DragMessages.h"
 #include "workbench/TAMGUI_ObjectBrowser.h"
@@ -23,10 +24,10 @@
 #include "lib/gui/HVF_BoxLayout.h"
 #include "lib/gui/HVF_Metrics.h"
 
+#include "lib/core/HV_StringSubroutines.h"
+
 #include "tests/controls/WindowTestSupport.h"
 #include "tests/workbench/SlotTestModel.h"
-
-#include "lib/core/HV_StringSubroutines.h"
 
 #include <gtest/gtest.h>
 
