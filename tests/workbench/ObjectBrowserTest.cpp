@@ -4,6 +4,7 @@
 // through the window: keys and clicks posted to it. A rebuild that the view manager would run at the next idle step
 // is run by the test with Refresh. Message boxes are answered unattended, with their preselected button.
 #include "workbench/TAMGUI_CommandMessages.h"
+#include "workbench/TAMGUI_DisplayHelp.h"
 #include "workbench/TAMGUI_DragMessages.h"
 #include "workbench/TAMGUI_ObjectBrowser.h"
 #include "workbench/TAMGUI_ObjectClipboard.h"
@@ -302,6 +303,26 @@ TEST_F(ObjectBrowserTest, TheExamplesObjectsShowTheirClassesIconsInTheTree)
         EXPECT_TRUE(Screen.Contains(WindowPixels(TAMGUI_GetClassBitmap(Class)), Row)) << Class->Icon.GetChars();
         EXPECT_FALSE(Screen.Contains(Default, Row)) << Class->Icon.GetChars();
     }
+}
+
+// A help page the model writes as a report (the units dialog's help) goes to a folder of the program's own, which
+// goes with it: nothing is left among the user's cases. Other reports still go there.
+TEST_F(ObjectBrowserTest, AHelpPageTheModelWritesLeavesNoFileAmongTheCases)
+{
+    DeleteFileA("Tips on Using Units.yam");
+    std::string Folder;
+    {
+        const TAMGUI_HelpReportFolder HelpReports;
+        Folder = HelpReports.GetFolder().GetChars();
+        ASSERT_FALSE(Folder.empty());
+        TAMGetProgram().ExecuteAction("ShowHelp_TipsOnUsingUnits");
+        EXPECT_NE(ReadFile(Folder + "\\Tips on Using Units.yam").find("Tips on Using Units"), std::string::npos);
+    }
+    EXPECT_FALSE(FileExists("Tips on Using Units.yam"));
+    EXPECT_EQ(GetFileAttributesA(Folder.c_str()), INVALID_FILE_ATTRIBUTES);
+    TAMGetProgram().ExecuteAction("ShowHelp_TipsOnUsingUnits");
+    EXPECT_TRUE(FileExists("Tips on Using Units.yam"));
+    DeleteFileA("Tips on Using Units.yam");
 }
 
 TEST_F(ObjectBrowserTest, HiddenSlotsAndSlotsAboveTheUserLevelGetNoRow)

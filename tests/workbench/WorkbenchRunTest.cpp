@@ -5,6 +5,9 @@
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestSupport.h"
 
+#include "lib/framework/HVF_ConfigurationFile.h"
+
+#include "lib/core/HV_Registry.h"
 #include "lib/core/HV_Win32.h"
 
 #include <gtest/gtest.h>
@@ -221,6 +224,20 @@ protected:
         // The menu's loop chooses on the character of Return.
         PostMessageA(Main, WM_CHAR, '\r', 0);
         EXPECT_TRUE(AwaitCondition([&] { return not IsWindowVisible(Popup); })) << DescribeWindows();
+    }
+
+    // Chooses an item of a submenu: the menu's mnemonic, the submenu's, once it shows the item's; returns when the
+    // popups have gone.
+    void ChooseSubmenuItem(HWND Main, char MenuKey, char SubmenuKey, char ItemKey)
+    {
+        PostMessageA(Main, WM_SYSCOMMAND, SC_KEYMENU, MenuKey);
+        HWND Popup = AwaitWindow([&](HWND Window) { return Window != Main; });
+        ASSERT_NE(Popup, nullptr);
+        PostMessageA(Main, WM_CHAR, static_cast<WPARAM>(SubmenuKey), 0);
+        HWND Submenu = AwaitWindow([&](HWND Window) { return Window != Main and Window != Popup; });
+        ASSERT_NE(Submenu, nullptr);
+        PostMessageA(Main, WM_CHAR, static_cast<WPARAM>(ItemKey), 0);
+        EXPECT_TRUE(AwaitCondition([&] { return not IsWindowVisible(Popup) and not IsWindowVisible(Submenu); }));
     }
 
     std::string Log() const { return ReadFile(Folder + "tamgui.log"); }
@@ -589,6 +606,88 @@ TEST_F(WorkbenchRunTest, RunsEveryReportOfTheReportsMenuOnTheExampleModel)
     EXPECT_TRUE(AwaitCondition([&] { return FileExists(Folder + "Costs.html"); })) << Log();
     EXPECT_NE(ReadFile(Folder + "Costs.html").find("Cost Parameters"), std::string::npos);
     EXPECT_TRUE(ShowsOnlyTheMainWindow(Main)) << DescribeWindows() << Log();
+}
+
+// The menus a user looks into first: the about box, a help page the model writes, the wizards, the global
+// declarations, a user option. The help page leaves no file among the user's cases, nor a folder of its own.
+TEST_F(WorkbenchRunTest, TheHelpWizardsOptionsAndViewMenusOfTheExampleModel)
+{
+    SKIP_WITHOUT_DISPLAY();
+    HWND Main = StartOnTheExampleModel();
+    ASSERT_NE(Main, nullptr);
+
+    // Help / About..., titled with the model's short name. As a menu's commands run one after the other, its
+    // coming also tells that the command before it has ended.
+    const auto ShowAbout = [&] {
+        ChooseMenuItem(Main, 'h', 'a');
+        HWND About = AwaitWindowTitled("About APC Adviser");
+        ASSERT_NE(About, nullptr) << DescribeWindows();
+        PressKey(About, VK_ESCAPE);
+        ASSERT_TRUE(ShowsOnlyTheMainWindow(Main)) << DescribeWindows();
+    };
+    ShowAbout();
+
+    // Help / View Disclaimer of Warranty: the page, which the model writes as a report, opens in a view.
+    ChooseMenuItem(Main, 'h', 'd');
+    ShowAbout();
+    EXPECT_FALSE(FileExists(Folder + "Disclaimer of Warranty.yam"));
+    char Temp[MAX_PATH];
+    GetTempPathA(MAX_PATH, Temp);
+    WIN32_FIND_DATAA Found;
+    HANDLE Left = FindFirstFileA(
+        (std::string(Temp) + "TAMGUI help " + std::to_string(Process.dwProcessId) + "-*").c_str(), &Found);
+    EXPECT_EQ(Left, INVALID_HANDLE_VALUE) << Found.cFileName;
+    if (Left != INVALID_HANDLE_VALUE)
+        FindClose(Left);
+
+    // The three entries of the Wizards menu open their wizards; Escape leaves each.
+    const struct
+    {
+        char Key;
+        const char* Title;
+    } Wizards[] = {{'v', "Add Pollutant Wizard"}, {'p', "Add Pollutant Wizard"}, {'a', "Control Stream Wizard"}};
+    for (const auto& Wizard : Wizards)
+    {
+        ChooseMenuItem(Main, 'w', Wizard.Key);
+        HWND Window = AwaitWindowTitled(Wizard.Title);
+        ASSERT_NE(Window, nullptr) << Wizard.Key << DescribeWindows();
+        PressKey(Window, VK_ESCAPE);
+        ASSERT_TRUE(ShowsOnlyTheMainWindow(Main)) << Wizard.Key << DescribeWindows();
+    }
+
+    // View / Advanced Views / All Global Declarations shows "Globals.dat": File / Export / Report writes it.
+    ChooseSubmenuItem(Main, 'v', 'a', 'g');
+    PostMessageA(Main, WM_SYSCOMMAND, SC_KEYMENU, 'f');
+    ASSERT_NE(AwaitBox(Main), nullptr);
+    PostMessageA(Main, WM_CHAR, 'e', 0);
+    PostMessageA(Main, WM_CHAR, 'r', 0);
+    HWND Dialog = AwaitWindowTitled("Export report");
+    ASSERT_NE(Dialog, nullptr) << DescribeWindows();
+    AnswerFileDialog(Dialog, Folder + "Globals.html");
+    EXPECT_TRUE(AwaitCondition([&] { return FileExists(Folder + "Globals.html"); })) << Log();
+    EXPECT_NE(ReadFile(Folder + "Globals.html").find("Global Declarations"), std::string::npos);
+    ASSERT_TRUE(ShowsOnlyTheMainWindow(Main)) << DescribeWindows();
+
+    // Options / User Level / Expert: the option the next run starts with.
+    ChooseSubmenuItem(Main, 'o', 'u', 'e');
+    ChooseMenuItem(Main, 'f', 'x');
+    AnswerNo(AwaitWindowTitled("Save?"));
+    EXPECT_EQ(WaitForExit(), 0) << Log();
+    class ConfigurationFile : public HVF_PLUGIN_ApplicationConfigurationRegistryPlugin
+    {
+    public:
+        explicit ConfigurationFile(std::string aName) : Name(std::move(aName)) {}
+        HVFileName GetConfigurationFileName() override { return HVFileName(Name.c_str()); }
+
+    private:
+        std::string Name;
+    } File(Folder + "TAMGUI.cfg");
+    HVRegistryFolder Root;
+    File.LoadConfiguration(&Root);
+    HVRegistryFolder* Topics = Root.GetExistingSubFolder("Named Topics");
+    HVRegistryFolder* Options = Topics ? Topics->GetExistingSubFolder("User Options") : nullptr;
+    ASSERT_NE(Options, nullptr);
+    EXPECT_EQ(Options->GetInt32("UserLevel", 0), 2);
 }
 
 TEST_F(WorkbenchRunTest, ABatchRunWhoseAnalysisFailsEndsWithExitCodeOneAndTheErrorInTheLog)
