@@ -1,11 +1,15 @@
 // The workbench's two wizards on the example model, played page by page through queued input as the user would:
 // the control-technology wizard to a finished case study and its analysis report, the add-pollutant wizard to a new
-// chemical in the library, and the answers the pages show after they went through the configuration file.
+// chemical in the library, and the answers the pages show after they went through the configuration file; their
+// size against what their pages show, their help and the add-pollutant wizard run from a page.
 #include "workbench/TAMGUI_ControlTechnologyAnswers.h"
 #include "workbench/TAMGUI_ControlTechnologyGeneration.h"
+#include "workbench/TAMGUI_DisplayHelp.h"
 #include "workbench/TAMGUI_ViewManagerGlyph.h"
 #include "workbench/TAMGUI_Wizard_AddPollutantPages.h"
 #include "workbench/TAMGUI_Wizard_ControlStreamPages.h"
+
+#include "lib/framework/HVF_SimpleDialogBoxes.h"
 
 #include "lib/controls/HVF_CheckBoxGlyph.h"
 #include "lib/controls/HVF_ExclusiveAlternativeControlGroupGlyph.h"
@@ -307,6 +311,68 @@ TEST_F(WizardPagesTest, EachWizardIsAsLargeAsItsLargestPageNeedsAndItsButtonsKee
                                               [] { CloseTop(); }}));
     EXPECT_EQ(PageTopic(PollutantWizard), "AddPollutantWizard_FinishedPage");
     ExpectSizedToItsPages(Pollutant);
+}
+
+// "&Help" shows the topic its page names in the "DRO Help" box. "&Create a New Pollutant" on the pollutants' page
+// runs the add-pollutant wizard; its new chemical can be chosen at once, and the rows entered stay.
+TEST_F(WizardPagesTest, HelpShowsThePagesTopicAndANewPollutantCanBeChosenAtOnce)
+{
+    // The help file lies beside the program.
+    const std::string HelpFile = TAMGUI_GetHelpTextFileName().GetName().GetChars();
+    ASSERT_TRUE(CopyFileA(ExamplePath("DRO Help Text.dat").c_str(), HelpFile.c_str(), FALSE));
+    struct RemoveFile
+    {
+        std::string Name;
+        ~RemoveFile() { DeleteFileA(Name.c_str()); }
+    } Remove{HelpFile};
+    const HVString WarningHelp =
+        TAMGUI_GetHelpTopicText(TAMGUI_GetHelpTextFileName(), "ControlStreamWizard_WarningPage");
+    ASSERT_TRUE(WarningHelp.IsNotNull());
+
+    ControlStreamWizardDialogBox Wizard;
+    auto Next = [&] { Click(Wizard.GetNextButton()); };
+    auto Grid = [] { return PageControls<StandardGridGlyph>().at(0); };
+    auto Pollutant = [&] { return dynamic_cast<HVF_StandardGridColumn_StringOneOf*>(Grid()->GetColumn(0)); };
+    const bool Cancelled = OpenPlaying(
+        Wizard,
+        {[] { Click(Button("&Help")); },
+         [&] {
+             auto* Help = dynamic_cast<HVFSimpleTextReportDialogBox*>(TopDialog());
+             ASSERT_NE(Help, nullptr);
+             EXPECT_EQ(Help->GetTitle(), "DRO Help");
+             EXPECT_EQ(Help->GetText(), WarningHelp);
+             Key(VK_RETURN);
+         },
+         [&] {
+             EXPECT_EQ(TopDialog(), &Wizard);
+             Next();
+         },
+         Next, Next, Next,
+         [&] {
+             ASSERT_EQ(PageTopic(Wizard), "ControlStreamWizard_PollutantConcentrationDataPage");
+             Click(Button("&Add a Pollutant to Stream"));
+         },
+         [&] {
+             ASSERT_NE(Pollutant(), nullptr);
+             Grid()->SetCellValue(0, *Pollutant(), HVString("Toluene"));
+             EXPECT_FALSE(Pollutant()->IsChoice("Created solvent"));
+             Click(Button("&Create a New Pollutant"));
+         },
+         // The add-pollutant wizard over the page: a VOC with its molecular weight.
+         [] {
+             EXPECT_EQ(TopDialog()->GetTitle(), "Add Pollutant Wizard");
+             Type("Created solvent");
+         },
+         [] { Key(VK_RETURN); }, [] { Click(PageControls<FloatInputGlyph>().at(0)); }, [] { Type("70"); },
+         [] { Key(VK_RETURN); }, [] { Key(VK_RETURN); }, [] { Key(VK_RETURN); }, [] { Key(VK_RETURN); },
+         [&] {
+             ASSERT_EQ(TopDialog(), &Wizard);
+             ASSERT_EQ(Grid()->GetNumRows(), 1);
+             EXPECT_EQ(Grid()->GetCellValue(0, *Pollutant()), "Toluene");
+             EXPECT_TRUE(Pollutant()->IsChoice("Created solvent"));
+             CloseTop();
+         }});
+    EXPECT_TRUE(Cancelled);
 }
 
 TEST_F(WizardPagesTest, BackShowsWhatWasStoredAndEachStreamTypeKeepsItsOwnPollutants)
