@@ -3,6 +3,7 @@
 // window of its own beside a view manager that is not initialized (it builds no menus). The user's part is played
 // through the window: keys and clicks posted to it. A rebuild that the view manager would run at the next idle step
 // is run by the test with Refresh. Message boxes are answered unattended, with their preselected button.
+#include "workbench/TAMGUI_ClassBrowser.h"
 #include "workbench/TAMGUI_CommandMessages.h"
 #include "workbench/TAMGUI_DisplayHelp.h"
 #include "workbench/TAMGUI_DragMessages.h"
@@ -30,12 +31,14 @@
 #include "lib/framework/HVF_ErrorBoxes.h"
 #include "lib/framework/HVF_PLUGIN_WorkspacePlugin.h"
 #include "lib/framework/HVF_StandardDialogBox.h"
+#include "lib/framework/HVF_WorkspaceGlyph.h"
 
 #include "lib/controls/HVF_ControlGlyph.h"
 #include "lib/controls/HVF_ListGlyph.h"
 #include "lib/controls/HVF_TextEditGlyph.h"
 
 #include "lib/gui/HVF_BoxLayout.h"
+#include "lib/gui/HVF_DeferredAction.h"
 #include "lib/gui/HVF_KeyTranslation.h"
 #include "lib/gui/HVF_Window.h"
 
@@ -55,8 +58,10 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -1151,6 +1156,93 @@ TEST_F(ObjectCommandsTest, ShowDetailedInformationOpensTheSlotDetailView)
     ASSERT_NE(Detail, nullptr);
     EXPECT_EQ(Detail->Cust_GetTitle(), "Detailed Information for Slot " + Address->GetSlot()->GetLabel());
     Manager->RemoveView(Detail);
+    Workspace.PerformStage(12);
+    HVApplicationConfigurationRegistryStage(12);
+}
+
+// The Options menu's items send these commands to the view manager. Each sets its option, checks its own item
+// only, marks the case changed and has every open view rebuilt once, the active one first; a view closed before
+// its turn is not rebuilt.
+TEST_F(ObjectBrowserTest, AnOptionChosenChecksItsItemAndEveryOpenViewIsRebuiltOnceTheActiveFirst)
+{
+    // The views go into the workspace, which this test makes as the application would, without a main window.
+    HVApplicationConfigurationRegistryStage(0);
+    HVF_PLUGIN_WorkspacePlugin Workspace;
+    Workspace.PerformStage(0);
+    HVF_PLUGIN_WorkspacePlugin::GetWorkspaceGlyph()->EnsureInitialized();
+    TAMGUI_ClassBrowserViewType ClassBrowsers;
+    Manager->OpenView(ViewType.get());
+    Manager->OpenView(&ClassBrowsers);
+    Manager->OpenView(ViewType.get());
+    std::vector<TAMGUI_ViewGlyph*> Views;
+    for (HVReadOnlyIterator<TAMGUI_ViewGlyph*> V = Manager->GetViewIterator(); V.IsValid(); V.Advance())
+        Views.push_back(*V);
+    ASSERT_EQ(Views.size(), 3u);
+    WorkspaceGlyph* Items = HVFGetWorkspace();
+    Items->ActivateItem(Views[1]);
+    auto* Active = dynamic_cast<TAMGUI_ViewGlyph*>(Items->GetActiveItem());
+    ASSERT_NE(Active, nullptr);
+    // Runs what the idle steps would; the first view rebuilt, or null.
+    auto RunIdleSteps = [&] {
+        TAMGUI_ViewGlyph* First = nullptr;
+        HVFBeginActionQueueCycle();
+        while (HVFRunNextQueuedAction())
+            for (TAMGUI_ViewGlyph* View : Views)
+                if (View and not First and not View->IsRefreshPending())
+                    First = View;
+        return First;
+    };
+    RunIdleSteps();
+
+    // Sends the option's command as its menu item does, and asks the items of the values for their check mark.
+    auto ChooseOption = [&](auto Command, auto Update, long& Option, int Chosen) {
+        using CommandMessage = typename decltype(Command)::type;
+        using UpdateMessage = typename decltype(Update)::type;
+        const long Saved = Option;
+        Manager->WriteCaseFile(HVFileName("options.nam"));
+        ASSERT_FALSE(Manager->IsCaseChanged());
+        CommandMessage Choose(Chosen);
+        Manager->Dispatch(Choose);
+        EXPECT_TRUE(Choose.IsHandled());
+        EXPECT_EQ(Option, Chosen);
+        for (int Value = 0; Value <= 3; ++Value)
+        {
+            UpdateMessage Item(Value);
+            Manager->Dispatch(Item);
+            EXPECT_TRUE(Item.IsHandled() and Item.Enabled);
+            EXPECT_EQ(Item.Checked, Value == Chosen) << Value;
+        }
+        EXPECT_TRUE(Manager->IsCaseChanged());
+        for (TAMGUI_ViewGlyph* View : Views)
+            EXPECT_TRUE(View->IsRefreshPending());
+        EXPECT_EQ(RunIdleSteps(), Active);
+        for (TAMGUI_ViewGlyph* View : Views)
+            EXPECT_FALSE(View->IsRefreshPending());
+        Option = Saved;
+    };
+    ChooseOption(std::common_type<TAMGUI_SetUserLevelCommandMessage>(),
+                 std::common_type<TAMGUI_SetUserLevelCommandUpdateMessage>(), TAMUserLevel, 2);
+    ChooseOption(std::common_type<TAMGUI_SetReportLevelCommandMessage>(),
+                 std::common_type<TAMGUI_SetReportLevelCommandUpdateMessage>(), TAMReportLevel, 1);
+    ChooseOption(std::common_type<TAMGUI_SetWarningLevelCommandMessage>(),
+                 std::common_type<TAMGUI_SetWarningLevelCommandUpdateMessage>(), TAMWarningLevel, 1);
+    ChooseOption(std::common_type<TAMGUI_SetSlotDisplayOrderCommandMessage>(),
+                 std::common_type<TAMGUI_SetSlotDisplayOrderCommandUpdateMessage>(), TAMSlotDisplayOrder, 3);
+
+    // A view closed while its rebuild waits: the others are rebuilt, it is not.
+    TAMGUI_ViewGlyph* Closed = Views[0] == Active ? Views[2] : Views[0];
+    Manager->NotifyCaseChanged();
+    Manager->CloseView(Closed);
+    for (TAMGUI_ViewGlyph*& View : Views)
+        if (View == Closed)
+            View = nullptr;
+    RunIdleSteps();
+    for (TAMGUI_ViewGlyph* View : Views)
+        if (View)
+        {
+            EXPECT_FALSE(View->IsRefreshPending());
+            Manager->RemoveView(View);
+        }
     Workspace.PerformStage(12);
     HVApplicationConfigurationRegistryStage(12);
 }
