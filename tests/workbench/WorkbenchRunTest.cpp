@@ -242,6 +242,22 @@ protected:
 
     std::string Log() const { return ReadFile(Folder + "tamgui.log"); }
 
+    // File / Export / Report into the file of that name in the test's folder; what it wrote, or nothing.
+    std::string ExportReportInView(HWND Main, const std::string& Name)
+    {
+        PostMessageA(Main, WM_SYSCOMMAND, SC_KEYMENU, 'f');
+        if (AwaitWindow([&](HWND Window) { return Window != Main; }) == nullptr)
+            return "(no File menu)";
+        PostMessageA(Main, WM_CHAR, 'e', 0);
+        PostMessageA(Main, WM_CHAR, 'r', 0);
+        HWND Dialog = AwaitWindowTitled("Export report");
+        if (Dialog == nullptr)
+            return "(no dialog) " + DescribeWindows();
+        AnswerFileDialog(Dialog, Folder + Name);
+        EXPECT_TRUE(AwaitCondition([&] { return FileExists(Folder + Name); })) << Log();
+        return ReadFile(Folder + Name);
+    }
+
     // A window of the program other than the main window: a dialog or a box.
     HWND AwaitBox(HWND Main)
     {
@@ -596,15 +612,7 @@ TEST_F(WorkbenchRunTest, RunsEveryReportOfTheReportsMenuOnTheExampleModel)
     }
 
     // File / Export / Report writes the report in view, the last one, as a web page.
-    PostMessageA(Main, WM_SYSCOMMAND, SC_KEYMENU, 'f');
-    ASSERT_NE(AwaitBox(Main), nullptr);
-    PostMessageA(Main, WM_CHAR, 'e', 0);
-    PostMessageA(Main, WM_CHAR, 'r', 0);
-    HWND Dialog = AwaitWindowTitled("Export report");
-    ASSERT_NE(Dialog, nullptr) << DescribeWindows();
-    AnswerFileDialog(Dialog, Folder + "Costs.html");
-    EXPECT_TRUE(AwaitCondition([&] { return FileExists(Folder + "Costs.html"); })) << Log();
-    EXPECT_NE(ReadFile(Folder + "Costs.html").find("Cost Parameters"), std::string::npos);
+    EXPECT_NE(ExportReportInView(Main, "Costs.html").find("Cost Parameters"), std::string::npos);
     EXPECT_TRUE(ShowsOnlyTheMainWindow(Main)) << DescribeWindows() << Log();
 }
 
@@ -657,15 +665,7 @@ TEST_F(WorkbenchRunTest, TheHelpWizardsOptionsAndViewMenusOfTheExampleModel)
 
     // View / Advanced Views / All Global Declarations shows "Globals.dat": File / Export / Report writes it.
     ChooseSubmenuItem(Main, 'v', 'a', 'g');
-    PostMessageA(Main, WM_SYSCOMMAND, SC_KEYMENU, 'f');
-    ASSERT_NE(AwaitBox(Main), nullptr);
-    PostMessageA(Main, WM_CHAR, 'e', 0);
-    PostMessageA(Main, WM_CHAR, 'r', 0);
-    HWND Dialog = AwaitWindowTitled("Export report");
-    ASSERT_NE(Dialog, nullptr) << DescribeWindows();
-    AnswerFileDialog(Dialog, Folder + "Globals.html");
-    EXPECT_TRUE(AwaitCondition([&] { return FileExists(Folder + "Globals.html"); })) << Log();
-    EXPECT_NE(ReadFile(Folder + "Globals.html").find("Global Declarations"), std::string::npos);
+    EXPECT_NE(ExportReportInView(Main, "Globals.html").find("Global Declarations"), std::string::npos);
     ASSERT_TRUE(ShowsOnlyTheMainWindow(Main)) << DescribeWindows();
 
     // Options / User Level / Expert: the option the next run starts with.
