@@ -217,7 +217,8 @@ void TAMGUIObjectBrowser_SlotListElementValueManagerGlyph::HandleDownKeyMessage(
     // runs down the focus path); the other editors have their say first (a drop-down's open list chooses with it).
     TAMGUIObjectBrowser_SlotEditorGlyph::HandleDownKeyMessage(Message, Phase);
     const bool TextField = dynamic_cast<TextEditGlyph*>(EditorGlyph) != nullptr;
-    if (Message.IsHandled() or Phase == TextField or static_cast<unsigned char>(Message.KeyCode) != kcReturn or
+    const bool CommitPass = TextField ? not Phase : Phase;
+    if (Message.IsHandled() or not CommitPass or static_cast<unsigned char>(Message.KeyCode) != kcReturn or
         not Message.ModifiersMatch(0, 0, 0))
         return;
     Message.SetHandled();

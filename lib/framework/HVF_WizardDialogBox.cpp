@@ -254,8 +254,9 @@ Glyph* HVFWizardDialogBox::BuildPageGlyph(HVFWizardDialogBoxPage* Page)
     auto* Sized = new Modifier(Column.release(), Modifier::KeepOwnNaturalWidth | Modifier::KeepOwnMaximumWidth |
                                                      Modifier::KeepOwnNaturalHeight | Modifier::KeepOwnMaximumHeight);
     std::unique_ptr<Glyph> Result(Sized);
-    Sized->SetWidth(static_cast<int>(PageSize.X), 0, HVFUnboundedLength);
-    Sized->SetHeight(static_cast<int>(PageSize.Y), 0, HVFUnboundedLength);
+    const HVFPoint Minimum = Sized->GetFirstChild()->GetDesiredSize().Minimum;
+    Sized->SetWidth(static_cast<int>(std::max(PageSize.X, Minimum.X)), 0, HVFUnboundedLength);
+    Sized->SetHeight(static_cast<int>(std::max(PageSize.Y, Minimum.Y)), 0, HVFUnboundedLength);
     Page->Cust_HandleNotificationMessage(BlankNotification());
     return Result.release();
 }

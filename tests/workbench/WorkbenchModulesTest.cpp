@@ -62,7 +62,8 @@ TEST(WorkbenchStartup, TheFinalArgumentIsTheProgramListUnlessItIsAReport)
 TEST(WorkbenchShell, TheAboutBoxTakesTheTextsTheModelHasSet)
 {
     HVFRefreshMetrics();
-    HVFApplicationMetrics& Metrics = *HVFApplicationMetrics::GetInstance();
+    // Metrics of the test's own, so that no default metrics object comes to stay for the tests after it.
+    HVFApplicationMetrics Metrics;
     const std::string Name = Metrics.GetApplicationName().GetChars();
     const std::string WorkbenchLine = Name + " : Version " + Metrics.GetVersionText().GetChars() + ", Build " +
                                       std::to_string(Metrics.GetBuildNumber());
