@@ -10,24 +10,18 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 write_24bit = importlib.import_module("make-gui-metric-bitmaps").write_24bit
 
-COLOURS = {
-    ".": (0xFF, 0xFF, 0xFF),  # the background, as the workbench's object bitmaps have it
-    "w": (0xFF, 0xFF, 0xFF),
-    "k": (0x00, 0x00, 0x00),
-    "g": (0x80, 0x80, 0x80),
-    "l": (0xC0, 0xC0, 0xC0),
-    "b": (0x00, 0x00, 0xC0),
-    "s": (0x60, 0x90, 0xC0),  # sky, water
+workbench = importlib.import_module("make-workbench-bitmaps")
+
+# The workbench's colours; white is the background here.
+COLOURS = dict(workbench.COLOURS)
+COLOURS.update({
+    ".": (0xFF, 0xFF, 0xFF),
     "c": (0xA0, 0xD0, 0xF0),  # pale blue
-    "r": (0xC0, 0x00, 0x00),
     "o": (0xE0, 0x80, 0x20),
-    "y": (0xF0, 0xD0, 0x40),
-    "G": (0x00, 0x90, 0x00),
-    "L": (0x80, 0xD0, 0x80),
+    "L": (0x80, 0xD0, 0x80),  # pale green
     "n": (0x80, 0x50, 0x30),  # brown
-    "m": (0xB0, 0xB0, 0xB8),  # smoke
     "p": (0x90, 0x40, 0xA0),  # purple
-}
+})
 
 # Each picture is 16 rows of 16 colour letters.
 PICTURES = {

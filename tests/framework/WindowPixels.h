@@ -1,5 +1,6 @@
 // The pixels of a window as its glyphs paint it, for the checks of how things look. The tree paints into memory,
-// so windows of other programs that cover the window on the shared display change nothing.
+// so windows of other programs that cover the window on the shared display change nothing. A window of another
+// process is read from the screen instead.
 #pragma once
 
 #include "lib/gui/HVF_Canvas.h"
@@ -28,6 +29,19 @@ public:
         Paint(Width, Height, [&](HDC DC) {
             HVFCanvas Canvas(DC, nullptr, Window.HasFocus());
             Window.GetTopLevelGlyph()->PaintWindow(Canvas);
+        });
+    }
+    // What the screen shows of a window of any process.
+    explicit WindowPixels(HWND Window)
+    {
+        RECT Box;
+        GetWindowRect(Window, &Box);
+        Width = Box.right - Box.left;
+        Height = Box.bottom - Box.top;
+        Paint(Width, Height, [&](HDC DC) {
+            HDC Screen = GetDC(nullptr);
+            BitBlt(DC, 0, 0, Width, Height, Screen, Box.left, Box.top, SRCCOPY);
+            ReleaseDC(nullptr, Screen);
         });
     }
     // The bitmap's own pixels.

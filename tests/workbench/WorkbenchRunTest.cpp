@@ -2,6 +2,7 @@
 // its own (its configuration and log file are written beside it), writes the model there, starts the program in
 // that folder and plays the user's part from outside through the program's windows, as the system would deliver
 // the input. Nothing depends on the real pointer or on which window the system activates.
+#include "tests/framework/WindowPixels.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestSupport.h"
 
@@ -392,29 +393,11 @@ protected:
 // The main window as the screen shows it: at least three colours (the toolbar's buttons).
 bool ShowsContent(HWND Window)
 {
-    RECT Box;
-    GetWindowRect(Window, &Box);
-    const int Width = Box.right - Box.left, Height = Box.bottom - Box.top;
-    HDC Screen = GetDC(nullptr);
-    HDC Memory = CreateCompatibleDC(Screen);
-    BITMAPINFO Info{};
-    Info.bmiHeader.biSize = sizeof Info.bmiHeader;
-    Info.bmiHeader.biWidth = Width;
-    Info.bmiHeader.biHeight = -Height;
-    Info.bmiHeader.biPlanes = 1;
-    Info.bmiHeader.biBitCount = 32;
-    void* Bits = nullptr;
-    HBITMAP Bitmap = CreateDIBSection(Memory, &Info, DIB_RGB_COLORS, &Bits, nullptr, 0);
-    HGDIOBJ Old = SelectObject(Memory, Bitmap);
-    BitBlt(Memory, 0, 0, Width, Height, Screen, Box.left, Box.top, SRCCOPY);
-    std::set<unsigned> Colours;
-    const auto* Pixels = static_cast<const unsigned*>(Bits);
-    for (int Index = 0; Index < Width * Height and Colours.size() < 3; ++Index)
-        Colours.insert(Pixels[Index] & 0xFFFFFF);
-    SelectObject(Memory, Old);
-    DeleteObject(Bitmap);
-    DeleteDC(Memory);
-    ReleaseDC(nullptr, Screen);
+    const WindowPixels Screen(Window);
+    std::set<uint32_t> Colours;
+    for (int Y = 0; Y < Screen.GetHeight() and Colours.size() < 3; ++Y)
+        for (int X = 0; X < Screen.GetWidth() and Colours.size() < 3; ++X)
+            Colours.insert(Screen.At(X, Y));
     return Colours.size() >= 3;
 }
 
