@@ -243,6 +243,18 @@ protected:
 
     std::string Log() const { return ReadFile(Folder + "tamgui.log"); }
 
+    // The file once the program has written it whole: there, not empty, and the same on two reads in a row.
+    static std::string ReadWhenWritten(const std::string& Path)
+    {
+        std::string Previous, Text;
+        AwaitCondition([&] {
+            Previous = Text;
+            Text = ReadFile(Path);
+            return not Text.empty() and Text == Previous;
+        });
+        return Text;
+    }
+
     // File / Export / Report into the file of that name in the test's folder; what it wrote, or nothing.
     std::string ExportReportInView(HWND Main, const std::string& Name)
     {
@@ -514,7 +526,7 @@ TEST_F(WorkbenchRunTest, OpensChangesSavesReopensAndCreatesACase)
     };
     ChooseMenuItem(Main, 'f', 's');
     ASSERT_TRUE(AwaitCondition([&] { return ReadFile(Case) != Original; })) << Log();
-    const std::string Saved = ReadFile(Case);
+    const std::string Saved = ReadWhenWritten(Case);
     EXPECT_GT(Count(Saved, "controldata"), Count(Original, "controldata"));
 
     // A file that fails half-way: it has emptied the worksheet before its error, and the case is put back.
@@ -532,8 +544,7 @@ TEST_F(WorkbenchRunTest, OpensChangesSavesReopensAndCreatesACase)
     // Save still writes where the case came from, and the same case.
     ASSERT_TRUE(DeleteFileA(Case.c_str()));
     ChooseMenuItem(Main, 'f', 's');
-    ASSERT_TRUE(AwaitCondition([&] { return FileExists(Case); })) << Log();
-    EXPECT_EQ(ReadFile(Case), Saved);
+    EXPECT_EQ(ReadWhenWritten(Case), Saved) << Log();
 
     // New starts an unnamed case: Save asks for a name.
     ChooseMenuItem(Main, 'f', 'n');
