@@ -1045,6 +1045,30 @@ TEST_F(ObjectCommandsTest, SortObjectsOrdersAListSlotByTheSlotTheUserChooses)
     EXPECT_TRUE(Manager->IsCaseChanged());
 }
 
+// Edit / Add on a list: the new object is the one the tree shows selected after the rebuild, with its slots in the
+// pane, and the keyboard stays in the tree.
+TEST_F(ObjectCommandsTest, AnObjectAddedToAListIsSelectedInTheTree)
+{
+    Element* Top = TopElement("InstallationObject");
+    ASSERT_NE(Top, nullptr);
+    FocusInTree(ChildFor(Top, "EmissionUnits"));
+    ASSERT_TRUE(Enabled<TAMGUI_AddCommandUpdateMessage>());
+    const size_t Before = ListOf(Facility(), "EmissionUnits").size();
+    AnswersOK User;
+    TAMGUI_AddCommandMessage Add;
+    View->Dispatch(Add);
+    EXPECT_EQ(User.Titles, std::vector<std::string>{"Select type of object to create"});
+    const std::vector<InstanceVMT*> After = ListOf(Facility(), "EmissionUnits");
+    ASSERT_EQ(After.size(), Before + 1);
+    RunDeferredRefresh();
+    Element* Focused = View->GetFocusedObjectElement();
+    ASSERT_NE(Focused, nullptr);
+    EXPECT_TRUE(Focused->IsForObject(After.back()));
+    EXPECT_TRUE(Focused->IsSelected());
+    EXPECT_EQ(View->GetPaneTitle(), "Properties of object " + TAMObjectHandle(After.back()).GetName());
+    EXPECT_TRUE(Tree().HasFocus());
+}
+
 TEST_F(ObjectCommandsTest, ShowDetailedInformationOpensTheSlotDetailView)
 {
     Element* Top = TopElement("InstallationObject");
