@@ -36,7 +36,8 @@ run "$out/no such report.yam" --text "$out/report.txt"
 [[ $status == 1 ]] || fail "a missing report should end with exit code 1"
 grep -q "^docrender: cannot read report \"[^\"]*no such report.yam\": File does not exist" "$out/stderr" ||
   fail "the missing report is not named as a file that does not exist"
-grep -q "The report file .*no such report.yam does not exist." "$out/stderr" || fail "the message does not name the file"
+grep -q "The report file .*no such report.yam does not exist." "$out/stderr" ||
+  fail "the message does not name the file"
 ! grep -q "CreateFile" "$out/stderr" || fail "the system's call shows instead of what is wrong"
 [[ ! -e $out/report.txt ]] || fail "a missing report wrote output"
 echo "the command line is answered as it should be"
