@@ -166,10 +166,10 @@ void TAMProgram::WriteState(HVTextStreamFormatter& F)
     for (DecNode* Declaration : InMapOrder)
         if (auto* Variable = dynamic_cast<GlobalVarIdInfo*>(Declaration->FindIdInfo()))
         {
-            const HVString Value =
-                Variable->GetTAMType().FormatExactValue(Variable->GetAddress().GetAbsoluteAddress());
-            F << NewLine << "{setvar " << Declaration->GetName() << " {" << TAMEscapeBracedText(Value) << "}}"
-              << NewLine;
+            const TAMType& Type = Variable->GetTAMType();
+            const HVString Value = Type.FormatExactValue(Variable->GetAddress().GetAbsoluteAddress());
+            F << NewLine << "{setvar " << Declaration->GetName() << " {" << TAMEscapeBracedValueText(Value, Type)
+              << "}}" << NewLine;
         }
 }
 
