@@ -88,7 +88,8 @@ bool ReadSections(const HVString& Text, std::vector<Section>& Sections)
                     S.Name = std::move(Name);
                     S.NameEnd = At - Start;
                 }
-                else
+                // The zero id stands for no object: an object value that is not set.
+                else if (ID != TAMObjectID::MakeZero())
                 {
                     S.References.push_back(std::move(Name));
                     S.Kind = S.IsNamed() ? skReferring : skOther;

@@ -118,6 +118,9 @@ TEST(TAMObjectFileSorter, OnlyRealIdsAreNamesOrReferencesAndBracesAfterThemCount
          Sections({Instance(A), Instance(B, Refers("Friend", "<:0000000A:00000001:00000002:00000003:>"))})},
         {Instance(B, Refers("Friend", "<:a:1:2:3:>")) + Instance(A),
          Sections({Instance(A), Instance(B, Refers("Friend", "<:a:1:2:3:>"))})},
+        // The zero id, of an object value that is not set, refers to nothing.
+        {Instance(A, Refers("Friend", "<:00000000:00000000:00000000:00000000:>")) + Instance(B),
+         Sections({Instance(A, Refers("Friend", "<:00000000:00000000:00000000:00000000:>")), Instance(B)})},
         // Only what the reader takes for an id is one; an escaped id is text.
         {Instance(A, "    {member Name {<:0000000b:00000001:00000002:0000000Z:>}}\n") + Instance(B),
          Sections({Instance(A, "    {member Name {<:0000000b:00000001:00000002:0000000Z:>}}\n"), Instance(B)})},
