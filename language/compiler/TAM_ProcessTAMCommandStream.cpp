@@ -225,14 +225,12 @@ private:
             Tokenizer.SkipBlock();
         }
 
-        if (Formatted and !Function)
-        {
-            Object->SetSlotFromText(Slot, Text, true, true);
-            return;
-        }
         if (!Function)
         {
-            SetSlotValue(Object, Slot, RawText, Text);
+            if (Formatted)
+                Object->SetSlotFromText(Slot, Text, true, true);
+            else
+                SetSlotValue(Object, Slot, RawText, Text);
             return;
         }
         try
