@@ -624,24 +624,26 @@ void InstanceVMT::WriteCommandStream(HVTextStreamFormatter& F)
         const int State = Member->GetSlotEntryState(Entry);
         if (State < 2)
             continue;
+        const TAMType SlotType = Member->GetTAMType();
         HVString Text;
-        if (Entry.SourceCode)
-            Text = *Entry.SourceCode;
+        if (State == 2 or State == 3)
+            Text = TAMEscapeBracedText(*Entry.SourceCode);
+        else if (Entry.SourceCode)
+            Text = TAMEscapeBracedValueText(*Entry.SourceCode, SlotType);
         else
         {
-            const TAMType SlotType = Member->GetTAMType();
             const TAMTemporaryValue Value(SlotType);
             try
             {
                 GetSlotValue(Member, Value.Get());
-                Text = SlotType.FormatExactValue(Value.Get());
+                Text = TAMEscapeDefinedValueText(SlotType.FormatExactValue(Value.Get()), SlotType);
             }
             catch (const TAMUndefinedValueCompilerErrorException&)
             {
                 Text = "?";
             }
         }
-        F << "    {member " << Member->GetName() << " {" << TAMEscapeBracedText(Text) << "}";
+        F << "    {member " << Member->GetName() << " {" << Text << "}";
         if (State == 2 or State == 3)
             F << " {function}";
         else if (State == 5)

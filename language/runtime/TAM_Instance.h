@@ -144,8 +144,9 @@ public:
     void GetSlotValue(SlotClassMemberInfo* Member, void* Buffer);
 
     // ---- Text ----
-    // The "{instance" block of object and state files: class, id and one line per overridden slot, its text
-    // escaped where its braces do not balance and values in their exact text (TAM_BracedText, FormatExactValue).
+    // The "{instance" block of object and state files: class, id and one line per overridden slot, values in
+    // their exact text (FormatExactValue), each text escaped as TAM_BracedText says for its kind: source code,
+    // typed text or value, "?" for the undefined value.
     void WriteCommandStream(HVTextStreamFormatter& F);
     void DumpSlot(HVTextStreamFormatter& F, SlotClassMemberInfo* Member);
 

@@ -83,8 +83,8 @@ public:
     TAMClassContainerIterator* GetClassIterator() const override;
     TAMContainerIterator* GetContainerIterator() const override;
 
-    // "{" element "}" for each element, elements formatted by the element type with Format and escaped where
-    // their braces do not balance (TAM_BracedText).
+    // "{" element "}" for each element, elements formatted by the element type with Format and escaped as
+    // values of the element type (TAM_BracedText).
     HVString ToText(const HVString& Format) const;
     // The same with each element's exact text, as saved cases hold it.
     HVString ToExactText() const;
