@@ -15,6 +15,7 @@
 #include "lib/gdi/HVR_ConcreteFont.h"
 
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 class HVPICCanvas;
@@ -257,8 +258,9 @@ private:
     StyleType WorkingStyle;
     StyleType InheritedStyle;
     HVStack<StyleType, 20> StyleStack;
-    // Interned records by fingerprint; records that share a fingerprint stand side by side.
-    HVMap<unsigned long, std::vector<StyleType*>> StyleMap;
+    // Interned records by fingerprint; records that share a fingerprint stand side by side. The tables grow with
+    // the records: a document of many links or ids has a record for each.
+    std::unordered_map<uint32_t, std::vector<StyleType*>> StyleMap;
     bool StyleFingerprintValid = false;
     uint32_t StyleFingerprint = 0;
     // The interned record of the working style, valid with its fingerprint.
@@ -266,7 +268,7 @@ private:
     IdPathType WorkingIdPath;
     IdPathType InheritedIdPath;
     HVStack<IdPathType, 20> IdPathStack;
-    HVMap<unsigned long, std::vector<IdPathType*>> IdPathMap;
+    std::unordered_map<uint32_t, std::vector<IdPathType*>> IdPathMap;
     bool IdPathFingerprintValid = false;
     uint32_t IdPathFingerprint = 0;
     IdPathType* CurrentIdPath = nullptr;
