@@ -189,11 +189,22 @@ HVFO_FormattingOptionsFactory::HVFO_FormattingOptionsFactory(HVPICCanvas& aCanva
                  not aCanvas.HasCapability(HVPICCanvas::capMoreThan256Colors))
 {
     if (TextExportLayout)
-    {
-        SetFontTypeface("Courier New", true);
-        SetFontHeight(10, true);
-        FontLocked = true;
-    }
+        LockFont(HVFO_GetTextExportFont());
+}
+
+HVFO_FormattingOptionsFactory::HVFO_FormattingOptionsFactory(HVPICCanvas& aCanvas, const HVRAbstractFont* TextExportFont)
+    : HVFO_FormattingOptionsFactory(aCanvas, false)
+{
+    if (TextExportFont)
+        LockFont(*TextExportFont);
+}
+
+void HVFO_FormattingOptionsFactory::LockFont(const HVRAbstractFont& Font)
+{
+    WorkingStyle.Font = Font;
+    InheritedStyle.Font = Font;
+    StyleFingerprintValid = false;
+    FontLocked = true;
 }
 
 HVFO_FormattingOptionsFactory::~HVFO_FormattingOptionsFactory()
@@ -311,6 +322,12 @@ void HVFO_FormattingOptionsFactory::SetFontItalic(bool Italic, bool Inherited)
 void HVFO_FormattingOptionsFactory::SetFontUnderline(bool Underline, bool Inherited)
 {
     ChangeFont([Underline](StyleType& Style) { Style.FontUnderline = Underline ? 1 : 0; }, Inherited);
+}
+
+HVRAbstractFont HVFO_GetTextExportFont()
+{
+    // The generic fixed-pitch family: Courier New, modern family, fixed pitch.
+    return HVRAbstractFont(2, 10, 400, false, 0);
 }
 
 int HVFO_CombineBlockBreaks(int First, int Second)

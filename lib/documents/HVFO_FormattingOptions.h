@@ -122,8 +122,11 @@ public:
     using StyleType = HVFO_FormattingOptions::OptionsRef1Type;
     using IdPathType = HVFO_FormattingOptions::OptionsRef2Type;
 
-    // A TextExportLayout sets every text in Courier New at 10 points, the grid the text export writes on.
+    // A TextExportLayout sets every text in the text export's font (HVFO_GetTextExportFont), the grid the text
+    // export writes on.
     HVFO_FormattingOptionsFactory(HVPICCanvas& aCanvas, bool TextExportLayout);
+    // A text export layout in that font; none lays out as usual.
+    HVFO_FormattingOptionsFactory(HVPICCanvas& aCanvas, const HVRAbstractFont* TextExportFont);
     HVFO_FormattingOptionsFactory(const HVFO_FormattingOptionsFactory&) = delete;
     HVFO_FormattingOptionsFactory& operator=(const HVFO_FormattingOptionsFactory&) = delete;
     ~HVFO_FormattingOptionsFactory();
@@ -251,6 +254,8 @@ private:
     // the font is locked.
     template <class F>
     void ChangeFont(F Change, bool Inherited);
+    // Every text in Font from now on; the font setters change nothing more.
+    void LockFont(const HVRAbstractFont& Font);
 
     HVPICCanvas& Canvas;
     bool MapColours;
@@ -273,6 +278,10 @@ private:
     uint32_t IdPathFingerprint = 0;
     IdPathType* CurrentIdPath = nullptr;
 };
+
+// The font of the text export's layout: "Courier New" at 10 points, asked for as a fixed-pitch face of the modern
+// family, so that a system without Courier New gives another fixed-pitch font, not a proportional one.
+HVRAbstractFont HVFO_GetTextExportFont();
 
 // The break between two blocks when one asks for First and the other for Second: "never" wins over everything,
 // otherwise the larger code.

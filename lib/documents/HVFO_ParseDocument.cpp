@@ -573,7 +573,7 @@ void HVFO_DocumentParser::ReadInlineTable(const HVXML_Node& Element, HVFO_Block_
 void HVFO_DocumentParser::ReadBullet(const HVXML_Node& Element, HVFO_Block_Paragraph& P)
 {
     // The mark stands right-aligned in a box of the bullet's width, at most 2.5 mm before the text.
-    const double Width = HVFO_ParseLength(Element.GetAttributeValue("width", HVString()), 1.0, plAbsoluteOnly);
+    const double Width = HVFO_ReadLengthAttribute(Element, "width", 1.0, 0, HVFO_LongestLength);
     HVFO_FlowObject* Before = P.GetLastFlowObject();
     ReadFlowContent(Element, P);
 
