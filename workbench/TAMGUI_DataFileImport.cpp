@@ -8,7 +8,6 @@
 #include "lib/framework/HVF_FileNameQueryDialogBox.h"
 #include "lib/framework/HVF_MessageDialogBoxes.h"
 
-#include "lib/core/HV_CancelCurrentOperationException.h"
 #include "lib/core/HV_Exception.h"
 
 namespace {
@@ -72,17 +71,4 @@ void ImportControlTechnologyDataFromMenu()
     ViewManager->NotifyCaseChanged();
     HVFShowMessageBox(SuccessMessage, "Data Successfully Imported", HVFMessageDialogBox::itInformation,
                       HVFMessageDialogBox::sbOK, false);
-}
-
-void TAMGUI_ImportControlTechnologyDataFileInBatch(const HVFileName& DataFile)
-{
-    try
-    {
-        ImportControlTechnologyDataFile(DataFile);
-    }
-    catch (const HVCancelCurrentOperationException&)
-    {
-        throw HVException("Import stopped", "The import of the control-technology data file '" + DataFile.GetName() +
-                                                "' stopped at an error of the model, shown before.");
-    }
 }
