@@ -6,9 +6,10 @@
 #     distribution;
 #   - 2,000, 4,000 and 8,000 new VOC chemicals added to the user-defined chemical library before the sample's case
 #     study.
-# Each figure is the wall-clock time of the whole run, start-up and the model's compilation included; the run of
-# the sample data file, timed the same way, is the floor, and the time above it is the data's own. Doubling the
-# data should about double that share. The best of BENCH_ROUNDS runs (default 1) of each size is printed.
+# Each figure is the wall-clock time of the whole run, start-up and the model's compilation included; the run on a
+# file of the same kind with 10 points or 10 chemicals, timed the same way and taking turns with it, is the floor,
+# and the time above it is the data's own. Doubling the data should about double that share. The best of
+# BENCH_ROUNDS runs (default 3) of each is printed.
 # Builds tamgui in a build folder (default build-bench, made when missing) and runs it in a copy of examples/ under
 # a private virtual display with a persistent wineserver.
 # Usage: bench/example-import-bench.sh [build folder]
@@ -17,7 +18,7 @@ set -euo pipefail
 source "$(dirname "$0")/bench-common.sh"
 bench_build_targets "${1:-$bench_root/build-bench}" RelWithDebInfo tamgui
 build=$bench_build_dir
-rounds=${BENCH_ROUNDS:-1}
+rounds=${BENCH_ROUNDS:-3}
 source "$bench_root/scripts/wine-env.sh" "$build/wineprefix"
 wine_prepare_prefix
 
@@ -78,53 +79,63 @@ write_chemicals_file() {
   } >"$file"
 }
 
-# Sets run_seconds to the best wall-clock time of the batch run on the data file; exits when a run fails.
+# Sets run_seconds to the wall-clock time of one batch run on the data file; exits when the run fails.
 time_batch_run() {
-  local file=$1 round started ended seconds
-  run_seconds=""
+  local file=$1 started ended
+  rm -f "$run/Control Technology Analysis.yam"
+  started=$(date +%s.%N)
+  if ! (cd "$run" && "$WINE64" tamgui.exe -controlstream "$(basename "$file")" </dev/null >/dev/null 2>&1); then
+    echo "example import: the batch run on $(basename "$file") failed; the workbench's log says:"
+    grep -A8 -e '\*\*\*\*\*  ERROR' -e 'Batch run' -e 'Fatal' "$run/tamgui.log" | head -30 || true
+    exit 0
+  fi
+  ended=$(date +%s.%N)
+  run_seconds=$(echo "$ended - $started" | bc)
+}
+
+# Sets floor_seconds and data_seconds to the best times of the runs on the two files, in rounds that take turns,
+# so that a change in the machine's load falls on both alike.
+time_against_floor() {
+  local floor_file=$1 file=$2 round
+  floor_seconds=""
+  data_seconds=""
   for ((round = 0; round < rounds; round++)); do
-    rm -f "$run/Control Technology Analysis.yam"
-    started=$(date +%s.%N)
-    if ! (cd "$run" && "$WINE64" tamgui.exe -controlstream "$(basename "$file")" </dev/null >/dev/null 2>&1); then
-      echo "example import: the batch run on $(basename "$file") failed; the workbench's log says:"
-      grep -A8 -e '\*\*\*\*\*  ERROR' -e 'Batch run' -e 'Fatal' "$run/tamgui.log" | head -30 || true
-      exit 0
+    time_batch_run "$floor_file"
+    if [[ -z $floor_seconds || $(echo "$run_seconds < $floor_seconds" | bc) == 1 ]]; then
+      floor_seconds=$run_seconds
     fi
-    ended=$(date +%s.%N)
-    seconds=$(echo "$ended - $started" | bc)
-    if [[ -z $run_seconds || $(echo "$seconds < $run_seconds" | bc) == 1 ]]; then
-      run_seconds=$seconds
+    time_batch_run "$file"
+    if [[ -z $data_seconds || $(echo "$run_seconds < $data_seconds" | bc) == 1 ]]; then
+      data_seconds=$run_seconds
     fi
   done
 }
 
-time_batch_run "$sample"
-floor=$run_seconds
 printf 'example model, batch runs of tamgui.exe -controlstream (seconds, best of %d; load %s on %d cores)\n' \
   "$rounds" "$(cut -d' ' -f1 /proc/loadavg)" "$(nproc)"
-printf '  floor: the sample data file                     %7.2f\n' "$floor"
 
-# print_series LABEL SIZES...: times each size with write_$series_file and prints the figures and the growth of
-# the data's own share from one size to the next.
+# print_series LABEL WRITER FLOOR SIZES...: times the run on the file WRITER makes for each size against the run on
+# one of FLOOR items, and prints the figures and the growth of the data's own share from one size to the next.
 print_series() {
-  local label=$1 writer=$2
-  shift 2
-  local previous="" size own
+  local label=$1 writer=$2 floor_size=$3
+  shift 3
+  local previous="" size own growth floor_file="$run/bench-floor.dat"
+  "$writer" "$floor_size" "$floor_file"
   for size in "$@"; do
     local file="$run/bench-$size.dat"
     "$writer" "$size" "$file"
-    time_batch_run "$file"
-    own=$(echo "$run_seconds - $floor" | bc)
+    time_against_floor "$floor_file" "$file"
+    own=$(echo "$data_seconds - $floor_seconds" | bc)
+    growth=""
     if [[ -n $previous && $(echo "$previous > 0" | bc) == 1 ]]; then
-      printf '  %-44s %7.2f  above the floor %7.2f  (x%.2f for x2 the data)\n' "$label $size" "$run_seconds" "$own" \
-        "$(echo "$own / $previous" | bc -l)"
-    else
-      printf '  %-44s %7.2f  above the floor %7.2f\n' "$label $size" "$run_seconds" "$own"
+      growth=$(printf '  (x%.2f for x2 the data)' "$(echo "$own / $previous" | bc -l)")
     fi
+    printf '  %-34s %7.2f, with %d: %5.2f, the data above that %6.2f%s\n' "$label $size" "$data_seconds" \
+      "$floor_size" "$floor_seconds" "$own" "$growth"
     previous=$own
     rm -f "$file"
   done
 }
 
-print_series "size distribution points:" write_size_points_file 1000 2000 4000
-print_series "new chemicals:" write_chemicals_file 2000 4000 8000
+print_series "size distribution points:" write_size_points_file 10 1000 2000 4000
+print_series "new chemicals:" write_chemicals_file 10 2000 4000 8000
