@@ -292,6 +292,23 @@ TEST_F(BatchImportRunTest, AFailedImportEndsWithExitCodeOneItsErrorInTheLogAndNo
     }
 }
 
+TEST_F(BatchImportRunTest, AnAnalysisThatFailsEndsWithExitCodeOneAndItsErrorInTheLog)
+{
+    SKIP_WITHOUT_DISPLAY();
+    std::string Actions = ReadFile(Folder + "Actions.tam");
+    const std::string Analysis = "    RunControlTechnologyAnalysis;\nend action MenuAction32;";
+    ASSERT_NE(Actions.find(Analysis), std::string::npos);
+    Actions.replace(Actions.find(Analysis), Analysis.size(),
+                    "    RaiseModelDataException ('No analysis today', 'The test says so.');\nend action MenuAction32;");
+    WriteFile(Folder + "Actions.tam", Actions);
+    EXPECT_EQ(Run("-controlstream \"" + std::string(SampleFile) + "\""), 1);
+    const std::string Text = Log();
+    EXPECT_NE(Text.find("Batch run: running the control-technology analysis"), std::string::npos) << Text;
+    EXPECT_NE(Text.find("A user-defined TAM exception of class modeldataexception"), std::string::npos) << Text;
+    EXPECT_NE(Text.find("Batch run: failed"), std::string::npos) << Text;
+    EXPECT_FALSE(FileExists(Folder + "Control Technology Analysis.yam"));
+}
+
 // Whatever is wrong with a batch run's command line goes to the log: the run ends at once with exit code 1.
 TEST_F(BatchImportRunTest, ACommandLineErrorEndsTheRunWithExitCodeOneAndTheErrorInTheLog)
 {

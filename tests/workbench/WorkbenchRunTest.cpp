@@ -569,7 +569,9 @@ TEST_F(WorkbenchRunTest, RunsEveryReportOfTheReportsMenuOnTheExampleModel)
     EXPECT_TRUE(ShowsOnlyTheMainWindow(Main)) << DescribeWindows() << Log();
 }
 
-TEST_F(WorkbenchRunTest, ABatchRunWhoseAnalysisFailsEndsWithExitCodeOneAndTheErrorInTheLog)
+// The small model cannot take a data file's case study: the import fails, and the analysis, which would fail as
+// well, does not run on a case the file did not make.
+TEST_F(WorkbenchRunTest, ABatchRunWhoseImportFailsRunsNoAnalysisAndEndsWithExitCodeOneAndTheErrorInTheLog)
 {
     SKIP_WITHOUT_DISPLAY();
     WriteFile(Folder + "Model.tam", ModelSource(true));
@@ -577,7 +579,8 @@ TEST_F(WorkbenchRunTest, ABatchRunWhoseAnalysisFailsEndsWithExitCodeOneAndTheErr
     Start("-controlstream Data.dat");
     EXPECT_EQ(WaitForExit(), 1);
     const std::string Text = Log();
-    EXPECT_NE(Text.find("Divide by Zero"), std::string::npos) << Text;
+    EXPECT_NE(Text.find("Batch run: the import failed; the analysis does not run"), std::string::npos) << Text;
+    EXPECT_EQ(Text.find("Divide by Zero"), std::string::npos) << Text;
     EXPECT_NE(Text.find("Batch run: failed"), std::string::npos) << Text;
     EXPECT_FALSE(FileExists(Folder + "Control Technology Analysis.yam"));
     // A batch run ends before the shut-down stages: the configuration is not written.
