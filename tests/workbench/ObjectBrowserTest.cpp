@@ -825,6 +825,35 @@ TEST_F(ObjectBrowserTest, ATextTheSlotsTypeCannotReadIsRefusedAndTheModelKeepsIt
     EXPECT_EQ(ShownText(Row("CostYear")->GetValueEditor()->GetControlGlyph()), "next year");
 }
 
+// The example model names an object the user has not named by its kind and its place in its list.
+TEST_F(ObjectBrowserTest, ANewObjectInAListIsNamedByItsKindAndPlaceUntilTheUserNamesIt)
+{
+    Element* Facility = TopElement("InstallationObject");
+    ASSERT_NE(Facility, nullptr);
+    Element* Units = ChildFor(Facility, "EmissionUnits");
+    ASSERT_NE(Units, nullptr);
+    // A class dragged from the class browser becomes a new object of the list.
+    TAMClassInfo* UnitClass = TAMGetProgram().FindClass("EmissionUnit");
+    ASSERT_NE(UnitClass, nullptr);
+    Units->AcceptObject(TAMObjectHandle(UnitClass->CreateInstance()));
+    RunDeferredRefresh();
+    Units = ChildFor(TopElement("InstallationObject"), "EmissionUnits");
+    Units->EnsureChildrenCreated();
+    HVFListGlyphElement* Last = Units->GetFirstChild();
+    while (Last and Last->GetNextSibling())
+        Last = Last->GetNextSibling();
+    auto* Added = static_cast<Element*>(Last);
+    ASSERT_NE(Added, nullptr);
+    EXPECT_EQ(Added->GetText(), "Emission unit 4");
+
+    const TAMObjectHandle NewUnit = ObjectOf(Added);
+    Focus(Added);
+    EXPECT_EQ(View->GetPaneTitle(), "Properties of object Emission unit 4");
+    TypeIntoRow("Name", "Spray booth");
+    PostKey(VK_TAB, '\t');
+    EXPECT_EQ(NewUnit.GetName(), "Spray booth");
+}
+
 // ---- The object commands: export, import, copy, cut, paste, sort, detailed information ---------------------------
 
 // The user of a modal dialog: takes the preselected choice with OK. The dialog ends through the application.
