@@ -354,6 +354,8 @@ void TAMProgram::DisposeOf(std::vector<IdentifierInfo*> IdInfos, std::vector<Dec
             Class->Detach();
     Retired.IdInfos.insert(Retired.IdInfos.end(), IdInfos.begin(), IdInfos.end());
     Retired.Declarations.insert(Retired.Declarations.end(), Nodes.begin(), Nodes.end());
+    // Objects that only refer to each other lost their last holder with the values above.
+    InstanceVMT::ReleaseUnreachableInstances();
     FreeRetiredDeclarations();
 }
 
@@ -608,6 +610,8 @@ void TAMProgram::ExecuteAction(const HVString& ActionName)
     {
         RaiseUncaughtException(Error);
     }
+    // Objects the action left referring only to each other; an action run by TAM code leaves that to its caller.
+    InstanceVMT::ReleaseUnreachableInstances();
 }
 
 HVBinaryStreamParser TAMProgram::ExecuteCodeFragment(const HVString& Source)

@@ -392,7 +392,7 @@ bool SlotClassMemberInfo::IsCachingDisabled()
 
 void SlotClassMemberInfo::ClearAllSlotCaches()
 {
-    const HVArray<InstanceVMT*> Instances = InstanceVMT::GetRegisteredInstances();
+    const HVArray<InstanceVMT*> Instances = InstanceVMT::GetLiveInstances();
     for (int I = 0; I < Instances.GetLength(); ++I)
     {
         InstanceVMT* Instance = Instances[I];
