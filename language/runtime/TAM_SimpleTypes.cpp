@@ -158,7 +158,8 @@ void IntegerTAMTypeClass::ParseValue(const HVString& Text, void* Value) const
 
 void OneOfTAMTypeClass::AddValue(const HVString& Name)
 {
-    Names.Append(Name.GetLowerCase());
+    Names.Append(Name);
+    FoldedNames.Append(Name.GetLowerCase());
     ++NumValues;
 }
 
@@ -170,7 +171,7 @@ HVString OneOfTAMTypeClass::GetValueName(int Index) const
 int OneOfTAMTypeClass::FindValue(const HVString& Name) const
 {
     const HVString Key = Name.GetLowerCase();
-    return Names.FindLink(Key) ? Names.GetIndexOf(Key) : -1;
+    return FoldedNames.FindLink(Key) ? FoldedNames.GetIndexOf(Key) : -1;
 }
 
 HVString OneOfTAMTypeClass::FormatValue(const void* Value, const HVString& Format) const

@@ -1,7 +1,12 @@
-// HVMap: a chained hash map whose bucket count its owner fixes at construction. The table logic lives once in
-// the untyped HVMapBase; each HVMap<K,V> supplies hashing, key comparison and link handling. HVSet is a map
-// to bool. Iteration runs bucket by bucket, and within a bucket the most recently inserted key comes first.
+// HVMap: a chained hash map whose initial bucket count its owner fixes at construction. The table logic lives
+// once in the untyped HVMapBase; each HVMap<K,V> supplies hashing, key comparison and link handling. HVSet is a
+// map to bool. Iteration runs bucket by bucket, and within a bucket the most recently inserted key comes first.
 // Changing the keys of a map while iterating it is not supported; values may be changed.
+//
+// Maps that input fills (ids of a case, names of a routine's locals) can hold far more keys than their owner
+// sized them for: once a map holds more than MaxLoad keys a bucket, it grows to twice its buckets plus one and
+// spreads its links anew, so a lookup stays a short chain. A map within its owner's sizing keeps its buckets,
+// and with them its iteration order, exactly.
 #pragma once
 
 #include "lib/core/HV_Debug.h"
@@ -64,8 +69,11 @@ public:
     // The typed destructor clears the map: links can be deleted only while the typed map exists.
     virtual ~HVMapBase();
 
+    // Keys a bucket holds on average before the map grows.
+    static constexpr int MaxLoad = 2;
+
     int GetBucketCount() const { return BucketCount; }
-    int CountElements() const;
+    int CountElements() const { return NumElements; }
     bool IsEmpty() const;
     // Deletes every link; the bucket count stays.
     void Clear();
@@ -74,6 +82,8 @@ protected:
     explicit HVMapBase(int aBucketCount);
 
     virtual uint32_t HashKey(const void* Key) const = 0;
+    // The hash of the key a link holds.
+    virtual uint32_t HashLink(const LinkBase* Link) const = 0;
     // A new link holding a copy of Key and a value-initialised value.
     virtual LinkBase* NewLink(const void* Key) const = 0;
     // A new link holding copies of Link's key and value.
@@ -96,9 +106,12 @@ protected:
 
 private:
     void Allocate(int aBucketCount);
+    // Moves every link into a table of aBucketCount buckets; links that share a new bucket keep their order.
+    void Rehash(int aBucketCount);
 
     LinkBase** Buckets = nullptr;
     int BucketCount = 0;
+    int NumElements = 0;
 };
 
 template <class K, class V>
@@ -257,6 +270,7 @@ public:
 
 protected:
     uint32_t HashKey(const void* Key) const override { return HVHash(AsKey(Key)); }
+    uint32_t HashLink(const LinkBase* Original) const override { return HVHash(Link::From(Original)->Pair.Key); }
     LinkBase* NewLink(const void* Key) const override { return new Link(AsKey(Key)); }
     LinkBase* CopyLink(const LinkBase* Original) const override
     {

@@ -185,3 +185,38 @@ TEST(HVMap, OwnsAutoPtrValues)
     }
     EXPECT_EQ(Live, 0);
 }
+
+TEST(HVMap, GrowsWithWhatItHoldsAndKeepsItsSizingWithin)
+{
+    // Within the owner's sizing the buckets, and so the order of iteration, stay as they were made.
+    HVMap<int, int> Small(7);
+    for (int Key = 0; Key < 2 * 7 - 1; ++Key)
+        Small.Insert(Key, Key);
+    EXPECT_EQ(Small.GetBucketCount(), 7);
+
+    // Filled far beyond it, the map grows with what it holds, and every key stays found with its value.
+    HVMap<int, int> Map(7);
+    const int Count = 10000;
+    for (int Key = 0; Key < Count; ++Key)
+        Map.Insert(Key * 7, Key);
+    EXPECT_EQ(Map.CountElements(), Count);
+    EXPECT_GE(Map.GetBucketCount(), Count / HVMapBase::MaxLoad / 2);
+    EXPECT_LE(Map.GetBucketCount(), Count);
+    for (int Key = 0; Key < Count; ++Key)
+    {
+        int Value = -1;
+        ASSERT_TRUE(Map.Lookup(Key * 7, Value));
+        EXPECT_EQ(Value, Key);
+    }
+    int Visited = 0;
+    for (auto Pair = Map.GetReadOnlyIterator(); Pair.IsValid(); Pair.Advance())
+        ++Visited;
+    EXPECT_EQ(Visited, Count);
+    for (int Key = 0; Key < Count; Key += 2)
+        Map.Remove(Key * 7);
+    EXPECT_EQ(Map.CountElements(), Count / 2);
+    EXPECT_FALSE(Map.ContainsKey(0));
+    EXPECT_TRUE(Map.ContainsKey(7));
+    Map.Clear();
+    EXPECT_TRUE(Map.IsEmpty());
+}
