@@ -1,7 +1,7 @@
 // The release of instances that only instances keep alive. Handles count references, so two objects whose slots
 // refer to each other would outlive everything else that refers to them. The collector finds them the way a
 // counted heap finds its cycles: it counts, for every live instance, the references that other instances hold on
-// it (the values, own code and caches of their slot entries, and the lists those hold). An instance holding more
+// it (the values and cached values of their slot entries, and the lists those hold). An instance holding more
 // references than that is kept by something outside (a variable, a host's handle, the value stack, a lock), and
 // so is everything it reaches; the rest are kept only by each other and are released. A list body shared with a
 // holder outside the instances counts as kept from outside in the same way.
@@ -38,7 +38,7 @@ void AddBackingReferences(const BackingTAMObjectClass* Backing, References& Foun
         Found.Lists.push_back(List->List.GetBody());
 }
 
-// The values a code tree holds: its constant nodes of objects and lists.
+// The values a cached value's tree holds: its constant nodes of objects and lists.
 void AddTreeReferences(EXENode* Head, References& Found)
 {
     std::vector<EXENode*> Work{Head};
@@ -64,10 +64,11 @@ References InstanceReferences(InstanceVMT* Instance)
         ClassMemberInfo* Member = Class->GetMember(Index);
         if (!Member->IsSlotMember())
             continue;
+        // A value, the user's or a computed one, is held by the entry's cache: a node that assigns a constant
+        // (for a user value the cache is the code itself). Code compiled from an instance's own source holds no
+        // objects (no object can be written in source), and code trees may reach routines they call.
         const SlotVMTEntry& Entry = SlotClassMemberInfo::AsEntry(Instance->GetEntry(Member));
-        if (Entry.CompiledMethodCode and !Member->IsClassDefaultCode(Entry.CompiledMethodCode))
-            AddTreeReferences(Entry.CompiledMethodCode, Found);
-        if (Entry.Cache and Entry.Cache != Entry.CompiledMethodCode)
+        if (Entry.Cache)
             AddTreeReferences(Entry.Cache, Found);
     }
     return Found;
