@@ -272,7 +272,7 @@ InstanceVMT* InstanceVMT::GetDefaultInstance()
 {
     if (!DefaultInstance)
     {
-        Registry = new HVMap<TAMObjectID, InstanceVMT*>(RegistryBuckets);
+        Registry = new HVMap<TAMObjectID, InstanceVMT*>(RegistryBuckets, hmGrowing);
         UninitializedInstanceNode = new GenerateCompilerErrorEXENode(77, TAMNoLine, TAMNoColumn);
         DefaultInstance = new (TAMMemberTableLimit)
             InstanceVMT(nullptr, TAMMemberTableLimit, TAMObjectID::MakeZero());

@@ -158,8 +158,7 @@ void IntegerTAMTypeClass::ParseValue(const HVString& Text, void* Value) const
 
 void OneOfTAMTypeClass::AddValue(const HVString& Name)
 {
-    Names.Append(Name);
-    FoldedNames.Append(Name.GetLowerCase());
+    Names.Append(Name.GetLowerCase());
     ++NumValues;
 }
 
@@ -171,7 +170,7 @@ HVString OneOfTAMTypeClass::GetValueName(int Index) const
 int OneOfTAMTypeClass::FindValue(const HVString& Name) const
 {
     const HVString Key = Name.GetLowerCase();
-    return FoldedNames.FindLink(Key) ? FoldedNames.GetIndexOf(Key) : -1;
+    return Names.FindLink(Key) ? Names.GetIndexOf(Key) : -1;
 }
 
 HVString OneOfTAMTypeClass::FormatValue(const void* Value, const HVString& Format) const

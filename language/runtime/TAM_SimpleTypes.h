@@ -79,9 +79,7 @@ protected:
     virtual int GetHighestValue() const;
 };
 
-// Values are the 0-based ordinals of names; two One Of types are equal only when they are one. A value shows as
-// its name spelled as the model declares it, and names are found whatever the case of their letters (text typed
-// or read from a file, string constants converted to the type), so two names that differ only in case are one.
+// Values are the 0-based ordinals of lower-cased names; two One Of types are equal only when they are one.
 class OneOfTAMTypeClass : public IntegerTAMTypeClass
 {
 public:
@@ -106,8 +104,7 @@ protected:
     int GetHighestValue() const override { return NumValues - 1; }
 
 private:
-    HVList<HVString> Names;         // as declared
-    HVList<HVString> FoldedNames;   // lower-cased, for finding a name
+    HVList<HVString> Names;
     int NumValues = 0;
 };
 

@@ -81,8 +81,8 @@ public:
     TAMClassInfo* GetClassInfo() const { return Ref->GetClassInfo(); }
     InstanceVMT* CreateInstance() const { return Ref->CreateInstance(); }
 
-    // One Of types only (callers ask IsOneOfType first): appends a value name, kept as spelled (found whatever its
-    // case); the count of names; the name of a value as spelled, "?" when Index is out of range.
+    // One Of types only (callers ask IsOneOfType first): appends a value name, lower-cased; the count of names;
+    // the name of a value, "?" when Index is out of range.
     void AddOneOfValue(const HVString& Name) const;
     int GetNumOneOfValues() const;
     HVString GetOneOfValueName(int Index) const;

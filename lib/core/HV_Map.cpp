@@ -2,7 +2,7 @@
 
 #include <climits>
 
-HVMapBase::HVMapBase(int aBucketCount)
+HVMapBase::HVMapBase(int aBucketCount, HVMapGrowth aGrowth) : Growth(aGrowth)
 {
     Allocate(aBucketCount);
 }
@@ -57,7 +57,7 @@ HVMapBase::LinkBase* HVMapBase::FindOrInsertLink(const void* Key, bool& AlreadyE
         Found->Next = Chain;
         Chain = Found;
         ++NumElements;
-        if (NumElements / MaxLoad >= BucketCount and BucketCount <= (INT_MAX - 1) / 2)
+        if (Growth == hmGrowing and NumElements / MaxLoad >= BucketCount and BucketCount <= (INT_MAX - 1) / 2)
             Rehash(2 * BucketCount + 1);
     }
     return Found;

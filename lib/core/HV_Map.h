@@ -3,10 +3,10 @@
 // map to bool. Iteration runs bucket by bucket, and within a bucket the most recently inserted key comes first.
 // Changing the keys of a map while iterating it is not supported; values may be changed.
 //
-// Maps that input fills (ids of a case, names of a routine's locals) can hold far more keys than their owner
-// sized them for: once a map holds more than MaxLoad keys a bucket, it grows to twice its buckets plus one and
-// spreads its links anew, so a lookup stays a short chain. A map within its owner's sizing keeps its buckets,
-// and with them its iteration order, exactly.
+// A map that input fills (the ids of a case, the names of a routine's locals) can hold far more keys than its
+// owner sized it for. Its owner makes it growing (hmGrowing): once it holds MaxLoad keys a bucket, it grows to twice
+// its buckets plus one and spreads its links anew, so a lookup stays a short chain. A fixed map (the default) keeps
+// its buckets, and with them the order of iteration that files and documents may follow, whatever it holds.
 #pragma once
 
 #include "lib/core/HV_Debug.h"
@@ -37,6 +37,12 @@ uint32_t HVHash(T* Pointer)
 
 inline uint32_t HVHash(const HVString& Key) { return Key.GetHashValue(false); }
 inline uint32_t HVHash(const HVCaseInsensitiveString& Key) { return Key.GetHashValue(); }
+
+enum HVMapGrowth
+{
+    hmFixed,
+    hmGrowing
+};
 
 class HVMapBase
 {
@@ -73,13 +79,14 @@ public:
     static constexpr int MaxLoad = 2;
 
     int GetBucketCount() const { return BucketCount; }
+    HVMapGrowth GetGrowth() const { return Growth; }
     int CountElements() const { return NumElements; }
     bool IsEmpty() const;
     // Deletes every link; the bucket count stays.
     void Clear();
 
 protected:
-    explicit HVMapBase(int aBucketCount);
+    explicit HVMapBase(int aBucketCount, HVMapGrowth aGrowth = hmFixed);
 
     virtual uint32_t HashKey(const void* Key) const = 0;
     // The hash of the key a link holds.
@@ -112,6 +119,7 @@ private:
     LinkBase** Buckets = nullptr;
     int BucketCount = 0;
     int NumElements = 0;
+    HVMapGrowth Growth;
 };
 
 template <class K, class V>
@@ -193,8 +201,8 @@ public:
     using Link = HVMapLink<K, V>;
     using KeyValuePair = HVMapKeyValuePair<K, V>;
 
-    explicit HVMap(int aBucketCount) : HVMapBase(aBucketCount) {}
-    HVMap(const HVMap& Other) : HVMapBase(Other.GetBucketCount())
+    explicit HVMap(int aBucketCount, HVMapGrowth aGrowth = hmFixed) : HVMapBase(aBucketCount, aGrowth) {}
+    HVMap(const HVMap& Other) : HVMapBase(Other.GetBucketCount(), Other.GetGrowth())
     {
         static_assert(std::is_copy_constructible_v<V>, "the map's values cannot be copied");
         CopyBuckets(Other);

@@ -186,16 +186,21 @@ TEST(HVMap, OwnsAutoPtrValues)
     EXPECT_EQ(Live, 0);
 }
 
-TEST(HVMap, GrowsWithWhatItHoldsAndKeepsItsSizingWithin)
+TEST(HVMap, AGrowingMapGrowsWithWhatItHolds)
 {
-    // Within the owner's sizing the buckets, and so the order of iteration, stay as they were made.
-    HVMap<int, int> Small(7);
+    // A fixed map keeps its buckets, and so its order of iteration, however full it is; a growing one keeps them
+    // within its owner's sizing.
+    HVMap<int, int> Fixed(7);
+    HVMap<int, int> Small(7, hmGrowing);
+    for (int Key = 0; Key < 100; ++Key)
+        Fixed.Insert(Key, Key);
     for (int Key = 0; Key < 2 * 7 - 1; ++Key)
         Small.Insert(Key, Key);
+    EXPECT_EQ(Fixed.GetBucketCount(), 7);
     EXPECT_EQ(Small.GetBucketCount(), 7);
 
-    // Filled far beyond it, the map grows with what it holds, and every key stays found with its value.
-    HVMap<int, int> Map(7);
+    // Filled far beyond it, the growing map grows with what it holds, and every key stays found with its value.
+    HVMap<int, int> Map(7, hmGrowing);
     const int Count = 10000;
     for (int Key = 0; Key < Count; ++Key)
         Map.Insert(Key * 7, Key);

@@ -197,7 +197,7 @@ TEST_F(TAMTypeTest, TextFormsAndParsingOfTheScalarTypes)
     for (const char* Name : {"Low", "Medium", "High"})
         Levels.AddOneOfValue(Name);
     EXPECT_EQ(Levels.GetNumOneOfValues(), 3);
-    EXPECT_EQ(Levels.GetOneOfValueName(0), "Low");
+    EXPECT_EQ(Levels.GetOneOfValueName(0), "low");
     EXPECT_EQ(Levels.GetOneOfValueName(3), "?");
     EXPECT_EQ(Parse<int32_t>(Levels, " HIGH ", Code), 2);
     Parse<int32_t>(Levels, "none", Code);
@@ -208,7 +208,7 @@ TEST_F(TAMTypeTest, TextFormsAndParsingOfTheScalarTypes)
     const float Half = 0.5f;
     const uint8_t Yes = 1;
     EXPECT_EQ(Levels.FormatValue(&Seven, HVString()), "?");
-    EXPECT_EQ(Levels.FormatValue(&One, "[WIDTH=8][PADCHAR=.]"), "..Medium");
+    EXPECT_EQ(Levels.FormatValue(&One, "[WIDTH=8][PADCHAR=.]"), "..medium");
     EXPECT_EQ(IntegerTAMType.FormatValue(&Seven, "[WIDTH=3][PADCHAR=0]"), "007");
     EXPECT_EQ(FloatTAMType.FormatValue(&Half, HVString()), "0.5");
     EXPECT_EQ(BooleanTAMType.FormatValue(&Yes, HVString()), "True");

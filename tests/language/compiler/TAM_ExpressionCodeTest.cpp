@@ -206,8 +206,8 @@ TEST_F(ExpressionCode, DatesAndTimesHaveTheirOwnArithmetic)
 TEST_F(ExpressionCode, OneOfValuesStepThroughTheirNames)
 {
     ExpectValues({
-        {"succ (Shade)", "One Of", "Blue"},
-        {"pred (Shade)", "One Of", "Red"},
+        {"succ (Shade)", "One Of", "blue"},
+        {"pred (Shade)", "One Of", "red"},
     });
     EXPECT_EQ(ErrorOf("Shade := succ (succ (Shade))").Code, 95);
 }
