@@ -65,6 +65,8 @@ public:
     ~TAMList() override;
 
     bool SharesBodyWith(const TAMList& Other) const { return Ref == Other.Ref; }
+    // The shared body, for walks that must tell shared bodies apart (the instance collector).
+    const TAMListReference* GetBody() const { return Ref; }
     const TAMType& GetElementType() const { return Ref->ElementType; }
     int GetNumElements() const { return Ref->NumElements; }
     // Detaches this handle from a shared body by copying every element; asserts "ReferenceCount >= 2".

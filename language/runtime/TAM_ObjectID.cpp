@@ -122,6 +122,19 @@ TAMObjectID TAMObjectID::ParseText(const HVString& Text, bool& Failed)
     return Failed ? MakeZero() : ID;
 }
 
+unsigned long TAMObjectID::GetHashValue() const
+{
+    // Each word through a multiplicative step, so that a difference in any word reaches the low bits that pick
+    // the bucket.
+    uint32_t Hash = W0;
+    for (const uint32_t Word : {W1, W2, W3})
+    {
+        Hash = (Hash ^ (Hash >> 15)) * 0x2C1B3C6Du;
+        Hash ^= Word * 0x9E3779B1u;
+    }
+    return Hash ^ (Hash >> 16);
+}
+
 void TAMObjectID::AddToCRC(HVCRCHasher& Hasher) const
 {
     for (uint32_t Word : {W0, W1, W2, W3})

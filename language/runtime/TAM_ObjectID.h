@@ -43,7 +43,9 @@ public:
 
     // W0, W1, W2, W3 in that order, 4 bytes each.
     void AddToCRC(HVCRCHasher& Hasher) const;
-    unsigned long GetHashValue() const { return W0; }
+    // All four words mixed: the ids of one run differ only in W0, but ids that other programs made (or that a
+    // person wrote) may differ only in another word.
+    unsigned long GetHashValue() const;
 
     uint32_t GetWord(int Index) const;
 

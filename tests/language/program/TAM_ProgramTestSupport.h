@@ -180,10 +180,15 @@ protected:
     {
         Held.clear();
         TAMGetProgram().ClearStackFrames();
-        const HVArray<InstanceVMT*> Objects = InstanceVMT::GetRegisteredInstances();
-        for (int Index = 0; Index < Objects.GetLength(); ++Index)
-            for (SlotClassMemberIterator Slots(Objects[Index]->GetClass(), 1); Slots.IsValid();)
-                Objects[Index]->ResetSlot(Slots.GetNext());
+        // Held while their slots are reset: a reset may drop the last reference on an object not reset yet.
+        const HVArray<InstanceVMT*> Registered = InstanceVMT::GetRegisteredInstances();
+        std::vector<TAMObjectHandle> Objects;
+        for (int Index = 0; Index < Registered.GetLength(); ++Index)
+            Objects.emplace_back(Registered[Index]);
+        for (const TAMObjectHandle& Object : Objects)
+            for (SlotClassMemberIterator Slots(Object.GetClassInfo(), 1); Slots.IsValid();)
+                Object.GetInstanceVMT()->ResetSlot(Slots.GetNext());
+        Objects.clear();
         for (auto Entry = TAMGetProgram().GetDeclarationIterator(); Entry.IsValid(); Entry.Advance())
             if (auto* Variable = dynamic_cast<GlobalVarIdInfo*>(Entry->Value->FindIdInfo()))
                 Variable->ResetValue();
