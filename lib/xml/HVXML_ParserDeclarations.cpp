@@ -446,19 +446,22 @@ void HVXML_ParserImp::ReadEntityDeclaration()
         else
             DocumentTypeDefinition.DeclareExternalEntity(Name, SystemURI, GetBaseURIIterator());
     }
-    else
+    else if (IsParameterEntity)
     {
-        const HVString Value = ReadEntityValue(IsParameterEntity ? Name : HVString());
-        if (IsParameterEntity)
-            DocumentTypeDefinition.DeclareInternalParameterEntity(Name, Value);
-        else
-            DocumentTypeDefinition.DeclareInternalEntity(Name, Value);
+        ParameterEntityValueStruct Value{Name};
+        const HVString Text = ReadEntityValue(&Value);
+        // The first declaration of a name is the one that stays.
+        if (Value.LostReferences and not DocumentTypeDefinition.FindParameterEntity(Name))
+            ValuesMissingLostNames.insert(Name);
+        DocumentTypeDefinition.DeclareInternalParameterEntity(Name, Text);
     }
+    else
+        DocumentTypeDefinition.DeclareInternalEntity(Name, ReadEntityValue(nullptr));
     SkipWhitespace();
     RequireLiteral(">");
 }
 
-HVString HVXML_ParserImp::ReadEntityValue(const HVString& DeclaredParameterEntity)
+HVString HVXML_ParserImp::ReadEntityValue(ParameterEntityValueStruct* ParameterEntityValue)
 {
     if (not IsAtQuote())
         ThrowQuoteExpected();
@@ -476,7 +479,7 @@ HVString HVXML_ParserImp::ReadEntityValue(const HVString& DeclaredParameterEntit
             break;
         if (Ch == '%')
         {
-            ExpandParameterEntityReference(DeclaredParameterEntity);
+            ExpandParameterEntityReference(ParameterEntityValue);
             continue;
         }
         if (Ch == '&')

@@ -65,10 +65,7 @@ void HVXML_ParserImp::ReadXMLDeclaration()
     HVXML_Parser::XMLDeclInfoStruct Info;
     SkipWhitespace();
     RequireLiteral("version");
-    SkipWhitespace();
-    RequireLiteral("=");
-    SkipWhitespace();
-    Info.Version = ReadQuotedString();
+    Info.Version = ReadVersionValue();
     bool Separated = SkipWhitespace();
     while (not TestLiteral("?>"))
     {

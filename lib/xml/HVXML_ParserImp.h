@@ -24,9 +24,9 @@ public:
 
     // Limits that keep hostile input from running away. Entity references may nest this deep.
     static constexpr int MaximumEntityNesting = 40;
-    // Every entity expansion costs its replacement's length plus this much; a parse may spend
-    // max(MinimumExpansionBudget, ExpansionBudgetFactor x the size of its input texts).
-    static constexpr long ExpansionCost = 64;
+    // The expansion of a declared entity spends the length of its replacement text; a parse may spend
+    // max(MinimumExpansionBudget, ExpansionBudgetFactor x the size of its input texts). Character references and
+    // the predefined entities stand for one character each: they add nothing and spend nothing.
     static constexpr long MinimumExpansionBudget = 4L * 1024 * 1024;
     static constexpr long ExpansionBudgetFactor = 8;
     // Parenthesised groups of a content model may nest this deep.
@@ -139,10 +139,16 @@ public:
     // goes on at its start. Refuses self-reference, too deep nesting and runaway growth. Returns the length of
     // the replacement text.
     long ExpandEntity(HVXML_DTDParsedEntityDeclaration* Entity, const MarkType& ReferenceMark);
+    // The value of a parameter entity being read. A reference in it to the entity itself is recursion, although
+    // the entity is not declared yet; so is one to an entity whose value lost a reference to it (below).
+    struct ParameterEntityValueStruct
+    {
+        HVString Name;
+        bool LostReferences = false;   // whether the value lost references, or took in a value that did
+    };
     // At '%': a parameter-entity reference, expanded or (while nothing is declared) dropped. Returns the length
-    // of the replacement text. DeclaredName names the parameter entity whose value is being read: a reference to
-    // it is recursion, although it is not declared yet.
-    long ExpandParameterEntityReference(const HVString& DeclaredName = HVString());
+    // of the replacement text. Value is the parameter entity's value the reference stands in, if any.
+    long ExpandParameterEntityReference(ParameterEntityValueStruct* Value = nullptr);
     // While at '%': expands the reference and skips whitespace.
     void SkipParameterEntityReferences();
 
@@ -151,6 +157,8 @@ public:
     // The text a system literal names; a failure is thrown in the parser's form at LiteralMark.
     HVString ReadExternalText(const HVString& SystemLiteral, const MarkType& LiteralMark);
     HVXML_Parser::TextDeclInfoStruct ParseTextDeclaration();
+    // After "version" in an XML or text declaration: "=" and the version, which must be one of XML 1.
+    HVString ReadVersionValue();
 
     // ---- Document grammar (HVXML_ParserDocument.cpp) ----
 
@@ -215,8 +223,8 @@ public:
     // Element is the declaration of the list's element, replaced by the one adding the attribute gives.
     void ReadAttributeDefinition(const HVString& ElementName, const HVXML_DTDElementDeclaration*& Element);
     void ReadEntityDeclaration();
-    // DeclaredParameterEntity: as for ExpandParameterEntityReference; empty for a general entity.
-    HVString ReadEntityValue(const HVString& DeclaredParameterEntity);
+    // ParameterEntityValue: as for ExpandParameterEntityReference; null for a general entity.
+    HVString ReadEntityValue(ParameterEntityValueStruct* ParameterEntityValue);
     // Refuses a public identifier with a character outside the set a public identifier may hold.
     void CheckPublicIdentifier(const HVString& PublicId, const MarkType& QuoteMark);
 
@@ -256,6 +264,13 @@ public:
 
 private:
     void StartInput();
+
+    // While nothing is declared, a reference to an undeclared parameter entity vanishes. In the value of an entity
+    // that can happen only in the first declaration of the DTD: the names lost there are kept, with the parameter
+    // entities whose values took in a value that lost them, so that an entity declared later under a lost name
+    // cannot refer to itself through them.
+    std::unordered_set<HVString, HVXML_NameHash> NamesLostFromValues;
+    std::unordered_set<HVString, HVXML_NameHash> ValuesMissingLostNames;
 
     // The entity expansions that enclose the position, innermost last, each with the data source that holds
     // its replacement text: what makes self-reference and nesting depth visible.

@@ -57,6 +57,17 @@ const HVString& OneByteText(unsigned char Byte)
     return Texts[Byte];
 }
 
+// Versions "1." followed by digits: those of XML 1.0, which later versions 1.x may be read as.
+bool IsSupportedVersion(const HVString& Version)
+{
+    if (Version.GetLength() < 3 or Version[0] != '1' or Version[1] != '.')
+        return false;
+    for (int i = 2; i < Version.GetLength(); ++i)
+        if (not IsDecimalDigit(Version[i]))
+            return false;
+    return true;
+}
+
 // Character references whose activities are kept, the latest ones.
 constexpr size_t MaximumCharacterReferenceActivities = 16;
 
@@ -379,7 +390,8 @@ long HVXML_ParserImp::ExpandEntity(HVXML_DTDParsedEntityDeclaration* Entity, con
     }
     if (FirstLoad)   // an external text is input, not growth
         ExpansionBudget += ExpansionBudgetFactor * Text.GetLength();
-    ExpansionSpent += Text.GetLength() + ExpansionCost;
+    if (not HVXML_DocumentTypeDefinition::IsPredefinedEntity(*Entity))
+        ExpansionSpent += Text.GetLength();
     if (ExpansionSpent > ExpansionBudget)
         Input.ThrowErrorAt(Refusal() + " cannot be expanded: the entity references of this document expand to more text "
                                "than the document can reasonably hold.",
@@ -391,7 +403,7 @@ long HVXML_ParserImp::ExpandEntity(HVXML_DTDParsedEntityDeclaration* Entity, con
     return Text.GetLength();
 }
 
-long HVXML_ParserImp::ExpandParameterEntityReference(const HVString& DeclaredName)
+long HVXML_ParserImp::ExpandParameterEntityReference(ParameterEntityValueStruct* Value)
 {
     const MarkType ReferenceMark = Input.GetMark();
     RequireLiteral("%");
@@ -400,12 +412,25 @@ long HVXML_ParserImp::ExpandParameterEntityReference(const HVString& DeclaredNam
     RequireLiteral(";");
     RequireEndInEntityOf(ReferenceMark, "XML parameter-entity reference");
     HVXML_DTDParsedEntityDeclaration* Entity = DocumentTypeDefinition.FindParameterEntity(Name);
+    if (Value)
+    {
+        // The entity itself, not declared yet, or one whose value lost a reference to it.
+        const bool TakesInLostNames = Entity and ValuesMissingLostNames.count(Name) > 0;
+        const bool RefersToItself =
+            Entity ? TakesInLostNames and NamesLostFromValues.count(Value->Name) > 0 : Name == Value->Name;
+        if (RefersToItself)
+            Input.ThrowErrorAt("The XML parameter entity \"%" + Value->Name + ";\"" + SelfReference, ReferenceMark);
+        Value->LostReferences = Value->LostReferences or TakesInLostNames;
+    }
     if (Entity)
         return ExpandEntity(Entity, ReferenceMark);
-    if (Name == DeclaredName)
-        Input.ThrowErrorAt("The XML parameter entity \"%" + Name + ";\"" + SelfReference, ReferenceMark);
     if (DocumentTypeDefinition.HasDeclarations())
         Input.ThrowErrorAt("The XML parameter entity \"%" + Name + ";\" is not defined.", NameMark);
+    if (Value)
+    {
+        NamesLostFromValues.insert(Name);
+        Value->LostReferences = true;
+    }
     Input.DeleteText(ReferenceMark, Input.GetMark());
     return 0;
 }
@@ -439,6 +464,21 @@ HVString HVXML_ParserImp::ReadExternalText(const HVString& SystemLiteral, const 
     }
 }
 
+HVString HVXML_ParserImp::ReadVersionValue()
+{
+    SkipWhitespace();
+    RequireLiteral("=");
+    SkipWhitespace();
+    const MarkType ValueMark = Input.GetMark();
+    const HVString Version = ReadQuotedString();
+    if (not IsSupportedVersion(Version))
+        Input.ThrowErrorAt("The XML version " + Quoted(Version) +
+                               " is not supported.  The version must be \"1.\" followed by one or more digits, "
+                               "such as \"1.0\".",
+                           ValueMark);
+    return Version;
+}
+
 HVXML_Parser::TextDeclInfoStruct HVXML_ParserImp::ParseTextDeclaration()
 {
     HVXML_Parser::TextDeclInfoStruct Info;
@@ -453,10 +493,7 @@ HVXML_Parser::TextDeclInfoStruct HVXML_ParserImp::ParseTextDeclaration()
     bool Separated = true;   // the blank of "<?xml "
     if (TestLiteral("version"))
     {
-        SkipWhitespace();
-        RequireLiteral("=");
-        SkipWhitespace();
-        ReadQuotedString();
+        ReadVersionValue();
         Separated = SkipWhitespace();
     }
     bool HasEncoding = false;
