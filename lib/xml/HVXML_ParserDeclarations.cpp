@@ -13,12 +13,12 @@ HVString Quoted(const HVString& Text)
     return "\"" + Text + "\"";
 }
 
+} // namespace
+
 // Names collected in the order read, each with where it stands, handed on as an iterator.
-class NameList
+class HVXML_ParserImp::NameList
 {
 public:
-    using MarkType = HVAbstractTextStreamParser::MarkType;
-
     void Append(const HVString& Name, const MarkType& Mark)
     {
         Names[NumNames] = Name;
@@ -46,7 +46,28 @@ private:
     int NumNames = 0;
 };
 
-} // namespace
+template <class MakeMessage>
+void HVXML_ParserImp::ReadNameAlternatives(NameList& Names, bool AfterFirstItem, MakeMessage RepeatedNameMessage)
+{
+    for (bool NameFollows = not AfterFirstItem;; NameFollows = true)
+    {
+        if (NameFollows)
+        {
+            const MarkType NameMark = Input.GetMark();
+            Names.Append(ReadName(), NameMark);
+        }
+        SkipWhitespace();
+        SkipParameterEntityReferences();
+        if (TestLiteral(")"))
+            break;
+        RequireLiteral("|");
+        SkipWhitespace();
+        SkipParameterEntityReferences();
+    }
+    const int Repeated = Names.FindRepeatedName();
+    if (Repeated >= 0)
+        Input.ThrowErrorAt(RepeatedNameMessage(Quoted(Names.GetName(Repeated))), Names.GetMark(Repeated));
+}
 
 // ---- Subsets -----------------------------------------------------------------------------------------------
 
@@ -164,30 +185,14 @@ void HVXML_ParserImp::ReadContentSpecification(const HVString& Name)
         SkipWhitespace();
         SkipParameterEntityReferences();
         RequireLiteral("#PCDATA");
-        SkipWhitespace();
+        // A parameter entity may stand, or expand to nothing, before the closing parenthesis.
         NameList ChildNames;
-        for (;;)
-        {
-            // A parameter entity may stand, or expand to nothing, before the closing parenthesis.
-            SkipWhitespace();
-            SkipParameterEntityReferences();
-            if (TestLiteral(")"))
-                break;
-            RequireLiteral("|");
-            SkipWhitespace();
-            SkipParameterEntityReferences();
-            const MarkType ChildMark = Input.GetMark();
-            ChildNames.Append(ReadName(), ChildMark);
-            SkipWhitespace();
-        }
+        ReadNameAlternatives(ChildNames, true, [&](const HVString& Child) {
+            return "The XML element type " + Child + " is named more than once in the mixed content of the XML "
+                                                     "element " + Quoted(Name) + ".";
+        });
         RequireEndInEntityOf(Start, "group of an XML content specification");
         TestLiteral("*");   // taken when present, even after names not required
-        const int Repeated = ChildNames.FindRepeatedName();
-        if (Repeated >= 0)
-            Input.ThrowErrorAt("The XML element type " + Quoted(ChildNames.GetName(Repeated)) +
-                                   " is named more than once in the mixed content of the XML element " + Quoted(Name) +
-                                   ".",
-                               ChildNames.GetMark(Repeated));
         DocumentTypeDefinition.DeclareElementMixed(Name, ChildNames.GetIterator());
         return;
     }
@@ -339,24 +344,10 @@ void HVXML_ParserImp::ReadAttributeDefinition(const HVString& ElementName, const
             SkipWhitespace();
         }
         NameList Values;
-        for (;;)
-        {
-            const MarkType ValueMark = Input.GetMark();
-            Values.Append(ReadName(), ValueMark);
-            SkipWhitespace();
-            SkipParameterEntityReferences();
-            if (TestLiteral(")"))
-                break;
-            RequireLiteral("|");
-            SkipWhitespace();
-            SkipParameterEntityReferences();
-        }
-        const int Repeated = Values.FindRepeatedName();
-        if (Repeated >= 0)
-            Input.ThrowErrorAt("The value " + Quoted(Values.GetName(Repeated)) +
-                                   " is listed more than once in the declaration of the XML attribute " +
-                                   Quoted(Declaration.GetName()) + ".",
-                               Values.GetMark(Repeated));
+        ReadNameAlternatives(Values, false, [&](const HVString& Value) {
+            return "The value " + Value + " is listed more than once in the declaration of the XML attribute " +
+                   Quoted(Declaration.GetName()) + ".";
+        });
         if (IsNotation)
             Declaration.SetTypeNotation(Values.GetIterator());
         else
@@ -484,20 +475,7 @@ HVString HVXML_ParserImp::ReadEntityValue(ParameterEntityValueStruct* ParameterE
         }
         if (Ch == '&')
         {
-            // Character references are replaced now; general entities stay for when the entity is used, but
-            // must be references all the same.
-            const MarkType ReferenceMark = Input.GetMark();
-            Input.Advance();
-            const bool IsCharacterReference = IsAt('#');
-            Input.MoveToMark(ReferenceMark);
-            if (IsCharacterReference)
-                ExpandCharacterReference();
-            else
-            {
-                MarkType NameMark;
-                NameType Name;
-                ReadEntityReference(NameMark, Name);
-            }
+            ExpandReference(rpEntityValue);
             continue;
         }
         Input.Advance();

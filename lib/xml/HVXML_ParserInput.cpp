@@ -282,10 +282,29 @@ void HVXML_ParserImp::RequireEndInEntityOf(const MarkType& Opening, const char* 
 
 // ---- References --------------------------------------------------------------------------------------------
 
-void HVXML_ParserImp::ExpandCharacterReference()
+void HVXML_ParserImp::ExpandReference(ReferencePlace Place)
 {
     const MarkType ReferenceMark = Input.GetMark();
-    RequireLiteral("&#");
+    Input.Advance();
+    if (IsAt('#'))
+    {
+        Input.Advance();
+        ExpandCharacterReference(ReferenceMark);
+    }
+    else if (Place == rpEntityValue)
+    {
+        // A general entity is expanded where the entity being declared is used, but must be referred to here all
+        // the same.
+        MarkType NameMark;
+        NameType Name;
+        ReadEntityReference(ReferenceMark, NameMark, Name);
+    }
+    else
+        ExpandGeneralEntityReference(ReferenceMark, Place == rpAttributeValue);
+}
+
+void HVXML_ParserImp::ExpandCharacterReference(const MarkType& ReferenceMark)
+{
     const bool Hexadecimal = IsAt('x');
     if (Hexadecimal)
         Input.Advance();
@@ -322,6 +341,41 @@ void HVXML_ParserImp::ExpandCharacterReference()
     RequireEndInEntityOf(ReferenceMark, "XML character reference");
     Input.ReplaceText(ReferenceMark, Input.GetMark(), OneByteText(static_cast<unsigned char>(Value)), Activity,
                       caAfterNewText);
+}
+
+void HVXML_ParserImp::ReadEntityReference(const MarkType& ReferenceMark, MarkType& NameMark, NameType& Name)
+{
+    if (not IsAtNameStart())
+        Input.ThrowErrorAt("The name of an XML entity was expected.\n\nIf you intended to have the ampersand character "
+                           "'&' appear literally at this location, use the &amp; entity in place of the ampersand."
+                           "\n\nIf you intended to reference an entity, supply the entity's name immediately after "
+                           "the ampersand character.  Note that entity names must begin with " +
+                               HVString(NameStartDescription) + ".",
+                           MarkType());
+    NameMark = Input.GetMark();
+    ReadNameInPlace(Name);
+    if (not IsAt(';'))
+        Input.ThrowErrorAt("A semicolon character ';' denoting the end of an XML entity was expected.", MarkType());
+    Input.Advance();
+    RequireEndInEntityOf(ReferenceMark, "XML entity reference");
+}
+
+void HVXML_ParserImp::ExpandGeneralEntityReference(const MarkType& ReferenceMark, bool InAttributeValue)
+{
+    MarkType NameMark;
+    NameType Name;
+    ReadEntityReference(ReferenceMark, NameMark, Name);
+    HVXML_DTDParsedEntityDeclaration* Entity = DocumentTypeDefinition.FindGeneralEntity(Name.Chars, Name.Length);
+    if (Entity and InAttributeValue and Entity->GetKind() == ekExternal)
+        Input.ThrowErrorAt("The XML entity \"&" + Name.ToString() + ";\" is an external entity, which an attribute "
+                           "value cannot refer to.",
+                           NameMark);
+    if (Entity)
+        ExpandEntity(Entity, ReferenceMark);
+    else if (DocumentTypeDefinition.HasDeclarations())
+        Input.ThrowErrorAt("The XML entity \"&" + Name.ToString() + ";\" is not defined.", NameMark);
+    else
+        Input.DeleteText(ReferenceMark, Input.GetMark());
 }
 
 const HVString& HVXML_ParserImp::CharacterReferenceActivity(bool Hexadecimal, const MarkType& DigitsMark)
@@ -464,6 +518,22 @@ HVString HVXML_ParserImp::ReadExternalText(const HVString& SystemLiteral, const 
     }
 }
 
+bool HVXML_ParserImp::ReadPseudoAttribute(bool& Separated, PseudoAttributeStruct& Attribute)
+{
+    if (TestLiteral("?>"))
+        return false;
+    if (not Separated)
+        ThrowWhitespaceExpected();
+    Attribute.Name = ReadName();
+    SkipWhitespace();
+    RequireLiteral("=");
+    SkipWhitespace();
+    Attribute.ValueMark = Input.GetMark();
+    Attribute.Value = ReadQuotedString();
+    Separated = SkipWhitespace();
+    return true;
+}
+
 HVString HVXML_ParserImp::ReadVersionValue()
 {
     SkipWhitespace();
@@ -497,19 +567,12 @@ HVXML_Parser::TextDeclInfoStruct HVXML_ParserImp::ParseTextDeclaration()
         Separated = SkipWhitespace();
     }
     bool HasEncoding = false;
-    while (not TestLiteral("?>"))
+    PseudoAttributeStruct Attribute;
+    while (ReadPseudoAttribute(Separated, Attribute))
     {
-        if (not Separated)
-            ThrowWhitespaceExpected();
-        const HVString Name = ReadName();
-        SkipWhitespace();
-        RequireLiteral("=");
-        SkipWhitespace();
-        const HVString Value = ReadQuotedString();
-        Separated = SkipWhitespace();
-        if (Name == "encoding")
+        if (Attribute.Name == "encoding")
         {
-            Info.Encoding = Value;
+            Info.Encoding = Attribute.Value;
             HasEncoding = true;
         }
     }
