@@ -304,7 +304,21 @@ void HVXML_ParserImp::ReadAttributeDefinition(const HVString& ElementName, const
     SkipParameterEntityReferences();
     const MarkType NameMark = Input.GetMark();
     HVXML_DTDAttributeDeclaration Declaration(ReadName());
+    ReadAttributeType(Declaration);
+    ReadAttributeDefault(Declaration);
 
+    // An element type has at most one ID attribute; a second declaration of the same attribute changes nothing.
+    if (Declaration.GetType() == atID and Element->GetIdAttributeName().IsNotNull() and
+        not Element->LookupAttributeDeclaration(Declaration.GetName()))
+        Input.ThrowErrorAt("The XML element type " + Quoted(ElementName) + " already has the ID attribute " +
+                               Quoted(Element->GetIdAttributeName()) + "; an element type can have only one.",
+                           NameMark);
+    // Adding may copy the element's declaration, which then holds its attributes.
+    Element = DocumentTypeDefinition.AddAttributeDeclaration(ElementName, Declaration);
+}
+
+void HVXML_ParserImp::ReadAttributeType(HVXML_DTDAttributeDeclaration& Declaration)
+{
     SkipWhitespace();
     SkipParameterEntityReferences();
     bool IsEnumeration = false;
@@ -353,7 +367,10 @@ void HVXML_ParserImp::ReadAttributeDefinition(const HVString& ElementName, const
         else
             Declaration.SetTypeEnumeration(Values.GetIterator());
     }
+}
 
+void HVXML_ParserImp::ReadAttributeDefault(HVXML_DTDAttributeDeclaration& Declaration)
+{
     SkipWhitespace();
     SkipParameterEntityReferences();
     const MarkType DefaultMark = Input.GetMark();
@@ -401,15 +418,6 @@ void HVXML_ParserImp::ReadAttributeDefinition(const HVString& ElementName, const
                            DefaultMark);
     if (Declaration.HasDefaultValue() and not Declaration.IsLegalDefaultValue())
         Input.ThrowErrorAt(Declaration.GetValidationErrorMessage(), ValueMark);
-
-    // An element type has at most one ID attribute; a second declaration of the same attribute changes nothing.
-    if (Declaration.GetType() == atID and Element->GetIdAttributeName().IsNotNull() and
-        not Element->LookupAttributeDeclaration(Declaration.GetName()))
-        Input.ThrowErrorAt("The XML element type " + Quoted(ElementName) + " already has the ID attribute " +
-                               Quoted(Element->GetIdAttributeName()) + "; an element type can have only one.",
-                           NameMark);
-    // Adding may copy the element's declaration, which then holds its attributes.
-    Element = DocumentTypeDefinition.AddAttributeDeclaration(ElementName, Declaration);
 }
 
 // ---- Entity declarations -----------------------------------------------------------------------------------

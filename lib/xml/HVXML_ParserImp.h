@@ -283,6 +283,9 @@ public:
     void ReadAttributeListDeclaration();
     // Element is the declaration of the list's element, replaced by the one adding the attribute gives.
     void ReadAttributeDefinition(const HVString& ElementName, const HVXML_DTDElementDeclaration*& Element);
+    // The type of an attribute definition, and its default, which must suit the type.
+    void ReadAttributeType(HVXML_DTDAttributeDeclaration& Declaration);
+    void ReadAttributeDefault(HVXML_DTDAttributeDeclaration& Declaration);
     void ReadEntityDeclaration();
     // ParameterEntityValue: as for ExpandParameterEntityReference; null for a general entity.
     HVString ReadEntityValue(ParameterEntityValueStruct* ParameterEntityValue);
