@@ -233,7 +233,9 @@ void HVXML_ParserImp::ReadElements(const MarkType& RootMark)
     for (;;)
     {
         ReadCharacterData(HadCarriageReturn);
-        ReportText(TextMark, HadCarriageReturn, OpenElements[NumOpenElements - 1].State);
+        // Valid until the array grows, for a child.
+        OpenElementStruct* Current = &OpenElements[NumOpenElements - 1];
+        ReportText(TextMark, HadCarriageReturn, Current->State);
 
         const MarkType MarkupMark = Input.GetMark();
         Input.Advance();
@@ -242,9 +244,8 @@ void HVXML_ParserImp::ReadElements(const MarkType& RootMark)
         const char Next = Input.GetCurrentChar();
         if (Next == '/')
         {
-            OpenElementStruct& Ended = OpenElements[NumOpenElements - 1];
-            ReadEndTag(Ended, MarkupMark);
-            if (Ended.Source != DocumentSource)
+            ReadEndTag(*Current, MarkupMark);
+            if (Current->Source != DocumentSource)
                 --NumOpenElementsBegunInEntities;
             if (--NumOpenElements == 0)
                 return;
@@ -252,7 +253,8 @@ void HVXML_ParserImp::ReadElements(const MarkType& RootMark)
         else if (IsNameStartChar(Next))
         {
             OpenElementStruct& Child = OpenElements[NumOpenElements];   // grows the array first
-            if (ReadStartTag(OpenElements[NumOpenElements - 1].State, Child, MarkupMark))
+            Current = &OpenElements[NumOpenElements - 1];
+            if (ReadStartTag(Current->State, Child, MarkupMark))
             {
                 ++NumOpenElements;
                 if (Child.Source != DocumentSource)
@@ -260,7 +262,7 @@ void HVXML_ParserImp::ReadElements(const MarkType& RootMark)
             }
         }
         else
-            ReadOtherMarkupInContent(OpenElements[NumOpenElements - 1].State, MarkupMark);
+            ReadOtherMarkupInContent(Current->State, MarkupMark);
 
         TextMark = Input.GetMark();
         HadCarriageReturn = false;
@@ -272,7 +274,7 @@ void HVXML_ParserImp::ReadElements(const MarkType& RootMark)
     }
 }
 
-void HVXML_ParserImp::ReadCharacterData(bool& HadCarriageReturn)
+inline void HVXML_ParserImp::ReadCharacterData(bool& HadCarriageReturn)
 {
     for (;;)
     {
@@ -338,7 +340,7 @@ void HVXML_ParserImp::ReadEndTag(OpenElementStruct& Element, const MarkType& Tag
     EndElement(Element);
 }
 
-void HVXML_ParserImp::RequireEndOfElement(HVXML_DTDElementValidationState& State, MarkType Where)
+inline void HVXML_ParserImp::RequireEndOfElement(HVXML_DTDElementValidationState& State, MarkType Where)
 {
     if (State.ValidateEndOfElement())
         return;
@@ -346,7 +348,7 @@ void HVXML_ParserImp::RequireEndOfElement(HVXML_DTDElementValidationState& State
     Input.ThrowErrorAt(State.GetErrorMessage(), Where);
 }
 
-void HVXML_ParserImp::EndElement(const OpenElementStruct& Element)
+inline void HVXML_ParserImp::EndElement(const OpenElementStruct& Element)
 {
     Share(EndInfo.Name, Element.Name);
     Share(EndInfo.ExpandedName, Element.ExpandedName);
@@ -442,7 +444,7 @@ bool HVXML_ParserImp::ReadStartTag(HVXML_DTDElementValidationState& Parent, Open
     return false;
 }
 
-int HVXML_ParserImp::ReadSpecifiedAttributes()
+inline int HVXML_ParserImp::ReadSpecifiedAttributes()
 {
     bool Separated = SkipWhitespace();
     int NumAttributes = 0;
@@ -489,7 +491,7 @@ const HVXML_DTDElementDeclaration* HVXML_ParserImp::FindElementDeclaration(HVXML
     return Declaration;
 }
 
-bool HVXML_ParserImp::IsSpecifiedBefore(const HVXML_DTDAttributeDeclaration* Declaration, int Count) const
+inline bool HVXML_ParserImp::IsSpecifiedBefore(const HVXML_DTDAttributeDeclaration* Declaration, int Count) const
 {
     // Beyond the limit the set holds the declarations of all attributes checked so far.
     if (Count > PairwiseAttributeLimit)
@@ -581,7 +583,7 @@ bool HVXML_ParserImp::DeclareNamespaces(int NumAttributes)
     return DeclaresDefaultNamespace;
 }
 
-void HVXML_ParserImp::ExpandTagNames(int NumAttributes, const MarkType& NameMark)
+inline void HVXML_ParserImp::ExpandTagNames(int NumAttributes, const MarkType& NameMark)
 {
     // The expanded names of namespace declarations are not reported, and stay as they were.
     ExpandElementName(BeginInfo.Name, NameMark, BeginInfo.ExpandedName);
@@ -593,7 +595,8 @@ void HVXML_ParserImp::ExpandTagNames(int NumAttributes, const MarkType& NameMark
     }
 }
 
-void HVXML_ParserImp::ReportStartTag(int NumAttributes, long FirstDeclaredNamespace, bool DeclaresDefaultNamespace)
+inline void HVXML_ParserImp::ReportStartTag(int NumAttributes, long FirstDeclaredNamespace,
+                                            bool DeclaresDefaultNamespace)
 {
     Parser.Cust_ProcessElementBegin(BeginInfo);
     for (int i = 0; i < NumAttributes; ++i)

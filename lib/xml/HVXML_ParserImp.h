@@ -208,17 +208,19 @@ public:
         HVString SavedDefaultNamespace;
         const SourceType* Source = nullptr;   // the text that holds the start tag, and must hold the end tag
     };
-    // RootMark is at the '<' of the root element, the position after it.
+    // RootMark is at the '<' of the root element, the position after it. The steps of reading elements below are
+    // used in HVXML_ParserDocument.cpp alone; those marked inline are defined there so, as they run for every tag
+    // or run of text.
     void ReadElements(const MarkType& RootMark);
     // Character data from the position up to the next '<', where the position then is: references expanded,
     // carriage returns noted in HadCarriageReturn.
-    void ReadCharacterData(bool& HadCarriageReturn);
+    inline void ReadCharacterData(bool& HadCarriageReturn);
     // At the '/' of the end tag of Element, whose '<' is at TagMark. Delivers the end event.
     void ReadEndTag(OpenElementStruct& Element, const MarkType& TagMark);
     // Throws the error of content that State does not accept as complete, placed from Where on.
-    void RequireEndOfElement(HVXML_DTDElementValidationState& State, MarkType Where);
+    inline void RequireEndOfElement(HVXML_DTDElementValidationState& State, MarkType Where);
     // Delivers the end event of Element and ends the scope of its namespace declarations.
-    void EndElement(const OpenElementStruct& Element);
+    inline void EndElement(const OpenElementStruct& Element);
     // After '<', at what follows it in content that is no start or end tag: a processing instruction, a CDATA
     // section or a comment, or an error. Opening is at the '<'.
     void ReadOtherMarkupInContent(HVXML_DTDElementValidationState& State, const MarkType& Opening);
@@ -227,7 +229,7 @@ public:
     // also the end event. Returns true, with Opened filled in, when the element has content to read.
     bool ReadStartTag(HVXML_DTDElementValidationState& Parent, OpenElementStruct& Opened, const MarkType& TagMark);
     // The steps of a start tag, in order. The attributes as written, into TagAttributes; returns their count.
-    int ReadSpecifiedAttributes();
+    inline int ReadSpecifiedAttributes();
     // For an element whose name begins with "undefined", exempt from validation: declares it as ANY at its first
     // use and takes its attributes as they stand.
     const HVXML_DTDElementDeclaration* DeclareUndefinedElement(int NumSpecified);
@@ -237,7 +239,7 @@ public:
     // Each specified attribute declared once for the element, its value normalised and valid.
     void ValidateSpecifiedAttributes(const HVXML_DTDElementDeclaration& Declaration, int NumSpecified);
     // Whether one of the first Count attributes of the tag has Declaration.
-    bool IsSpecifiedBefore(const HVXML_DTDAttributeDeclaration* Declaration, int Count) const;
+    inline bool IsSpecifiedBefore(const HVXML_DTDAttributeDeclaration* Declaration, int Count) const;
     // Adds the attributes with a default that are not specified, after refusing a missing #REQUIRED one; returns
     // the count of attributes then.
     int AddDefaultedAttributes(const HVXML_DTDElementDeclaration& Declaration, int NumSpecified,
@@ -245,9 +247,9 @@ public:
     // The namespace declarations among the attributes, specified or defaulted, come into scope: they apply to the
     // element's own names. Returns whether the default namespace is declared.
     bool DeclareNamespaces(int NumAttributes);
-    void ExpandTagNames(int NumAttributes, const MarkType& NameMark);
+    inline void ExpandTagNames(int NumAttributes, const MarkType& NameMark);
     // The begin, attribute and namespace events of the tag.
-    void ReportStartTag(int NumAttributes, long FirstDeclaredNamespace, bool DeclaresDefaultNamespace);
+    inline void ReportStartTag(int NumAttributes, long FirstDeclaredNamespace, bool DeclaresDefaultNamespace);
     // The checks that reach beyond one attribute's value: IDs unique in the document, ENTITY values naming
     // declared entities. Mark is where an error is placed.
     void CheckAttributeReferences(const HVXML_DTDAttributeDeclaration& Declaration, const HVString& Value,

@@ -18,7 +18,9 @@ rm -rf "$out"
 mkdir -p "$out"
 
 # 700 paragraphs of 100 comparisons "a &lt; ": 70,000 references in about 490 KB.
-comparisons() { awk 'BEGIN { for (p = 0; p < 700; ++p) { printf "<para>"; for (i = 0; i < 100; ++i) printf "a &lt; "; print "</para>" } }'; }
+comparisons() {
+  awk 'BEGIN { for (p = 0; p < 700; ++p) { printf "<para>"; for (i = 0; i < 100; ++i) printf "a &lt; "; print "</para>" } }'
+}
 
 expected_output=() expected_status=0
 case $case_name in
