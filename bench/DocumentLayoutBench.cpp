@@ -5,9 +5,12 @@
 // shows whether the time grows in proportion to the document; so do two reports of one long table and one long
 // listing, the second twice the first, whose blocks split page after page. Prints one line per report:
 // "layout <pages> pages: transform <s> s, read <s> s, layout <s> s = <pages/s> pages/s" (best of three layouts).
-// Usage: document_layout_bench [CHAPTERS | longROWS ...]
+// Reports of tens of thousands of sibling sections show whether the cost of a section depends on how many there
+// are.
+// Usage: document_layout_bench [CHAPTERS | longROWS | siblingsSECTIONS ...]
 // Each chapter is about ten pages; longROWS is a report of a table of ROWS rows and a listing of twice as many
-// lines. Without arguments: 25 and 50 chapters, long2500 and long5000.
+// lines; siblingsSECTIONS a report of that many sections side by side, each a title and a paragraph. Without
+// arguments: 25 and 50 chapters, long2500 and long5000.
 #include "lib/core/HV_Exception.h"
 #include "lib/core/HV_Win32.h"
 #include "lib/documents/HVFO_Document.h"
@@ -92,6 +95,16 @@ std::string Report(int Chapters)
     std::string Text = "<section><title>Emission control study</title><para>" + Sentence(1, 60) + "</para>";
     for (int i = 1; i <= Chapters; ++i)
         Text += Chapter(i);
+    return Text + "</section>";
+}
+
+// A report of Count sibling sections directly under the document, each a title and a short paragraph, as a model's
+// analysis writes one per item it looked at.
+std::string SiblingSectionsReport(int Count)
+{
+    std::string Text = "<section><title>Items</title>";
+    for (int i = 0; i < Count; ++i)
+        Text += "<section><title>Item " + std::to_string(i) + "</title><para>" + Sentence(i, 12) + "</para></section>";
     return Text + "</section>";
 }
 
@@ -190,7 +203,9 @@ int main(int argc, char** argv)
         for (int i = 1; i < argc; ++i)
         {
             const std::string Argument = argv[i];
-            if (Argument.rfind("long", 0) == 0)
+            if (Argument.rfind("siblings", 0) == 0)
+                Measure(" of sibling sections", SiblingSectionsReport(std::max(1, std::atoi(argv[i] + 8))));
+            else if (Argument.rfind("long", 0) == 0)
                 Measure(" of long blocks", LongBlocksReport(std::max(1, std::atoi(argv[i] + 4))));
             else
                 Measure("", Report(std::max(1, std::atoi(argv[i]))));

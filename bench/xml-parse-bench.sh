@@ -10,6 +10,9 @@ bench_build "${1:-$bench_root/build-bench}" RelWithDebInfo xml_parse_bench
 ours=$(bench_ours xml_parse_bench)
 
 "$WINE64" "$ours" generate "$(winepath_of "$bench_data")"
+# Other work on the machine slows both sides, and not alike (most of the time goes into faulting in fresh memory,
+# which a loaded machine slows most): the load is shown beside the figures.
+load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 declare -A peer_options=([tree]="--valid --noout" [stream]="--valid --stream --noout")
 
 for _ in $(seq "$bench_rounds"); do
@@ -24,6 +27,7 @@ for _ in $(seq "$bench_rounds"); do
 done
 
 bench_banner "XML parse + validate"
+echo "Load average (1, 5, 15 minutes) before the runs: $load_before; after: $(cut -d' ' -f1-3 /proc/loadavg)."
 echo "Memory: peak resident set beyond the same side's run on the least valid document (MB, ratio), then the"
 echo "whole peak resident set of each side (peak MB); ours includes wine's own."
 echo

@@ -14,6 +14,7 @@
 
 #include "lib/gui/HVF_Metrics.h"
 
+#include "lib/core/HVLOW_WINBASE.h"
 #include "lib/core/HV_CancelCurrentOperationException.h"
 #include "lib/core/HV_ErrorReport.h"
 #include "lib/core/HV_Initialization.h"
@@ -94,13 +95,15 @@ HVString TAMGUIApplicationMetrics::GetMainBitmapName()
 TAMGUIApplication::TAMGUIApplication()
 {
     TAMGUI_RegisterStageCallbacks();
-    TAMGUI_SetDataFileImport(&TAMGUI_ImportControlTechnologyDataFileInBatch);
+    TAMGUI_SetDataFileImport(&ImportControlTechnologyDataFile);
 }
 
 TAMGUIApplication::~TAMGUIApplication() = default;
 
 int TAMGUIApplication::Run(int ShowCode)
 {
+    if (TAMGUI_IsBatchCommandLine(HVLOW_WINBASE::GetCommandLineA()))
+        TAMGUI_EnterBatchMode();
     try
     {
         return HVFApplication::Run(ShowCode);

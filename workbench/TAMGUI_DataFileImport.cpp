@@ -4,14 +4,37 @@
 #include "workbench/TAMGUI_DataFileReader.h"
 #include "workbench/TAMGUI_ViewManagerGlyph.h"
 
+#include "language/runtime/TAM_Instance.h"
+#include "language/runtime/TAM_SlotMember.h"
+
 #include "lib/framework/HVF_ErrorBoxes.h"
 #include "lib/framework/HVF_FileNameQueryDialogBox.h"
 #include "lib/framework/HVF_MessageDialogBoxes.h"
 
-#include "lib/core/HV_CancelCurrentOperationException.h"
 #include "lib/core/HV_Exception.h"
 
 namespace {
+
+// The records of a file go into the model as one run of command streams. Each stream turns slot caching off and
+// keeps every object alive while it runs, and turning these on and off visits every object of the case; done once
+// for the whole file instead of once a record, the import's cost grows with the file, not with the file times the
+// case. The objects that nothing refers to once the import has ended go then, as they would after each stream.
+class ImportScope
+{
+public:
+    ImportScope()
+    {
+        SlotClassMemberInfo::DisableCaching();
+        InstanceVMT::LockInstances();
+    }
+    ~ImportScope()
+    {
+        InstanceVMT::UnlockInstances();
+        SlotClassMemberInfo::EnableCaching();
+    }
+    ImportScope(const ImportScope&) = delete;
+    ImportScope& operator=(const ImportScope&) = delete;
+};
 
 // Each record goes into the model as soon as it is read.
 class ModelRecordSink : public TAMGUI_DataFileRecordSink
@@ -44,6 +67,7 @@ void ImportControlTechnologyDataFile(const HVFileName& DataFile)
 {
     TAMGUI_Wizards_InputFileParser Parser(DataFile);
     ModelRecordSink Model;
+    const ImportScope OneRunOfStreams;
     ReadControlTechnologyDataFile(Parser, Model);
 }
 
@@ -72,17 +96,4 @@ void ImportControlTechnologyDataFromMenu()
     ViewManager->NotifyCaseChanged();
     HVFShowMessageBox(SuccessMessage, "Data Successfully Imported", HVFMessageDialogBox::itInformation,
                       HVFMessageDialogBox::sbOK, false);
-}
-
-void TAMGUI_ImportControlTechnologyDataFileInBatch(const HVFileName& DataFile)
-{
-    try
-    {
-        ImportControlTechnologyDataFile(DataFile);
-    }
-    catch (const HVCancelCurrentOperationException&)
-    {
-        throw HVException("Import stopped", "The import of the control-technology data file '" + DataFile.GetName() +
-                                                "' stopped at an error of the model, shown before.");
-    }
 }

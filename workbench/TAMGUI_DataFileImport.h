@@ -15,7 +15,3 @@ void ImportControlTechnologyDataFile(const HVFileName& DataFile);
 // Cancelling the file query does nothing. A failed import leaves the command with its error; the case counts as
 // changed all the same, since records before the failure may have been added.
 void ImportControlTechnologyDataFromMenu();
-
-// The import of a batch run, installed as the start-up's data-file import: also a fragment's failure, which has
-// been logged already, fails the import, so that the run ends with exit code 1.
-void TAMGUI_ImportControlTechnologyDataFileInBatch(const HVFileName& DataFile);

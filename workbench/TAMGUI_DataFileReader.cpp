@@ -1,6 +1,7 @@
 #include "workbench/TAMGUI_DataFileReader.h"
 
 #include "lib/core/HVLOW_Char.h"
+#include "lib/core/HV_Debug.h"
 #include "lib/core/HV_Exception.h"
 #include "lib/core/HV_FileUtilities.h"
 #include "lib/core/HV_StringStream.h"
@@ -65,23 +66,23 @@ TAMGUI_Wizards_InputFileParser::TAMGUI_Wizards_InputFileParser(const HVString& a
 
 void TAMGUI_Wizards_InputFileParser::Advance()
 {
-    if (Position + 1 >= Length)
-        RaiseError("Unexpected end of file");
+    RequireCharacter();
     if (Position >= 0 and Current == '\n')
         Line++;
     Position++;
-    Current = Text[static_cast<int>(Position)];
+    AtEnd = Position >= Length;
+    Current = AtEnd ? '\0' : Text[static_cast<int>(Position)];
 }
 
 void TAMGUI_Wizards_InputFileParser::SkipWhiteSpaceAndComments()
 {
-    for (;;)
+    while (not AtEnd)
     {
         if (IsWhiteSpace(Current))
             Advance();
         else if (Current == '#')
         {
-            while (Current != '\n')
+            while (not AtEnd and Current != '\n')
                 Advance();
         }
         else
@@ -93,8 +94,11 @@ HVString TAMGUI_Wizards_InputFileParser::ReadQuotedString()
 {
     HVString Value;
     Advance();
-    while (Current != '"')
+    for (;;)
     {
+        RequireCharacter();
+        if (Current == '"')
+            break;
         if (Current != '{')
         {
             Value += Current;
@@ -102,11 +106,12 @@ HVString TAMGUI_Wizards_InputFileParser::ReadQuotedString()
             continue;
         }
         Advance();
+        RequireCharacter();
         const char Escaped = Current;
         if (Escaped == 'n' or Escaped == '"' or Escaped == '{' or Escaped == '}')
         {
             Advance();
-            if (Current != '}')
+            if (AtEnd or Current != '}')
                 RaiseError("Closing curley bracket } expected.");
             Value += Escaped == 'n' ? '\n' : Escaped;
             Advance();
@@ -118,10 +123,16 @@ HVString TAMGUI_Wizards_InputFileParser::ReadQuotedString()
     return Value;
 }
 
+void TAMGUI_Wizards_InputFileParser::RequireCharacter() const
+{
+    if (AtEnd)
+        RaiseError("Unexpected end of file");
+}
+
 HVString TAMGUI_Wizards_InputFileParser::ReadWhile(bool (*Belongs)(char Ch))
 {
     const long Start = Position;
-    while (Belongs(Current))
+    while (not AtEnd and Belongs(Current))
         Advance();
     return HVString(Text.GetChars() + Start, static_cast<int>(Position - Start));
 }
@@ -135,6 +146,7 @@ HVString TAMGUI_Wizards_InputFileParser::GetToken()
         return PushedBackToken;
     }
     SkipWhiteSpaceAndComments();
+    RequireCharacter();
     TokenQuoted = Current == '"';
     if (TokenQuoted)
         return ReadQuotedString();
@@ -143,6 +155,15 @@ HVString TAMGUI_Wizards_InputFileParser::GetToken()
     if (StartsNumber(Current))
         return ReadWhile(&HVLOW_IsNumberChar);
     RaiseError("Unrecognized character " + DescribeCharacter(Current));
+}
+
+void TAMGUI_Wizards_InputFileParser::ExpectEndOfFile()
+{
+    HVAssertText(not HasPushedBackToken, "not HasPushedBackToken");
+    SkipWhiteSpaceAndComments();
+    if (not AtEnd)
+        RaiseError("Unexpected text after the end of the control-stream record: only white space and comments may "
+                    "follow its final END");
 }
 
 void TAMGUI_Wizards_InputFileParser::PushBackToken(const HVString& Token, bool Quoted)
@@ -307,5 +328,7 @@ void ReadControlTechnologyDataFile(TAMGUI_Wizards_InputFileParser& Parser, TAMGU
 {
     while (not Parser.IsEndMarker())
         Sink.AddPollutant(ReadPollutantRecord(Parser));
-    Sink.BuildCaseStudy(ReadControlStreamRecord(Parser));
+    const CaseStudyParametersType CaseStudy = ReadControlStreamRecord(Parser);
+    Parser.ExpectEndOfFile();
+    Sink.BuildCaseStudy(CaseStudy);
 }

@@ -1,12 +1,12 @@
 // The control-technology data file (PRQZOVF format): any number of new chemicals for the user-defined chemical
-// library, each ended by the word END after the last one, then one control-stream case study. Whatever follows the
-// case study's final END is not read.
+// library, each ended by the word END after the last one, then one control-stream case study. Only white space and
+// comments may follow the case study's final END; the end of the file may follow it directly.
 //
 // TAMGUI_Wizards_InputFileParser is the token reader: white space separates tokens and '#' starts a comment that
 // runs to the end of its line; a token is a quoted string ("..." with the escapes {n} for a newline and {"} {{} {}}
 // for those characters; any other character after '{' keeps the bracket), a word (letters, digits, '_'), or a
-// number (digits and + - . e E). Every token must be followed by at least one more character. Errors are
-// HVExceptions whose message ends with the line and the file's absolute name.
+// number (digits and + - . e E). The end of the file ends a token. Errors are HVExceptions whose message ends with the
+// line and the file's absolute name.
 //
 // The reader knows a quoted string from a word, so only the bare word END (in any letter case) ends a list: a
 // chemical named "END" in quotes is a chemical.
@@ -39,11 +39,16 @@ public:
     // Reads a token: true for the word END in any letter case; otherwise it is pushed back.
     bool IsEndMarker();
 
+    // After the last record: only white space and comments may remain.
+    void ExpectEndOfFile();
+
     // Throws "Error reading file" with Text and where it occurred.
     [[noreturn]] void RaiseError(const HVString& Text) const;
 
 private:
     void Advance();
+    // "Unexpected end of file" when the text has no character left.
+    void RequireCharacter() const;
     void SkipWhiteSpaceAndComments();
     HVString ReadQuotedString();
     HVString ReadWhile(bool (*Belongs)(char Ch));
@@ -60,7 +65,9 @@ private:
     long Position = -1;
     // The line of the current character; a newline belongs to the line it ends.
     long Line = 1;
+    // Current is the character at Position; past the last character AtEnd is set (a NUL byte is a character).
     char Current = 0;
+    bool AtEnd = false;
 };
 
 // What becomes of the records as they are read, one by one: each chemical is added before the next record is read.

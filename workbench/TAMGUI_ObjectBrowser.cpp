@@ -75,6 +75,15 @@ HorizontalSeparatorLineGlyph* Rule(int Style)
     return new HorizontalSeparatorLineGlyph(Style, 0, 0, HVFGetColorMetric(cmDefaultBackground));
 }
 
+// Whether Target lies on the focus-child chain down from G.
+bool IsOnFocusChain(Glyph* G, const Glyph* Target)
+{
+    for (; G; G = G->GetFocusChild())
+        if (G == Target)
+            return true;
+    return false;
+}
+
 // The first glyph down the focus-child chain from G that is of class T, G included.
 template <class T>
 T* FindOnFocusChain(Glyph* G)
@@ -317,10 +326,40 @@ void TAMGUI_ObjectBrowserViewGlyph::Cust_RestoreViewState(const HVRegistryFolder
     FillTree();
     if (HVRegistryFolder* TreeState = State.GetExistingSubFolder(ObjectListUserConfigFolderKey))
         ObjectTree->RestoreState(*TreeState, ListGlyph::rpLeave);
+    if (RevealPendingElement())
+        return;
     if (State.DoesExist(FocusSlotInstanceKey) and RestoreFocusSlot(State))
         return;
     if (TAMGUIObjectBrowser_ObjectListElement_Abstract* Focused = GetFocusedObjectElement())
         ShowElement(Focused);
+}
+
+void TAMGUI_ObjectBrowserViewGlyph::RevealAfterRebuild(uint32_t ParentKey, const TAMObjectHandle& Object)
+{
+    PendingReveal = PendingRevealType{ParentKey, Object};
+}
+
+bool TAMGUI_ObjectBrowserViewGlyph::RevealPendingElement()
+{
+    if (not PendingReveal)
+        return false;
+    const PendingRevealType Pending = *PendingReveal;
+    PendingReveal.reset();
+    // The parent had the focus, so it is there again, below open ancestors.
+    for (HVFListGlyphElement* E = ObjectTree->GetFirstElement(); E;
+         E = ObjectTree->GetNextElement(E, ListGlyph::stAll))
+    {
+        auto* Parent = dynamic_cast<TAMGUIObjectBrowser_ObjectListElement_Abstract*>(E);
+        if (not Parent or Parent->GetElementKey() != Pending.ParentKey)
+            continue;
+        Parent->EnsureChildrenCreated();
+        TAMGUIObjectBrowser_ObjectListElement_Abstract* Child =
+            Parent->FindChildForObject(Pending.Object.GetInstanceVMT());
+        if (Child)
+            RevealElement(Child);
+        return Child != nullptr;
+    }
+    return false;
 }
 
 bool TAMGUI_ObjectBrowserViewGlyph::RestoreFocusSlot(const HVRegistryFolder& State)
@@ -400,14 +439,45 @@ void TAMGUI_ObjectBrowserViewGlyph::HandleCommandMessage(HVFCommandMessage& Mess
 void TAMGUI_ObjectBrowserViewGlyph::HandleDownKeyMessage(HVFDownKeyMessage& Message, bool Phase)
 {
     TAMGUI_ViewGlyph::HandleDownKeyMessage(Message, Phase);
-    if (not Phase or Message.IsHandled() or Message.KeyCode != kcDelete or not Message.ModifiersMatch(0, 0, 0) or
-        not ObjectTree->HasFocus())
+    if (not Phase or Message.IsHandled())
+        return;
+    if (MoveFocusBetweenPanes(Message))
+    {
+        Message.SetHandled();
+        return;
+    }
+    if (Message.KeyCode != kcDelete or not Message.ModifiersMatch(0, 0, 0) or not ObjectTree->HasFocus())
         return;
     // The element asks before it deletes and refuses what it cannot delete.
     HVFDeleteCommandMessage Delete;
     ObjectTree->Dispatch(Delete);
     if (Delete.IsHandled())
         Message.SetHandled();
+}
+
+bool TAMGUI_ObjectBrowserViewGlyph::MoveFocusBetweenPanes(const HVFDownKeyMessage& Message)
+{
+    const bool Tab = Message.KeyCode == kcTab and Message.ModifiersMatch(2, 0, 0);
+    const bool Return = Message.KeyCode == kcReturn and Message.ModifiersMatch(0, 0, 0);
+    if (IsOnFocusChain(this, ObjectTree))
+        return (Tab or Return) and FocusSlotPane(not Message.Shift);
+    // Only the pane's last field passes Tab on (its first Shift+Tab), and a pane without fields every Tab.
+    if (not Tab or not IsOnFocusChain(this, PaneContainer))
+        return false;
+    ObjectTree->SetFocus();
+    return true;
+}
+
+bool TAMGUI_ObjectBrowserViewGlyph::FocusSlotPane(bool First)
+{
+    // A keyboard move in the tree waits a moment before the pane follows it; the fields must be the new element's.
+    ObjectTree->ReportPendingSelectionChange();
+    auto* Manager = dynamic_cast<TAMGUIObjectBrowser_ObjectMemberListManagerGlyph*>(GetPaneContent());
+    ControlGlyph* Field = Manager ? (First ? Manager->GetFirstControl() : Manager->GetLastControl()) : nullptr;
+    if (not Field)
+        return false;
+    Manager->FocusControl(Field);
+    return true;
 }
 
 void TAMGUI_ObjectBrowserViewGlyph::HandleUpdateMessage(HVFUpdateMessage& Message, bool Phase)
@@ -447,6 +517,7 @@ TAMGUIObjectBrowser_ObjectMemberListManagerGlyph::TAMGUIObjectBrowser_ObjectMemb
     FillHeight->SetNaturalHeight(Unbounded);
     FillHeight->SetMaximumHeight(Unbounded);
     SetChild(FillHeight);
+    SetLeavesTabAtEnds(true);
 }
 
 void TAMGUIObjectBrowser_ObjectMemberListManagerGlyph::AppendRow(Glyph* Row)

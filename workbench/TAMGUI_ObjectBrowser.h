@@ -9,6 +9,8 @@
 
 #include "workbench/TAMGUI_ViewType.h"
 
+#include "language/runtime/TAM_ObjectHandle.h"
+
 #include "lib/framework/HVF_DialogActionGlyph.h"
 
 #include "lib/controls/HVF_ListGlyph.h"
@@ -18,7 +20,9 @@
 #include "lib/core/HV_List.h"
 #include "lib/core/HV_String.h"
 
+#include <cstdint>
 #include <map>
+#include <optional>
 
 class ChangeableClientNullContainerGlyph;
 class ColumnGlyph;
@@ -90,7 +94,10 @@ public:
     ~TAMGUI_ObjectBrowserViewGlyph() override;
 
     void HandleCommandMessage(HVFCommandMessage& Message, bool Phase) override;
-    // The Delete key in the tree deletes the focused element's object, as Edit / Delete does.
+    // The Delete key in the tree deletes the focused element's object, as Edit / Delete does. Tab and Shift+Tab
+    // move between the tree and the fields of the slot pane (Tab from the tree to the pane's first field, Shift+Tab
+    // to its last; Tab from the last field, Shift+Tab from the first, back to the tree), and Return in the tree
+    // moves into the pane as Tab does.
     void HandleDownKeyMessage(HVFDownKeyMessage& Message, bool Phase) override;
     void HandleNotificationMessage(HVFNotificationMessage& Message, bool Phase) override;
     void HandleUpdateMessage(HVFUpdateMessage& Message, bool Phase) override;
@@ -111,6 +118,9 @@ public:
     // Opens the element's ancestors, focuses and selects it; the selection notification shows it in the pane.
     void RevealElement(TAMGUIObjectBrowser_ObjectListElement_Abstract* Element);
     TAMGUIObjectBrowser_ObjectListElement_Abstract* GetFocusedObjectElement() const;
+    // After the next rebuild, reveals the element of Object below the element whose key is ParentKey, as
+    // RevealElement does: an object just added to a list is the one the user sees selected.
+    void RevealAfterRebuild(uint32_t ParentKey, const TAMObjectHandle& Object);
     // The class's icon, loaded once for the view: a rebuild shows many objects of few classes.
     HVRBitmap GetClassBitmap(TAMClassInfo* Class);
 
@@ -123,8 +133,15 @@ private:
     void CommitOwnEdit();
     // Builds the tree anew from the root classes' instances.
     void FillTree();
+    // The element RevealAfterRebuild asked for, revealed; false when none was asked for or it is not found.
+    bool RevealPendingElement();
     // Puts the pane back on the saved slot row; false when its object no longer exists.
     bool RestoreFocusSlot(const HVRegistryFolder& State);
+    // The keys that move the focus between the panes; false for any other key, and when the pane has no field.
+    bool MoveFocusBetweenPanes(const HVFDownKeyMessage& Message);
+    // Focuses the first or the last field of the slot pane, which shows the tree's focus element first; false when
+    // the pane has no field to focus.
+    bool FocusSlotPane(bool First);
 
     HVString Title;
     int DisplayMode = dmValues;
@@ -133,10 +150,17 @@ private:
     StoredLabelGlyph* PaneTitleLabel = nullptr;
     HVList<TAMClassInfo*> RootClasses;
     std::map<TAMClassInfo*, HVRBitmap> ClassBitmaps;
+    struct PendingRevealType
+    {
+        uint32_t ParentKey;
+        TAMObjectHandle Object;
+    };
+    std::optional<PendingRevealType> PendingReveal;
 };
 
 // The content of the slot pane for an object or an object list: its rows in a scrolling column. Tab and Shift+Tab
-// move between the rows' controls, and the focused control is kept in view.
+// move between the rows' controls and, past the last or the first, leave the pane for the view to take on; the
+// focused control is kept in view.
 class TAMGUIObjectBrowser_ObjectMemberListManagerGlyph : public DialogActionGlyph
 {
 public:

@@ -274,11 +274,13 @@ HVSet<TAMObjectID> GiveNewIdentifiers(ExportContents& Contents)
 
 // The objects text, with its new identifiers, may only create and fill the objects of the export: a command that
 // runs code or sets a global variable, or an object block of any other identifier (one of the case, or a listed one
-// spelt so that it kept its old identifier), is refused before anything is processed. Errors of its form are the
-// tokenizer's, so a damaged text also stops here.
-void CheckObjectsText(const HVString& ObjectsText, const HVSet<TAMObjectID>& NewIDs)
+// spelt so that it kept its old identifier), is refused before anything is processed. The root object must be one
+// of its blocks, of the root class: an import would otherwise make an empty object of its own. Errors of its form
+// are the tokenizer's, so a damaged text also stops here.
+void CheckObjectsText(const ExportContents& Contents, const HVSet<TAMObjectID>& NewIDs)
 {
-    TAMCurleyBracketStreamParser Tokenizer(HVCreateStringStreamSource(ObjectsText));
+    bool RootDefined = false;
+    TAMCurleyBracketStreamParser Tokenizer(HVCreateStringStreamSource(Contents.ObjectsText));
     while (Tokenizer.BeginCommand())
     {
         const HVString Command = Tokenizer.ReadIdentifier();
@@ -290,11 +292,21 @@ void CheckObjectsText(const HVString& ObjectsText, const HVSet<TAMObjectID>& New
         if (Command != "instance")
             ThrowFileError("The exported objects hold the command \"" + Command +
                            "\". An import only creates objects: it never runs code or sets global variables.");
-        Tokenizer.ReadIdentifier();
-        if (not NewIDs.ContainsKey(Tokenizer.ReadGUID()))
+        const HVString ClassName = Tokenizer.ReadIdentifier();
+        const TAMObjectID ID = Tokenizer.ReadGUID();
+        if (not NewIDs.ContainsKey(ID))
             ThrowFileError("The exported objects would change an object that is not part of the export.");
+        if (ID == Contents.RootID)
+        {
+            if (ClassName.Compare(Contents.RootClassName, true) != 0)
+                ThrowDamaged("its root object is of the class \"" + Contents.RootClassName +
+                             "\", but the objects hold it as one of the class \"" + ClassName + "\".");
+            RootDefined = true;
+        }
         Tokenizer.SkipBlock();
     }
+    if (not RootDefined)
+        ThrowDamaged("its root object is listed, but the exported objects do not hold it.");
 }
 
 void SetUpFileDialog(HVFFileNameQueryDialogBox& Dialog, int Query, const char* Title)
@@ -337,11 +349,11 @@ TAMObjectHandle TAMGUI_ReadObjectExportData(const HVString& Data)
 {
     ExportContents Contents = ReadExportContents(Data);
     CheckRootIsListed(Contents);
-    CheckObjectsText(Contents.ObjectsText, GiveNewIdentifiers(Contents));
-
+    const HVSet<TAMObjectID> NewIDs = GiveNewIdentifiers(Contents);
     TAMClassInfo* RootClass = TAMGetProgram().FindClass(Contents.RootClassName);
     if (not RootClass)
         ThrowFileError("TAM class \"" + Contents.RootClassName + "\" does not exist.");
+    CheckObjectsText(Contents, NewIDs);
     InstanceVMT* Root = InstanceVMT::FindInstanceByID(Contents.RootID);
     const TAMObjectHandle RootObject(Root ? Root : RootClass->CreateInstanceWithID(Contents.RootID));
     ProcessTAMCommandStream(Contents.ObjectsText, false);

@@ -818,6 +818,13 @@ void TAMGUIObjectBrowser_ObjectListElement_ObjectList::AddObject()
 {
     AcceptObject(TAMGUI_ChooseObjectToAdd(GetElementClass(), Owner, Slot->GetAddFromMemberName(),
                                           Slot->GetAddFromAllowNew()));
+    // The list took the object, or its copy, in last: that is the one the user sees selected next.
+    TAMObjectHandle Added;
+    if (std::unique_ptr<TAMClassListIterator> Objects{Owner.GetObjectListSlotValue(Slot)})
+        while (Objects->IsValid())
+            Added = TAMObjectHandle(Objects->GetNext());
+    if (not Added.IsUndefined())
+        GetView()->RevealAfterRebuild(GetElementKey(), Added);
 }
 
 bool TAMGUIObjectBrowser_ObjectListElement_ObjectList::CanAcceptType(const TAMType& Type)

@@ -6,6 +6,7 @@
 #include "language/compiler/TAM_FileScrambling.h"
 #include "language/compiler/TAM_ProcessTAMCommandStream.h"
 #include "language/compiler/TAM_Program.h"
+#include "language/compiler/TAM_Report.h"
 #include "language/compiler/TAM_RuntimeLibrary.h"
 #include "language/compiler/TAM_UnitNodes.h"
 #include "language/runtime/TAM_CoreServices.h"
@@ -16,6 +17,7 @@
 
 #include "lib/gui/HVF_DeferredAction.h"
 
+#include "lib/core/HVLOW_Char.h"
 #include "lib/core/HV_CancelCurrentOperationException.h"
 #include "lib/core/HV_CommandLine.h"
 #include "lib/core/HV_DateAndTime.h"
@@ -32,13 +34,49 @@
 
 namespace {
 
+bool BatchMode = false;
+bool BatchRunFailed = false;
+
+// In a batch run every reported error goes to the log, and an error fails the run.
+void LogBatchError(const HVException& E, ReportErrorLevelType Level)
+{
+    HVLogReport(E, Level);
+    HVDebugLog.Flush();
+    if (Level == rlError)
+        BatchRunFailed = true;
+}
+
+// The option that makes a run a batch run. The run is unattended from the moment the option is seen, before its
+// file name is looked for: a missing name is an error of the batch run, which goes to the log.
+class ControlStreamCommandLineElement : public HVOneParameterFlagCommandLineElement
+{
+public:
+    ControlStreamCommandLineElement() : HVOneParameterFlagCommandLineElement("controlstream", "") {}
+
+    int Match(const TokenArray& Tokens, int NumTokens, int Index) override
+    {
+        try
+        {
+            const int Taken = HVOneParameterFlagCommandLineElement::Match(Tokens, NumTokens, Index);
+            if (GetValue())
+                TAMGUI_EnterBatchMode();
+            return Taken;
+        }
+        catch (const HVException&)
+        {
+            if (GetValue())
+                TAMGUI_EnterBatchMode();
+            throw;
+        }
+    }
+};
+
 HVFinalTextCommandLineElement ProgramOrReportArgument("tamgui.gam");
 HVSimpleFlagCommandLineElement OpenReportFlag("r", false);
-HVOneParameterFlagCommandLineElement ControlStreamOption("controlstream", "");
+ControlStreamCommandLineElement ControlStreamOption;
 
 HVFileName CommandLineReportFile;
 TAMGUI_DataFileImportFunction DataFileImport = nullptr;
-bool BatchRunFailed = false;
 
 void Beep()
 {
@@ -142,6 +180,20 @@ void UpdateObjectLoadingProgress(double Fraction)
     ObjectLoading.Box->ProcessMessages();
 }
 
+// A code fragment that fails has written its error and its text to the log. The user sees the error in a box; a
+// batch run, which nobody watches, fails.
+void ShowCodeFragmentError(const HVString& Title, const HVString& Message)
+{
+    if (BatchMode)
+    {
+        BatchRunFailed = true;
+        return;
+    }
+    const HVList<Glyph*> NoInvalidGlyphs;
+    HVFShowErrorMessageBox(Title, Message, NoInvalidGlyphs.GetReadOnlyIterator(), HVFMessageDialogBox::itError,
+                           HVFMessageDialogBox::sbOK);
+}
+
 void InitializeLanguage()
 {
     TAMSetOutputSink(HVDebugLog.GetSink());
@@ -149,9 +201,11 @@ void InitializeLanguage()
     TAMInitRuntimeLibrary();
     TAMRegisterUserOptionHooks();
     TAMSetBeepCallback(&Beep);
+    TAMSetCodeFragmentErrorCallback(&ShowCodeFragmentError);
 }
 
-// A report file named on the command line that cannot be read is an ordinary error: the workbench goes on.
+// A report file named on the command line that cannot be read ends the run: the fatal-error box shows the error
+// (in a batch run the log does), the run ends with exit code 1 and the shut-down stages do not run.
 void OpenCommandLineReport()
 {
     try
@@ -160,17 +214,8 @@ void OpenCommandLineReport()
     }
     catch (const HVException& E)
     {
-        HVReportError(E, rlError);
+        HVFReportFatalError(E.GetMessage());
     }
-}
-
-// Logs a failure of the batch and marks the run failed; the batch goes on.
-void ReportBatchFailure(const HVException& E)
-{
-    BatchRunFailed = true;
-    const HVList<Glyph*> NoInvalidGlyphs;
-    HVFShowErrorMessageBox(E.GetTitle(), E.GetMessage(), NoInvalidGlyphs.GetReadOnlyIterator(),
-                           HVFMessageDialogBox::itError, HVFMessageDialogBox::sbOK);
 }
 
 void ImportDataFile(const HVFileName& DataFile)
@@ -180,6 +225,28 @@ void ImportDataFile(const HVFileName& DataFile)
                           "The control-technology data file '" + DataFile.GetName() +
                               "' cannot be imported: this workbench has no import of control-technology data files.");
     DataFileImport(DataFile);
+}
+
+// One step of the batch run; false when it failed. Its error is logged; a code fragment's error has been logged by
+// the language already and ends the step with the cancel exception.
+template <class Step>
+bool RunBatchStep(Step&& Run)
+{
+    try
+    {
+        Run();
+        return true;
+    }
+    catch (const HVException& E)
+    {
+        HVReportError(E, rlError);
+    }
+    catch (const HVCancelCurrentOperationException&)
+    {
+        BatchRunFailed = true;
+        HVDebugLog << "Batch run: stopped by the error of the model above" << NewLine;
+    }
+    return false;
 }
 
 } // namespace
@@ -225,45 +292,62 @@ void TAMGUI_PerformWorkbenchStartup(unsigned Stage)
 {
     if (Stage != 5)
         return;
-    const bool Batch = ControlStreamOption.GetValue();
-    if (Batch)
-    {
-        // Nobody answers a box in a batch run: errors and failed assertions go to the log and end in the exit code.
-        HVFSetUnattendedMode(true);
-        HVSetBadAssertMode(3);
-    }
     const TAMGUI_StartupFiles Files =
         TAMGUI_ChooseProgramListOrReport(ProgramOrReportArgument.GetText(), OpenReportFlag.GetValue());
     CommandLineReportFile = Files.ReportFileName;
     TAMGUI_CompileProgramAndInitialize(Files.ProgramListFileName);
-    if (Batch)
+    if (ControlStreamOption.GetValue())
         TAMGUI_RunControlStreamBatch(ControlStreamOption.GetParameter());
     HVFQueueCallbackAction(Functor0(&OpenCommandLineReport));
 }
 
 void TAMGUI_RunControlStreamBatch(const HVFileName& DataFile)
 {
+    TAMGUI_EnterBatchMode();
+    // A report shown in a dialog would wait for a person: the reports of a batch run go to their files.
+    TAMSetReportDialogCallback(TAMReportCallback());
     HVDebugLog << "Batch run: importing the control-technology data file '" << DataFile.GetName() << "'" << NewLine;
-    try
+    // An analysis of a case that the file did not make, or made only in part, would report on the wrong data.
+    if (RunBatchStep([&] { ImportDataFile(DataFile); }) and not BatchRunFailed)
     {
-        ImportDataFile(DataFile);
+        HVDebugLog << "Batch run: running the control-technology analysis" << NewLine;
+        RunBatchStep([] { TAMGetProgram().ExecuteAction("MenuAction32"); });
     }
-    catch (const HVException& E)
-    {
-        ReportBatchFailure(E);
-    }
-    HVDebugLog << "Batch run: running the control-technology analysis" << NewLine;
-    try
-    {
-        TAMGetProgram().ExecuteAction("MenuAction32");
-    }
-    catch (const HVException& E)
-    {
-        ReportBatchFailure(E);
-    }
+    else
+        HVDebugLog << "Batch run: the import failed; the analysis does not run" << NewLine;
     HVDebugLog << (BatchRunFailed ? "Batch run: failed" : "Batch run: done") << NewLine;
     HVDebugLog.Flush();
     throw HVCancelCurrentOperationException();
+}
+
+void TAMGUI_EnterBatchMode()
+{
+    if (BatchMode)
+        return;
+    BatchMode = true;
+    HVFSetUnattendedMode(true);
+    HVSetBadAssertMode(3);
+    HVSetReportErrorFunction(&LogBatchError);
+}
+
+bool TAMGUI_IsBatchCommandLine(const HVString& CommandLine)
+{
+    const char* P = CommandLine.GetChars();
+    const char* const End = P + CommandLine.GetLength();
+    while (P < End)
+    {
+        while (P < End and (HVLOW_IsWhitespace(*P) or *P == '"'))
+            ++P;
+        const char* Start = P;
+        while (P < End and not HVLOW_IsWhitespace(*P) and *P != '"')
+            ++P;
+        HVString Word(Start, static_cast<int>(P - Start));
+        if (Word.GetLength() > 0 and Word.GetLastChar() == '+')
+            Word = HVString(Word(0, Word.GetLength() - 1));
+        if (Word.Compare("-controlstream", true) == 0)
+            return true;
+    }
+    return false;
 }
 
 bool TAMGUI_DidBatchRunFail()

@@ -1,7 +1,8 @@
 // What the workbench does at start-up between the framework's stages: at stage 3 it installs the progress box for
 // loading objects; at stage 5 it decides what the command line names, compiles the TAM model under a progress box,
-// runs the model's action "InitializeGUI", sets the window title, runs the batch mode of -controlstream (which ends the run), and queues the opening of a report file named
-// on the command line for the first idle steps.
+// runs the model's action "InitializeGUI", sets the window title, runs the batch mode of -controlstream (which ends
+// the run), and queues the opening of a report file named on the command line for the first idle steps. A report
+// file that cannot be read is a fatal error: the run ends with exit code 1.
 //
 // Command line: [-r] [-controlstream DATAFILE] [PROGRAM.gam | REPORT.yam]. A final ".yam" argument (the extension
 // compared case-sensitively), or any final argument with -r, is a report to open; "tamgui.gam" is then the
@@ -29,11 +30,19 @@ void TAMGUI_PerformWorkbenchStartup(unsigned Stage);
 // exception) and runs "InitializeGUI"; a language error propagates.
 void TAMGUI_CompileProgramAndInitialize(const HVString& ProgramListFileName);
 
-// Batch mode: imports the data file, runs the control-technology analysis ("MenuAction32"), and ends start-up
-// with the cancel exception. Nobody watches a batch run: no box waits for an answer, each failure goes to the log,
-// and a run in which the import or the analysis failed ends with exit code 1 (TAMGUI_DidBatchRunFail).
+// Batch mode: imports the data file and, when the import succeeded, runs the control-technology analysis
+// ("MenuAction32"); then ends start-up with the cancel exception. Nobody watches a batch run: no box waits for an
+// answer, every error goes to the log, and a run in which anything failed ends with exit code 1
+// (TAMGUI_DidBatchRunFail).
 void TAMGUI_RunControlStreamBatch(const HVFileName& DataFile);
 bool TAMGUI_DidBatchRunFail();
+
+// Makes the run unattended: boxes, failed assertions and reported errors go to the log, and a reported error or a
+// failed code fragment fails the run. The option -controlstream does so as soon as the command line is read; a
+// command line that names it (TAMGUI_IsBatchCommandLine) does so before anything else, so that even an error in
+// reading the command line waits for nobody.
+void TAMGUI_EnterBatchMode();
+bool TAMGUI_IsBatchCommandLine(const HVString& CommandLine);
 
 // The import of a control-technology data file, which the data-entry wizards install. Until one is installed a
 // batch import fails with an error that says so.

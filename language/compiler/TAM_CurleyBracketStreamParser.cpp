@@ -13,10 +13,11 @@ constexpr long UnexpectedEndOfCommandStream = 99;
 constexpr long LeftCurlyBracketExpected = 100;
 constexpr long CommandIdentifierExpected = 101;
 constexpr long GUIDExpected = 104;
+constexpr long ZeroByteInCommandStream = 143;
 
 // Tokens grow one character at a time and may be as long as the stream. HVString's own one-character append moves
 // the text to a block of exactly the new length, which would copy a long token once per character; appending the
-// character as text grows the block geometrically instead. Ch is never 0 here: a byte 0 ends the stream.
+// character as text grows the block geometrically instead. Ch is never 0 here: a byte 0 is refused.
 void AppendChar(HVString& Text, char Ch)
 {
     const char Piece[2] = {Ch, 0};
@@ -54,9 +55,14 @@ void TAMCurleyBracketStreamParser::Advance()
     else
         ++Column;
     if (Next == End and not FillBuffer())
+    {
         Current = 0;
-    else
-        Current = Buffer[Next++];
+        return;
+    }
+    Current = Buffer[Next++];
+    // Text never holds one: a byte 0 is damage, not the end of the stream.
+    if (Current == 0)
+        RaiseError(ZeroByteInCommandStream);
 }
 
 char TAMCurleyBracketStreamParser::GetChar()
@@ -130,13 +136,20 @@ HVString TAMCurleyBracketStreamParser::ReadRestOfBlock()
     return TAMUnescapeBracedText(Text);
 }
 
-HVString TAMCurleyBracketStreamParser::ReadBracedText()
+HVString TAMCurleyBracketStreamParser::ReadRawBracedText()
 {
     SkipWhitespace();
     if (Current != '{')
         RaiseError(LeftCurlyBracketExpected);
     Advance();
-    return ReadRestOfBlock();
+    HVString Text;
+    ScanToEndOfBlock(&Text);
+    return Text;
+}
+
+HVString TAMCurleyBracketStreamParser::ReadBracedText()
+{
+    return TAMUnescapeBracedText(ReadRawBracedText());
 }
 
 HVString TAMCurleyBracketStreamParser::ReadIdentifier()
@@ -157,17 +170,16 @@ TAMObjectID TAMCurleyBracketStreamParser::ReadGUID()
         RaiseError(GUIDExpected);
     const int StartLine = Line;
     const int StartColumn = Column;
-    HVString Text;
-    while (Current != 0)
-    {
-        const char Ch = GetChar();
-        AppendChar(Text, Ch);
-        if (Ch == '>')
-            break;
-    }
-    bool Failed = false;
-    const TAMObjectID ID = TAMObjectID::ParseText(Text, Failed);
-    if (Failed)
+    // The characters an id may hold and no further, so that a damaged id never runs on into the next one.
+    char Text[TAMObjectID::MaxTextLength];
+    int Length = 0;
+    Text[Length++] = GetChar();
+    while (Length < TAMObjectID::MaxTextLength and (Current == ':' or HVLOW_IsHexDigit(Current)))
+        Text[Length++] = GetChar();
+    if (Length < TAMObjectID::MaxTextLength and Current == '>')
+        Text[Length++] = GetChar();
+    TAMObjectID ID = TAMObjectID::MakeZero();
+    if (TAMObjectID::ReadText(Text, Text + Length, ID) != Text + Length)
         TAMRaiseCompilerError(GUIDExpected, StartLine, StartColumn);
     return ID;
 }

@@ -4,6 +4,7 @@
 #include "language/runtime/TAM_Class.h"
 #include "language/runtime/TAM_ClassType.h"
 #include "language/runtime/TAM_EXENode.h"
+#include "language/runtime/TAM_Instance.h"
 #include "language/runtime/TAM_StackFrameRecord.h"
 #include "lib/core/HV_Debug.h"
 
@@ -62,6 +63,8 @@ void ClassIdInfo::Detach()
     Detached = true;
     if (TAMClassInfo* Superclass = ClassInfo->GetSuperclass())
         Superclass->RemoveSubclass(ClassInfo);
+    // Its ids belong to the class as it is compiled now: a case read again makes instances of that one.
+    InstanceVMT::RetireInstancesOf(ClassInfo);
 }
 
 // ---- Routines ----------------------------------------------------------------------------------------------------

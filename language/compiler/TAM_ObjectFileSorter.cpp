@@ -1,5 +1,6 @@
 #include "language/compiler/TAM_ObjectFileSorter.h"
 
+#include "language/runtime/TAM_ObjectID.h"
 #include "lib/core/HVLOW_Char.h"
 #include "lib/core/HV_Exception.h"
 #include "lib/core/HV_FileName.h"
@@ -13,10 +14,6 @@
 
 namespace
 {
-// Longer than any id a writer makes (37 characters between "<" and ">") and than one with blanks or short fields
-// could be; a longer run is not an id.
-constexpr size_t MaxIDLength = 64;
-
 // What follows every section in the sorted text: an empty line.
 constexpr const char* Separator = "\n\n";
 
@@ -30,7 +27,8 @@ enum SectionKind
 struct Section
 {
     std::string Text;   // from its "{" through the matching "}"
-    std::string Name;   // the id directly inside the outer braces, lower-cased, without "<" and ">"
+    // Ids in the one form the writer gives them (TAMObjectID::GetText), however the text spells them.
+    std::string Name;   // the id directly inside the outer braces
     size_t NameEnd = 0; // where the name's ">" ends in Text
     std::vector<std::string> References;
     int Kind = 0;
@@ -40,11 +38,6 @@ struct Section
     // The instance command cut after its id: creates the object and sets nothing.
     std::string GetShell() const { return Text.substr(0, NameEnd) + "\n}"; }
 };
-
-bool IsIDCharacter(char Ch)
-{
-    return Ch == ':' or HVLOW_IsDigit(Ch) or (Ch >= 'a' and Ch <= 'f') or (Ch >= 'A' and Ch <= 'F');
-}
 
 // The command name of a section is "instance", in any case.
 bool StartsInstanceCommand(const std::string& Text)
@@ -78,53 +71,36 @@ bool ReadSections(const HVString& Text, std::vector<Section>& Sections)
         const size_t Start = At++;
         Section S;
         long Depth = 1;
-        bool CollectingID = false;
-        std::string ID;
         while (Depth > 0)
         {
             if (At == Length)
                 return false;
             const char Ch = Chars[At];
-            if (CollectingID)
+            TAMObjectID ID = TAMObjectID::MakeZero();
+            // An id holds no brace; any other "<" is text like every other character.
+            if (const char* IDEnd = Ch == '<' ? TAMObjectID::ReadText(Chars + At, Chars + Length, ID) : nullptr)
             {
-                if (Ch == '>')
+                At = static_cast<size_t>(IDEnd - Chars);
+                const HVString Canonical = ID.GetText();
+                std::string Name(Canonical.GetChars(), static_cast<size_t>(Canonical.GetLength()));
+                if (Depth == 1)
                 {
-                    CollectingID = false;
-                    ++At;
-                    for (char& IDChar : ID)
-                        IDChar = HVLOW_ToLowerCase(IDChar);
-                    if (Depth == 1)
-                    {
-                        S.Name = ID;
-                        S.NameEnd = At - Start;
-                    }
-                    else
-                    {
-                        S.References.push_back(ID);
-                        S.Kind = S.IsNamed() ? skReferring : skOther;
-                    }
-                    continue;
+                    S.Name = std::move(Name);
+                    S.NameEnd = At - Start;
                 }
-                if (IsIDCharacter(Ch) and ID.size() < MaxIDLength)
+                // The zero id stands for no object: an object value that is not set.
+                else if (ID != TAMObjectID::MakeZero())
                 {
-                    ID += Ch;
-                    ++At;
-                    continue;
+                    S.References.push_back(std::move(Name));
+                    S.Kind = S.IsNamed() ? skReferring : skOther;
                 }
-                // Not an id after all: the character counts as any other.
-                CollectingID = false;
+                continue;
             }
             ++At;
             if (Ch == '{')
                 ++Depth;
             else if (Ch == '}')
                 --Depth;
-            else if (Ch == '<' and At < Length and Chars[At] == ':')
-            {
-                CollectingID = true;
-                ID = ":";
-                ++At;
-            }
         }
         S.Text.assign(Chars + Start, At - Start);
         if (S.Kind == 0)
@@ -216,7 +192,7 @@ TAMSortResult TAMSortCommandStream(const HVString& Text, HVString& Sorted, HVStr
             Created.insert(Cyclic->Name);
             continue;
         }
-        Problem = ("Circular ref with <" + Waiting.front()->Name + ">").c_str();
+        Problem = ("Circular ref with " + Waiting.front()->Name).c_str();
         Result = srUnresolvedReference;
         for (const Section* Unresolved : Waiting)
             Append(Referring, Unresolved->Text);

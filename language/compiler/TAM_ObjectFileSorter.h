@@ -16,9 +16,11 @@
 // named by cannot be satisfied by the file itself; such sections are written last in their order, and the sort
 // reports it.
 //
-// Ids are recognised only in their form: "<" not followed by ":" and a "<:" that does not go on with hexadecimal
-// digits and colons up to ">" are ordinary text, so braces after them are counted like any other. The sections
-// are copied byte for byte: nothing is translated, so the values they hold reload exactly.
+// Ids are recognised only in the form the reader takes (TAMObjectID::ReadText): any other "<" is ordinary text, so
+// braces after it are counted like any other, and an id spelt with short fields or in upper case is the same id
+// as in the writer's form. Writers escape the ids of texts (strings, typed texts, source code), so that only
+// references to objects read as ids (TAM_BracedText). The sections are copied byte for byte: nothing is
+// translated, so the values they hold reload exactly.
 #pragma once
 
 #include "lib/core/HV_String.h"

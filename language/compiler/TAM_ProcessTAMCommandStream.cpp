@@ -5,6 +5,7 @@
 #include "language/compiler/TAM_FileScrambling.h"
 #include "language/compiler/TAM_IdentifierInfo.h"
 #include "language/compiler/TAM_Program.h"
+#include "language/runtime/TAM_BracedText.h"
 #include "language/runtime/TAM_CallNodes.h"
 #include "language/runtime/TAM_Class.h"
 #include "language/runtime/TAM_CompilerErrorException.h"
@@ -157,12 +158,12 @@ private:
         }
     }
 
-    // The braced text that follows, with where it begins.
-    HVString ReadValue(TextPosition& Start)
+    // The braced text that follows as it stands in the stream, with where it begins.
+    HVString ReadRawValue(TextPosition& Start)
     {
         Tokenizer.SkipWhitespace();
         Start = TextPosition{Tokenizer.GetLine(), Tokenizer.GetColumn() + 1};
-        return Tokenizer.ReadBracedText();
+        return Tokenizer.ReadRawBracedText();
     }
 
     void ProcessInstance()
@@ -207,7 +208,8 @@ private:
         if (!Slot)
             RaiseError(CannotOverrideNonslotMemberWithValue);
         TextPosition Start{};
-        const HVString Text = ReadValue(Start);
+        const HVString RawText = ReadRawValue(Start);
+        const HVString Text = TAMUnescapeBracedText(RawText);
 
         bool Formatted = false;
         bool Function = false;
@@ -225,7 +227,10 @@ private:
 
         if (!Function)
         {
-            Object->SetSlotFromText(Slot, Text, Formatted, true);
+            if (Formatted)
+                Object->SetSlotFromText(Slot, Text, true, true);
+            else
+                SetSlotValue(Object, Slot, RawText, Text);
             return;
         }
         try
@@ -239,11 +244,36 @@ private:
         }
     }
 
+    // A user value: undefined when the text as written reads as "?" (a value whose text would read so is written
+    // with its question marks escaped), otherwise the unescaped text parsed by the slot's type.
+    static void SetSlotValue(InstanceVMT* Object, SlotClassMemberInfo* Slot, const HVString& RawText,
+                             const HVString& Text)
+    {
+        if (TAMIsUndefinedText(RawText))
+        {
+            Object->SetSlotToUndefined(Slot);
+            return;
+        }
+        const TAMType Type = Slot->GetTAMType();
+        const TAMTemporaryValue Value(Type);
+        Type.ParseValue(Text, Value.Get());
+        const TAMSavedStackPointers Saved;
+        try
+        {
+            Type.PushValue(Value.Get());
+            Object->SetSlot(Slot, true);
+        }
+        catch (...)
+        {
+            Saved.Restore();
+            throw;
+        }
+    }
+
     void ProcessSetVar()
     {
         const HVString Name = Tokenizer.ReadIdentifier();
-        TextPosition Start{};
-        const HVString Text = ReadValue(Start);
+        const HVString Text = Tokenizer.ReadBracedText();
         TAMGetProgram().SetGlobalVariable(Name, Text);
         while (Tokenizer.ReadOpenOrClose())
         {

@@ -7,6 +7,11 @@
 //     {execute WriteLn ('loaded');}                                                runs code
 //     {comment anything}                                                           is skipped
 //
+// A member's value is the undefined value when its text as written reads as "?" (TAMIsUndefinedText); any other
+// text is unescaped (TAM_BracedText) and parsed by the slot's type, so a string whose text begins with "?" is
+// written with that mark escaped and comes back as it was. A typed text ({formatted}) means what it meant when it
+// was typed, "?" included.
+//
 // Commands take effect one by one as they are read: when an error stops a stream, the objects made and the values
 // set before it stay. A member's value is set only once its whole member option, options included, has been
 // read, so a damaged member sets nothing. While a stream runs slot caching is off and every live object is kept

@@ -354,6 +354,8 @@ void TAMProgram::DisposeOf(std::vector<IdentifierInfo*> IdInfos, std::vector<Dec
             Class->Detach();
     Retired.IdInfos.insert(Retired.IdInfos.end(), IdInfos.begin(), IdInfos.end());
     Retired.Declarations.insert(Retired.Declarations.end(), Nodes.begin(), Nodes.end());
+    // Objects that only refer to each other lost their last holder with the values above.
+    InstanceVMT::ReleaseUnreachableInstances();
     FreeRetiredDeclarations();
 }
 
@@ -595,6 +597,33 @@ namespace
 }
 }
 
+void TAMProgram::AddSlotOfError(TAMCompilerErrorException& Error)
+{
+    // An error of the source has its own place; one of running code is placed by the frames it passed through.
+    if (!Error.HasNoLocation() or !Error.HasNoDeclarationFileName())
+        return;
+    for (long Index = 0; Index < GetNumStackFrames(); ++Index)
+    {
+        long Line = 0;
+        DecNode* Declaration = nullptr;
+        InstanceVMT* Instance = nullptr;
+        GetStackFrame(Index, Line, Declaration, Instance);
+        const IdentifierInfo* Info = Declaration->FindIdInfo();
+        if (!Info or Info->GetDecCategory() != decSlotMember or !Instance->GetClass())
+            continue;
+        const HVString& Name = Declaration->GetDeclaredName();
+        const int Dot = Name.FindIndexOfFirstOccurence('.');
+        const HVString Slot = Dot == HV_NoMatch ? Name : Name.GetRight(Name.GetLength() - Dot - 1);
+        // The object's name may come from TAM code, whose errors must not empty the record the caller reads.
+        DeactivateStackFrameLogging();
+        const HVString Object = Instance->GetName();
+        ReactivateStackFrameLogging();
+        Error.AppendMessage("This error occurred while attempting to evaluate the slot " + Slot + " of the object " +
+                            Object + ".");
+        return;
+    }
+}
+
 void TAMProgram::ExecuteAction(const HVString& ActionName)
 {
     RefreshProgram();
@@ -608,6 +637,13 @@ void TAMProgram::ExecuteAction(const HVString& ActionName)
     {
         RaiseUncaughtException(Error);
     }
+    catch (TAMCompilerErrorException& Error)
+    {
+        AddSlotOfError(Error);
+        throw;
+    }
+    // Objects the action left referring only to each other; an action run by TAM code leaves that to its caller.
+    InstanceVMT::ReleaseUnreachableInstances();
 }
 
 HVBinaryStreamParser TAMProgram::ExecuteCodeFragment(const HVString& Source)
@@ -638,8 +674,9 @@ HVBinaryStreamParser TAMProgram::ExecuteCodeFragment(const HVString& Source)
         }
         return Results.GetResults();
     }
-    catch (const TAMCompilerErrorException& Error)
+    catch (TAMCompilerErrorException& Error)
     {
+        AddSlotOfError(Error);
         ReportFragmentError(Source, Error);
         throw HVCancelCurrentOperationException();
     }

@@ -141,6 +141,10 @@ private:
     };
 
     void ResetRunState();
+    // A run-time error that came from a slot's value (its own, or one its calculation read) is told where: the
+    // innermost slot it passed through and that slot's object are added to its message, after the error's own
+    // text, so that every display of the error (the error box, the log, tamrun) shows them.
+    void AddSlotOfError(TAMCompilerErrorException& Error);
     // Deletes every declaration; what instances may still reach is retired instead.
     void DeleteAllDeclarations();
     bool HasFileChanged(const HVString& FileName) const;

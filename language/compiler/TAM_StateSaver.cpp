@@ -12,6 +12,7 @@
 #include "lib/core/HV_StringStream.h"
 #include "lib/core/HV_StringSubroutines.h"
 
+#include <algorithm>
 #include <unordered_map>
 #include <vector>
 
@@ -61,6 +62,15 @@ std::vector<DecNode*> GetClassDependencies(const DecNode& Declaration, const TAM
             Result.push_back(Dependency);
     }
     return Result;
+}
+
+// The order of the ids' text: the day, the time of day and the run of the ids' making, then their count.
+bool IsBefore(const TAMObjectID& A, const TAMObjectID& B)
+{
+    for (int Word : {1, 2, 3, 0})
+        if (A.GetWord(Word) != B.GetWord(Word))
+            return A.GetWord(Word) < B.GetWord(Word);
+    return false;
 }
 
 // Writes the objects of every class once, after the declarations its class depends on and before the objects of
@@ -131,6 +141,12 @@ private:
         std::vector<TAMObjectHandle> Objects;
         for (InstanceVMT* Object = Class->GetFirstInstance(); Object; Object = Object->GetNextOfClass())
             Objects.emplace_back(Object);
+        // In the order of their ids, which is the order in which they were first made, rather than the order in
+        // which this run made them: a case reopened makes its objects in the order of its file, and must save to
+        // the same file again.
+        std::sort(Objects.begin(), Objects.end(), [](const TAMObjectHandle& A, const TAMObjectHandle& B) {
+            return IsBefore(A.GetObjectID(), B.GetObjectID());
+        });
         for (const TAMObjectHandle& Object : Objects)
         {
             Object.GetInstanceVMT()->WriteCommandStream(F);
@@ -166,10 +182,10 @@ void TAMProgram::WriteState(HVTextStreamFormatter& F)
     for (DecNode* Declaration : InMapOrder)
         if (auto* Variable = dynamic_cast<GlobalVarIdInfo*>(Declaration->FindIdInfo()))
         {
-            const HVString Value =
-                Variable->GetTAMType().FormatExactValue(Variable->GetAddress().GetAbsoluteAddress());
-            F << NewLine << "{setvar " << Declaration->GetName() << " {" << TAMEscapeBracedText(Value) << "}}"
-              << NewLine;
+            const TAMType& Type = Variable->GetTAMType();
+            const HVString Value = Type.FormatExactValue(Variable->GetAddress().GetAbsoluteAddress());
+            F << NewLine << "{setvar " << Declaration->GetName() << " {" << TAMEscapeBracedValueText(Value, Type)
+              << "}}" << NewLine;
         }
 }
 

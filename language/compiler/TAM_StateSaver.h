@@ -2,7 +2,8 @@
 // into an object file (extension "nam"), which ProcessTAMCommandsFromFile reads back.
 //
 // The objects are written class by class, each class after the declarations it depends on and before its
-// subclasses, as instance commands; then each global variable as a setvar command. The object-file sorter then
+// subclasses, and within a class in the order of their ids, as instance commands; then each global variable as a
+// setvar command. The object-file sorter then
 // puts the objects in an order that reloads (TAM_ObjectFileSorter), and the sorted text replaces the file only
 // once it is complete: a save that fails at any point leaves the file as it was. Values are written in their
 // exact text and escaped where their braces do not balance, so a case saved, read and saved again is the same file.

@@ -66,7 +66,7 @@ public:
     void Add(const HVString& LowerCaseName, IdentifierInfo* Info) { Names.Insert(LowerCaseName, Info); }
 
 private:
-    HVMap<HVString, IdentifierInfo*> Names{37};
+    HVMap<HVString, IdentifierInfo*> Names{37, hmGrowing};   // a routine may declare any number
 };
 
 // The scope of a routine body: its own frame, with parameters and the result below BP.

@@ -8,6 +8,7 @@
 #include "language/runtime/TAM_Instance.h"
 #include "language/runtime/TAM_LogicNodes.h"
 #include "language/runtime/TAM_PrefixNodes.h"
+#include "lib/core/HVLOW_Char.h"
 #include "lib/core/HV_Debug.h"
 
 #include <new>
@@ -84,8 +85,15 @@ HVString ClassTAMTypeClass::FormatValue(const void* Value, const HVString&) cons
 
 void ClassTAMTypeClass::ParseValue(const HVString& Text, void* Value) const
 {
+    // White space around the id is layout, as between the tokens of a command stream.
+    const char* Begin = Text.GetChars();
+    const char* End = Begin + Text.GetLength();
+    while (Begin != End and HVLOW_IsWhitespace(*Begin))
+        ++Begin;
+    while (End != Begin and HVLOW_IsWhitespace(End[-1]))
+        --End;
     bool Failed = false;
-    const TAMObjectID ID = TAMObjectID::ParseText(Text, Failed);
+    const TAMObjectID ID = TAMObjectID::ParseText(HVString(Begin, static_cast<int>(End - Begin)), Failed);
     if (Failed)
         TAMRaiseCompilerError(104, TAMNoLine, TAMNoColumn);
     // The id of no object, as an unset object value is written.

@@ -182,7 +182,6 @@ void TAMSetBeepCallback(TAMBeepCallbackFunction Function)
 
 void TAMCallBeepCallback()
 {
-    HVAssert(TAMBeepCallbackFun);
     if (TAMBeepCallbackFun)
         TAMBeepCallbackFun();
 }

@@ -105,6 +105,11 @@ extern Functor0 TAMCompileProgressCallback;
 void TAMNotifyCompileProgress();
 
 // ---- Host callbacks -------------------------------------------------------------------------------------------
+// Every call the language makes into its host has a default that is safe without a host: a program that hosts
+// the language without a user interface (tamrun, the test programs) installs none of them. Besides the two
+// below: compile progress (nothing), the output sink (output dropped), the system hooks (an unknown key answers
+// 0), the report callbacks (reports go to their files, TAM_Report) and the code-fragment error callback (the
+// error is only logged, TAM_Program).
 
 using TAMGetCharCallbackFunction = int (*)();
 using TAMBeepCallbackFunction = void (*)();
@@ -116,5 +121,6 @@ extern TAMBeepCallbackFunction TAMBeepCallbackFun;
 // key never blocks a program without a console.
 int TAMCallGetCharCallback();
 void TAMSetBeepCallback(TAMBeepCallbackFunction Function);
-// Asserts that a callback is installed, then calls it.
+// The host's beep; without a host callback a beep makes no sound, so that TAM code that beeps (an action, the
+// execute command of a case file) runs the same without a user interface.
 void TAMCallBeepCallback();

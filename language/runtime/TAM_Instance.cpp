@@ -16,6 +16,7 @@
 
 #include <memory>
 #include <new>
+#include <unordered_set>
 #include <vector>
 
 namespace
@@ -30,6 +31,8 @@ EXENode* UninitializedInstanceNode = nullptr;
 int LockInstancesNestingCount = 0;
 // Every instance with a class that exists, listed or not.
 int NumInstancesOfClasses = 0;
+// The live instances whose class a recompile replaced: out of the registry, still alive.
+std::unordered_set<InstanceVMT*> RetiredInstances;
 
 // Instances whose last reference went while another instance was being destroyed: destroyed by the outermost
 // destruction in turn, so that a long chain of objects that keep each other alive ends without deep recursion.
@@ -218,6 +221,7 @@ void InstanceVMT::Enlist(bool FreshID)
         AddReference();
     Instances.Insert(ID, this);
     Listed = true;
+    Registered = true;
 }
 
 void InstanceVMT::DestroyUnreferenced()
@@ -240,9 +244,13 @@ void InstanceVMT::DestroyUnreferenced()
 
 void InstanceVMT::Destroy(int NumEntries)
 {
+    if (Registered)
+        Registry->Remove(ID);
+    else
+        RetiredInstances.erase(this);
+    Registered = false;
     if (Listed)
     {
-        Registry->Remove(ID);
         Class->RemoveInstance(this);
         Listed = false;
     }
@@ -264,7 +272,7 @@ InstanceVMT* InstanceVMT::GetDefaultInstance()
 {
     if (!DefaultInstance)
     {
-        Registry = new HVMap<TAMObjectID, InstanceVMT*>(RegistryBuckets);
+        Registry = new HVMap<TAMObjectID, InstanceVMT*>(RegistryBuckets, hmGrowing);
         UninitializedInstanceNode = new GenerateCompilerErrorEXENode(77, TAMNoLine, TAMNoColumn);
         DefaultInstance = new (TAMMemberTableLimit)
             InstanceVMT(nullptr, TAMMemberTableLimit, TAMObjectID::MakeZero());
@@ -272,7 +280,7 @@ InstanceVMT* InstanceVMT::GetDefaultInstance()
             TAMWriteAt(DefaultInstance->GetVMT() + Offset, UninitializedInstanceNode);
         DefaultInstance->ReferenceCount = 1;
         Registry->Insert(DefaultInstance->ID, DefaultInstance);
-        DefaultInstance->Listed = true;
+        DefaultInstance->Registered = true;
     }
     return DefaultInstance;
 }
@@ -312,11 +320,39 @@ HVArray<InstanceVMT*> SnapshotOfRegistry(bool WithDefaultInstance)
     Snapshot.Resize(Count);
     return Snapshot;
 }
+
+// The registered instances and the retired ones.
+HVArray<InstanceVMT*> SnapshotOfLiveInstances(bool WithDefaultInstance)
+{
+    HVArray<InstanceVMT*> Instances = SnapshotOfRegistry(WithDefaultInstance);
+    int Count = Instances.GetLength();
+    Instances.Resize(Count + static_cast<int>(RetiredInstances.size()));
+    for (InstanceVMT* Retired : RetiredInstances)
+        Instances[Count++] = Retired;
+    return Instances;
+}
 }
 
 HVArray<InstanceVMT*> InstanceVMT::GetRegisteredInstances()
 {
     return SnapshotOfRegistry(false);
+}
+
+HVArray<InstanceVMT*> InstanceVMT::GetLiveInstances()
+{
+    return SnapshotOfLiveInstances(false);
+}
+
+void InstanceVMT::RetireInstancesOf(TAMClassInfo* aClass)
+{
+    for (InstanceVMT* Instance = aClass->GetFirstInstance(); Instance; Instance = Instance->GetNextOfClass())
+    {
+        if (!Instance->Registered)
+            continue;
+        Registry->Remove(Instance->ID);
+        Instance->Registered = false;
+        RetiredInstances.insert(Instance);
+    }
 }
 
 void InstanceVMT::LockInstances()
@@ -325,9 +361,14 @@ void InstanceVMT::LockInstances()
     // when it is registered. The outermost unlock drops exactly these.
     if (LockInstancesNestingCount++ > 0)
         return;
-    const HVArray<InstanceVMT*> Instances = SnapshotOfRegistry(true);
+    const HVArray<InstanceVMT*> Instances = SnapshotOfLiveInstances(true);
     for (int Index = 0; Index < Instances.GetLength(); ++Index)
         Instances[Index]->AddReference();
+}
+
+bool InstanceVMT::AreInstancesLocked()
+{
+    return LockInstancesNestingCount > 0;
 }
 
 void InstanceVMT::UnlockInstances()
@@ -336,9 +377,11 @@ void InstanceVMT::UnlockInstances()
     if (LockInstancesNestingCount <= 0 or --LockInstancesNestingCount > 0)
         return;
     // Every instance in the snapshot keeps its lock reference until its own turn, so none is destroyed early.
-    const HVArray<InstanceVMT*> Instances = SnapshotOfRegistry(true);
+    const HVArray<InstanceVMT*> Instances = SnapshotOfLiveInstances(true);
     for (int Index = 0; Index < Instances.GetLength(); ++Index)
         Instances[Index]->DropReference();
+    // A case read over another leaves the objects of the old one that refer to each other.
+    ReleaseUnreachableInstances();
 }
 
 // ---- Members ---------------------------------------------------------------------------------------------------
@@ -624,24 +667,26 @@ void InstanceVMT::WriteCommandStream(HVTextStreamFormatter& F)
         const int State = Member->GetSlotEntryState(Entry);
         if (State < 2)
             continue;
+        const TAMType SlotType = Member->GetTAMType();
         HVString Text;
-        if (Entry.SourceCode)
-            Text = *Entry.SourceCode;
+        if (State == 2 or State == 3)
+            Text = TAMEscapeBracedText(*Entry.SourceCode);
+        else if (Entry.SourceCode)
+            Text = TAMEscapeBracedValueText(*Entry.SourceCode, SlotType);
         else
         {
-            const TAMType SlotType = Member->GetTAMType();
             const TAMTemporaryValue Value(SlotType);
             try
             {
                 GetSlotValue(Member, Value.Get());
-                Text = SlotType.FormatExactValue(Value.Get());
+                Text = TAMEscapeDefinedValueText(SlotType.FormatExactValue(Value.Get()), SlotType);
             }
             catch (const TAMUndefinedValueCompilerErrorException&)
             {
                 Text = "?";
             }
         }
-        F << "    {member " << Member->GetName() << " {" << TAMEscapeBracedText(Text) << "}";
+        F << "    {member " << Member->GetName() << " {" << Text << "}";
         if (State == 2 or State == 3)
             F << " {function}";
         else if (State == 5)

@@ -9,6 +9,13 @@
 // error 77 and never touches its table; an instance stays alive while one of its members runs; copying an object
 // that holds a copy of itself through copy-option slots is error 140, not endless recursion; a copy that fails
 // half-way and a constructor that fails free what was built; nested locks keep every reference balanced.
+//
+// Ownership: handles count references, so objects that refer to each other in a cycle would keep each other alive
+// for ever. ReleaseUnreachableInstances ends the instances that only other instances keep alive; the program object
+// calls it when a case has been read, after an action and when a recompile replaced declarations. Every handle held
+// outside the instances (a variable, a host's handle, a lock, the value stack) keeps its instance and all that it
+// reaches. An instance whose class a recompile replaced leaves the registry (RetireInstancesOf): its id is free for
+// an instance of the class as it is now, while handles on it keep it alive.
 #pragma once
 
 #include "language/runtime/TAM_EXENode.h"
@@ -69,8 +76,18 @@ public:
     static int GetNumInstancesOfClasses();
     // Keep every instance that exists or is created until the outermost unlock; nestable.
     static void LockInstances();
-    // Asserts "LockInstancesNestingCount > 0"; the outermost unlock destroys the instances nothing else keeps.
+    // Asserts "LockInstancesNestingCount > 0"; the outermost unlock destroys the instances nothing else keeps,
+    // those that only instances keep included.
     static void UnlockInstances();
+    static bool AreInstancesLocked();
+    // Every instance with a class that is alive: the registered ones and those whose class was replaced.
+    static HVArray<InstanceVMT*> GetLiveInstances();
+    // Takes the instances of exactly aClass out of the registry: a recompile replaced the class.
+    static void RetireInstancesOf(TAMClassInfo* aClass);
+    // Destroys the instances that nothing but instances keeps alive, after emptying their slots so that their
+    // references on each other go; returns how many. Does nothing while TAM code runs or instances are locked
+    // (TAM_InstanceCollector).
+    static int ReleaseUnreachableInstances();
 
     // ---- Identity ----
     const TAMObjectID& GetID() const { return ID; }
@@ -144,8 +161,9 @@ public:
     void GetSlotValue(SlotClassMemberInfo* Member, void* Buffer);
 
     // ---- Text ----
-    // The "{instance" block of object and state files: class, id and one line per overridden slot, its text
-    // escaped where its braces do not balance and values in their exact text (TAM_BracedText, FormatExactValue).
+    // The "{instance" block of object and state files: class, id and one line per overridden slot, values in
+    // their exact text (FormatExactValue), each text escaped as TAM_BracedText says for its kind: source code,
+    // typed text or value, "?" for the undefined value.
     void WriteCommandStream(HVTextStreamFormatter& F);
     void DumpSlot(HVTextStreamFormatter& F, SlotClassMemberInfo* Member);
 
@@ -178,12 +196,15 @@ private:
     // Runs a constructor's own compiled body (not the instance's entry, which a subclass's constructor
     // overrides) in a host frame, with a dropped result when it has one.
     void RunConstructor(ClassMemberInfo* Constructor);
+    // Puts every slot entry back to the class default, dropping every value, code and cache it held.
+    void ReleaseSlotEntries();
 
     int ReferenceCount = 0;
     TAMObjectID ID;
     TAMClassInfo* Class;
     int VMTSize;
-    bool Listed = false;   // in its class's instances and the registry
+    bool Listed = false;       // in its class's instances
+    bool Registered = false;   // in the registry; false again once its class was replaced
     InstanceVMT* PreviousOfClass = nullptr;
     InstanceVMT* NextOfClass = nullptr;
 

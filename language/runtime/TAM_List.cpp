@@ -170,7 +170,7 @@ HVString TAMList::ToText(const std::function<HVString(const void*)>& FormatEleme
 {
     HVString Text;
     for (TAMListLink* Link = Ref->Head; Link; Link = Link->Next)
-        Text += "{" + TAMEscapeBracedText(FormatElement(Link->GetValue())) + "}";
+        Text += "{" + TAMEscapeBracedValueText(FormatElement(Link->GetValue()), Ref->ElementType) + "}";
     return Text;
 }
 

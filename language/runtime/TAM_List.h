@@ -65,6 +65,8 @@ public:
     ~TAMList() override;
 
     bool SharesBodyWith(const TAMList& Other) const { return Ref == Other.Ref; }
+    // The shared body, for walks that must tell shared bodies apart (the instance collector).
+    const TAMListReference* GetBody() const { return Ref; }
     const TAMType& GetElementType() const { return Ref->ElementType; }
     int GetNumElements() const { return Ref->NumElements; }
     // Detaches this handle from a shared body by copying every element; asserts "ReferenceCount >= 2".
@@ -83,8 +85,8 @@ public:
     TAMClassContainerIterator* GetClassIterator() const override;
     TAMContainerIterator* GetContainerIterator() const override;
 
-    // "{" element "}" for each element, elements formatted by the element type with Format and escaped where
-    // their braces do not balance (TAM_BracedText).
+    // "{" element "}" for each element, elements formatted by the element type with Format and escaped as
+    // values of the element type (TAM_BracedText).
     HVString ToText(const HVString& Format) const;
     // The same with each element's exact text, as saved cases hold it.
     HVString ToExactText() const;

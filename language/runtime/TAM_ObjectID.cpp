@@ -1,6 +1,7 @@
 #include "language/runtime/TAM_ObjectID.h"
 
 #include "language/runtime/TAM_CompilerErrorException.h"
+#include "lib/core/HVLOW_Char.h"
 #include "lib/core/HV_BinaryStream.h"
 #include "lib/core/HV_CRC.h"
 #include "lib/core/HV_Debug.h"
@@ -90,13 +91,48 @@ HVString TAMObjectID::GetText() const
     return Text;
 }
 
+const char* TAMObjectID::ReadText(const char* Text, const char* End, TAMObjectID& ID)
+{
+    constexpr int MaxDigits = 8;
+    if (End - Text < 2 or Text[0] != '<' or Text[1] != ':')
+        return nullptr;
+    const char* At = Text + 2;
+    uint32_t Words[4] = {0, 0, 0, 0};
+    for (uint32_t& Word : Words)
+    {
+        int Digits = 0;
+        for (; At != End and Digits <= MaxDigits and HVLOW_IsHexDigit(*At); ++At, ++Digits)
+            Word = Word << 4 | static_cast<uint32_t>(HVLOW_GetHexDigitValue(*At));
+        if (Digits == 0 or Digits > MaxDigits or At == End or *At != ':')
+            return nullptr;
+        ++At;
+    }
+    if (At == End or *At != '>')
+        return nullptr;
+    ID = TAMObjectID(Words[3], Words[0], Words[1], Words[2]);
+    return At + 1;
+}
+
 TAMObjectID TAMObjectID::ParseText(const HVString& Text, bool& Failed)
 {
-    unsigned Words[4] = {0, 0, 0, 0};
-    const int NumRead = std::sscanf(Text.GetChars(), "<:%8x:%8x:%8x:%8x:>", &Words[1], &Words[2], &Words[3],
-                                    &Words[0]);
-    Failed = NumRead != 4;
-    return TAMObjectID(Words[0], Words[1], Words[2], Words[3]);
+    const char* End = Text.GetChars() + Text.GetLength();
+    TAMObjectID ID = MakeZero();
+    const char* IDEnd = ReadText(Text.GetChars(), End, ID);
+    Failed = IDEnd == nullptr or IDEnd != End;
+    return Failed ? MakeZero() : ID;
+}
+
+unsigned long TAMObjectID::GetHashValue() const
+{
+    // Each word through a multiplicative step, so that a difference in any word reaches the low bits that pick
+    // the bucket.
+    uint32_t Hash = W0;
+    for (const uint32_t Word : {W1, W2, W3})
+    {
+        Hash = (Hash ^ (Hash >> 15)) * 0x2C1B3C6Du;
+        Hash ^= Word * 0x9E3779B1u;
+    }
+    return Hash ^ (Hash >> 16);
 }
 
 void TAMObjectID::AddToCRC(HVCRCHasher& Hasher) const

@@ -31,13 +31,21 @@ public:
 
     // "<:" W1 ":" W2 ":" W3 ":" W0 ":>", each word as eight lower-case hexadecimal digits.
     HVString GetText() const;
-    // Reads four hexadecimal numbers of up to eight digits (either case, blanks allowed before each) in the text
-    // form, W1 first and W0 last; what follows the fourth is ignored. Failed unless all four were read.
+    // Reads the whole text as an id: "<:", four fields of one to eight hexadecimal digits in either case, each
+    // followed by ":", and ">", W1 first and W0 last. Nothing else is an id: no blanks, signs, "0x" or longer
+    // fields, nothing before or after it. Failed, with the zero id returned, for any other text.
     static TAMObjectID ParseText(const HVString& Text, bool& Failed);
+    // Reads an id, as ParseText does, from the start of the characters up to End, which may go on after it; the
+    // end of the id, or null when none starts at Text.
+    static const char* ReadText(const char* Text, const char* End, TAMObjectID& ID);
+    // The longest text ReadText takes: "<:", four fields of eight digits with their colons, and ">".
+    static constexpr int MaxTextLength = 39;
 
     // W0, W1, W2, W3 in that order, 4 bytes each.
     void AddToCRC(HVCRCHasher& Hasher) const;
-    unsigned long GetHashValue() const { return W0; }
+    // All four words mixed: the ids of one run differ only in W0, but ids that other programs made (or that a
+    // person wrote) may differ only in another word.
+    unsigned long GetHashValue() const;
 
     uint32_t GetWord(int Index) const;
 

@@ -9,6 +9,7 @@
 #include "lib/core/HVLOW_RunTime.h"
 #include "lib/core/HV_StringSubroutines.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -212,6 +213,9 @@ void FloatTAMTypeClass::ParseValue(const HVString& Text, void* Value) const
 HVString FloatTAMTypeClass::FormatExactValue(const void* Value) const
 {
     const float Number = TAMReadAt<float>(Value);
+    // The number text drops the sign of a zero, which a product or quotient can leave.
+    if (Number == 0 and std::signbit(Number))
+        return "-0";
     using NumberText = TAMStackValueTypeClass<TAMFloatValue>;
     HVString Text = NumberText::FormatValue(Value, HVString());
     // Nine significant digits tell every single-precision number apart.

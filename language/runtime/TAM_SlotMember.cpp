@@ -392,7 +392,12 @@ bool SlotClassMemberInfo::IsCachingDisabled()
 
 void SlotClassMemberInfo::ClearAllSlotCaches()
 {
-    const HVArray<InstanceVMT*> Instances = InstanceVMT::GetRegisteredInstances();
+    const HVArray<InstanceVMT*> Instances = InstanceVMT::GetLiveInstances();
+    // Each kept until all are cleared: a cached object value may hold the last reference on one not cleared yet.
+    std::vector<TAMObjectHandle> Kept;
+    Kept.reserve(static_cast<size_t>(Instances.GetLength()));
+    for (int I = 0; I < Instances.GetLength(); ++I)
+        Kept.emplace_back(Instances[I]);
     for (int I = 0; I < Instances.GetLength(); ++I)
     {
         InstanceVMT* Instance = Instances[I];

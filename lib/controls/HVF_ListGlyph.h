@@ -224,6 +224,9 @@ public:
     bool HasPendingKeyNotification() const { return PendingKeyNotification; }
     // The running delay timer, or null.
     HVTimer* GetNotificationDelayTimer() const;
+    // A keyboard change still waiting for its key release or its delay is reported now; nothing when none waits.
+    // Whoever moves the keyboard elsewhere calls it first, so that what follows the selection is up to date.
+    void ReportPendingSelectionChange();
 
     // ---- Focus moves of the controllers ----
 

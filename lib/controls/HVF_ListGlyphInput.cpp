@@ -129,6 +129,14 @@ HVTimer* ListGlyph::GetNotificationDelayTimer() const
     return DelayTimer.get();
 }
 
+void ListGlyph::ReportPendingSelectionChange()
+{
+    if (not PendingKeyNotification and not DelayTimer)
+        return;
+    PendingKeyNotification = false;
+    HandleNotificationDelayExpired(HVFListSelectionChangeNotificationMessage::scKeyboard);
+}
+
 void ListGlyph::HandleNotificationDelayExpired(int Cause)
 {
     StopNotificationDelayTimer();

@@ -1,6 +1,8 @@
 #include "lib/core/HV_Map.h"
 
-HVMapBase::HVMapBase(int aBucketCount)
+#include <climits>
+
+HVMapBase::HVMapBase(int aBucketCount, HVMapGrowth aGrowth) : Growth(aGrowth)
 {
     Allocate(aBucketCount);
 }
@@ -18,21 +20,9 @@ void HVMapBase::Allocate(int aBucketCount)
     Buckets = new LinkBase*[BucketCount]();
 }
 
-int HVMapBase::CountElements() const
-{
-    int Count = 0;
-    for (int i = 0; i < BucketCount; ++i)
-        for (const LinkBase* L = Buckets[i]; L; L = L->Next)
-            ++Count;
-    return Count;
-}
-
 bool HVMapBase::IsEmpty() const
 {
-    for (int i = 0; i < BucketCount; ++i)
-        if (Buckets[i])
-            return false;
-    return true;
+    return NumElements == 0;
 }
 
 void HVMapBase::Clear()
@@ -48,6 +38,7 @@ void HVMapBase::Clear()
             L = Next;
         }
     }
+    NumElements = 0;
 }
 
 HVMapBase::LinkBase* HVMapBase::FindLink(const void* Key) const
@@ -65,8 +56,39 @@ HVMapBase::LinkBase* HVMapBase::FindOrInsertLink(const void* Key, bool& AlreadyE
         Found = NewLink(Key);
         Found->Next = Chain;
         Chain = Found;
+        ++NumElements;
+        if (Growth == hmGrowing and NumElements / MaxLoad >= BucketCount and BucketCount <= (INT_MAX - 1) / 2)
+            Rehash(2 * BucketCount + 1);
     }
     return Found;
+}
+
+void HVMapBase::Rehash(int aBucketCount)
+{
+    LinkBase** Old = Buckets;
+    const int OldCount = BucketCount;
+    Buckets = new LinkBase*[aBucketCount]();
+    BucketCount = aBucketCount;
+    // The tail of each new chain, so that links are appended in the order they are met.
+    LinkBase*** Tails = new LinkBase**[aBucketCount];
+    for (int i = 0; i < aBucketCount; ++i)
+        Tails[i] = &Buckets[i];
+    for (int i = 0; i < OldCount; ++i)
+    {
+        LinkBase* L = Old[i];
+        while (L)
+        {
+            LinkBase* Next = L->Next;
+            // The key is read through the link: the typed map hashes the key it holds.
+            const int Index = static_cast<int>(HashLink(L) % static_cast<uint32_t>(aBucketCount));
+            L->Next = nullptr;
+            *Tails[Index] = L;
+            Tails[Index] = &L->Next;
+            L = Next;
+        }
+    }
+    delete[] Tails;
+    delete[] Old;
 }
 
 void HVMapBase::RemoveLink(const void* Key)
@@ -84,6 +106,7 @@ void HVMapBase::RemoveLink(const void* Key)
         return;
     *Place = Link->Next;
     DeleteLink(Link);
+    --NumElements;
 }
 
 void HVMapBase::CopyBuckets(const HVMapBase& Other)
@@ -94,6 +117,7 @@ void HVMapBase::CopyBuckets(const HVMapBase& Other)
             LinkBase* Copy = CopyLink(L);
             Copy->Next = Buckets[i];
             Buckets[i] = Copy;
+            ++NumElements;
         }
 }
 

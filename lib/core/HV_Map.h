@@ -1,7 +1,12 @@
-// HVMap: a chained hash map whose bucket count its owner fixes at construction. The table logic lives once in
-// the untyped HVMapBase; each HVMap<K,V> supplies hashing, key comparison and link handling. HVSet is a map
-// to bool. Iteration runs bucket by bucket, and within a bucket the most recently inserted key comes first.
+// HVMap: a chained hash map whose initial bucket count its owner fixes at construction. The table logic lives
+// once in the untyped HVMapBase; each HVMap<K,V> supplies hashing, key comparison and link handling. HVSet is a
+// map to bool. Iteration runs bucket by bucket, and within a bucket the most recently inserted key comes first.
 // Changing the keys of a map while iterating it is not supported; values may be changed.
+//
+// A map that input fills (the ids of a case, the names of a routine's locals) can hold far more keys than its
+// owner sized it for. Its owner makes it growing (hmGrowing): once it holds MaxLoad keys a bucket, it grows to twice
+// its buckets plus one and spreads its links anew, so a lookup stays a short chain. A fixed map (the default) keeps
+// its buckets, and with them the order of iteration that files and documents may follow, whatever it holds.
 #pragma once
 
 #include "lib/core/HV_Debug.h"
@@ -32,6 +37,12 @@ uint32_t HVHash(T* Pointer)
 
 inline uint32_t HVHash(const HVString& Key) { return Key.GetHashValue(false); }
 inline uint32_t HVHash(const HVCaseInsensitiveString& Key) { return Key.GetHashValue(); }
+
+enum HVMapGrowth
+{
+    hmFixed,
+    hmGrowing
+};
 
 class HVMapBase
 {
@@ -64,16 +75,22 @@ public:
     // The typed destructor clears the map: links can be deleted only while the typed map exists.
     virtual ~HVMapBase();
 
+    // Keys a bucket holds on average before the map grows.
+    static constexpr int MaxLoad = 2;
+
     int GetBucketCount() const { return BucketCount; }
-    int CountElements() const;
+    HVMapGrowth GetGrowth() const { return Growth; }
+    int CountElements() const { return NumElements; }
     bool IsEmpty() const;
     // Deletes every link; the bucket count stays.
     void Clear();
 
 protected:
-    explicit HVMapBase(int aBucketCount);
+    explicit HVMapBase(int aBucketCount, HVMapGrowth aGrowth = hmFixed);
 
     virtual uint32_t HashKey(const void* Key) const = 0;
+    // The hash of the key a link holds.
+    virtual uint32_t HashLink(const LinkBase* Link) const = 0;
     // A new link holding a copy of Key and a value-initialised value.
     virtual LinkBase* NewLink(const void* Key) const = 0;
     // A new link holding copies of Link's key and value.
@@ -96,9 +113,13 @@ protected:
 
 private:
     void Allocate(int aBucketCount);
+    // Moves every link into a table of aBucketCount buckets; links that share a new bucket keep their order.
+    void Rehash(int aBucketCount);
 
     LinkBase** Buckets = nullptr;
     int BucketCount = 0;
+    int NumElements = 0;
+    HVMapGrowth Growth;
 };
 
 template <class K, class V>
@@ -180,8 +201,8 @@ public:
     using Link = HVMapLink<K, V>;
     using KeyValuePair = HVMapKeyValuePair<K, V>;
 
-    explicit HVMap(int aBucketCount) : HVMapBase(aBucketCount) {}
-    HVMap(const HVMap& Other) : HVMapBase(Other.GetBucketCount())
+    explicit HVMap(int aBucketCount, HVMapGrowth aGrowth = hmFixed) : HVMapBase(aBucketCount, aGrowth) {}
+    HVMap(const HVMap& Other) : HVMapBase(Other.GetBucketCount(), Other.GetGrowth())
     {
         static_assert(std::is_copy_constructible_v<V>, "the map's values cannot be copied");
         CopyBuckets(Other);
@@ -257,6 +278,7 @@ public:
 
 protected:
     uint32_t HashKey(const void* Key) const override { return HVHash(AsKey(Key)); }
+    uint32_t HashLink(const LinkBase* Original) const override { return HVHash(Link::From(Original)->Pair.Key); }
     LinkBase* NewLink(const void* Key) const override { return new Link(AsKey(Key)); }
     LinkBase* CopyLink(const LinkBase* Original) const override
     {

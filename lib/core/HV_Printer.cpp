@@ -133,6 +133,13 @@ bool MarginsSet = false;
 HVPrinterMargins StoredMargins()
 {
     HVPrinterMargins Margins;
+    // Before the Page Setup dialog has run, the pages keep the margins it shows then: an inch on every side.
+    if (not MarginsSet)
+    {
+        Margins.Left = Margins.Right = Margins.Top = Margins.Bottom = HVDefaultPageMarginThousandthsOfAnInch;
+        Margins.Units = PSD_INTHOUSANDTHSOFINCHES;
+        return Margins;
+    }
     Margins.Left = LeftMargin;
     Margins.Right = RightMargin;
     Margins.Top = TopMargin;

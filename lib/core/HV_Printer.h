@@ -69,6 +69,9 @@ struct HVCurrentPrinterInfoType
     HVRectangleInt32 EvenPageAreaInDeviceUnits;
 };
 
+// The margins of every page until the Page Setup dialog has run: those the dialog shows then, an inch on each side.
+constexpr int HVDefaultPageMarginThousandthsOfAnInch = 1000;
+
 // The current printer's page metrics inside the Page Setup margins; the system's default printer becomes the
 // current printer when none has been chosen. Needs no print job.
 HVCurrentPrinterInfoType HVGetCurrentPrinterInfo();

@@ -355,7 +355,13 @@ void HVFO_Block_Table::CreateRenderObjects(HVFO_ContentArea& Area)
         HVFO_ContentArea* RowArea = Area.AddTopArea(R.Height);
         RowArea->SetIdPath(R.Options.GetIdPath().IdPath);
         ForEachCell(R, [this, &R, RowArea](CellInfoStruct& Cell, int FirstColumn) {
-            HVFO_ContentArea* CellArea = RowArea->AddLeftArea(GetSpannedWidth(R, FirstColumn, Cell.ColumnSpan));
+            // A table wider than its area, at its columns' smallest widths, runs past the area's right edge as a
+            // word wider than its line does: each cell keeps the width its content was measured for, instead of
+            // being squeezed over its neighbours with its text cut.
+            const double Width = GetSpannedWidth(R, FirstColumn, Cell.ColumnSpan);
+            HVRectangleDouble Strip = RowArea->CutLeft(Width);
+            Strip.Extent.X = Width;
+            HVFO_ContentArea* CellArea = RowArea->AddChildArea(Strip);
             CellArea->SetIdPath(Cell.Options.GetIdPath().IdPath);
             RenderCell(*CellArea, Cell);
         });

@@ -10,10 +10,11 @@ const char* const HVFO_DistributionContext::UnknownPageReferenceText = "?";
 HVFO_DistributionContext::HVFO_DistributionContext(HVPICCanvas& aCanvas,
                                                    const HVFO_ExternalContext& anExternalContext,
                                                    const HV_CountedPtr<HVFO_Cache>& anImageCache, bool aPaginated,
-                                                   const HVString& aDocumentName, bool TextExportLayout)
+                                                   const HVString& aDocumentName,
+                                                   const HVRAbstractFont* TextExportFont)
     : Canvas(aCanvas),
       ExternalContext(anExternalContext),
-      OptionsFactory(aCanvas, TextExportLayout),
+      OptionsFactory(aCanvas, TextExportFont),
       ImageCache(anImageCache),
       Paginated(aPaginated),
       DocumentName(aDocumentName),

@@ -24,11 +24,11 @@ class HVFO_RenderObject_Text_PageRefFixup;
 class HVFO_DistributionContext
 {
 public:
-    // Paginated false lays the document out as one long page: no page frames, no page references. A text export
-    // layout sets every text in the fixed font of the export's grid.
+    // Paginated false lays the document out as one long page: no page frames, no page references. A
+    // TextExportFont (none for other layouts) sets every text in that fixed font of the text export's grid.
     HVFO_DistributionContext(HVPICCanvas& aCanvas, const HVFO_ExternalContext& anExternalContext,
                              const HV_CountedPtr<HVFO_Cache>& anImageCache, bool aPaginated,
-                             const HVString& aDocumentName, bool TextExportLayout);
+                             const HVString& aDocumentName, const HVRAbstractFont* TextExportFont);
     HVFO_DistributionContext(const HVFO_DistributionContext&) = delete;
     HVFO_DistributionContext& operator=(const HVFO_DistributionContext&) = delete;
     ~HVFO_DistributionContext();

@@ -132,7 +132,7 @@ void HVFO_DocumentRenderer::LayOut(const HVFO_Document& Source, HVPICCanvas& Can
     const bool Paginated = SuggestedPageHeight != ContentHeight;
 
     HVFO_DistributionContext Context(Canvas, Source.GetExternalContext(), ImageCache, Paginated, Source.GetTitle(),
-                                     TextExportLayout);
+                                     TextExportLayout ? &TextExportFont : nullptr);
     // The parsed document points to the context: it goes first.
     auto Parsed = std::make_unique<HVFO_ParsedDocument>(HVFO_ParseDocument(Source.GetXMLTree(), Context));
     std::vector<HVFO_ParsedDocumentSection> Sections;

@@ -13,6 +13,8 @@
 #include "lib/documents/HVFO_Cache.h"
 #include "lib/documents/HVFO_Document.h"
 #include "lib/documents/HVFO_FormattedDocument.h"
+#include "lib/documents/HVFO_FormattingOptions.h"
+#include "lib/gdi/HVR_AbstractFont.h"
 
 #include <memory>
 
@@ -36,6 +38,12 @@ public:
     // Margins and the text-export layout take effect at the next repagination.
     void SetPageMargins(double Left, double Right, double Top, double Bottom);
     void SetTextExportLayout(bool aTextExportLayout) { TextExportLayout = aTextExportLayout; }
+    // A text export layout in that fixed font instead of the usual one (HVFO_GetTextExportFont).
+    void SetTextExportFont(const HVRAbstractFont& Font)
+    {
+        TextExportLayout = true;
+        TextExportFont = Font;
+    }
 
     // Lays the document out for the canvas, which should be of the device the pages are drawn on: the layout
     // measures text with its fonts.
@@ -82,6 +90,7 @@ private:
     double MinimumPageWidth = 0;
     double NaturalPageWidth = 0;
     bool TextExportLayout = false;
+    HVRAbstractFont TextExportFont = HVFO_GetTextExportFont();
     // What the run that failed threw, shown as a document of its own; null when it could not be made.
     std::unique_ptr<HVFO_Document> FailureDocument;
     bool FailureDocumentLaidOut = false;

@@ -19,7 +19,7 @@ void HVFO_ExportDocumentToHTML(const HVFO_Document& Document, const HVFileName& 
     const HV_CountedPtr<HVFO_Cache> Cache(new HVFO_Cache);
     // Not paginated: no pages and no page references.
     HVFO_DistributionContext Context(Measuring.GetCanvas(), Document.GetExternalContext(), Cache, false,
-                                     Document.GetTitle(), false);
+                                     Document.GetTitle(), nullptr);
     const HVFO_ParsedDocument Parsed = HVFO_ParseDocument(Document.GetXMLTree(), Context);
     HVFO_ExportDocumentToHTML_ExportContext Export(Document, FileName, &Context);
     Parsed.WriteHTMLPage(Export);

@@ -50,16 +50,21 @@ uint32_t ComputeIdPathFingerprint(const IdPathType& IdPath)
 // The interned record with Scratch's fields among those of its fingerprint, or null. Different records may share a
 // fingerprint, so a hit is only a candidate.
 template <class Record>
-Record* FindInterned(HVMap<unsigned long, std::vector<Record*>>& Map, uint32_t Fingerprint, const Record& Scratch)
+Record* FindInterned(const std::unordered_map<uint32_t, std::vector<Record*>>& Map, uint32_t Fingerprint,
+                     const Record& Scratch)
 {
-    for (Record* Candidate : Map[Fingerprint])
+    const auto Candidates = Map.find(Fingerprint);
+    if (Candidates == Map.end())
+        return nullptr;
+    for (Record* Candidate : Candidates->second)
         if (Candidate->HasSameFields(Scratch))
             return Candidate;
     return nullptr;
 }
 
 template <class Record>
-Record* AddInterned(HVMap<unsigned long, std::vector<Record*>>& Map, uint32_t Fingerprint, const Record& Scratch)
+Record* AddInterned(std::unordered_map<uint32_t, std::vector<Record*>>& Map, uint32_t Fingerprint,
+                    const Record& Scratch)
 {
     std::vector<Record*>& Candidates = Map[Fingerprint];
     Candidates.reserve(Candidates.size() + 1);
@@ -70,12 +75,12 @@ Record* AddInterned(HVMap<unsigned long, std::vector<Record*>>& Map, uint32_t Fi
 }
 
 template <class Record>
-void ReleaseInterned(HVMap<unsigned long, std::vector<Record*>>& Map)
+void ReleaseInterned(std::unordered_map<uint32_t, std::vector<Record*>>& Map)
 {
-    for (HVIterator<std::vector<Record*>> Each = Map.GetValueIterator(); Each.IsValid(); Each.Advance())
-        for (Record* Interned : *Each)
+    for (auto& Each : Map)
+        for (Record* Interned : Each.second)
             ReleaseReference(Interned);
-    Map.Clear();
+    Map.clear();
 }
 } // namespace
 
@@ -181,16 +186,25 @@ HVFO_FormattingOptions::~HVFO_FormattingOptions()
 HVFO_FormattingOptionsFactory::HVFO_FormattingOptionsFactory(HVPICCanvas& aCanvas, bool TextExportLayout)
     : Canvas(aCanvas),
       MapColours(aCanvas.GetDeviceKind() == HVPICCanvas::dkScreen and
-                 not aCanvas.HasCapability(HVPICCanvas::capMoreThan256Colors)),
-      StyleMap(251),
-      IdPathMap(751)
+                 not aCanvas.HasCapability(HVPICCanvas::capMoreThan256Colors))
 {
     if (TextExportLayout)
-    {
-        SetFontTypeface("Courier New", true);
-        SetFontHeight(10, true);
-        FontLocked = true;
-    }
+        LockFont(HVFO_GetTextExportFont());
+}
+
+HVFO_FormattingOptionsFactory::HVFO_FormattingOptionsFactory(HVPICCanvas& aCanvas, const HVRAbstractFont* TextExportFont)
+    : HVFO_FormattingOptionsFactory(aCanvas, false)
+{
+    if (TextExportFont)
+        LockFont(*TextExportFont);
+}
+
+void HVFO_FormattingOptionsFactory::LockFont(const HVRAbstractFont& Font)
+{
+    WorkingStyle.Font = Font;
+    InheritedStyle.Font = Font;
+    StyleFingerprintValid = false;
+    FontLocked = true;
 }
 
 HVFO_FormattingOptionsFactory::~HVFO_FormattingOptionsFactory()
@@ -308,6 +322,12 @@ void HVFO_FormattingOptionsFactory::SetFontItalic(bool Italic, bool Inherited)
 void HVFO_FormattingOptionsFactory::SetFontUnderline(bool Underline, bool Inherited)
 {
     ChangeFont([Underline](StyleType& Style) { Style.FontUnderline = Underline ? 1 : 0; }, Inherited);
+}
+
+HVRAbstractFont HVFO_GetTextExportFont()
+{
+    // The generic fixed-pitch family: Courier New, modern family, fixed pitch.
+    return HVRAbstractFont(2, 10, 400, false, 0);
 }
 
 int HVFO_CombineBlockBreaks(int First, int Second)

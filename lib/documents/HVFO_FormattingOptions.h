@@ -15,6 +15,7 @@
 #include "lib/gdi/HVR_ConcreteFont.h"
 
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 class HVPICCanvas;
@@ -121,8 +122,11 @@ public:
     using StyleType = HVFO_FormattingOptions::OptionsRef1Type;
     using IdPathType = HVFO_FormattingOptions::OptionsRef2Type;
 
-    // A TextExportLayout sets every text in Courier New at 10 points, the grid the text export writes on.
+    // A TextExportLayout sets every text in the text export's font (HVFO_GetTextExportFont), the grid the text
+    // export writes on.
     HVFO_FormattingOptionsFactory(HVPICCanvas& aCanvas, bool TextExportLayout);
+    // A text export layout in that font; none lays out as usual.
+    HVFO_FormattingOptionsFactory(HVPICCanvas& aCanvas, const HVRAbstractFont* TextExportFont);
     HVFO_FormattingOptionsFactory(const HVFO_FormattingOptionsFactory&) = delete;
     HVFO_FormattingOptionsFactory& operator=(const HVFO_FormattingOptionsFactory&) = delete;
     ~HVFO_FormattingOptionsFactory();
@@ -250,6 +254,8 @@ private:
     // the font is locked.
     template <class F>
     void ChangeFont(F Change, bool Inherited);
+    // Every text in Font from now on; the font setters change nothing more.
+    void LockFont(const HVRAbstractFont& Font);
 
     HVPICCanvas& Canvas;
     bool MapColours;
@@ -257,8 +263,9 @@ private:
     StyleType WorkingStyle;
     StyleType InheritedStyle;
     HVStack<StyleType, 20> StyleStack;
-    // Interned records by fingerprint; records that share a fingerprint stand side by side.
-    HVMap<unsigned long, std::vector<StyleType*>> StyleMap;
+    // Interned records by fingerprint; records that share a fingerprint stand side by side. The tables grow with
+    // the records: a document of many links or ids has a record for each.
+    std::unordered_map<uint32_t, std::vector<StyleType*>> StyleMap;
     bool StyleFingerprintValid = false;
     uint32_t StyleFingerprint = 0;
     // The interned record of the working style, valid with its fingerprint.
@@ -266,11 +273,15 @@ private:
     IdPathType WorkingIdPath;
     IdPathType InheritedIdPath;
     HVStack<IdPathType, 20> IdPathStack;
-    HVMap<unsigned long, std::vector<IdPathType*>> IdPathMap;
+    std::unordered_map<uint32_t, std::vector<IdPathType*>> IdPathMap;
     bool IdPathFingerprintValid = false;
     uint32_t IdPathFingerprint = 0;
     IdPathType* CurrentIdPath = nullptr;
 };
+
+// The font of the text export's layout: "Courier New" at 10 points, asked for as a fixed-pitch face of the modern
+// family, so that a system without Courier New gives another fixed-pitch font, not a proportional one.
+HVRAbstractFont HVFO_GetTextExportFont();
 
 // The break between two blocks when one asks for First and the other for Second: "never" wins over everything,
 // otherwise the larger code.

@@ -19,6 +19,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 namespace
 {
@@ -88,6 +89,8 @@ private:
     void EndElement()
     {
         Factory.PopLevel();
+        OpenTOCElements -= ElementReadsTOC.back();
+        ElementReadsTOC.pop_back();
         --Depth;
     }
 
@@ -143,6 +146,11 @@ private:
     bool PendingWhitespace = false;
     // Elements open.
     int Depth = 0;
+    // Whether each open element's "toc" reads true, innermost last, and how many do: a group learns whether it is
+    // the outermost table-of-contents group without asking its ancestors, whose attribute lookups would cost as
+    // much as their children are many.
+    std::vector<bool> ElementReadsTOC;
+    int OpenTOCElements = 0;
 };
 
 HVFO_ParsedDocument HVFO_DocumentParser::Parse()
@@ -159,6 +167,9 @@ void HVFO_DocumentParser::BeginElement(const HVXML_Node& Element)
         throw HVException("Error reading document", "The document's elements are nested more than " +
                                                         HVToString(HVFO_MaxElementNesting, HVString()) +
                                                         " levels deep.");
+    const bool ReadsTOC = HVFO_ReadsTOC(Element);
+    ElementReadsTOC.push_back(ReadsTOC);
+    OpenTOCElements += ReadsTOC;
     Factory.PushLevel();
     HVFO_ApplyStandardAttributes(Element, Factory);
 }
@@ -340,7 +351,7 @@ void HVFO_DocumentParser::ReadBlockGroup(const HVXML_Node& Element, HVFO_BlockSt
 {
     BeginElement(Element);
     // Every block made from here on, inside the group or after it, carries the names of the outermost group.
-    if (HVFO_IsOutermostTOCSection(Element))
+    if (ElementReadsTOC.back() and OpenTOCElements == 1)
         Context.CurrentTOCNames = HVFO_GetTOCNameInfo(Element);
     ReadBlocks(Element, Stream);
     EndElement();
@@ -562,7 +573,7 @@ void HVFO_DocumentParser::ReadInlineTable(const HVXML_Node& Element, HVFO_Block_
 void HVFO_DocumentParser::ReadBullet(const HVXML_Node& Element, HVFO_Block_Paragraph& P)
 {
     // The mark stands right-aligned in a box of the bullet's width, at most 2.5 mm before the text.
-    const double Width = HVFO_ParseLength(Element.GetAttributeValue("width", HVString()), 1.0, plAbsoluteOnly);
+    const double Width = HVFO_ReadLengthAttribute(Element, "width", 1.0, 0, HVFO_LongestLength);
     HVFO_FlowObject* Before = P.GetLastFlowObject();
     ReadFlowContent(Element, P);
 

@@ -1,6 +1,7 @@
 #include "lib/documents/HVFO_ParseDocument_StandardOptions.h"
 
 #include "lib/core/HV_Debug.h"
+#include "lib/core/HV_ErrorReport.h"
 #include "lib/core/HV_Exception.h"
 #include "lib/core/HV_StringSubroutines.h"
 #include "lib/documents/HVFO_FormattingOptions.h"
@@ -10,13 +11,22 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <string>
 #include <utility>
 
 namespace
 {
 using Factory = HVFO_FormattingOptionsFactory;
-using Handler = void (*)(const HVString& Value, bool Inherited, Factory& F);
+// An attribute being applied: its text and where it stands, for the warning about a value out of range.
+struct AttributeText
+{
+    const HVString& Value;
+    const HVXML_Node& Attribute;
+    const HVXML_Node& Element;
+};
+using Handler = void (*)(const AttributeText& V, bool Inherited, Factory& F);
 
 const double MillimetresPerPoint = 25.4 / 72;
 
@@ -56,9 +66,37 @@ bool ParseBoolean(const HVString& Value)
     return Value == "true";
 }
 
-double Length(const HVString& Value, double Current)
+// What a length attribute may be: indents may hang to the left, spaces, margins and borders may not.
+struct LengthRange
 {
-    return HVFO_ParseLength(Value, Current, 0);
+    double Min;
+    double Max;
+};
+constexpr LengthRange SignedLengths = {-HVFO_LongestLength, HVFO_LongestLength};
+constexpr LengthRange Extents = {0, HVFO_LongestLength};
+constexpr LengthRange FontHeights = {HVFO_SmallestFontPoints * MillimetresPerPoint,
+                                     HVFO_LargestFontPoints * MillimetresPerPoint};
+
+std::string FormatMillimetres(double Value)
+{
+    char Text[64];
+    std::snprintf(Text, sizeof Text, "%.10g mm", Value);
+    return Text;
+}
+
+// The length of the attribute relative to Current, kept within Range: a value beyond it is laid out as the
+// nearest bound, with a warning; a value that is no number keeps Current.
+double Length(const AttributeText& A, double Current, const LengthRange& Range)
+{
+    const double Value = HVFO_ParseLength(A.Value, Current, 0);
+    if (std::isnan(Value))
+        return Current;
+    if (Value >= Range.Min and Value <= Range.Max)
+        return Value;
+    const double Used = std::clamp(Value, Range.Min, Range.Max);
+    HVFO_WarnOfLengthOutOfRange(A.Element, "the attribute \"" + A.Attribute.GetName() + "\"", A.Value, Range.Min,
+                                Range.Max, Used);
+    return Used;
 }
 
 // Attribute names sort by their bytes, letter case included.
@@ -79,122 +117,122 @@ struct RouteStruct
 // Every attribute the factory understands and its handler, sorted by name in ascending byte order for the
 // bisection in HVFO_ApplyStandardAttributes.
 constexpr RouteStruct RouteTable[] = {
-    {"background_color", [](const HVString& V, bool I, Factory& F)
-          { F.SetBackgroundColor(HVFO_ParseColor(V, F.GetBackgroundColor()), I); }},
-    {"block_break_after", [](const HVString& V, bool I, Factory& F)
-          { F.SetBlockBreakAfter(HVFO_ParseBreakCode(V, F.GetBlockBreakAfter()), I); }},
-    {"block_break_before", [](const HVString& V, bool I, Factory& F)
-          { F.SetBlockBreakBefore(HVFO_ParseBreakCode(V, F.GetBlockBreakBefore()), I); }},
-    {"block_justification", [](const HVString& V, bool I, Factory& F)
-          { F.SetBlockJustification(KeywordCode(V, HorizontalKeywords, 0), I); }},
-    {"block_keep_together", [](const HVString& V, bool I, Factory& F)
-          { F.SetBlockKeepTogether(ParseBoolean(V), I); }},
-    {"block_left_indent", [](const HVString& V, bool I, Factory& F)
-          { F.SetBlockLeftIndent(Length(V, F.GetBlockLeftIndent()), I); }},
-    {"block_right_indent", [](const HVString& V, bool I, Factory& F)
-          { F.SetBlockRightIndent(Length(V, F.GetBlockRightIndent()), I); }},
-    {"block_space_after", [](const HVString& V, bool I, Factory& F)
-          { F.SetBlockSpaceAfter(Length(V, F.GetBlockSpaceAfter()), I); }},
-    {"block_space_before", [](const HVString& V, bool I, Factory& F)
-          { F.SetBlockSpaceBefore(Length(V, F.GetBlockSpaceBefore()), I); }},
-    {"block_vertical_justification", [](const HVString& V, bool I, Factory& F)
-          { F.SetBlockVerticalJustification(KeywordCode(V, VerticalKeywords, 0), I); }},
-    {"cell_border_color", [](const HVString& V, bool I, Factory& F)
+    {"background_color", [](const AttributeText& V, bool I, Factory& F)
+          { F.SetBackgroundColor(HVFO_ParseColor(V.Value, F.GetBackgroundColor()), I); }},
+    {"block_break_after", [](const AttributeText& V, bool I, Factory& F)
+          { F.SetBlockBreakAfter(HVFO_ParseBreakCode(V.Value, F.GetBlockBreakAfter()), I); }},
+    {"block_break_before", [](const AttributeText& V, bool I, Factory& F)
+          { F.SetBlockBreakBefore(HVFO_ParseBreakCode(V.Value, F.GetBlockBreakBefore()), I); }},
+    {"block_justification", [](const AttributeText& V, bool I, Factory& F)
+          { F.SetBlockJustification(KeywordCode(V.Value, HorizontalKeywords, 0), I); }},
+    {"block_keep_together", [](const AttributeText& V, bool I, Factory& F)
+          { F.SetBlockKeepTogether(ParseBoolean(V.Value), I); }},
+    {"block_left_indent", [](const AttributeText& V, bool I, Factory& F)
+          { F.SetBlockLeftIndent(Length(V, F.GetBlockLeftIndent(), SignedLengths), I); }},
+    {"block_right_indent", [](const AttributeText& V, bool I, Factory& F)
+          { F.SetBlockRightIndent(Length(V, F.GetBlockRightIndent(), SignedLengths), I); }},
+    {"block_space_after", [](const AttributeText& V, bool I, Factory& F)
+          { F.SetBlockSpaceAfter(Length(V, F.GetBlockSpaceAfter(), Extents), I); }},
+    {"block_space_before", [](const AttributeText& V, bool I, Factory& F)
+          { F.SetBlockSpaceBefore(Length(V, F.GetBlockSpaceBefore(), Extents), I); }},
+    {"block_vertical_justification", [](const AttributeText& V, bool I, Factory& F)
+          { F.SetBlockVerticalJustification(KeywordCode(V.Value, VerticalKeywords, 0), I); }},
+    {"cell_border_color", [](const AttributeText& V, bool I, Factory& F)
           {
-              const HVRColor Color = HVFO_ParseColor(V, F.GetCellLeftBorderColor());
+              const HVRColor Color = HVFO_ParseColor(V.Value, F.GetCellLeftBorderColor());
               F.SetCellLeftBorderColor(Color, I);
               F.SetCellRightBorderColor(Color, I);
               F.SetCellTopBorderColor(Color, I);
               F.SetCellBottomBorderColor(Color, I);
           }},
-    {"cell_border_thickness", [](const HVString& V, bool I, Factory& F)
+    {"cell_border_thickness", [](const AttributeText& V, bool I, Factory& F)
           {
-              const double Thickness = Length(V, F.GetCellLeftBorderThickness());
+              const double Thickness = Length(V, F.GetCellLeftBorderThickness(), Extents);
               F.SetCellLeftBorderThickness(Thickness, I);
               F.SetCellRightBorderThickness(Thickness, I);
               F.SetCellTopBorderThickness(Thickness, I);
               F.SetCellBottomBorderThickness(Thickness, I);
           }},
-    {"cell_bottom_border_color", [](const HVString& V, bool I, Factory& F)
-          { F.SetCellBottomBorderColor(HVFO_ParseColor(V, F.GetCellBottomBorderColor()), I); }},
-    {"cell_bottom_border_thickness", [](const HVString& V, bool I, Factory& F)
-          { F.SetCellBottomBorderThickness(Length(V, F.GetCellBottomBorderThickness()), I); }},
-    {"cell_bottom_margin", [](const HVString& V, bool I, Factory& F)
-          { F.SetCellBottomMargin(Length(V, F.GetCellBottomMargin()), I); }},
-    {"cell_left_border_color", [](const HVString& V, bool I, Factory& F)
-          { F.SetCellLeftBorderColor(HVFO_ParseColor(V, F.GetCellLeftBorderColor()), I); }},
-    {"cell_left_border_thickness", [](const HVString& V, bool I, Factory& F)
-          { F.SetCellLeftBorderThickness(Length(V, F.GetCellLeftBorderThickness()), I); }},
-    {"cell_left_margin", [](const HVString& V, bool I, Factory& F)
-          { F.SetCellLeftMargin(Length(V, F.GetCellLeftMargin()), I); }},
-    {"cell_margin", [](const HVString& V, bool I, Factory& F)
+    {"cell_bottom_border_color", [](const AttributeText& V, bool I, Factory& F)
+          { F.SetCellBottomBorderColor(HVFO_ParseColor(V.Value, F.GetCellBottomBorderColor()), I); }},
+    {"cell_bottom_border_thickness", [](const AttributeText& V, bool I, Factory& F)
+          { F.SetCellBottomBorderThickness(Length(V, F.GetCellBottomBorderThickness(), Extents), I); }},
+    {"cell_bottom_margin", [](const AttributeText& V, bool I, Factory& F)
+          { F.SetCellBottomMargin(Length(V, F.GetCellBottomMargin(), Extents), I); }},
+    {"cell_left_border_color", [](const AttributeText& V, bool I, Factory& F)
+          { F.SetCellLeftBorderColor(HVFO_ParseColor(V.Value, F.GetCellLeftBorderColor()), I); }},
+    {"cell_left_border_thickness", [](const AttributeText& V, bool I, Factory& F)
+          { F.SetCellLeftBorderThickness(Length(V, F.GetCellLeftBorderThickness(), Extents), I); }},
+    {"cell_left_margin", [](const AttributeText& V, bool I, Factory& F)
+          { F.SetCellLeftMargin(Length(V, F.GetCellLeftMargin(), Extents), I); }},
+    {"cell_margin", [](const AttributeText& V, bool I, Factory& F)
           {
-              const double Margin = Length(V, F.GetCellLeftMargin());
+              const double Margin = Length(V, F.GetCellLeftMargin(), Extents);
               F.SetCellLeftMargin(Margin, I);
               F.SetCellRightMargin(Margin, I);
               F.SetCellTopMargin(Margin, I);
               F.SetCellBottomMargin(Margin, I);
           }},
-    {"cell_right_border_color", [](const HVString& V, bool I, Factory& F)
-          { F.SetCellRightBorderColor(HVFO_ParseColor(V, F.GetCellRightBorderColor()), I); }},
-    {"cell_right_border_thickness", [](const HVString& V, bool I, Factory& F)
-          { F.SetCellRightBorderThickness(Length(V, F.GetCellRightBorderThickness()), I); }},
-    {"cell_right_margin", [](const HVString& V, bool I, Factory& F)
-          { F.SetCellRightMargin(Length(V, F.GetCellRightMargin()), I); }},
-    {"cell_top_border_color", [](const HVString& V, bool I, Factory& F)
-          { F.SetCellTopBorderColor(HVFO_ParseColor(V, F.GetCellTopBorderColor()), I); }},
-    {"cell_top_border_thickness", [](const HVString& V, bool I, Factory& F)
-          { F.SetCellTopBorderThickness(Length(V, F.GetCellTopBorderThickness()), I); }},
-    {"cell_top_margin", [](const HVString& V, bool I, Factory& F)
-          { F.SetCellTopMargin(Length(V, F.GetCellTopMargin()), I); }},
-    {"font_family", [](const HVString& V, bool I, Factory& F)
+    {"cell_right_border_color", [](const AttributeText& V, bool I, Factory& F)
+          { F.SetCellRightBorderColor(HVFO_ParseColor(V.Value, F.GetCellRightBorderColor()), I); }},
+    {"cell_right_border_thickness", [](const AttributeText& V, bool I, Factory& F)
+          { F.SetCellRightBorderThickness(Length(V, F.GetCellRightBorderThickness(), Extents), I); }},
+    {"cell_right_margin", [](const AttributeText& V, bool I, Factory& F)
+          { F.SetCellRightMargin(Length(V, F.GetCellRightMargin(), Extents), I); }},
+    {"cell_top_border_color", [](const AttributeText& V, bool I, Factory& F)
+          { F.SetCellTopBorderColor(HVFO_ParseColor(V.Value, F.GetCellTopBorderColor()), I); }},
+    {"cell_top_border_thickness", [](const AttributeText& V, bool I, Factory& F)
+          { F.SetCellTopBorderThickness(Length(V, F.GetCellTopBorderThickness(), Extents), I); }},
+    {"cell_top_margin", [](const AttributeText& V, bool I, Factory& F)
+          { F.SetCellTopMargin(Length(V, F.GetCellTopMargin(), Extents), I); }},
+    {"font_family", [](const AttributeText& V, bool I, Factory& F)
           {
               for (int Family = 0; Family < 3; ++Family)
-                  if (V == FontFamilyKeywords[Family])
+                  if (V.Value == FontFamilyKeywords[Family])
                       return F.SetFontTypeface(FontFamilyFaces[Family], I);
               HVAssert(false);
           }},
-    {"font_height", [](const HVString& V, bool I, Factory& F)
+    {"font_height", [](const AttributeText& V, bool I, Factory& F)
           {
               const double Current = F.GetFontHeight() * MillimetresPerPoint;
-              F.SetFontHeight(HVFO_ParseLength(V, Current, 0) / MillimetresPerPoint, I);
+              F.SetFontHeight(Length(V, Current, FontHeights) / MillimetresPerPoint, I);
           }},
-    {"font_italic", [](const HVString& V, bool I, Factory& F) { F.SetFontItalic(ParseBoolean(V), I); }},
-    {"font_typeface", [](const HVString& V, bool I, Factory& F) { F.SetFontTypeface(V, I); }},
-    {"font_underline", [](const HVString& V, bool I, Factory& F) { F.SetFontUnderline(ParseBoolean(V), I); }},
-    {"font_weight", [](const HVString& V, bool I, Factory& F) { F.SetFontWeight(V == "bold" ? 700 : 400, I); }},
-    {"hyperlink_text_color", [](const HVString& V, bool I, Factory& F)
+    {"font_italic", [](const AttributeText& V, bool I, Factory& F) { F.SetFontItalic(ParseBoolean(V.Value), I); }},
+    {"font_typeface", [](const AttributeText& V, bool I, Factory& F) { F.SetFontTypeface(V.Value, I); }},
+    {"font_underline", [](const AttributeText& V, bool I, Factory& F) { F.SetFontUnderline(ParseBoolean(V.Value), I); }},
+    {"font_weight", [](const AttributeText& V, bool I, Factory& F) { F.SetFontWeight(V.Value == "bold" ? 700 : 400, I); }},
+    {"hyperlink_text_color", [](const AttributeText& V, bool I, Factory& F)
           {
               // Links are coloured only where they can be followed.
               if (F.IsScreenDevice())
-                  F.SetTextColor(HVFO_ParseColor(V, F.GetTextColor()), I);
+                  F.SetTextColor(HVFO_ParseColor(V.Value, F.GetTextColor()), I);
           }},
-    {"id", [](const HVString& V, bool, Factory& F) { F.AddId(V); }},
-    {"justification", [](const HVString& V, bool I, Factory& F)
+    {"id", [](const AttributeText& V, bool, Factory& F) { F.AddId(V.Value); }},
+    {"justification", [](const AttributeText& V, bool I, Factory& F)
           {
-              const int Code = KeywordCode(V, HorizontalKeywords, 0);
+              const int Code = KeywordCode(V.Value, HorizontalKeywords, 0);
               F.SetBlockJustification(Code, I);
               F.SetLineJustification(Code, I);
           }},
-    {"line_first_indent", [](const HVString& V, bool I, Factory& F)
-          { F.SetLineFirstIndent(Length(V, F.GetLineFirstIndent()), I); }},
-    {"line_justification", [](const HVString& V, bool I, Factory& F)
-          { F.SetLineJustification(KeywordCode(V, LineKeywords, 0), I); }},
-    {"line_preformatted", [](const HVString& V, bool I, Factory& F)
-          { F.SetLinePreformatted(ParseBoolean(V), I); }},
-    {"line_spacing", [](const HVString& V, bool I, Factory& F)
-          { F.SetLineSpacing(HVFO_ParseClampedReal(V, 0.1, 1.0, 1000), I); }},
-    {"line_subsequent_indent", [](const HVString& V, bool I, Factory& F)
-          { F.SetLineSubsequentIndent(Length(V, F.GetLineSubsequentIndent()), I); }},
-    {"line_vertical_alignment", [](const HVString& V, bool I, Factory& F)
-          { F.SetLineVerticalAlignment(KeywordCode(V, VerticalAlignmentKeywords, 0), I); }},
-    {"link_target", [](const HVString& V, bool I, Factory& F) { F.SetLinkTarget(V, I); }},
-    {"text_color", [](const HVString& V, bool I, Factory& F)
-          { F.SetTextColor(HVFO_ParseColor(V, F.GetTextColor()), I); }},
-    {"vertical_justification", [](const HVString& V, bool I, Factory& F)
-          { F.SetBlockVerticalJustification(KeywordCode(V, VerticalKeywords, 0), I); }},
-    {"word_break_after", [](const HVString& V, bool I, Factory& F)
-          { F.SetWordBreakAfter(KeywordCode(V, WordBreakKeywords, 0), I); }},
+    {"line_first_indent", [](const AttributeText& V, bool I, Factory& F)
+          { F.SetLineFirstIndent(Length(V, F.GetLineFirstIndent(), SignedLengths), I); }},
+    {"line_justification", [](const AttributeText& V, bool I, Factory& F)
+          { F.SetLineJustification(KeywordCode(V.Value, LineKeywords, 0), I); }},
+    {"line_preformatted", [](const AttributeText& V, bool I, Factory& F)
+          { F.SetLinePreformatted(ParseBoolean(V.Value), I); }},
+    {"line_spacing", [](const AttributeText& V, bool I, Factory& F)
+          { F.SetLineSpacing(HVFO_ParseClampedReal(V.Value, 0.1, 1.0, 1000), I); }},
+    {"line_subsequent_indent", [](const AttributeText& V, bool I, Factory& F)
+          { F.SetLineSubsequentIndent(Length(V, F.GetLineSubsequentIndent(), SignedLengths), I); }},
+    {"line_vertical_alignment", [](const AttributeText& V, bool I, Factory& F)
+          { F.SetLineVerticalAlignment(KeywordCode(V.Value, VerticalAlignmentKeywords, 0), I); }},
+    {"link_target", [](const AttributeText& V, bool I, Factory& F) { F.SetLinkTarget(V.Value, I); }},
+    {"text_color", [](const AttributeText& V, bool I, Factory& F)
+          { F.SetTextColor(HVFO_ParseColor(V.Value, F.GetTextColor()), I); }},
+    {"vertical_justification", [](const AttributeText& V, bool I, Factory& F)
+          { F.SetBlockVerticalJustification(KeywordCode(V.Value, VerticalKeywords, 0), I); }},
+    {"word_break_after", [](const AttributeText& V, bool I, Factory& F)
+          { F.SetWordBreakAfter(KeywordCode(V.Value, WordBreakKeywords, 0), I); }},
 };
 
 constexpr int RouteTableSize = sizeof RouteTable / sizeof RouteTable[0];
@@ -257,7 +295,10 @@ void HVFO_ApplyStandardAttributes(const HVXML_Node& Element, HVFO_FormattingOpti
                 Lo = Mid;
         }
         if (CompareNames(T[Lo].Name, Key) == 0)
-            T[Lo].Apply(Attribute->GetValue(), Inherited, Factory);
+        {
+            const HVString Value = Attribute->GetValue();
+            T[Lo].Apply(AttributeText{Value, *Attribute, Element}, Inherited, Factory);
+        }
     }
 }
 
@@ -378,6 +419,47 @@ double HVFO_ParseSizeBound(const HVString& Text, double Default)
     return HVFO_ParseLength(Text, Default, plAbsoluteOnly);
 }
 
+void HVFO_WarnOfLengthOutOfRange(const HVXML_Node& Element, const HVString& What, const HVString& Text, double Min,
+                                 double Max, double Used)
+{
+    const std::string Message = std::string(What.GetChars()) + " of the element \"" + Element.GetName().GetChars() +
+                                "\" has the value \"" + Text.GetChars() + "\", beyond the lengths a document can have (" +
+                                FormatMillimetres(Min) + " to " + FormatMillimetres(Max) +
+                                "). The document is laid out with " + FormatMillimetres(Used) + ".";
+    std::string Sentence = Message;
+    Sentence[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(Sentence[0])));
+    HVLogReport(HVException("Length out of range in a document", Sentence.c_str()), rlWarning);
+}
+
+double HVFO_ReadLengthAttribute(const HVXML_Node& Element, const char* Name, double Default, double Min, double Max)
+{
+    const HVString Text = Element.GetAttributeValue(Name, HVString());
+    const double Value = HVFO_ParseLength(Text, Default, plAbsoluteOnly);
+    if (std::isnan(Value))
+        return Default;
+    if (Value >= Min and Value <= Max)
+        return Value;
+    const double Used = std::clamp(Value, Min, Max);
+    HVFO_WarnOfLengthOutOfRange(Element, "the attribute \"" + HVString(Name) + "\"", Text, Min, Max, Used);
+    return Used;
+}
+
+namespace
+{
+// A size bound read from Text, kept within 0 to the longest length unless it is the unbounded "max".
+double SizeBound(const HVXML_Node& Element, const HVString& Text, double Default)
+{
+    const double Value = HVFO_ParseSizeBound(Text, Default);
+    if (std::isnan(Value))
+        return Default;
+    if (Value == Default or Value == HVFO_UnboundedSize or (Value >= 0 and Value <= HVFO_LongestLength))
+        return Value;
+    const double Used = std::clamp(Value, 0.0, HVFO_LongestLength);
+    HVFO_WarnOfLengthOutOfRange(Element, "A size", Text, 0, HVFO_LongestLength, Used);
+    return Used;
+}
+} // namespace
+
 HVFO_BoxSize HVFO_ReadBoxSize(const HVXML_Node& Element, HVPoint2DDouble DefaultMinSize,
                               HVPoint2DDouble DefaultMaxSize)
 {
@@ -426,14 +508,14 @@ HVFO_BoxSize HVFO_ReadBoxSize(const HVXML_Node& Element, HVPoint2DDouble Default
         Size.MaxSize = DefaultMaxSize;
         return Size;
     }
-    Size.MinSize.X = HVFO_ParseSizeBound(MinW, DefaultMinSize.X);
-    Size.MaxSize.X = HVFO_ParseSizeBound(MaxW, DefaultMaxSize.X);
+    Size.MinSize.X = SizeBound(Element, MinW, DefaultMinSize.X);
+    Size.MaxSize.X = SizeBound(Element, MaxW, DefaultMaxSize.X);
     if (MinH.IsNull())
         Size.AspectRatio = DefaultMinSize.X / DefaultMinSize.Y;
     else
     {
-        Size.MinSize.Y = HVFO_ParseSizeBound(MinH, DefaultMinSize.Y);
-        Size.MaxSize.Y = HVFO_ParseSizeBound(MaxH, DefaultMaxSize.Y);
+        Size.MinSize.Y = SizeBound(Element, MinH, DefaultMinSize.Y);
+        Size.MaxSize.Y = SizeBound(Element, MaxH, DefaultMaxSize.Y);
     }
     if (Size.MaxSize.X < Size.MinSize.X)
         std::swap(Size.MinSize.X, Size.MaxSize.X);
@@ -446,7 +528,8 @@ namespace
 {
 // The bounds of one axis of a cell from its attributes V, Lo and Hi: "any" is unbounded both ways, "above L" is
 // at least L.
-void ReadCellAxis(HVString V, HVString Lo, HVString Hi, double& Min, double& Max, int32_t& HasMin, int32_t& HasMax)
+void ReadCellAxis(const HVXML_Node& Element, HVString V, HVString Lo, HVString Hi, double& Min, double& Max,
+                  int32_t& HasMin, int32_t& HasMax)
 {
     static const HVString Above("above ");
     if (V == "any")
@@ -463,8 +546,9 @@ void ReadCellAxis(HVString V, HVString Lo, HVString Hi, double& Min, double& Max
         Lo = V;
     if (Hi.IsNull())
         Hi = V;
-    Min = HVFO_ParseSizeBound(Lo, -1);
-    Max = HVFO_ParseSizeBound(Hi, -1);
+    // A bound below zero is no bound: it is left unflagged, not warned of.
+    Min = SizeBound(Element, Lo, -1);
+    Max = SizeBound(Element, Hi, -1);
     HasMin = Min > 0;
     HasMax = Max > 0;
 }
@@ -476,8 +560,9 @@ HVFO_CellSize HVFO_ReadCellSize(const HVXML_Node& Element)
     HVString Values[6];
     CollectAttributes(Element, Names, Values);
     HVFO_CellSize Size;
-    ReadCellAxis(Values[0], Values[1], Values[2], Size.MinWidth, Size.MaxWidth, Size.HasMinWidth, Size.HasMaxWidth);
-    ReadCellAxis(Values[3], Values[4], Values[5], Size.MinHeight, Size.MaxHeight, Size.HasMinHeight,
+    ReadCellAxis(Element, Values[0], Values[1], Values[2], Size.MinWidth, Size.MaxWidth, Size.HasMinWidth,
+                 Size.HasMaxWidth);
+    ReadCellAxis(Element, Values[3], Values[4], Values[5], Size.MinHeight, Size.MaxHeight, Size.HasMinHeight,
                  Size.HasMaxHeight);
     return Size;
 }

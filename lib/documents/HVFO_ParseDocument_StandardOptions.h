@@ -16,6 +16,13 @@ class HVFO_FormattingOptionsFactory;
 
 // The size bound that "max" stands for: no limit.
 constexpr double HVFO_UnboundedSize = 9900000000.0;
+// The longest length, in millimetres, that a document may give an indent, a space, a margin, a border or a size:
+// ten metres, beyond any page. Longer ones are laid out as this, with a warning, so that no sum of lengths
+// overflows and no position of the layout is lost.
+constexpr double HVFO_LongestLength = 10000;
+// The font sizes, in points, that a document may ask for.
+constexpr double HVFO_SmallestFontPoints = 1;
+constexpr double HVFO_LargestFontPoints = 1000;
 
 // The size range of an image or picture, in millimetres.
 struct HVFO_BoxSize
@@ -60,6 +67,14 @@ int HVFO_ParseBreakCode(const HVString& Text, int Current);
 double HVFO_ParseClampedReal(const HVString& Text, double Min, double Default, double Max);
 // "min" 1, "max" HVFO_UnboundedSize, otherwise an absolute length (Default when it is none).
 double HVFO_ParseSizeBound(const HVString& Text, double Default);
+
+// Writes the warning that What ("the attribute "x"", say) of the element has a length Text beyond Min to Max, and
+// that the document is laid out with Used instead.
+void HVFO_WarnOfLengthOutOfRange(const HVXML_Node& Element, const HVString& What, const HVString& Text, double Min,
+                                 double Max, double Used);
+// The absolute length of the element's attribute Name, Default when it has none or none that can be read, kept
+// within Min to Max as the standard attributes are.
+double HVFO_ReadLengthAttribute(const HVXML_Node& Element, const char* Name, double Default, double Min, double Max);
 
 // The size range of an "hvfo_img" or "hvfo_picture" element. DefaultMinSize (both coordinates above 0) is used
 // when no width is given; a DefaultMaxSize without a width above 0 means DefaultMinSize.

@@ -12,11 +12,6 @@ bool IsWhitespace(char Ch)
     return Ch == ' ' or Ch == '\t' or Ch == '\r' or Ch == '\n';
 }
 
-bool ReadsTrue(const HVXML_Node& Element)
-{
-    return Element.GetAttributeValueAsBool("toc", false);
-}
-
 // The text of the first "hvfo_para" child element, each text node after a space.
 HVString TextOfFirstParagraph(const HVXML_Node& Element)
 {
@@ -71,17 +66,22 @@ TOCNameInfoType HVFO_GetTOCNameInfo(const HVXML_Node& Element)
     return Names;
 }
 
+bool HVFO_ReadsTOC(const HVXML_Node& Element)
+{
+    return Element.GetAttributeValueAsBool("toc", false);
+}
+
 bool HVFO_IsTOCSection(const HVXML_Node& Element)
 {
-    return Element.GetKind() == nkElement and Element.GetName() == "hvfo_blockgroup" and ReadsTrue(Element);
+    return Element.GetKind() == nkElement and Element.GetName() == "hvfo_blockgroup" and HVFO_ReadsTOC(Element);
 }
 
 bool HVFO_IsOutermostTOCSection(const HVXML_Node& Element)
 {
-    if (not ReadsTrue(Element))
+    if (not HVFO_ReadsTOC(Element))
         return false;
     for (const HVXML_Node* Ancestor = Element.GetParent(); Ancestor; Ancestor = Ancestor->GetParent())
-        if (Ancestor->GetKind() == nkElement and ReadsTrue(*Ancestor))
+        if (Ancestor->GetKind() == nkElement and HVFO_ReadsTOC(*Ancestor))
             return false;
     return true;
 }

@@ -21,6 +21,8 @@ struct TOCNameInfoType
 // the section name.
 TOCNameInfoType HVFO_GetTOCNameInfo(const HVXML_Node& Element);
 
+// An element whose "toc" attribute reads true.
+bool HVFO_ReadsTOC(const HVXML_Node& Element);
 // An "hvfo_blockgroup" whose "toc" attribute reads true.
 bool HVFO_IsTOCSection(const HVXML_Node& Element);
 // An element whose "toc" reads true while no ancestor's does: only the outermost of nested sections counts.

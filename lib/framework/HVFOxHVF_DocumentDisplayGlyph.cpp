@@ -392,6 +392,10 @@ void HVFOxHVF_DocumentDisplayGlyph::Draw(HVFCanvas& Canvas)
         const HVPoint2DDouble Offset = GetPageOriginOffset();
         Renderer.DrawPage(Page.Get(), 0, Offset.X, Offset.Y);
     }
+    // The scrolling keys go to the document while it has the focus: a dotted frame inside its edge shows that.
+    if (Canvas.IsOnFocusPath())
+        Canvas.DrawFocusRectangle(Content.Origin.X + 1, Content.Origin.Y + 1, Content.Extent.X - 2,
+                                  Content.Extent.Y - 2, HVRColor(), HVRColor());
     if (VerticalBarShown and HorizontalBarShown)
         Canvas.FillRectangle(HVFRectangle(Content.Origin.X + Content.Extent.X, Content.Origin.Y + Content.Extent.Y,
                                           Inner.Origin.X + Inner.Extent.X - (Content.Origin.X + Content.Extent.X),

@@ -218,6 +218,9 @@ void DialogActionGlyph::HandleDownKeyMessage(HVFDownKeyMessage& Message, bool Ph
         return;
     if (Message.KeyCode == kcTab and not Message.Control and not Message.Alt)
     {
+        ControlGlyph* Focused = GetFocusedControl();
+        if (LeavesTabAtEnds and Focused and Focused == (Message.Shift ? GetFirstControl() : GetLastControl()))
+            return;
         Message.SetHandled();
         FocusNeighbourControl(not Message.Shift);
         return;

@@ -87,6 +87,10 @@ public:
     void FocusPreviousControl();
     HVReadOnlyIterator<ControlGlyph*> GetNavigableControls();
 
+    // A subtree that is one stop among others in its window leaves Tab on its last control and Shift+Tab on its
+    // first unhandled, so that the glyphs around it move the focus on; by default the order wraps round.
+    void SetLeavesTabAtEnds(bool Leaves) { LeavesTabAtEnds = Leaves; }
+
     // Second pass: Tab, Shift+Tab and mnemonics that no glyph on the focus path took.
     void HandleDownKeyMessage(HVFDownKeyMessage& Message, bool Phase) override;
 
@@ -96,4 +100,6 @@ private:
     void FocusNeighbourControl(bool Forward);
     // The mnemonic query for a typed character; true when a glyph answered it.
     bool FocusMnemonicOwner(char Character);
+
+    bool LeavesTabAtEnds = false;
 };

@@ -204,8 +204,11 @@ void HVFDialogBox::CreateAndShowWindow()
         TopLevel = nullptr;
         throw;
     }
+    // The window appears first and takes the focus afterwards: a window activated as it appears is left to the
+    // desktop's window manager, and where there is none (a virtual display) each closing would then wait two
+    // seconds for its answer, with the dialog still on the screen and the keys typed meanwhile lost.
+    Window->Show(SW_SHOWNA);
     Window->SetFocus();
-    Window->Show(shNormal);
     Window->Update();
     if (HVFApplication* TheApplication = HVFGetApplication())
         TheApplication->NoteWindowShown(Window);
@@ -270,9 +273,10 @@ void HVFDialogBox::CloseDialog()
     HVFWindow* Closing = Window;
     Window = nullptr;
     TopLevel = nullptr;
-    Closing->Destroy();
+    // The window that had the focus takes it back before this one goes, so that keys typed from now on reach it.
     if (Mode == dmModal and PreviousFocusWindow and ::IsWindow(PreviousFocusWindow))
         HVLOW_WINUSER::SetFocus(PreviousFocusWindow);
+    Closing->Destroy();
 }
 
 // ---- The steps ----------------------------------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include "lib/framework/HVF_Application.h"
 #include "lib/framework/HVF_Help.h"
+#include "lib/framework/HVF_MenuAccessKeys.h"
 
 #include "lib/gui/HVF_DeferredAction.h"
 #include "lib/gui/HVF_StandardMessages.h"
@@ -260,8 +261,10 @@ void HVF_PLUGIN_AppMainMenuPlugin::PerformStage(int Stage)
     case 4:
         if (Instance and Instance->GetAssociatedWindow())
             Instance->InstallNativeMenu();
+        HVFInstallMenuAccessKeys();
         break;
     case 12:
+        HVFRemoveMenuAccessKeys();
         HVAssertText(Instance, "HVF_PLUGIN_AppMainMenuInstance");
         delete Instance;
         Instance = nullptr;

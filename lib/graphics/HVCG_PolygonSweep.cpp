@@ -53,6 +53,20 @@ inline double CheckFinite(double V)
     return V;
 }
 
+// Beyond this magnitude the products of the sweep would overflow.
+constexpr double LargestComputableCoordinate = 1e100;
+
+// Whether every point of the iterator's segment has coordinates the sweep can compute with. An outline with a
+// point that is no number, or lies beyond any drawing, encloses no area that could be computed: it counts as empty,
+// like an outline of fewer than four points, instead of failing every attempt.
+bool HasComputableCoordinates(const HVCGPolygonIterator& Iter)
+{
+    for (const HVCGLineElement* E = Iter.GetFirstElementOfSegment(); E <= Iter.GetLastElementOfSegment(); ++E)
+        if (!(std::fabs(E->X) <= LargestComputableCoordinate && std::fabs(E->Y) <= LargestComputableCoordinate))
+            return false;
+    return true;
+}
+
 // ---- Records -------------------------------------------------------------------------------------------------
 
 struct PolygonCurveNodeType
@@ -294,7 +308,7 @@ private:
         HVCGPolygonIterator Iter(P);
         while (Iter.IsAnotherSegment())
         {
-            if (!Iter.IsDegenerateSegment())
+            if (!Iter.IsDegenerateSegment() && HasComputableCoordinates(Iter))
             {
                 PolygonCurveObj* C = NewContour();
                 // The last point repeats the first.

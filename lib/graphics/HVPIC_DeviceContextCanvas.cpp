@@ -79,6 +79,26 @@ SIZE MeasureLine(HDC DC, const HVString& Line)
     return Size;
 }
 
+// Draws one line of text with every character at the advance that GetTextExtentPoint32 measures for it. Left to
+// place the glyphs itself, the device may set them closer or wider than it measured them (wine does, for hinted
+// fonts): a word then ends short of, or runs into, the next word that a layout placed by the measured width, and
+// the space between two words comes and goes.
+void DrawLineAtMeasuredAdvances(HDC DC, int X, int Y, const HVString& Line)
+{
+    const int N = Line.GetLength();
+    std::vector<INT> Ends(static_cast<size_t>(N));
+    SIZE Size;
+    if (not ::GetTextExtentExPointA(DC, Line.GetChars(), N, 0, nullptr, Ends.data(), &Size))
+    {
+        HVLOW_WINGDI::TextOut(DC, X, Y, Line.GetChars(), N);
+        return;
+    }
+    std::vector<INT> Advances(Ends.size());
+    for (size_t i = 0; i < Ends.size(); ++i)
+        Advances[i] = Ends[i] - (i > 0 ? Ends[i - 1] : 0);
+    HVLOW_WINGDI::ExtTextOut(DC, X, Y, 0, nullptr, Line.GetChars(), static_cast<UINT>(N), Advances.data());
+}
+
 // The closed outline top-left, top-right, bottom-right, bottom-left of a device rectangle, appended to the buffers.
 void AppendRectangle(const HVRectangleDouble& R, std::vector<POINT>& Points, std::vector<INT>& Counts)
 {
@@ -481,8 +501,8 @@ void HVPICDeviceContextCanvas::DeviceDrawText(const HVString& Text, double X, do
         LinesAbove += LineHeight;
         RotateWithText(DX, DY);
         if (Line.IsNotNull())
-            HVLOW_WINGDI::TextOut(DeviceContextHandle, ToDeviceCoordinate(X + DX), ToDeviceCoordinate(Y + DY),
-                                  Line.GetChars(), Line.GetLength());
+            DrawLineAtMeasuredAdvances(DeviceContextHandle, ToDeviceCoordinate(X + DX), ToDeviceCoordinate(Y + DY),
+                                       Line);
     }
 }
 

@@ -99,12 +99,14 @@ Declaration* FindOrDeclare(DeclarationTable<Declaration>& Table, const HVString&
     return Table.FindOrInsert(Name, Make);
 }
 
+// The entities every DTD holds before anything is declared, with their replacement texts.
+const char* const PredefinedEntities[][2] = {
+    {"lt", "&#60;"}, {"gt", "&#62;"}, {"amp", "&#38;"}, {"apos", "&#39;"}, {"quot", "&#34;"}};
+
 HVXML_DTDImp* NewBodyWithPredefinedEntities()
 {
     auto* Body = new HVXML_DTDImp;
-    static const char* const Predefined[][2] = {
-        {"lt", "&#60;"}, {"gt", "&#62;"}, {"amp", "&#38;"}, {"apos", "&#39;"}, {"quot", "&#34;"}};
-    for (const auto& Entity : Predefined)
+    for (const auto& Entity : PredefinedEntities)
         Body->GeneralEntities.Insert(Entity[0],
                                      new HVXML_DTDInternalParsedEntityDeclaration(ekInternal, Entity[0], Entity[1]));
     return Body;
@@ -276,6 +278,18 @@ HVXML_DTDParsedEntityDeclaration* HVXML_DocumentTypeDefinition::FindGeneralEntit
 HVXML_DTDParsedEntityDeclaration* HVXML_DocumentTypeDefinition::FindParameterEntity(const HVString& Name) const
 {
     return Find(Imp->ParameterEntities, Name.GetChars(), Name.GetLength());
+}
+
+bool HVXML_DocumentTypeDefinition::IsPredefinedEntity(const HVXML_DTDParsedEntityDeclaration& Entity)
+{
+    // The predefined entities come first in every DTD and the first declaration of a name stays, so a general
+    // entity of one of their names is one of them.
+    if (Entity.GetKind() != ekInternal)
+        return false;
+    for (const auto& Predefined : PredefinedEntities)
+        if (Entity.GetName() == Predefined[0])
+            return true;
+    return false;
 }
 
 bool HVXML_DocumentTypeDefinition::HasDeclarations() const

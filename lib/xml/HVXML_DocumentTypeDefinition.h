@@ -63,6 +63,8 @@ public:
     HVXML_DTDParsedEntityDeclaration* FindParameterEntity(const HVString& Name) const;
     // True once anything has been declared.
     bool HasDeclarations() const;
+    // Whether Entity, found in a DTD, is one of lt, gt, amp, apos and quot.
+    static bool IsPredefinedEntity(const HVXML_DTDParsedEntityDeclaration& Entity);
     // The element declarations in the table's iteration order.
     HVReadOnlyIterator<HVXML_DTDElementDeclaration*> GetElementDeclarationIterator() const;
 

@@ -59,7 +59,7 @@ class HVXML_Node_Element;
 class HVXML_Node : public HVSubclassedHierarchyElement<HVXML_Node>
 {
 public:
-    explicit HVXML_Node(long aKind) : Kind(aKind) {}
+    HVXML_Node() = default;
 
     // A new node of the same class with a copy of this node's own fields and no children.
     HVXML_Node* Clone() const override = 0;
@@ -69,7 +69,9 @@ public:
     // A one-line description for diagnostics; not XML.
     virtual void Dump(HVTextStreamFormatter& Out) const = 0;
 
-    long GetKind() const { return Kind; }
+    // The kind bit of the node's class. The class tells it, so that a node, of which a tree holds very many,
+    // needs no field of its own for it.
+    virtual long GetKind() const = 0;
 
     // Names and namespaces.
     // The part of the name after its last ':', or the whole name.
@@ -110,17 +112,16 @@ protected:
 
 private:
     const HVXML_Node* FindAttribute(const HVString& Name) const;
-
-    long Kind;
 };
 
 class HVXML_Node_Element : public HVXML_Node
 {
 public:
-    HVXML_Node_Element(const HVString& aName, const HVString& anId) : HVXML_Node(nkElement), Name(aName), Id(anId) {}
+    HVXML_Node_Element(const HVString& aName, const HVString& anId) : Name(aName), Id(anId) {}
 
     // The copy has an empty Id: the ID belongs to the document the element was read from.
     HVXML_Node_Element* Clone() const override { return new HVXML_Node_Element(Name, HVString()); }
+    long GetKind() const override { return nkElement; }
     // The concatenation of every text node below the element, in document order.
     HVString GetValue() const override;
     HVString GetName() const override { return Name; }
@@ -137,9 +138,10 @@ private:
 class HVXML_Node_Text : public HVXML_Node
 {
 public:
-    explicit HVXML_Node_Text(const HVString& aText) : HVXML_Node(nkText), Text(aText) {}
+    explicit HVXML_Node_Text(const HVString& aText) : Text(aText) {}
 
     HVXML_Node_Text* Clone() const override { return new HVXML_Node_Text(*this); }
+    long GetKind() const override { return nkText; }
     HVString GetValue() const override { return Text; }
     void Dump(HVTextStreamFormatter& Out) const override;
 
@@ -150,12 +152,10 @@ private:
 class HVXML_Node_ProcessingInstruction : public HVXML_Node
 {
 public:
-    HVXML_Node_ProcessingInstruction(const HVString& aTarget, const HVString& aData)
-        : HVXML_Node(nkProcessingInstruction), Target(aTarget), Data(aData)
-    {
-    }
+    HVXML_Node_ProcessingInstruction(const HVString& aTarget, const HVString& aData) : Target(aTarget), Data(aData) {}
 
     HVXML_Node_ProcessingInstruction* Clone() const override { return new HVXML_Node_ProcessingInstruction(*this); }
+    long GetKind() const override { return nkProcessingInstruction; }
     HVString GetValue() const override { return Data; }
     HVString GetName() const override { return Target; }
     void Dump(HVTextStreamFormatter& Out) const override;
@@ -168,9 +168,10 @@ private:
 class HVXML_Node_Comment : public HVXML_Node
 {
 public:
-    explicit HVXML_Node_Comment(const HVString& aText) : HVXML_Node(nkComment), Text(aText) {}
+    explicit HVXML_Node_Comment(const HVString& aText) : Text(aText) {}
 
     HVXML_Node_Comment* Clone() const override { return new HVXML_Node_Comment(*this); }
+    long GetKind() const override { return nkComment; }
     HVString GetValue() const override { return Text; }
     void Dump(HVTextStreamFormatter& Out) const override;
 
@@ -181,12 +182,10 @@ private:
 class HVXML_Node_Attribute : public HVXML_Node
 {
 public:
-    HVXML_Node_Attribute(const HVString& aName, const HVString& aValue)
-        : HVXML_Node(nkAttribute), Name(aName), Value(aValue)
-    {
-    }
+    HVXML_Node_Attribute(const HVString& aName, const HVString& aValue) : Name(aName), Value(aValue) {}
 
     HVXML_Node_Attribute* Clone() const override { return new HVXML_Node_Attribute(*this); }
+    long GetKind() const override { return nkAttribute; }
     HVString GetValue() const override { return Value; }
     HVString GetName() const override { return Name; }
     void Dump(HVTextStreamFormatter& Out) const override;
@@ -200,12 +199,10 @@ private:
 class HVXML_Node_Namespace : public HVXML_Node
 {
 public:
-    HVXML_Node_Namespace(const HVString& aPrefix, const HVString& aURI)
-        : HVXML_Node(nkNamespace), Prefix(aPrefix), URI(aURI)
-    {
-    }
+    HVXML_Node_Namespace(const HVString& aPrefix, const HVString& aURI) : Prefix(aPrefix), URI(aURI) {}
 
     HVXML_Node_Namespace* Clone() const override { return new HVXML_Node_Namespace(*this); }
+    long GetKind() const override { return nkNamespace; }
     HVString GetValue() const override { return URI; }
     HVString GetName() const override { return Prefix; }
     void Dump(HVTextStreamFormatter& Out) const override;
@@ -220,9 +217,10 @@ private:
 class HVXML_Node_Root : public HVXML_Node
 {
 public:
-    HVXML_Node_Root() : HVXML_Node(nkRoot) {}
+    HVXML_Node_Root() = default;
 
     HVXML_Node_Root* Clone() const override { return new HVXML_Node_Root; }
+    long GetKind() const override { return nkRoot; }
     // The string value of the document element.
     HVString GetValue() const override;
     void Dump(HVTextStreamFormatter& Out) const override;

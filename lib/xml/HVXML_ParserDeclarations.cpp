@@ -13,12 +13,12 @@ HVString Quoted(const HVString& Text)
     return "\"" + Text + "\"";
 }
 
+} // namespace
+
 // Names collected in the order read, each with where it stands, handed on as an iterator.
-class NameList
+class HVXML_ParserImp::NameList
 {
 public:
-    using MarkType = HVAbstractTextStreamParser::MarkType;
-
     void Append(const HVString& Name, const MarkType& Mark)
     {
         Names[NumNames] = Name;
@@ -46,7 +46,28 @@ private:
     int NumNames = 0;
 };
 
-} // namespace
+template <class MakeMessage>
+void HVXML_ParserImp::ReadNameAlternatives(NameList& Names, bool AfterFirstItem, MakeMessage RepeatedNameMessage)
+{
+    for (bool NameFollows = not AfterFirstItem;; NameFollows = true)
+    {
+        if (NameFollows)
+        {
+            const MarkType NameMark = Input.GetMark();
+            Names.Append(ReadName(), NameMark);
+        }
+        SkipWhitespace();
+        SkipParameterEntityReferences();
+        if (TestLiteral(")"))
+            break;
+        RequireLiteral("|");
+        SkipWhitespace();
+        SkipParameterEntityReferences();
+    }
+    const int Repeated = Names.FindRepeatedName();
+    if (Repeated >= 0)
+        Input.ThrowErrorAt(RepeatedNameMessage(Quoted(Names.GetName(Repeated))), Names.GetMark(Repeated));
+}
 
 // ---- Subsets -----------------------------------------------------------------------------------------------
 
@@ -164,30 +185,14 @@ void HVXML_ParserImp::ReadContentSpecification(const HVString& Name)
         SkipWhitespace();
         SkipParameterEntityReferences();
         RequireLiteral("#PCDATA");
-        SkipWhitespace();
+        // A parameter entity may stand, or expand to nothing, before the closing parenthesis.
         NameList ChildNames;
-        for (;;)
-        {
-            // A parameter entity may stand, or expand to nothing, before the closing parenthesis.
-            SkipWhitespace();
-            SkipParameterEntityReferences();
-            if (TestLiteral(")"))
-                break;
-            RequireLiteral("|");
-            SkipWhitespace();
-            SkipParameterEntityReferences();
-            const MarkType ChildMark = Input.GetMark();
-            ChildNames.Append(ReadName(), ChildMark);
-            SkipWhitespace();
-        }
+        ReadNameAlternatives(ChildNames, true, [&](const HVString& Child) {
+            return "The XML element type " + Child + " is named more than once in the mixed content of the XML "
+                                                     "element " + Quoted(Name) + ".";
+        });
         RequireEndInEntityOf(Start, "group of an XML content specification");
         TestLiteral("*");   // taken when present, even after names not required
-        const int Repeated = ChildNames.FindRepeatedName();
-        if (Repeated >= 0)
-            Input.ThrowErrorAt("The XML element type " + Quoted(ChildNames.GetName(Repeated)) +
-                                   " is named more than once in the mixed content of the XML element " + Quoted(Name) +
-                                   ".",
-                               ChildNames.GetMark(Repeated));
         DocumentTypeDefinition.DeclareElementMixed(Name, ChildNames.GetIterator());
         return;
     }
@@ -299,7 +304,21 @@ void HVXML_ParserImp::ReadAttributeDefinition(const HVString& ElementName, const
     SkipParameterEntityReferences();
     const MarkType NameMark = Input.GetMark();
     HVXML_DTDAttributeDeclaration Declaration(ReadName());
+    ReadAttributeType(Declaration);
+    ReadAttributeDefault(Declaration);
 
+    // An element type has at most one ID attribute; a second declaration of the same attribute changes nothing.
+    if (Declaration.GetType() == atID and Element->GetIdAttributeName().IsNotNull() and
+        not Element->LookupAttributeDeclaration(Declaration.GetName()))
+        Input.ThrowErrorAt("The XML element type " + Quoted(ElementName) + " already has the ID attribute " +
+                               Quoted(Element->GetIdAttributeName()) + "; an element type can have only one.",
+                           NameMark);
+    // Adding may copy the element's declaration, which then holds its attributes.
+    Element = DocumentTypeDefinition.AddAttributeDeclaration(ElementName, Declaration);
+}
+
+void HVXML_ParserImp::ReadAttributeType(HVXML_DTDAttributeDeclaration& Declaration)
+{
     SkipWhitespace();
     SkipParameterEntityReferences();
     bool IsEnumeration = false;
@@ -339,30 +358,19 @@ void HVXML_ParserImp::ReadAttributeDefinition(const HVString& ElementName, const
             SkipWhitespace();
         }
         NameList Values;
-        for (;;)
-        {
-            const MarkType ValueMark = Input.GetMark();
-            Values.Append(ReadName(), ValueMark);
-            SkipWhitespace();
-            SkipParameterEntityReferences();
-            if (TestLiteral(")"))
-                break;
-            RequireLiteral("|");
-            SkipWhitespace();
-            SkipParameterEntityReferences();
-        }
-        const int Repeated = Values.FindRepeatedName();
-        if (Repeated >= 0)
-            Input.ThrowErrorAt("The value " + Quoted(Values.GetName(Repeated)) +
-                                   " is listed more than once in the declaration of the XML attribute " +
-                                   Quoted(Declaration.GetName()) + ".",
-                               Values.GetMark(Repeated));
+        ReadNameAlternatives(Values, false, [&](const HVString& Value) {
+            return "The value " + Value + " is listed more than once in the declaration of the XML attribute " +
+                   Quoted(Declaration.GetName()) + ".";
+        });
         if (IsNotation)
             Declaration.SetTypeNotation(Values.GetIterator());
         else
             Declaration.SetTypeEnumeration(Values.GetIterator());
     }
+}
 
+void HVXML_ParserImp::ReadAttributeDefault(HVXML_DTDAttributeDeclaration& Declaration)
+{
     SkipWhitespace();
     SkipParameterEntityReferences();
     const MarkType DefaultMark = Input.GetMark();
@@ -410,15 +418,6 @@ void HVXML_ParserImp::ReadAttributeDefinition(const HVString& ElementName, const
                            DefaultMark);
     if (Declaration.HasDefaultValue() and not Declaration.IsLegalDefaultValue())
         Input.ThrowErrorAt(Declaration.GetValidationErrorMessage(), ValueMark);
-
-    // An element type has at most one ID attribute; a second declaration of the same attribute changes nothing.
-    if (Declaration.GetType() == atID and Element->GetIdAttributeName().IsNotNull() and
-        not Element->LookupAttributeDeclaration(Declaration.GetName()))
-        Input.ThrowErrorAt("The XML element type " + Quoted(ElementName) + " already has the ID attribute " +
-                               Quoted(Element->GetIdAttributeName()) + "; an element type can have only one.",
-                           NameMark);
-    // Adding may copy the element's declaration, which then holds its attributes.
-    Element = DocumentTypeDefinition.AddAttributeDeclaration(ElementName, Declaration);
 }
 
 // ---- Entity declarations -----------------------------------------------------------------------------------
@@ -446,19 +445,22 @@ void HVXML_ParserImp::ReadEntityDeclaration()
         else
             DocumentTypeDefinition.DeclareExternalEntity(Name, SystemURI, GetBaseURIIterator());
     }
-    else
+    else if (IsParameterEntity)
     {
-        const HVString Value = ReadEntityValue(IsParameterEntity ? Name : HVString());
-        if (IsParameterEntity)
-            DocumentTypeDefinition.DeclareInternalParameterEntity(Name, Value);
-        else
-            DocumentTypeDefinition.DeclareInternalEntity(Name, Value);
+        ParameterEntityValueStruct Value{Name};
+        const HVString Text = ReadEntityValue(&Value);
+        // The first declaration of a name is the one that stays.
+        if (Value.LostReferences and not DocumentTypeDefinition.FindParameterEntity(Name))
+            ValuesMissingLostNames.insert(Name);
+        DocumentTypeDefinition.DeclareInternalParameterEntity(Name, Text);
     }
+    else
+        DocumentTypeDefinition.DeclareInternalEntity(Name, ReadEntityValue(nullptr));
     SkipWhitespace();
     RequireLiteral(">");
 }
 
-HVString HVXML_ParserImp::ReadEntityValue(const HVString& DeclaredParameterEntity)
+HVString HVXML_ParserImp::ReadEntityValue(ParameterEntityValueStruct* ParameterEntityValue)
 {
     if (not IsAtQuote())
         ThrowQuoteExpected();
@@ -476,25 +478,12 @@ HVString HVXML_ParserImp::ReadEntityValue(const HVString& DeclaredParameterEntit
             break;
         if (Ch == '%')
         {
-            ExpandParameterEntityReference(DeclaredParameterEntity);
+            ExpandParameterEntityReference(ParameterEntityValue);
             continue;
         }
         if (Ch == '&')
         {
-            // Character references are replaced now; general entities stay for when the entity is used, but
-            // must be references all the same.
-            const MarkType ReferenceMark = Input.GetMark();
-            Input.Advance();
-            const bool IsCharacterReference = IsAt('#');
-            Input.MoveToMark(ReferenceMark);
-            if (IsCharacterReference)
-                ExpandCharacterReference();
-            else
-            {
-                MarkType NameMark;
-                NameType Name;
-                ReadEntityReference(NameMark, Name);
-            }
+            ExpandReference(rpEntityValue);
             continue;
         }
         Input.Advance();

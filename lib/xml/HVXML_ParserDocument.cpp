@@ -5,17 +5,12 @@
 #include "lib/core/HV_StringSubroutines.h"
 #include "lib/xml/HVXML_ParserImp.h"
 
-#include <unordered_set>
-
 namespace {
 
 HVString Quoted(const HVString& Text)
 {
     return "\"" + Text + "\"";
 }
-
-// Start tags with more attributes than this find duplicates through a set rather than pairwise.
-constexpr int PairwiseAttributeLimit = 16;
 
 } // namespace
 
@@ -65,29 +60,18 @@ void HVXML_ParserImp::ReadXMLDeclaration()
     HVXML_Parser::XMLDeclInfoStruct Info;
     SkipWhitespace();
     RequireLiteral("version");
-    SkipWhitespace();
-    RequireLiteral("=");
-    SkipWhitespace();
-    Info.Version = ReadQuotedString();
+    Info.Version = ReadVersionValue();
     bool Separated = SkipWhitespace();
-    while (not TestLiteral("?>"))
+    PseudoAttributeStruct Attribute;
+    while (ReadPseudoAttribute(Separated, Attribute))
     {
-        if (not Separated)
-            ThrowWhitespaceExpected();
-        const HVString Name = ReadName();
-        SkipWhitespace();
-        RequireLiteral("=");
-        SkipWhitespace();
-        const MarkType ValueMark = Input.GetMark();
-        const HVString Value = ReadQuotedString();
-        Separated = SkipWhitespace();
-        if (Name == "encoding")
-            Info.Encoding = Value;
-        else if (Name == "standalone")
+        if (Attribute.Name == "encoding")
+            Info.Encoding = Attribute.Value;
+        else if (Attribute.Name == "standalone")
         {
-            if (Value != "yes" and Value != "no")
-                Input.ThrowErrorAt("Standalone must have a value of either \"yes\" or \"no\".", ValueMark);
-            Info.Standalone = Value == "yes";
+            if (Attribute.Value != "yes" and Attribute.Value != "no")
+                Input.ThrowErrorAt("Standalone must have a value of either \"yes\" or \"no\".", Attribute.ValueMark);
+            Info.Standalone = Attribute.Value == "yes";
         }
     }
     Parser.Cust_ProcessXMLDeclaration(Info);
@@ -248,54 +232,11 @@ void HVXML_ParserImp::ReadElements(const MarkType& RootMark)
     bool HadCarriageReturn = false;
     for (;;)
     {
-        if (Input.IsAtEnd())
-            Input.ThrowUnexpectedEndOfFile();
-
-        // Character data is scanned in place, run by run, up to the next character that needs a look.
-        const char* CharP = Input.GetMark().CharP;
-        const char* RunEnd = Input.GetRunEnd();
-        while (CharP < RunEnd and not StopsText(*CharP))
-            ++CharP;
-        if (CharP == RunEnd)
-        {
-            Input.MoveWithinRun(RunEnd - 1);
-            Input.Advance();
-            continue;
-        }
-        Input.MoveWithinRun(CharP);
-
-        const char Ch = *CharP;
-        if (Ch == '&')
-        {
-            // The text mark stays where it is, so that the expansion joins the run.
-            const MarkType ReferenceMark = Input.GetMark();
-            Input.Advance();
-            const bool IsCharacterReference = IsAt('#');
-            Input.MoveToMark(ReferenceMark);
-            if (IsCharacterReference)
-                ExpandCharacterReference();
-            else
-                ExpandGeneralEntityReference(false);
-            continue;
-        }
-        if (Ch != '<')
-        {
-            HadCarriageReturn = HadCarriageReturn or Ch == '\r';
-            if (Ch == ']')
-            {
-                const MarkType BracketMark = Input.GetMark();
-                if (TestLiteral("]]>"))
-                    Input.ThrowErrorAt("The text \"]]>\" can only mark the close of an XML CDATA section; it cannot "
-                                       "appear in character data.\n\nIf you intended for it to appear literally, use "
-                                       "the &gt; entity in place of the greater-than character.",
-                                       BracketMark);
-            }
-            Input.Advance();
-            continue;
-        }
-
+        ReadCharacterData(HadCarriageReturn);
+        // Valid until the array grows, for a child.
         OpenElementStruct* Current = &OpenElements[NumOpenElements - 1];
         ReportText(TextMark, HadCarriageReturn, Current->State);
+
         const MarkType MarkupMark = Input.GetMark();
         Input.Advance();
         if (Input.IsAtEnd())
@@ -303,33 +244,7 @@ void HVXML_ParserImp::ReadElements(const MarkType& RootMark)
         const char Next = Input.GetCurrentChar();
         if (Next == '/')
         {
-            if (not Current->State.ValidateEndOfElement())
-            {
-                MarkType Where = Input.GetMark();
-                HVAbstractTextStreamParser::MoveForward(Where, Current->State.GetErrorOffset());
-                Input.ThrowErrorAt(Current->State.GetErrorMessage(), Where);
-            }
-            Input.Advance();
-            const MarkType EndNameMark = Input.GetMark();
-            ReadNameInPlace(EndTagName);
-            if (not EndTagName.Equals(Current->Name))
-                Input.ThrowErrorAt("The XML element type specified in an end tag, " + Quoted(EndTagName.ToString()) +
-                                       ", does not match the type of the corresponding start tag, " +
-                                       Quoted(Current->Name) + ".",
-                                   EndNameMark);
-            if (MarkupMark.SectionP->Source != Current->Source)
-                Input.ThrowErrorAt("The end tag of the XML element " + Quoted(EndTagName.ToString()) +
-                                       " is not in the entity that holds its start tag.  The replacement text of an "
-                                       "entity must hold whole elements, each start tag with its end tag.",
-                                   EndNameMark);
-            SkipWhitespace();
-            RequireCharacter('>');
-            RequireEndInEntityOf(MarkupMark, "XML end tag");
-            Share(EndInfo.Name, Current->Name);
-            Share(EndInfo.ExpandedName, Current->ExpandedName);
-            Parser.Cust_ProcessElementEnd(EndInfo);
-            NamespaceCount = Current->SavedNamespaceCount;
-            Share(DefaultNamespace, Current->SavedDefaultNamespace);
+            ReadEndTag(*Current, MarkupMark);
             if (Current->Source != DocumentSource)
                 --NumOpenElementsBegunInEntities;
             if (--NumOpenElements == 0)
@@ -346,36 +261,9 @@ void HVXML_ParserImp::ReadElements(const MarkType& RootMark)
                     ++NumOpenElementsBegunInEntities;
             }
         }
-        else if (Next == '?')
-        {
-            Input.Advance();
-            ReadProcessingInstruction(MarkupMark);
-        }
-        else if (Next == '!')
-        {
-            Input.Advance();
-            if (Input.IsAtEnd())
-                Input.ThrowUnexpectedEndOfFile();
-            if (IsAt('['))
-            {
-                Input.Advance();
-                RequireLiteral("CDATA[");
-                ReadCDATASection(Current->State, MarkupMark);
-            }
-            else if (IsAt('-'))
-            {
-                Input.Advance();
-                RequireLiteral("-");
-                ReadComment(MarkupMark);
-            }
-            else
-                Input.ThrowErrorAt("Unexpected character '" + HVString(Input.GetCurrentChar()) + "'.", MarkType());
-        }
         else
-            Input.ThrowErrorAt("The greater-than character '<' can only be used to denote the start of XML markup."
-                               "\n\nIf you intended for a literal greater-than character to appear at this location, "
-                               "use the &lt; entity in place of the greater-than character.",
-                               MarkType());
+            ReadOtherMarkupInContent(Current->State, MarkupMark);
+
         TextMark = Input.GetMark();
         HadCarriageReturn = false;
         if (NumOpenElementsBegunInEntities == 0 and TextMark.SectionP->Source == DocumentSource)
@@ -385,6 +273,123 @@ void HVXML_ParserImp::ReadElements(const MarkType& RootMark)
         }
     }
 }
+
+inline void HVXML_ParserImp::ReadCharacterData(bool& HadCarriageReturn)
+{
+    for (;;)
+    {
+        if (Input.IsAtEnd())
+            Input.ThrowUnexpectedEndOfFile();
+
+        // Character data is scanned in place, run by run, up to the next character that needs a look.
+        const char* CharP = Input.GetMark().CharP;
+        const char* RunEnd = Input.GetRunEnd();
+        while (CharP < RunEnd and not StopsText(*CharP))
+            ++CharP;
+        if (CharP == RunEnd)
+        {
+            Input.MoveWithinRun(RunEnd - 1);
+            Input.Advance();
+            continue;
+        }
+        Input.MoveWithinRun(CharP);
+
+        switch (*CharP)
+        {
+        case '<':
+            return;
+        case '&':
+            ExpandReference(rpContent);   // the expansion joins the run
+            continue;
+        case ']':
+        {
+            const MarkType BracketMark = Input.GetMark();
+            if (TestLiteral("]]>"))
+                Input.ThrowErrorAt("The text \"]]>\" can only mark the close of an XML CDATA section; it cannot "
+                                   "appear in character data.\n\nIf you intended for it to appear literally, use "
+                                   "the &gt; entity in place of the greater-than character.",
+                                   BracketMark);
+            break;
+        }
+        default:   // a carriage return
+            HadCarriageReturn = true;
+        }
+        Input.Advance();
+    }
+}
+
+void HVXML_ParserImp::ReadEndTag(OpenElementStruct& Element, const MarkType& TagMark)
+{
+    RequireEndOfElement(Element.State, Input.GetMark());
+    Input.Advance();
+    const MarkType NameMark = Input.GetMark();
+    ReadNameInPlace(EndTagName);
+    if (not EndTagName.Equals(Element.Name))
+        Input.ThrowErrorAt("The XML element type specified in an end tag, " + Quoted(EndTagName.ToString()) +
+                               ", does not match the type of the corresponding start tag, " + Quoted(Element.Name) +
+                               ".",
+                           NameMark);
+    if (TagMark.SectionP->Source != Element.Source)
+        Input.ThrowErrorAt("The end tag of the XML element " + Quoted(EndTagName.ToString()) +
+                               " is not in the entity that holds its start tag.  The replacement text of an entity "
+                               "must hold whole elements, each start tag with its end tag.",
+                           NameMark);
+    SkipWhitespace();
+    RequireCharacter('>');
+    RequireEndInEntityOf(TagMark, "XML end tag");
+    EndElement(Element);
+}
+
+inline void HVXML_ParserImp::RequireEndOfElement(HVXML_DTDElementValidationState& State, MarkType Where)
+{
+    if (State.ValidateEndOfElement())
+        return;
+    HVAbstractTextStreamParser::MoveForward(Where, State.GetErrorOffset());
+    Input.ThrowErrorAt(State.GetErrorMessage(), Where);
+}
+
+inline void HVXML_ParserImp::EndElement(const OpenElementStruct& Element)
+{
+    Share(EndInfo.Name, Element.Name);
+    Share(EndInfo.ExpandedName, Element.ExpandedName);
+    Parser.Cust_ProcessElementEnd(EndInfo);
+    NamespaceCount = Element.SavedNamespaceCount;
+    Share(DefaultNamespace, Element.SavedDefaultNamespace);
+}
+
+void HVXML_ParserImp::ReadOtherMarkupInContent(HVXML_DTDElementValidationState& State, const MarkType& Opening)
+{
+    if (IsAt('?'))
+    {
+        Input.Advance();
+        ReadProcessingInstruction(Opening);
+        return;
+    }
+    if (not IsAt('!'))
+        Input.ThrowErrorAt("The greater-than character '<' can only be used to denote the start of XML markup."
+                           "\n\nIf you intended for a literal greater-than character to appear at this location, "
+                           "use the &lt; entity in place of the greater-than character.",
+                           MarkType());
+    Input.Advance();
+    if (Input.IsAtEnd())
+        Input.ThrowUnexpectedEndOfFile();
+    if (IsAt('['))
+    {
+        Input.Advance();
+        RequireLiteral("CDATA[");
+        ReadCDATASection(State, Opening);
+    }
+    else if (IsAt('-'))
+    {
+        Input.Advance();
+        RequireLiteral("-");
+        ReadComment(Opening);
+    }
+    else
+        Input.ThrowErrorAt("Unexpected character '" + HVString(Input.GetCurrentChar()) + "'.", MarkType());
+}
+
+// ---- Start tags --------------------------------------------------------------------------------------------
 
 bool HVXML_ParserImp::ReadStartTag(HVXML_DTDElementValidationState& Parent, OpenElementStruct& Opened,
                                    const MarkType& TagMark)
@@ -397,8 +402,51 @@ bool HVXML_ParserImp::ReadStartTag(HVXML_DTDElementValidationState& Parent, Open
         Input.ThrowErrorAt("The name of an XML element type was expected.", MarkType());
     const MarkType NameMark = Input.GetMark();
     ReadNameInPlace(StartTagName);
-    bool Separated = SkipWhitespace();
+    const int NumSpecified = ReadSpecifiedAttributes();
 
+    if (BeginInfo.IdValue.IsNotNull())
+        BeginInfo.IdValue = HVString();
+    const HVXML_DTDElementDeclaration* Declaration;
+    int NumAttributes = NumSpecified;
+    if (StartTagName.StartsWith("undefined"))
+        Declaration = DeclareUndefinedElement(NumSpecified);
+    else
+    {
+        Declaration = FindElementDeclaration(Parent, NameMark);
+        ValidateSpecifiedAttributes(*Declaration, NumSpecified);
+        NumAttributes = AddDefaultedAttributes(*Declaration, NumSpecified, NameMark);
+    }
+
+    const long FirstDeclaredNamespace = NamespaceCount;
+    const bool DeclaresDefaultNamespace = DeclareNamespaces(NumAttributes);
+    ExpandTagNames(NumAttributes, NameMark);
+    ReportStartTag(NumAttributes, FirstDeclaredNamespace, DeclaresDefaultNamespace);
+
+    Share(Opened.Name, BeginInfo.Name);
+    Share(Opened.ExpandedName, BeginInfo.ExpandedName);
+    Opened.State = HVXML_DTDElementValidationState(Declaration);
+    Opened.Source = SourceAt(TagMark);
+    if (IsAt('>'))
+    {
+        Input.Advance();
+        RequireEndInEntityOf(TagMark, "XML start tag");
+        return true;
+    }
+    const MarkType CloseMark = Input.GetMark();
+    if (not TestLiteral("/>"))
+        Input.ThrowErrorAt("Text marking the end of an XML element tag was expected: either \">\" to mark the end of "
+                           "a start tag, or \"/>\" to mark the end of an empty element tag.",
+                           MarkType());
+    RequireEndInEntityOf(TagMark, "XML start tag");
+    // An empty-element tag is an element without content, which its declaration must allow.
+    RequireEndOfElement(Opened.State, CloseMark);
+    EndElement(Opened);
+    return false;
+}
+
+inline int HVXML_ParserImp::ReadSpecifiedAttributes()
+{
+    bool Separated = SkipWhitespace();
     int NumAttributes = 0;
     while (IsAtNameStart())
     {
@@ -414,91 +462,104 @@ bool HVXML_ParserImp::ReadStartTag(HVXML_DTDElementValidationState& Parent, Open
         ReadAttributeValue(Attribute.Info.Value);
         Separated = SkipWhitespace();
     }
-    const int NumSpecified = NumAttributes;
+    return NumAttributes;
+}
 
-    if (BeginInfo.IdValue.IsNotNull())
-        BeginInfo.IdValue = HVString();
-    const HVXML_DTDElementDeclaration* Declaration;
-    if (StartTagName.StartsWith("undefined"))
+const HVXML_DTDElementDeclaration* HVXML_ParserImp::DeclareUndefinedElement(int NumSpecified)
+{
+    BeginInfo.Name = StartTagName.ToString();
+    for (int i = 0; i < NumSpecified; ++i)
+        TagAttributes[i].Info.Name = TagAttributes[i].Name.ToString();
+    return DocumentTypeDefinition.DeclareElementAny(BeginInfo.Name);
+}
+
+const HVXML_DTDElementDeclaration* HVXML_ParserImp::FindElementDeclaration(HVXML_DTDElementValidationState& Parent,
+                                                                            const MarkType& NameMark)
+{
+    const HVXML_DTDElementDeclaration* Declaration =
+        DocumentTypeDefinition.LookupElementDeclaration(StartTagName.Chars, StartTagName.Length);
+    if (not Declaration)
+        Input.ThrowErrorAt(Quoted(StartTagName.ToString()) + " is not a recognized XML element type.", NameMark);
+    // The name the declaration holds, rather than a string of its own, unless it is the permissive fallback.
+    BeginInfo.Name = StartTagName.Equals(Declaration->GetName()) ? Declaration->GetName() : StartTagName.ToString();
+    if (not Parent.ValidateChildElement(BeginInfo.Name))
     {
-        BeginInfo.Name = StartTagName.ToString();
-        Declaration = DocumentTypeDefinition.DeclareElementAny(BeginInfo.Name);   // exempt from validation
-        for (int i = 0; i < NumSpecified; ++i)
-            TagAttributes[i].Info.Name = TagAttributes[i].Name.ToString();
+        MarkType Where = NameMark;
+        HVAbstractTextStreamParser::MoveBackward(Where, 1);
+        Input.ThrowErrorAt(Parent.GetErrorMessage(), Where);
     }
-    else
+    return Declaration;
+}
+
+inline bool HVXML_ParserImp::IsSpecifiedBefore(const HVXML_DTDAttributeDeclaration* Declaration, int Count) const
+{
+    // Beyond the limit the set holds the declarations of all attributes checked so far.
+    if (Count > PairwiseAttributeLimit)
+        return SpecifiedDeclarations.count(Declaration) > 0;
+    for (int i = 0; i < Count; ++i)
+        if (TagAttributes[i].Declaration == Declaration)
+            return true;
+    return false;
+}
+
+void HVXML_ParserImp::ValidateSpecifiedAttributes(const HVXML_DTDElementDeclaration& Declaration, int NumSpecified)
+{
+    // An attribute is specified twice when it finds the declaration an earlier one found (an undeclared one fails
+    // at once).
+    const bool UsesSet = NumSpecified > PairwiseAttributeLimit;
+    if (UsesSet)
+        SpecifiedDeclarations.clear();
+    for (int i = 0; i < NumSpecified; ++i)
     {
-        Declaration = DocumentTypeDefinition.LookupElementDeclaration(StartTagName.Chars, StartTagName.Length);
-        if (not Declaration)
-            Input.ThrowErrorAt(Quoted(StartTagName.ToString()) + " is not a recognized XML element type.", NameMark);
-        // The name the declaration holds, rather than a string of its own, unless it is the permissive fallback.
-        BeginInfo.Name =
-            StartTagName.Equals(Declaration->GetName()) ? Declaration->GetName() : StartTagName.ToString();
-        if (not Parent.ValidateChildElement(BeginInfo.Name))
-        {
-            MarkType Where = NameMark;
-            HVAbstractTextStreamParser::MoveBackward(Where, 1);
-            Input.ThrowErrorAt(Parent.GetErrorMessage(), Where);
-        }
-
-        // An attribute is specified twice when it finds the declaration an earlier one found (an undeclared one
-        // fails at once); start tags with many attributes find that through a set rather than pairwise.
-        std::unordered_set<const HVXML_DTDAttributeDeclaration*> SpecifiedDeclarations;
-        const bool UsesSet = NumSpecified > PairwiseAttributeLimit;
-        auto IsSpecified = [&](const HVXML_DTDAttributeDeclaration* AttributeDeclaration, int Before) {
-            if (UsesSet)
-                return SpecifiedDeclarations.count(AttributeDeclaration) > 0;
-            for (int j = 0; j < Before; ++j)
-                if (TagAttributes[j].Declaration == AttributeDeclaration)
-                    return true;
-            return false;
-        };
-        for (int i = 0; i < NumSpecified; ++i)
-        {
-            TagAttributeStruct& Attribute = TagAttributes[i];
-            const HVXML_DTDAttributeDeclaration* AttributeDeclaration =
-                Declaration->LookupAttributeDeclaration(Attribute.Name.Chars, Attribute.Name.Length);
-            if (AttributeDeclaration and IsSpecified(AttributeDeclaration, i))
-                Input.ThrowErrorAt("The attribute " + Quoted(Attribute.Name.ToString()) +
-                                       " is defined more than once in the same XML element.",
-                                   Attribute.NameMark);
-            if (not AttributeDeclaration)
-                Input.ThrowErrorAt(Quoted(Attribute.Name.ToString()) +
-                                       " is not a recognized attribute name for the XML element " +
-                                       Quoted(BeginInfo.Name) + ".",
-                                   Attribute.NameMark);
-            Attribute.Declaration = AttributeDeclaration;
-            if (UsesSet)
-                SpecifiedDeclarations.insert(AttributeDeclaration);
-            Share(Attribute.Info.Name, AttributeDeclaration->GetName());
-            if (not AttributeDeclaration->ValidateValue(Attribute.Info.Value))
-                Input.ThrowErrorAt(AttributeDeclaration->GetValidationErrorMessage(), Attribute.NameMark);
-            if (AttributeDeclaration->GetType() == atID)
-                BeginInfo.IdValue = Attribute.Info.Value;
-            CheckAttributeReferences(*AttributeDeclaration, Attribute.Info.Value, Attribute.NameMark);
-        }
-
-        for (const HVXML_DTDAttributeDeclaration* AttributeDeclaration : Declaration->GetDefaultingAttributeDeclarations())
-        {
-            if (IsSpecified(AttributeDeclaration, NumSpecified))
-                continue;
-            if (AttributeDeclaration->GetDefaultKind() == adRequired)
-                Input.ThrowErrorAt("Missing XML attribute.  The XML attribute " +
-                                       Quoted(AttributeDeclaration->GetName()) +
-                                       " is required, and must appear in every " + Quoted(BeginInfo.Name) + " element.",
-                                   MarkType());
-            TagAttributeStruct& Attribute = TagAttributes[NumAttributes++];
-            Share(Attribute.Info.Name, AttributeDeclaration->GetName());
-            Attribute.Info.Value = AttributeDeclaration->GetDefaultValue();
-            Attribute.NameMark = NameMark;
-            Attribute.ValueMark = NameMark;
-            CheckAttributeReferences(*AttributeDeclaration, Attribute.Info.Value, Input.GetMark());
-        }
+        TagAttributeStruct& Attribute = TagAttributes[i];
+        const HVXML_DTDAttributeDeclaration* AttributeDeclaration =
+            Declaration.LookupAttributeDeclaration(Attribute.Name.Chars, Attribute.Name.Length);
+        if (AttributeDeclaration and IsSpecifiedBefore(AttributeDeclaration, i))
+            Input.ThrowErrorAt("The attribute " + Quoted(Attribute.Name.ToString()) +
+                                   " is defined more than once in the same XML element.",
+                               Attribute.NameMark);
+        if (not AttributeDeclaration)
+            Input.ThrowErrorAt(Quoted(Attribute.Name.ToString()) +
+                                   " is not a recognized attribute name for the XML element " +
+                                   Quoted(BeginInfo.Name) + ".",
+                               Attribute.NameMark);
+        Attribute.Declaration = AttributeDeclaration;
+        if (UsesSet)
+            SpecifiedDeclarations.insert(AttributeDeclaration);
+        Share(Attribute.Info.Name, AttributeDeclaration->GetName());
+        if (not AttributeDeclaration->ValidateValue(Attribute.Info.Value))
+            Input.ThrowErrorAt(AttributeDeclaration->GetValidationErrorMessage(), Attribute.NameMark);
+        if (AttributeDeclaration->GetType() == atID)
+            BeginInfo.IdValue = Attribute.Info.Value;
+        CheckAttributeReferences(*AttributeDeclaration, Attribute.Info.Value, Attribute.NameMark);
     }
+}
 
-    // Namespace declarations, specified or defaulted; they apply to the element's own names.
+int HVXML_ParserImp::AddDefaultedAttributes(const HVXML_DTDElementDeclaration& Declaration, int NumSpecified,
+                                            const MarkType& NameMark)
+{
+    int NumAttributes = NumSpecified;
+    for (const HVXML_DTDAttributeDeclaration* AttributeDeclaration : Declaration.GetDefaultingAttributeDeclarations())
+    {
+        if (IsSpecifiedBefore(AttributeDeclaration, NumSpecified))
+            continue;
+        if (AttributeDeclaration->GetDefaultKind() == adRequired)
+            Input.ThrowErrorAt("Missing XML attribute.  The XML attribute " + Quoted(AttributeDeclaration->GetName()) +
+                                   " is required, and must appear in every " + Quoted(BeginInfo.Name) + " element.",
+                               MarkType());
+        TagAttributeStruct& Attribute = TagAttributes[NumAttributes++];
+        Share(Attribute.Info.Name, AttributeDeclaration->GetName());
+        Attribute.Info.Value = AttributeDeclaration->GetDefaultValue();
+        Attribute.NameMark = NameMark;
+        Attribute.ValueMark = NameMark;
+        CheckAttributeReferences(*AttributeDeclaration, Attribute.Info.Value, Input.GetMark());
+    }
+    return NumAttributes;
+}
+
+bool HVXML_ParserImp::DeclareNamespaces(int NumAttributes)
+{
     bool DeclaresDefaultNamespace = false;
-    const long FirstDeclaredNamespace = NamespaceCount;
     for (int i = 0; i < NumAttributes; ++i)
     {
         TagAttributeStruct& Attribute = TagAttributes[i];
@@ -519,7 +580,11 @@ bool HVXML_ParserImp::ReadStartTag(HVXML_DTDElementValidationState& Parent, Open
                                Attribute.ValueMark);
         Namespaces[NamespaceCount++] = HVXML_Parser::NamespaceInfoStruct{Prefix, Attribute.Info.Value};
     }
+    return DeclaresDefaultNamespace;
+}
 
+inline void HVXML_ParserImp::ExpandTagNames(int NumAttributes, const MarkType& NameMark)
+{
     // The expanded names of namespace declarations are not reported, and stay as they were.
     ExpandElementName(BeginInfo.Name, NameMark, BeginInfo.ExpandedName);
     for (int i = 0; i < NumAttributes; ++i)
@@ -528,7 +593,11 @@ bool HVXML_ParserImp::ReadStartTag(HVXML_DTDElementValidationState& Parent, Open
         if (not Attribute.IsNamespace)
             ExpandAttributeName(Attribute.Info.Name, Attribute.NameMark, Attribute.Info.ExpandedName);
     }
+}
 
+inline void HVXML_ParserImp::ReportStartTag(int NumAttributes, long FirstDeclaredNamespace,
+                                            bool DeclaresDefaultNamespace)
+{
     Parser.Cust_ProcessElementBegin(BeginInfo);
     for (int i = 0; i < NumAttributes; ++i)
         if (not TagAttributes[i].IsNamespace)
@@ -537,37 +606,6 @@ bool HVXML_ParserImp::ReadStartTag(HVXML_DTDElementValidationState& Parent, Open
         Parser.Cust_ProcessNamespace(Namespaces[i]);
     if (DeclaresDefaultNamespace)
         Parser.Cust_ProcessNamespace(HVXML_Parser::NamespaceInfoStruct{HVString(), DefaultNamespace});
-
-    if (IsAt('>'))
-    {
-        Input.Advance();
-        RequireEndInEntityOf(TagMark, "XML start tag");
-        Share(Opened.Name, BeginInfo.Name);
-        Share(Opened.ExpandedName, BeginInfo.ExpandedName);
-        Opened.State = HVXML_DTDElementValidationState(Declaration);
-        Opened.Source = SourceAt(TagMark);
-        return true;
-    }
-    const MarkType CloseMark = Input.GetMark();
-    if (not TestLiteral("/>"))
-        Input.ThrowErrorAt("Text marking the end of an XML element tag was expected: either \">\" to mark the end of "
-                           "a start tag, or \"/>\" to mark the end of an empty element tag.",
-                           MarkType());
-    RequireEndInEntityOf(TagMark, "XML start tag");
-    // An empty-element tag is an element without content, which its declaration must allow.
-    HVXML_DTDElementValidationState State(Declaration);
-    if (not State.ValidateEndOfElement())
-    {
-        MarkType Where = CloseMark;
-        HVAbstractTextStreamParser::MoveForward(Where, State.GetErrorOffset());
-        Input.ThrowErrorAt(State.GetErrorMessage(), Where);
-    }
-    Share(EndInfo.Name, BeginInfo.Name);
-    Share(EndInfo.ExpandedName, BeginInfo.ExpandedName);
-    Parser.Cust_ProcessElementEnd(EndInfo);
-    NamespaceCount = Opened.SavedNamespaceCount;
-    Share(DefaultNamespace, Opened.SavedDefaultNamespace);
-    return false;
 }
 
 void HVXML_ParserImp::CheckAttributeReferences(const HVXML_DTDAttributeDeclaration& Declaration,
@@ -645,7 +683,7 @@ void HVXML_ParserImp::ExpandAttributeName(const HVString& Name, const MarkType& 
         Share(Expanded, Name);
 }
 
-// ---- Attribute values and references -----------------------------------------------------------------------
+// ---- Attribute values -----------------------------------------------------------------------
 
 HVString HVXML_ParserImp::ReadAttributeValue()
 {
@@ -690,7 +728,7 @@ void HVXML_ParserImp::ReadAttributeValue(HVString& Value)
         if (Ch == Quote and Input.GetMark().SectionP->Source == ValueSource)
             break;
         if (Ch == '&')
-            ExpandReferenceInAttributeValue();
+            ExpandReference(rpAttributeValue);
         else if (Ch == '<')   // a reference to 60 stands for the character, which is skipped as read
             Input.ThrowErrorAt("The less-than character '<' cannot appear in an XML attribute value.\n\nIf you "
                                "intended for a literal less-than character to appear in the value, use the &lt; "
@@ -701,56 +739,6 @@ void HVXML_ParserImp::ReadAttributeValue(HVString& Value)
     }
     Value = Input.GetText(Start, Input.GetMark());
     Input.Advance();
-}
-
-void HVXML_ParserImp::ExpandReferenceInAttributeValue()
-{
-    const MarkType ReferenceMark = Input.GetMark();
-    Input.Advance();
-    const bool IsCharacterReference = IsAt('#');
-    Input.MoveToMark(ReferenceMark);
-    if (IsCharacterReference)
-        ExpandCharacterReference();
-    else
-        ExpandGeneralEntityReference(true);
-}
-
-void HVXML_ParserImp::ReadEntityReference(MarkType& NameMark, NameType& Name)
-{
-    const MarkType ReferenceMark = Input.GetMark();
-    Input.Advance();
-    if (not IsAtNameStart())
-        Input.ThrowErrorAt("The name of an XML entity was expected.\n\nIf you intended to have the ampersand character "
-                           "'&' appear literally at this location, use the &amp; entity in place of the ampersand."
-                           "\n\nIf you intended to reference an entity, supply the entity's name immediately after "
-                           "the ampersand character.  Note that entity names must begin with a letter 'A'-'Z''a'-z', "
-                           "an underscore '_', or a colon ':'.",
-                           MarkType());
-    NameMark = Input.GetMark();
-    ReadNameInPlace(Name);
-    if (not IsAt(';'))
-        Input.ThrowErrorAt("A semicolon character ';' denoting the end of an XML entity was expected.", MarkType());
-    Input.Advance();
-    RequireEndInEntityOf(ReferenceMark, "XML entity reference");
-}
-
-void HVXML_ParserImp::ExpandGeneralEntityReference(bool InAttributeValue)
-{
-    const MarkType ReferenceMark = Input.GetMark();
-    MarkType NameMark;
-    NameType Name;
-    ReadEntityReference(NameMark, Name);
-    HVXML_DTDParsedEntityDeclaration* Entity = DocumentTypeDefinition.FindGeneralEntity(Name.Chars, Name.Length);
-    if (Entity and InAttributeValue and Entity->GetKind() == ekExternal)
-        Input.ThrowErrorAt("The XML entity \"&" + Name.ToString() + ";\" is an external entity, which an attribute "
-                           "value cannot refer to.",
-                           NameMark);
-    if (Entity)
-        ExpandEntity(Entity, ReferenceMark);
-    else if (DocumentTypeDefinition.HasDeclarations())
-        Input.ThrowErrorAt("The XML entity \"&" + Name.ToString() + ";\" is not defined.", NameMark);
-    else
-        Input.DeleteText(ReferenceMark, Input.GetMark());
 }
 
 // ---- Text --------------------------------------------------------------------------------------------------

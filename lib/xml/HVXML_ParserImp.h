@@ -24,9 +24,9 @@ public:
 
     // Limits that keep hostile input from running away. Entity references may nest this deep.
     static constexpr int MaximumEntityNesting = 40;
-    // Every entity expansion costs its replacement's length plus this much; a parse may spend
-    // max(MinimumExpansionBudget, ExpansionBudgetFactor x the size of its input texts).
-    static constexpr long ExpansionCost = 64;
+    // The expansion of a declared entity spends the length of its replacement text; a parse may spend
+    // max(MinimumExpansionBudget, ExpansionBudgetFactor x the size of its input texts). Character references and
+    // the predefined entities stand for one character each: they add nothing and spend nothing.
     static constexpr long MinimumExpansionBudget = 4L * 1024 * 1024;
     static constexpr long ExpansionBudgetFactor = 8;
     // Parenthesised groups of a content model may nest this deep.
@@ -129,8 +129,24 @@ public:
     // replacement text of an entity holds whole markup. What names the markup ("XML comment").
     void RequireEndInEntityOf(const MarkType& Opening, const char* What);
 
-    // At "&#": replaces the reference by its byte, which then counts as read.
-    void ExpandCharacterReference();
+    // Where a reference stands: content and attribute values expand every reference; an entity value expands
+    // character references and keeps references to general entities for where the entity is used.
+    enum ReferencePlace
+    {
+        rpContent,
+        rpAttributeValue,
+        rpEntityValue
+    };
+    // At '&': a character reference or a reference to a general entity.
+    void ExpandReference(ReferencePlace Place);
+    // After "&#", with ReferenceMark at the '&': replaces the reference by its byte, which then counts as read.
+    void ExpandCharacterReference(const MarkType& ReferenceMark);
+    // After '&' not followed by '#': reads the reference, which then counts as read, into the entity's Name and
+    // where that starts.
+    void ReadEntityReference(const MarkType& ReferenceMark, MarkType& NameMark, NameType& Name);
+    // After '&' not followed by '#' in content or an attribute value: expands the entity, or (while nothing is
+    // declared) drops the reference.
+    void ExpandGeneralEntityReference(const MarkType& ReferenceMark, bool InAttributeValue);
     // The activity of reading the replacement of the character reference whose digits run from DigitsMark to the
     // position, and that of an entity's replacement text: each made once, since documents repeat references.
     const HVString& CharacterReferenceActivity(bool Hexadecimal, const MarkType& DigitsMark);
@@ -139,10 +155,16 @@ public:
     // goes on at its start. Refuses self-reference, too deep nesting and runaway growth. Returns the length of
     // the replacement text.
     long ExpandEntity(HVXML_DTDParsedEntityDeclaration* Entity, const MarkType& ReferenceMark);
+    // The value of a parameter entity being read. A reference in it to the entity itself is recursion, although
+    // the entity is not declared yet; so is one to an entity whose value lost a reference to it (below).
+    struct ParameterEntityValueStruct
+    {
+        HVString Name;
+        bool LostReferences = false;   // whether the value lost references, or took in a value that did
+    };
     // At '%': a parameter-entity reference, expanded or (while nothing is declared) dropped. Returns the length
-    // of the replacement text. DeclaredName names the parameter entity whose value is being read: a reference to
-    // it is recursion, although it is not declared yet.
-    long ExpandParameterEntityReference(const HVString& DeclaredName = HVString());
+    // of the replacement text. Value is the parameter entity's value the reference stands in, if any.
+    long ExpandParameterEntityReference(ParameterEntityValueStruct* Value = nullptr);
     // While at '%': expands the reference and skips whitespace.
     void SkipParameterEntityReferences();
 
@@ -151,6 +173,18 @@ public:
     // The text a system literal names; a failure is thrown in the parser's form at LiteralMark.
     HVString ReadExternalText(const HVString& SystemLiteral, const MarkType& LiteralMark);
     HVXML_Parser::TextDeclInfoStruct ParseTextDeclaration();
+    // After "version" in an XML or text declaration: "=" and the version, which must be one of XML 1.
+    HVString ReadVersionValue();
+    // A pseudo-attribute of an XML or text declaration, with the mark of its value's quote.
+    struct PseudoAttributeStruct
+    {
+        HVString Name;
+        HVString Value;
+        MarkType ValueMark;
+    };
+    // The next pseudo-attribute into Attribute; false, after "?>", when the declaration ends. Separated tells
+    // whether whitespace went before; it then tells whether whitespace follows.
+    bool ReadPseudoAttribute(bool& Separated, PseudoAttributeStruct& Attribute);
 
     // ---- Document grammar (HVXML_ParserDocument.cpp) ----
 
@@ -174,11 +208,48 @@ public:
         HVString SavedDefaultNamespace;
         const SourceType* Source = nullptr;   // the text that holds the start tag, and must hold the end tag
     };
-    // RootMark is at the '<' of the root element, the position after it.
+    // RootMark is at the '<' of the root element, the position after it. The steps of reading elements below are
+    // used in HVXML_ParserDocument.cpp alone; those marked inline are defined there so, as they run for every tag
+    // or run of text.
     void ReadElements(const MarkType& RootMark);
+    // Character data from the position up to the next '<', where the position then is: references expanded,
+    // carriage returns noted in HadCarriageReturn.
+    inline void ReadCharacterData(bool& HadCarriageReturn);
+    // At the '/' of the end tag of Element, whose '<' is at TagMark. Delivers the end event.
+    void ReadEndTag(OpenElementStruct& Element, const MarkType& TagMark);
+    // Throws the error of content that State does not accept as complete, placed from Where on.
+    inline void RequireEndOfElement(HVXML_DTDElementValidationState& State, MarkType Where);
+    // Delivers the end event of Element and ends the scope of its namespace declarations.
+    inline void EndElement(const OpenElementStruct& Element);
+    // After '<', at what follows it in content that is no start or end tag: a processing instruction, a CDATA
+    // section or a comment, or an error. Opening is at the '<'.
+    void ReadOtherMarkupInContent(HVXML_DTDElementValidationState& State, const MarkType& Opening);
+
     // At the name of a start tag, whose '<' is at TagMark. Delivers the begin events; for an empty-element tag
     // also the end event. Returns true, with Opened filled in, when the element has content to read.
     bool ReadStartTag(HVXML_DTDElementValidationState& Parent, OpenElementStruct& Opened, const MarkType& TagMark);
+    // The steps of a start tag, in order. The attributes as written, into TagAttributes; returns their count.
+    inline int ReadSpecifiedAttributes();
+    // For an element whose name begins with "undefined", exempt from validation: declares it as ANY at its first
+    // use and takes its attributes as they stand.
+    const HVXML_DTDElementDeclaration* DeclareUndefinedElement(int NumSpecified);
+    // The declaration of the element, which Parent must admit as its next child.
+    const HVXML_DTDElementDeclaration* FindElementDeclaration(HVXML_DTDElementValidationState& Parent,
+                                                              const MarkType& NameMark);
+    // Each specified attribute declared once for the element, its value normalised and valid.
+    void ValidateSpecifiedAttributes(const HVXML_DTDElementDeclaration& Declaration, int NumSpecified);
+    // Whether one of the first Count attributes of the tag has Declaration.
+    inline bool IsSpecifiedBefore(const HVXML_DTDAttributeDeclaration* Declaration, int Count) const;
+    // Adds the attributes with a default that are not specified, after refusing a missing #REQUIRED one; returns
+    // the count of attributes then.
+    int AddDefaultedAttributes(const HVXML_DTDElementDeclaration& Declaration, int NumSpecified,
+                               const MarkType& NameMark);
+    // The namespace declarations among the attributes, specified or defaulted, come into scope: they apply to the
+    // element's own names. Returns whether the default namespace is declared.
+    bool DeclareNamespaces(int NumAttributes);
+    inline void ExpandTagNames(int NumAttributes, const MarkType& NameMark);
+    // The begin, attribute and namespace events of the tag.
+    inline void ReportStartTag(int NumAttributes, long FirstDeclaredNamespace, bool DeclaresDefaultNamespace);
     // The checks that reach beyond one attribute's value: IDs unique in the document, ENTITY values naming
     // declared entities. Mark is where an error is placed.
     void CheckAttributeReferences(const HVXML_DTDAttributeDeclaration& Declaration, const HVString& Value,
@@ -186,12 +257,6 @@ public:
     // At the opening quote: reads an attribute value, references expanded, into Value.
     void ReadAttributeValue(HVString& Value);
     HVString ReadAttributeValue();
-    void ExpandReferenceInAttributeValue();
-    // At '&' not followed by '#': reads the reference, which then counts as read, into the entity's Name and
-    // where that starts.
-    void ReadEntityReference(MarkType& NameMark, NameType& Name);
-    // At '&' not followed by '#' in content or an attribute value.
-    void ExpandGeneralEntityReference(bool InAttributeValue);
     // Expanded becomes the expanded name of an element or attribute named Name.
     void ExpandElementName(const HVString& Name, const MarkType& NameMark, HVString& Expanded);
     void ExpandAttributeName(const HVString& Name, const MarkType& NameMark, HVString& Expanded);
@@ -211,12 +276,21 @@ public:
     void ReadElementDeclaration();
     void ReadContentSpecification(const HVString& Name);
     void ReadContentParticle(HVXML_ElementContentModel& Model, int Depth);
+    // Names separated by '|' up to the closing ')', after which the position then is: the rest of a list whose
+    // first item has been read (the "#PCDATA" of mixed content) when AfterFirstItem, else a list that begins with
+    // a name. A name listed twice is refused with the message RepeatedNameMessage makes of it, quoted.
+    class NameList;
+    template <class MakeMessage>
+    void ReadNameAlternatives(NameList& Names, bool AfterFirstItem, MakeMessage RepeatedNameMessage);
     void ReadAttributeListDeclaration();
     // Element is the declaration of the list's element, replaced by the one adding the attribute gives.
     void ReadAttributeDefinition(const HVString& ElementName, const HVXML_DTDElementDeclaration*& Element);
+    // The type of an attribute definition, and its default, which must suit the type.
+    void ReadAttributeType(HVXML_DTDAttributeDeclaration& Declaration);
+    void ReadAttributeDefault(HVXML_DTDAttributeDeclaration& Declaration);
     void ReadEntityDeclaration();
-    // DeclaredParameterEntity: as for ExpandParameterEntityReference; empty for a general entity.
-    HVString ReadEntityValue(const HVString& DeclaredParameterEntity);
+    // ParameterEntityValue: as for ExpandParameterEntityReference; null for a general entity.
+    HVString ReadEntityValue(ParameterEntityValueStruct* ParameterEntityValue);
     // Refuses a public identifier with a character outside the set a public identifier may hold.
     void CheckPublicIdentifier(const HVString& PublicId, const MarkType& QuoteMark);
 
@@ -244,6 +318,10 @@ public:
         bool IsNamespace = false;
     };
     HVAutosizeArray<TagAttributeStruct> TagAttributes;
+    // A tag with more attributes than this finds repeated ones through the set of their declarations rather than
+    // pairwise; the set is filled only for such a tag.
+    static constexpr int PairwiseAttributeLimit = 16;
+    std::unordered_set<const HVXML_DTDAttributeDeclaration*> SpecifiedDeclarations;
     // The names and records of the tags and text being read, their strings reused in the same way.
     NameType StartTagName;
     NameType EndTagName;
@@ -256,6 +334,13 @@ public:
 
 private:
     void StartInput();
+
+    // While nothing is declared, a reference to an undeclared parameter entity vanishes. In the value of an entity
+    // that can happen only in the first declaration of the DTD: the names lost there are kept, with the parameter
+    // entities whose values took in a value that lost them, so that an entity declared later under a lost name
+    // cannot refer to itself through them.
+    std::unordered_set<HVString, HVXML_NameHash> NamesLostFromValues;
+    std::unordered_set<HVString, HVXML_NameHash> ValuesMissingLostNames;
 
     // The entity expansions that enclose the position, innermost last, each with the data source that holds
     // its replacement text: what makes self-reference and nesting depth visible.

@@ -57,6 +57,17 @@ const HVString& OneByteText(unsigned char Byte)
     return Texts[Byte];
 }
 
+// Versions "1." followed by digits: those of XML 1.0, which later versions 1.x may be read as.
+bool IsSupportedVersion(const HVString& Version)
+{
+    if (Version.GetLength() < 3 or Version[0] != '1' or Version[1] != '.')
+        return false;
+    for (int i = 2; i < Version.GetLength(); ++i)
+        if (not IsDecimalDigit(Version[i]))
+            return false;
+    return true;
+}
+
 // Character references whose activities are kept, the latest ones.
 constexpr size_t MaximumCharacterReferenceActivities = 16;
 
@@ -271,10 +282,29 @@ void HVXML_ParserImp::RequireEndInEntityOf(const MarkType& Opening, const char* 
 
 // ---- References --------------------------------------------------------------------------------------------
 
-void HVXML_ParserImp::ExpandCharacterReference()
+void HVXML_ParserImp::ExpandReference(ReferencePlace Place)
 {
     const MarkType ReferenceMark = Input.GetMark();
-    RequireLiteral("&#");
+    Input.Advance();
+    if (IsAt('#'))
+    {
+        Input.Advance();
+        ExpandCharacterReference(ReferenceMark);
+    }
+    else if (Place == rpEntityValue)
+    {
+        // A general entity is expanded where the entity being declared is used, but must be referred to here all
+        // the same.
+        MarkType NameMark;
+        NameType Name;
+        ReadEntityReference(ReferenceMark, NameMark, Name);
+    }
+    else
+        ExpandGeneralEntityReference(ReferenceMark, Place == rpAttributeValue);
+}
+
+void HVXML_ParserImp::ExpandCharacterReference(const MarkType& ReferenceMark)
+{
     const bool Hexadecimal = IsAt('x');
     if (Hexadecimal)
         Input.Advance();
@@ -311,6 +341,41 @@ void HVXML_ParserImp::ExpandCharacterReference()
     RequireEndInEntityOf(ReferenceMark, "XML character reference");
     Input.ReplaceText(ReferenceMark, Input.GetMark(), OneByteText(static_cast<unsigned char>(Value)), Activity,
                       caAfterNewText);
+}
+
+void HVXML_ParserImp::ReadEntityReference(const MarkType& ReferenceMark, MarkType& NameMark, NameType& Name)
+{
+    if (not IsAtNameStart())
+        Input.ThrowErrorAt("The name of an XML entity was expected.\n\nIf you intended to have the ampersand character "
+                           "'&' appear literally at this location, use the &amp; entity in place of the ampersand."
+                           "\n\nIf you intended to reference an entity, supply the entity's name immediately after "
+                           "the ampersand character.  Note that entity names must begin with " +
+                               HVString(NameStartDescription) + ".",
+                           MarkType());
+    NameMark = Input.GetMark();
+    ReadNameInPlace(Name);
+    if (not IsAt(';'))
+        Input.ThrowErrorAt("A semicolon character ';' denoting the end of an XML entity was expected.", MarkType());
+    Input.Advance();
+    RequireEndInEntityOf(ReferenceMark, "XML entity reference");
+}
+
+void HVXML_ParserImp::ExpandGeneralEntityReference(const MarkType& ReferenceMark, bool InAttributeValue)
+{
+    MarkType NameMark;
+    NameType Name;
+    ReadEntityReference(ReferenceMark, NameMark, Name);
+    HVXML_DTDParsedEntityDeclaration* Entity = DocumentTypeDefinition.FindGeneralEntity(Name.Chars, Name.Length);
+    if (Entity and InAttributeValue and Entity->GetKind() == ekExternal)
+        Input.ThrowErrorAt("The XML entity \"&" + Name.ToString() + ";\" is an external entity, which an attribute "
+                           "value cannot refer to.",
+                           NameMark);
+    if (Entity)
+        ExpandEntity(Entity, ReferenceMark);
+    else if (DocumentTypeDefinition.HasDeclarations())
+        Input.ThrowErrorAt("The XML entity \"&" + Name.ToString() + ";\" is not defined.", NameMark);
+    else
+        Input.DeleteText(ReferenceMark, Input.GetMark());
 }
 
 const HVString& HVXML_ParserImp::CharacterReferenceActivity(bool Hexadecimal, const MarkType& DigitsMark)
@@ -379,7 +444,8 @@ long HVXML_ParserImp::ExpandEntity(HVXML_DTDParsedEntityDeclaration* Entity, con
     }
     if (FirstLoad)   // an external text is input, not growth
         ExpansionBudget += ExpansionBudgetFactor * Text.GetLength();
-    ExpansionSpent += Text.GetLength() + ExpansionCost;
+    if (not HVXML_DocumentTypeDefinition::IsPredefinedEntity(*Entity))
+        ExpansionSpent += Text.GetLength();
     if (ExpansionSpent > ExpansionBudget)
         Input.ThrowErrorAt(Refusal() + " cannot be expanded: the entity references of this document expand to more text "
                                "than the document can reasonably hold.",
@@ -391,7 +457,7 @@ long HVXML_ParserImp::ExpandEntity(HVXML_DTDParsedEntityDeclaration* Entity, con
     return Text.GetLength();
 }
 
-long HVXML_ParserImp::ExpandParameterEntityReference(const HVString& DeclaredName)
+long HVXML_ParserImp::ExpandParameterEntityReference(ParameterEntityValueStruct* Value)
 {
     const MarkType ReferenceMark = Input.GetMark();
     RequireLiteral("%");
@@ -400,12 +466,25 @@ long HVXML_ParserImp::ExpandParameterEntityReference(const HVString& DeclaredNam
     RequireLiteral(";");
     RequireEndInEntityOf(ReferenceMark, "XML parameter-entity reference");
     HVXML_DTDParsedEntityDeclaration* Entity = DocumentTypeDefinition.FindParameterEntity(Name);
+    if (Value)
+    {
+        // The entity itself, not declared yet, or one whose value lost a reference to it.
+        const bool TakesInLostNames = Entity and ValuesMissingLostNames.count(Name) > 0;
+        const bool RefersToItself =
+            Entity ? TakesInLostNames and NamesLostFromValues.count(Value->Name) > 0 : Name == Value->Name;
+        if (RefersToItself)
+            Input.ThrowErrorAt("The XML parameter entity \"%" + Value->Name + ";\"" + SelfReference, ReferenceMark);
+        Value->LostReferences = Value->LostReferences or TakesInLostNames;
+    }
     if (Entity)
         return ExpandEntity(Entity, ReferenceMark);
-    if (Name == DeclaredName)
-        Input.ThrowErrorAt("The XML parameter entity \"%" + Name + ";\"" + SelfReference, ReferenceMark);
     if (DocumentTypeDefinition.HasDeclarations())
         Input.ThrowErrorAt("The XML parameter entity \"%" + Name + ";\" is not defined.", NameMark);
+    if (Value)
+    {
+        NamesLostFromValues.insert(Name);
+        Value->LostReferences = true;
+    }
     Input.DeleteText(ReferenceMark, Input.GetMark());
     return 0;
 }
@@ -439,6 +518,37 @@ HVString HVXML_ParserImp::ReadExternalText(const HVString& SystemLiteral, const 
     }
 }
 
+bool HVXML_ParserImp::ReadPseudoAttribute(bool& Separated, PseudoAttributeStruct& Attribute)
+{
+    if (TestLiteral("?>"))
+        return false;
+    if (not Separated)
+        ThrowWhitespaceExpected();
+    Attribute.Name = ReadName();
+    SkipWhitespace();
+    RequireLiteral("=");
+    SkipWhitespace();
+    Attribute.ValueMark = Input.GetMark();
+    Attribute.Value = ReadQuotedString();
+    Separated = SkipWhitespace();
+    return true;
+}
+
+HVString HVXML_ParserImp::ReadVersionValue()
+{
+    SkipWhitespace();
+    RequireLiteral("=");
+    SkipWhitespace();
+    const MarkType ValueMark = Input.GetMark();
+    const HVString Version = ReadQuotedString();
+    if (not IsSupportedVersion(Version))
+        Input.ThrowErrorAt("The XML version " + Quoted(Version) +
+                               " is not supported.  The version must be \"1.\" followed by one or more digits, "
+                               "such as \"1.0\".",
+                           ValueMark);
+    return Version;
+}
+
 HVXML_Parser::TextDeclInfoStruct HVXML_ParserImp::ParseTextDeclaration()
 {
     HVXML_Parser::TextDeclInfoStruct Info;
@@ -453,26 +563,16 @@ HVXML_Parser::TextDeclInfoStruct HVXML_ParserImp::ParseTextDeclaration()
     bool Separated = true;   // the blank of "<?xml "
     if (TestLiteral("version"))
     {
-        SkipWhitespace();
-        RequireLiteral("=");
-        SkipWhitespace();
-        ReadQuotedString();
+        ReadVersionValue();
         Separated = SkipWhitespace();
     }
     bool HasEncoding = false;
-    while (not TestLiteral("?>"))
+    PseudoAttributeStruct Attribute;
+    while (ReadPseudoAttribute(Separated, Attribute))
     {
-        if (not Separated)
-            ThrowWhitespaceExpected();
-        const HVString Name = ReadName();
-        SkipWhitespace();
-        RequireLiteral("=");
-        SkipWhitespace();
-        const HVString Value = ReadQuotedString();
-        Separated = SkipWhitespace();
-        if (Name == "encoding")
+        if (Attribute.Name == "encoding")
         {
-            Info.Encoding = Value;
+            Info.Encoding = Attribute.Value;
             HasEncoding = true;
         }
     }

@@ -37,12 +37,12 @@ void HVXML_Reader::Cust_ProcessElementEnd(const ElementEndInfoStruct&)
 
 void HVXML_Reader::Cust_ProcessText(const TextInfoStruct& Info)
 {
-    Tree.AddText(ParentNodeStack.Top(), Info.Text);
+    Tree.AddText(ParentNodeStack.Top(), RepeatedTexts.Share(Info.Text));
 }
 
 void HVXML_Reader::Cust_ProcessAttribute(const AttributeInfoStruct& Info)
 {
-    Tree.AddAttribute(ParentNodeStack.Top(), Info.ExpandedName, Info.Value);
+    Tree.AddAttribute(ParentNodeStack.Top(), Info.ExpandedName, RepeatedTexts.Share(Info.Value));
 }
 
 void HVXML_Reader::Cust_ProcessNamespace(const NamespaceInfoStruct& Info)

@@ -5,6 +5,7 @@
 
 #include "lib/core/HV_Stack.h"
 #include "lib/xml/HVXML_Parser.h"
+#include "lib/xml/HVXML_RepeatedTexts.h"
 #include "lib/xml/HVXML_XMLTree.h"
 
 class HVXML_Reader : public HVXML_Parser
@@ -30,6 +31,8 @@ public:
 
 private:
     HVXML_Tree Tree;
+    // Texts and attribute values the document repeats, held once by the tree.
+    HVXML_RepeatedTexts RepeatedTexts;
     // The open nodes: the root at the bottom, then every element begun and not yet ended.
     HVStack<const HVXML_Node*, 20> ParentNodeStack;
 };

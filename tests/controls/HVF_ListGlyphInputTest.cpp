@@ -242,6 +242,31 @@ TEST_F(ListInputTest, KeyboardBrowsingWithADelayReportsOnceAfterTheRelease)
     EXPECT_EQ(HVTimer::CountTimers(), 0);
 }
 
+// Whoever takes the keyboard elsewhere has a keyboard change that still waits reported at once, whether it waits
+// for the key release or for the delay; with nothing waiting nothing is reported.
+TEST_F(ListInputTest, AWaitingKeyboardChangeIsReportedWhenAsked)
+{
+    ShowList(0, "A B C", 200, 100);
+    List->SetSelectionChangeNotificationDelay(HVFGetTimeMetric(tmListChangeNotificationDelay));
+    List->ReportPendingSelectionChange();
+    EXPECT_TRUE(Notifications().empty());
+    Key<HVFDownKeyMessage>(kcDown);
+    List->ReportPendingSelectionChange();
+    EXPECT_EQ(Notifications(), std::vector<std::string>{"select 1"});
+    EXPECT_FALSE(List->HasPendingKeyNotification());
+    // The release after it starts no delay.
+    Key<HVFUpKeyMessage>(kcDown);
+    EXPECT_EQ(List->GetNotificationDelayTimer(), nullptr);
+
+    Key<HVFDownKeyMessage>(kcDown);
+    Key<HVFUpKeyMessage>(kcDown);
+    ASSERT_NE(List->GetNotificationDelayTimer(), nullptr);
+    List->ReportPendingSelectionChange();
+    EXPECT_EQ(Notifications(), (std::vector<std::string>{"select 1", "select 1"}));
+    EXPECT_EQ(List->GetNotificationDelayTimer(), nullptr);
+    EXPECT_EQ(HVTimer::CountTimers(), 0);
+}
+
 TEST_F(ListInputTest, ApplicationSelectionsReportOnlyWhenAsked)
 {
     ShowList(1, "A(B(C)) D", 200, 100);

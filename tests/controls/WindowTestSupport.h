@@ -50,7 +50,9 @@ protected:
     {
         Window = new TestWindow(new TopLevelGlyph(Content));
         Window->Create(Placement);
-        Window->Show(shNormal);
+        // Shown first and focused afterwards, as the program's dialogs are: a window activated as it appears waits
+        // for a window manager when it closes, which a virtual display does not have.
+        Window->Show(SW_SHOWNA);
         Window->SetFocus();
         Handle = Window->GetWindowHandle();
         PumpMessages();

@@ -185,3 +185,43 @@ TEST(HVMap, OwnsAutoPtrValues)
     }
     EXPECT_EQ(Live, 0);
 }
+
+TEST(HVMap, AGrowingMapGrowsWithWhatItHolds)
+{
+    // A fixed map keeps its buckets, and so its order of iteration, however full it is; a growing one keeps them
+    // within its owner's sizing.
+    HVMap<int, int> Fixed(7);
+    HVMap<int, int> Small(7, hmGrowing);
+    for (int Key = 0; Key < 100; ++Key)
+        Fixed.Insert(Key, Key);
+    for (int Key = 0; Key < 2 * 7 - 1; ++Key)
+        Small.Insert(Key, Key);
+    EXPECT_EQ(Fixed.GetBucketCount(), 7);
+    EXPECT_EQ(Small.GetBucketCount(), 7);
+
+    // Filled far beyond it, the growing map grows with what it holds, and every key stays found with its value.
+    HVMap<int, int> Map(7, hmGrowing);
+    const int Count = 10000;
+    for (int Key = 0; Key < Count; ++Key)
+        Map.Insert(Key * 7, Key);
+    EXPECT_EQ(Map.CountElements(), Count);
+    EXPECT_GE(Map.GetBucketCount(), Count / HVMapBase::MaxLoad / 2);
+    EXPECT_LE(Map.GetBucketCount(), Count);
+    for (int Key = 0; Key < Count; ++Key)
+    {
+        int Value = -1;
+        ASSERT_TRUE(Map.Lookup(Key * 7, Value));
+        EXPECT_EQ(Value, Key);
+    }
+    int Visited = 0;
+    for (auto Pair = Map.GetReadOnlyIterator(); Pair.IsValid(); Pair.Advance())
+        ++Visited;
+    EXPECT_EQ(Visited, Count);
+    for (int Key = 0; Key < Count; Key += 2)
+        Map.Remove(Key * 7);
+    EXPECT_EQ(Map.CountElements(), Count / 2);
+    EXPECT_FALSE(Map.ContainsKey(0));
+    EXPECT_TRUE(Map.ContainsKey(7));
+    Map.Clear();
+    EXPECT_TRUE(Map.IsEmpty());
+}

@@ -314,6 +314,34 @@ TEST_F(HVPrinterTest, PagesAlternateBetweenOddAndEvenAreas)
     Job.EndPage();
 }
 
+// Until Page Setup has run, what prints and what the preview lays out keeps the margins the dialog shows then: an
+// inch on every side. The dialog is asked for its own defaults.
+TEST_F(HVPrinterTest, UntilPageSetupHasRunThePagesKeepAnInchOnEverySide)
+{
+    const HVCurrentPrinterInfoType Inch =
+        HVComputePrinterPageMetrics(LetterAt600Dpi(), Margins(1000, 1000, 1000, 1000, 4));
+    ExpectRectangle(Inch.OddPageAreaInDeviceUnits, 451, 450, 3897, 5399);
+    const HVCurrentPrinterInfoType Info = HVGetCurrentPrinterInfo();
+    EXPECT_EQ(Info.OddPageAreaInDeviceUnits, Inch.OddPageAreaInDeviceUnits);
+    ExpectRectangle(Info.OddPageAreaInMillimetres, Inch.OddPageAreaInMillimetres.Origin.X,
+                    Inch.OddPageAreaInMillimetres.Origin.Y, Inch.OddPageAreaInMillimetres.Extent.X,
+                    Inch.OddPageAreaInMillimetres.Extent.Y);
+    {
+        HVPrinterDocument Job = HVBeginPrintJob("Report", Options, pcAskUser);
+        Job.StartPage();
+        EXPECT_EQ(Job.GetPageRectangle(), Inch.OddPageAreaInDeviceUnits);
+        Job.EndPage();
+    }
+    Printer.PageSetup = [](PAGESETUPDLGA& Dialog) {
+        Dialog.Flags = PSD_MARGINS | PSD_INTHOUSANDTHSOFINCHES;
+        Dialog.rtMargin = {1000, 1000, 1000, 1000};
+        return true;
+    };
+    HVShowPageSetupDialog();
+    EXPECT_EQ(Printer.PageSetupSeen.Flags & PSD_MARGINS, 0u);
+    EXPECT_EQ(HVGetCurrentPrinterInfo().OddPageAreaInDeviceUnits, Inch.OddPageAreaInDeviceUnits);
+}
+
 TEST_F(HVPrinterTest, PrintDialogOffersWhatTheOptionsAllow)
 {
     struct Case

@@ -60,8 +60,12 @@ TEST(HVFO_ExportDocumentToText, WordsStandOnACharacterGridInReadingOrder)
         // 40 / 2.11667 = 18.9: nineteen blanks.
         {"a first word 40 mm in", {{"ab", 40, 100}}, std::string(19, ' ') + "ab\n"},
         {"words of one line, left to right", {{"cd", 3 * c, 100}, {"ab", 0, 100}}, "ab cd\n"},
-        // A word that starts before the end of the previous one follows it directly.
+        // A word that starts before the end of the previous one follows it directly, and so does one that starts
+        // where it ends.
         {"overlapping words", {{"ab", 0, 100}, {"cd", c, 100}}, "abcd\n"},
+        {"touching words", {{"ab", 0, 100}, {"cd", 2 * c + 1e-9, 100}}, "abcd\n"},
+        // Words that stand apart on the page stay apart, however little the gap.
+        {"words a third of a character apart", {{"ab", 0, 100}, {"cd", 2.3 * c, 100}}, "ab cd\n"},
         {"one line height apart", {{"ab", 0, 100}, {"cd", 0, 100 - h}}, "ab\ncd\n"},
         {"two line heights apart", {{"ab", 0, 100}, {"cd", 0, 100 - 2 * h}}, "ab\n\ncd\n"},
         // A raised word is a line of its own: lines group by exactly equal heights.
@@ -77,6 +81,68 @@ TEST(HVFO_ExportDocumentToText, GapsOfAbsurdSizeStayBounded)
     const std::string Text = Grid({{"ab", 0, 1e12}, {"cd", 1e12, 0}});
     EXPECT_LT(Text.size(), 30000u);
     EXPECT_EQ(Text.substr(0, 3), "ab\n");
+}
+
+namespace
+{
+std::string FlowCells(const std::vector<std::string>& Texts)
+{
+    std::string Row = "<hvfo_row>";
+    for (const std::string& Text : Texts)
+        Row += "<hvfo_flowcell justification='right'>" + Text + "</hvfo_flowcell>";
+    return Row + "</hvfo_row>";
+}
+
+// The column at which Word starts in the line of the text that holds it.
+size_t ColumnOf(const std::string& Text, const std::string& Word)
+{
+    for (const std::string& Line : Lines(Text))
+        if (Line.find(Word) != std::string::npos)
+            return Line.find(Word);
+    return std::string::npos;
+}
+} // namespace
+
+TEST(HVFO_ExportDocumentToText, TheColumnsOfATableWiderThanThePageStayApartAndWhole)
+{
+    // Six columns whose widest words, with the cells' margins, need more than the 165.1 mm of the text's page.
+    const std::string Table = "<hvfo_table>" +
+                              FlowCells({"Technology", "Efficiency, %", "Capital, $", "Annual cost, $/yr",
+                                         "Removed, tons/yr", "Cost per ton, $"}) +
+                              FlowCells({"Recuperative thermal oxidizer", "98", "1,004,586", "707,788", "197", "3,593"}) +
+                              FlowCells({"Elevated steam-assisted flare", "98", "688,238", "20,232,846", "197",
+                                         "102,715"}) +
+                              "</hvfo_table>";
+    const std::string Text = HVFO_ExportDocumentToTextString(MakeDocument(OneSection(Table))).GetChars();
+    for (const char* Cell : {"Efficiency,", "Annual", "cost, $/yr", "tons/yr", "Cost", "ton, $", "1,004,586",
+                             "20,232,846", "102,715"})
+        EXPECT_NE(Text.find(Cell), std::string::npos) << Cell << "\n" << Text;
+    for (const char* Glued : {"1973", "197102", "$/yrtons"})
+        EXPECT_EQ(Text.find(Glued), std::string::npos) << Glued << "\n" << Text;
+    // Right-justified numbers end in the same column, row after row.
+    EXPECT_EQ(ColumnOf(Text, "3,593") + 5, ColumnOf(Text, "102,715") + 7) << Text;
+}
+
+TEST(HVFO_ExportDocumentToText, TheGridFollowsTheFixedPitchFontTheSystemGives)
+{
+    const HVFO_Document Document = MakeDocument(OneSection(
+        "<hvfo_para>Weekly Status</hvfo_para><hvfo_para>All systems nominal.</hvfo_para>"
+        "<hvfo_table>" + FlowCells({"Pump", "12.5"}) + FlowCells({"Fan motor", "7"}) + "</hvfo_table>"));
+    // The face the layout asks for when the system has no Courier New: the family and pitch choose a fixed-pitch
+    // face. And a fixed-pitch font of other metrics.
+    HVRAbstractFont Missing = HVFO_GetTextExportFont();
+    Missing.SetFaceName("No Such Typeface");
+    HVRAbstractFont Larger = HVFO_GetTextExportFont();
+    Larger.SetPoints(12);
+    for (const HVRAbstractFont& Font : {HVFO_GetTextExportFont(), Missing, Larger})
+    {
+        const std::string Text = HVFO_ExportDocumentToTextString(Document, Font).GetChars();
+        const std::string What = std::string(Font.GetFaceName().GetChars()) + " " + std::to_string(Font.GetPoints());
+        EXPECT_EQ(Lines(Text).front(), "Weekly Status") << What << "\n" << Text;
+        EXPECT_NE(Text.find("\nAll systems nominal.\n"), std::string::npos) << What << "\n" << Text;
+        EXPECT_NE(Text.find("Fan motor"), std::string::npos) << What << "\n" << Text;
+        EXPECT_EQ(ColumnOf(Text, "12.5"), ColumnOf(Text, "7") - 3) << What << "\n" << Text;
+    }
 }
 
 TEST(HVFO_ExportDocumentToText, ASampleReportKeepsItsReadingOrderAndTableColumns)

@@ -4,11 +4,15 @@
 #include "lib/documents/HVFO_DocumentRenderer.h"
 #include "lib/documents/HVFO_ImageCanvas.h"
 #include "lib/documents/HVFO_PageImageFiles.h"
+#include "lib/documents/HVRPT_ReportDocument.h"
+#include "lib/core/HV_FileName.h"
 #include "tests/support/FailedAssertions.h"
 
 #include "HTMLTestSupport.h"
 #include "HVFO_LayoutTestSupport.h"
 
+#include <algorithm>
+#include <fstream>
 #include <string>
 
 namespace
@@ -168,4 +172,65 @@ TEST(HVFO_PageImageFiles, OneJPEGFilePerPageOfTheLayout)
     EXPECT_EQ(TestFolderFiles(Pages), Expected);
     EXPECT_EQ(HVFO_GetPageImageFileName(7), "page-007.jpg");
     EXPECT_EQ(HVFO_GetPageImageFileName(1234), "page-1234.jpg");
+}
+
+TEST(HVFO_ImageDocumentRenderer, WordsOfALineStandApartOnThePage)
+{
+    // The row of the example's screening table whose space went missing, as the report stylesheet sets it: italic
+    // Times New Roman of 12 points on an A4 page of 96 pixels per inch with margins of 20 mm.
+    TestFolder Folder;
+    const std::string Report = Folder / "Screening.yam";
+    std::ofstream(Report) << "<section><title>Screening</title><table><tableheader>"
+                             "<tablecolumnheader horzjust='left'>Technology</tablecolumnheader>"
+                             "<tablecolumnheader horzjust='right'>Result</tablecolumnheader></tableheader>"
+                             "<tablerow><tablecell><italic>Fixed-bed carbon adsorber with steam regeneration</italic>"
+                             "</tablecell><tablecell><bold>applicable</bold></tablecell></tablerow>"
+                             "<tablerow><tablecell><italic>Packed-tower absorber (water)</italic></tablecell>"
+                             "<tablecell>not applicable: Styrene is too little soluble in water</tablecell></tablerow>"
+                             "<tablerow><tablecell><italic>Dry plate-wire electrostatic precipitator</italic></tablecell>"
+                             "<tablecell>not applicable: the stream carries no particulate matter</tablecell>"
+                             "</tablerow></table></section>";
+    const HVFO_Document Document =
+        HVRPT_ReadReportFile(HVFileName(HVString(Report.c_str())), HVRPT_FormattingStylesheetOptions());
+    const HVPoint2DInt32 Pixels(794, 1123);
+    const HVPoint2DDouble Page(210, 297);
+    HVFO_DocumentRenderer Layout(Document);
+    Layout.SetPageMargins(20, 20, 20, 20);
+    HVFO_ImageCanvas Measuring(HVIMG_Image(2, 2, 1), HVRectangleInt32(0, 0, Pixels.X, Pixels.Y),
+                               HVPICCanvas::dkMemoryBitmap, Page);
+    Layout.Repaginate(Measuring.GetCanvas(), HVFO_DocumentRenderer::CanvasExtent, HVFO_DocumentRenderer::CanvasExtent);
+    HVFO_ImageDocumentRenderer Renderer(Document, Pixels, Page, 1);
+    Renderer.SetDocumentRenderer(&Layout);
+    const HVIMG_Image Image = Renderer.GetPageImage(0);
+
+    HVFO_ExportDocumentToText_WordInfoTable Words;
+    int Count = 0;
+    Layout.CollectTextWords(Words, Count);
+    Words.Sort(Count);
+    ASSERT_GT(Count, 10);
+
+    const double PixelsPerMillimetre = Pixels.X / Page.X;
+    const auto Column = [&](double X) { return static_cast<int>(X * PixelsPerMillimetre); };
+    // The image's rows run from the bottom of the page up, as the page's Y does.
+    const auto Row = [&](double Y) {
+        return std::clamp(static_cast<int>(Y * PixelsPerMillimetre), 0, static_cast<int>(Pixels.Y) - 1);
+    };
+    // Between a word and the next one on its line, a column of the line's band holds no ink: the words do not touch.
+    for (int i = 1; i < Count; ++i)
+    {
+        if (Words[i].Y != Words[i - 1].Y)
+            continue;
+        const int Bottom = Row(Words[i].Y);
+        const int Top = Row(Words[i].Y + 5);
+        ASSERT_LT(Bottom, Top);
+        bool Apart = false;
+        for (int x = Column(Words[i].X) - 4; x <= Column(Words[i].X) and not Apart; ++x)
+        {
+            bool Blank = true;
+            for (int y = Bottom; y <= Top; ++y)
+                Blank = Blank and Image.GetRow(y)[3 * x] > 160;
+            Apart = Blank;
+        }
+        EXPECT_TRUE(Apart) << Words[i - 1].Text.GetChars() << " runs into " << Words[i].Text.GetChars();
+    }
 }

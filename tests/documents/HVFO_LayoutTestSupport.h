@@ -110,7 +110,7 @@ struct LayoutRun
 {
     explicit LayoutRun(bool Paginated = true)
         : Cache(new HVFO_Cache),
-          Context(Canvas, HVFO_ExternalContext(), Cache, Paginated, "Doc", false)
+          Context(Canvas, HVFO_ExternalContext(), Cache, Paginated, "Doc", nullptr)
     {
     }
 

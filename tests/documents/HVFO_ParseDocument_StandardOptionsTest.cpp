@@ -235,3 +235,76 @@ TEST(HVFO_StandardAttributes, ReadsCellSizes)
         EXPECT_TRUE(Size.HasMinHeight and Size.HasMaxHeight) << Case.Attributes;
     }
 }
+
+TEST(HVFO_StandardAttributes, LengthsBeyondWhatALayoutCanUseAreKeptInRangeWithAWarning)
+{
+    // The parent's block left indent is 10 mm. Indents may hang to the left; spaces, margins, borders and font
+    // sizes may not go below their floor.
+    const double Longest = HVFO_LongestLength;
+    using Style = HVFO_FormattingOptions::OptionsRef1Type;
+    const struct
+    {
+        const char* Attributes;
+        double Style::*Field;
+        double Expected;
+        bool Warned;
+    } Cases[] = {
+        {"block_left_indent='1e308 mm'", &Style::BlockLeftIndent, Longest, true},
+        {"block_left_indent='-1e308 mm'", &Style::BlockLeftIndent, -Longest, true},
+        {"block_left_indent='1e999 mm'", &Style::BlockLeftIndent, Longest, true},
+        {"block_left_indent='- 5 mm'", &Style::BlockLeftIndent, 5, false},
+        {"block_left_indent='-20 mm'", &Style::BlockLeftIndent, -20, false},
+        {"line_first_indent='-3 mm'", &Style::LineFirstIndent, -3, false},
+        {"line_subsequent_indent='2e4 mm'", &Style::LineSubsequentIndent, Longest, true},
+        {"block_space_before='-1 mm'", &Style::BlockSpaceBefore, 0, true},
+        {"block_space_after='1e300 in'", &Style::BlockSpaceAfter, Longest, true},
+        {"cell_margin='-50 mm'", &Style::CellBottomMargin, 0, true},
+        {"cell_top_margin='1e308 mm'", &Style::CellTopMargin, Longest, true},
+        {"cell_border_thickness='1e308 mm'", &Style::CellRightBorderThickness, Longest, true},
+        {"local_cell_left_margin='10000 mm'", &Style::CellLeftMargin, Longest, false},
+    };
+    for (const auto& Case : Cases)
+    {
+        DebugLogCapture Log;
+        const AppliedStyle S(Case.Attributes);
+        EXPECT_EQ(Case.Expected, (*S.operator->()).*Case.Field) << Case.Attributes;
+        const std::string Logged = Log.Finish();
+        EXPECT_EQ(Case.Warned, Logged.find("beyond the lengths a document can have") != std::string::npos)
+            << Case.Attributes << Logged;
+    }
+
+    // Font sizes, in points.
+    for (const auto& [Attributes, Points] : {std::pair<const char*, double>{"font_height='0 pt'", 1},
+                                             {"font_height='-20 pt'", 1},
+                                             {"font_height='1e30 pt'", 1000},
+                                             {"font_height='- 200 pt'", 1},
+                                             {"font_height='72 pt'", 72}})
+        EXPECT_NEAR(Points, AppliedStyle(Attributes)->Font.GetPoints(), 1e-3) << Attributes;
+
+    DebugLogCapture Log;
+    AppliedStyle("block_space_before='1e308 mm'");
+    EXPECT_NE(std::string::npos,
+              Log.Finish().find("The attribute \"block_space_before\" of the element \"e\" has the value \"1e308 mm\", "
+                                "beyond the lengths a document can have (0 mm to 10000 mm). The document is laid out "
+                                "with 10000 mm."));
+}
+
+TEST(HVFO_StandardAttributes, SizesBeyondWhatALayoutCanUseAreKeptInRange)
+{
+    const HVFO_BoxSize Box = HVFO_ReadBoxSize(*TestElement("<img width='1e308 mm' height='-4 mm'/>"),
+                                              HVPoint2DDouble(10, 10), HVPoint2DDouble(0, 0));
+    EXPECT_EQ(HVFO_LongestLength, Box.MinSize.X);
+    EXPECT_EQ(HVFO_LongestLength, Box.MaxSize.X);
+    EXPECT_EQ(0, Box.MinSize.Y);
+    const HVFO_CellSize Cell = HVFO_ReadCellSize(*TestElement("<c width='above 1e308 mm' height='1e400 mm'/>"));
+    EXPECT_TRUE(Cell.HasMinWidth);
+    EXPECT_EQ(HVFO_LongestLength, Cell.MinWidth);
+    EXPECT_EQ(HVFO_UnboundedSize, Cell.MaxWidth);
+    EXPECT_EQ(HVFO_LongestLength, Cell.MaxHeight);
+    // "max" stays unbounded, and a cell without sizes is not warned of.
+    DebugLogCapture Log;
+    const HVFO_CellSize Free = HVFO_ReadCellSize(*TestElement("<c width='any'/>"));
+    EXPECT_EQ(HVFO_UnboundedSize, Free.MaxWidth);
+    EXPECT_FALSE(Free.HasMinHeight);
+    EXPECT_EQ(std::string::npos, Log.Finish().find("WARNING"));
+}

@@ -250,3 +250,41 @@ TEST(HVFO_ReportLayout, AGeneratedReportOfTwoHundredChaptersFillsTwoHundredPages
     EXPECT_EQ(Renderer.GetNumPages(), 200);
     EXPECT_EQ(LowestLine(*Renderer.GetFormattedDocument().GetPage(199)).count("200"), 1u);
 }
+
+TEST(HVFO_ReportLayout, AHeadingStaysOnThePageOfWhatFollowsIt)
+{
+    // Runs of paragraphs push a section heading down to the bottom of the first and of the second page, before a
+    // table of four rows (too few to split), one of twelve rows (which splits), a paragraph and a captioned table.
+    // The heading's paragraph is bound to what follows it ("block_break_after" "never").
+    MemoryPageCanvas Canvas;
+    const std::string Rows4 = "<tablerow><tablecell>a</tablecell><tablecell>1</tablecell></tablerow>"
+                              "<tablerow><tablecell>b</tablecell><tablecell>2</tablecell></tablerow>"
+                              "<tablerow><tablecell>c</tablecell><tablecell>3</tablecell></tablerow>"
+                              "<tablerow><tablecell>d</tablecell><tablecell>4</tablecell></tablerow>";
+    const std::string Table = "<table><tableheader><tablecolumnheader>Item</tablecolumnheader>"
+                              "<tablecolumnheader>Value</tablecolumnheader></tableheader>";
+    const std::string Bodies[] = {Table + Rows4 + "</table>", Table + Rows4 + Rows4 + Rows4 + "</table>",
+                                  "<para>Followed by one paragraph of text.</para>",
+                                  "<caption type='table'><title>Captioned</title>" + Table + Rows4 + "</table></caption>"};
+    for (const std::string& Body : Bodies)
+        for (int Lines = 20; Lines <= 60; ++Lines)
+        {
+            std::string Filler;
+            for (int i = 0; i < Lines; ++i)
+                Filler += "<para>Filler line " + std::to_string(i) + ".</para>";
+            const std::string Report = "<section><title>Keeping</title>" + Filler + "<section><title>Kept heading</title>" +
+                                       Body + "</section></section>";
+            HVFO_DocumentRenderer Renderer(FormatReport(Report, HVRPT_FormattingStylesheetOptions()));
+            Renderer.SetPageMargins(Margin, Margin, Margin, Margin);
+            Renderer.Repaginate(Canvas.Get(), A4Width, A4Height);
+            // The heading's words and the first word after them stand on one page.
+            for (int Page = 0; Page < Renderer.GetNumPages(); ++Page)
+            {
+                const std::string Text = TextOfPage(*Renderer.GetFormattedDocument().GetPage(Page));
+                if (Text.size() < 12 or Text.substr(Text.size() - 12) != "Kept heading")
+                    continue;
+                ADD_FAILURE() << "the heading ends page " << Page + 1 << " after " << Lines << " lines, before "
+                              << Body.substr(0, 40);
+            }
+        }
+}

@@ -30,6 +30,13 @@ case $sample in
     # The slot samples are tables inside a paragraph, which the HTML export writes within the paragraph's tags;
     # tidy warns about that nesting, so only its errors count.
     tidy_warnings_count=no ;;
+  absurd-lengths)
+    # Formatting codes with lengths beyond any page are laid out within the lengths a document can have.
+    texts=("Formatting codes passed through unchanged" "row-a" "cell-g" "Huge indent" "Tiny font" "bulleted"
+           "The end of the report.")
+    images=0
+    # Ten metres of indent are some five thousand spaces of text, not gigabytes.
+    max_text_bytes=100000 ;;
   *) texts=() ;;
 esac
 
@@ -63,6 +70,7 @@ for ((page = 1; page <= pages; page++)); do
   is_jpeg "$file" || fail "$file is no JPEG file"
 done
 
+[[ $(stat -c %s "$out/report.txt") -le ${max_text_bytes:-10000000} ]] || fail "the text is larger than it can be"
 # The text as one line, so that a wrapped line does not hide a phrase.
 text=$(tr -s '\r\n' '  ' <"$out/report.txt" | tr -s ' ')
 for expected in "${texts[@]}"; do

@@ -13,6 +13,8 @@
 #include "lib/core/HV_Registry.h"
 
 #include "DocumentViewerTestSupport.h"
+#include "tests/controls/WindowTestSupport.h"
+#include "tests/support/PrintServerTestSupport.h"
 
 #include <string>
 #include <vector>
@@ -205,6 +207,50 @@ TEST_F(DocumentBrowserTest, BackspaceWithoutHistoryIsTakenAndDoesNotScroll)
     HVFOxHVF_ExportDocumentCommandUpdateMessage Export;
     Host->Dispatch(Export);
     EXPECT_TRUE(Export.IsHandled() and Export.Enabled);
+}
+
+// A browser in a window of its own, played from the keyboard: Tab leaves the contents for the document, whose
+// scrolling keys then move it, also once a print job has gone (the Print dialog answered with the default printer).
+class BrowserWindowTest : public WindowTest
+{
+};
+
+TEST_F(BrowserWindowTest, AfterTabTheScrollingKeysMoveTheDocumentAlsoAfterPrinting)
+{
+    auto* Browser = new HVFOxHVF_DocumentBrowserGlyph(MakeDocument(BookText(), "Book"), HVString());
+    OpenWindow(Browser, HVFRectangle(0, 0, 600, 300));
+    HVFOxHVF_DocumentDisplayGlyph* Display = Browser->GetDisplay();
+    const ScrollBarGlyph* Bar = Display->GetVerticalScrollBar();
+    ASSERT_TRUE(Browser->GetContentsList()->HasFocus());
+    PostKey(VK_TAB, '\t');
+    ASSERT_TRUE(Display->HasFocus());
+    const int Bottom = Bar->GetDocumentSize() - Bar->GetPageSize();
+    ASSERT_GT(Bottom, 0);
+    auto ExpectKeysScroll = [&] {
+        PostKey(VK_NEXT);
+        EXPECT_GT(Bar->GetSliderPosition(), 0);
+        PostKey(VK_END);
+        EXPECT_EQ(Bar->GetSliderPosition(), Bottom);
+        PostKey(VK_HOME);
+        EXPECT_EQ(Bar->GetSliderPosition(), 0);
+        PostKey(VK_DOWN);
+        EXPECT_EQ(Bar->GetSliderPosition(), Bar->GetLineSize());
+    };
+    ExpectKeysScroll();
+
+    if (GetTestPrintOutput() == nullptr)
+        GTEST_SKIP() << "no test print server: scripts/print-server.sh starts one";
+    HVFreeStoredPrinterSettings();
+    {
+        ScriptedPrintUser User([](PRINTDLGA&) {});
+        HVFPrintCommandMessage Print(true);
+        Window->GetTopLevelGlyph()->Dispatch(Print);
+        EXPECT_GT(User.PagesStarted, 0);
+    }
+    HVFreeStoredPrinterSettings();
+    PumpMessages();
+    EXPECT_TRUE(Display->HasFocus());
+    ExpectKeysScroll();
 }
 
 TEST_F(DocumentBrowserTest, PanesAreRestoredWithinLimitsAndCtrlTToggles)

@@ -14,7 +14,11 @@
 #include "tests/support/FailedAssertions.h"
 #include "tests/support/PrintServerTestSupport.h"
 
+#include <algorithm>
+#include <iterator>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -37,6 +41,48 @@ std::vector<long> Chosen(const HVFOxHVF_PrintPreviewPageDisplayGlyph& Grid)
     for (int i = 0; i < Numbers.GetLength(); ++i)
         Pages.push_back(Numbers[i]);
     return Pages;
+}
+
+// Where a printed job's text begins: the origin of every run of glyphs, in the device units of its page (X from the
+// paper's left edge, Y down from its top edge), as the system's PostScript driver writes them, with the pages'
+// resolution and height.
+struct PrintedText
+{
+    double Resolution = 0;
+    double PageHeight = 0;
+    std::vector<std::pair<double, double>> Origins;
+};
+
+PrintedText ReadTextOrigins(const std::string& PostScript)
+{
+    PrintedText Text;
+    std::istringstream Lines(PostScript);
+    std::string Line;
+    bool Pending = false;
+    double X = 0, Y = 0;
+    while (std::getline(Lines, Line))
+    {
+        std::istringstream Words(Line);
+        std::vector<std::string> W{std::istream_iterator<std::string>(Words), std::istream_iterator<std::string>()};
+        if (W.size() == 7 and W[0] == "72" and W[2] == "div" and W[6] == "scale")
+            Text.Resolution = std::stod(W[1]);
+        else if (W.size() == 3 and W[0] == "0" and W[2] == "translate")
+            Text.PageHeight = std::stod(W[1]);
+        else if (W.size() == 3 and W[2] == "moveto")
+        {
+            Pending = true;
+            X = std::stod(W[0]);
+            Y = std::stod(W[1]);
+        }
+        else if (W.size() == 3 and W[2] == "lineto")
+            Pending = false;
+        else if (Pending and W.size() == 2 and W[1] == "glyphshow")
+        {
+            Text.Origins.emplace_back(X, Y);
+            Pending = false;
+        }
+    }
+    return Text;
 }
 
 // The preview lays out on the current printer: the test print server's.
@@ -184,6 +230,42 @@ TEST_F(PageGridTest, TheChosenPagesArriveAtThePrinter)
     EXPECT_NE(Printed.find("%%Title: Annual Report"), std::string::npos);
     EXPECT_EQ(CountLinesStartingWith(Printed, "%%Page: "), 3);
     EXPECT_EQ(Chosen(*Grid), (std::vector<long>{2, 3, 4})) << "the same printer keeps the choice";
+}
+
+// Before Page Setup has run the preview lays the pages out inside the inch on every side that the dialog shows, and
+// the pages the printer receives have no text in those margins.
+TEST_F(PageGridTest, ThePreviewAndThePrintedPagesKeepTheMarginsThatPageSetupShows)
+{
+    SKIP_WITHOUT_PRINTER();
+    const char* Output = GetTestPrintOutput();
+    ShowGrid(2);
+    const HVRectangleDouble& Inside = Grid->GetMarginRectangle();
+    const HVPoint2DDouble& Paper = Grid->GetPrinterPageSize();
+    // An inch, to the printer's device unit.
+    EXPECT_NEAR(Inside.Origin.X, 25.4, 0.2);
+    EXPECT_NEAR(Inside.Origin.Y, 25.4, 0.2);
+    EXPECT_NEAR(Paper.X - Inside.Origin.X - Inside.Extent.X, 25.4, 0.2);
+    EXPECT_NEAR(Paper.Y - Inside.Origin.Y - Inside.Extent.Y, 25.4, 0.2);
+
+    ForgetPrintedJob(Output);
+    {
+        ScriptedPrintUser User([](PRINTDLGA&) {});
+        Grid->PrintChosenPages();
+        EXPECT_EQ(User.PagesStarted, 2);
+    }
+    const PrintedText Text = ReadTextOrigins(WaitForPrintedJob(Output));
+    ASSERT_GT(Text.Resolution, 0) << "no page of the job was read";
+    ASSERT_GE(Text.Origins.size(), 2u) << "the texts Page 1 and Page 2";
+    const double Inch = Text.Resolution;
+    double Leftmost = Text.PageHeight;
+    for (const auto& [X, Y] : Text.Origins)
+    {
+        EXPECT_GE(X, Inch - 1);
+        EXPECT_GE(Y, Inch);
+        EXPECT_LE(Y, Text.PageHeight - Inch);
+        Leftmost = std::min(Leftmost, X);
+    }
+    EXPECT_LT(Leftmost, Inch * 1.25) << "the text begins at the left margin";
 }
 
 TEST_F(PageGridTest, ACancelledPrintDialogKeepsThePreviewAsItWas)

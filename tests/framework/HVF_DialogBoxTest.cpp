@@ -15,6 +15,7 @@
 #include "lib/gui/HVF_BoxLayout.h"
 #include "lib/gui/HVF_ClientLabelGlyph.h"
 #include "lib/gui/HVF_GeometryRegistryItems.h"
+#include "lib/gui/HVF_Hook.h"
 #include "lib/gui/HVF_LabelGlyph.h"
 #include "lib/gui/HVF_RedTintContainerGlyph.h"
 
@@ -325,6 +326,58 @@ TEST_F(DialogBoxTest, OKCancelEscapeReturnAndTheCloseButtonEndTheDialog)
     // Escape cancels also without a Cancel button.
     FieldsDialog OKOnly(FieldsDialog::OK);
     EXPECT_TRUE(OpenPlaying(OKOnly, {[] { Key(VK_ESCAPE); }}));
+}
+
+// A dialog appears before it takes the focus, and gives the focus back before its window goes: keys typed while it
+// closes reach the window that had the focus, and a virtual display without a window manager shows no dialog
+// lingering while it waits for one.
+TEST_F(DialogBoxTest, ADialogTakesTheFocusOnceShownAndGivesItBackBeforeItsWindowGoes)
+{
+    HVFWindow* Plain = OpenPlainWindow(HVFRectangle(20, 20, 100, 100));
+    const HWND PlainHandle = Plain->GetWindowHandle();
+    // Shown as the dialogs are, so that its own closing does not wait for a window manager either.
+    Plain->Show(SW_SHOWNA);
+    Plain->SetFocus();
+    ASSERT_EQ(GetFocus(), PlainHandle);
+
+    // What the dialog's window sees: the active window as it appears, the focus as it starts to go.
+    struct Watch
+    {
+        HWND Ignored[2];
+        HWND ActiveWhenShown = nullptr;
+        HWND FocusWhenGoing = nullptr;
+        bool Going = false;
+        void See(const HVFRawMessage& Raw, bool& /*Consumed*/)
+        {
+            if (Raw.WindowHandle == Ignored[0] or Raw.WindowHandle == Ignored[1])
+                return;
+            const bool Hiding = (Raw.Message == WM_SHOWWINDOW and Raw.WParam == FALSE) or
+                                Raw.Message == WM_DESTROY or
+                                (Raw.Message == WM_WINDOWPOSCHANGING and
+                                 (reinterpret_cast<const WINDOWPOS*>(Raw.LParam)->flags & SWP_HIDEWINDOW));
+            if (Raw.Message == WM_SHOWWINDOW and Raw.WParam == TRUE)
+                ActiveWhenShown = GetActiveWindow();
+            else if (Hiding and not Going)
+            {
+                Going = true;
+                FocusWhenGoing = GetFocus();
+            }
+        }
+    } Seen{{PlainHandle, CycleHandle}};
+    const HVFHookID Hook = HVFInstallRawMessageHook(HVFRawMessageHookCallback(&Seen, &Watch::See));
+    FieldsDialog Dialog;
+    HWND DialogHandle = nullptr;
+    EXPECT_TRUE(OpenPlaying(Dialog, {[&] {
+                                DialogHandle = TopHandle();
+                                EXPECT_EQ(GetFocus(), DialogHandle);
+                                Key(VK_ESCAPE);
+                            }}));
+    HVFRemoveRawMessageHook(Hook);
+    EXPECT_NE(Seen.ActiveWhenShown, DialogHandle);
+    EXPECT_TRUE(Seen.Going);
+    EXPECT_EQ(Seen.FocusWhenGoing, PlainHandle);
+    EXPECT_EQ(GetFocus(), PlainHandle);
+    Plain->Destroy();
 }
 
 TEST_F(DialogBoxTest, ApplyThenCancelKeepsTheAppliedChanges)

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -345,39 +346,32 @@ TEST(HVCG_PolygonBinop, FailedAttemptsAreRetriedAndLogged)
                 EvenOddArea(A) + EvenOddArea(B), 1e-5);
 }
 
-TEST(HVCG_PolygonBinop, CoordinatesThatAreNoNumbersFailEveryAttempt)
+TEST(HVCG_PolygonBinop, OutlinesWithCoordinatesBeyondComputationEncloseNothing)
 {
-    const ExpectedAssertions AssertionsUnderTest;
-    const HVCGPolygon A = MakePolygon({{{0, 0}, {std::nan(""), 1}, {1, 1}}});
-    const HVCGPolygon B = MakePolygon({Box(0, 0, 10, 10)});
-    long Total = 0;
-    std::string Message;
-    const std::string Log = CaptureDebugLog(
-        [&]()
-        {
-            try
+    // A point that is no number, or lies beyond any drawing, leaves its outline no area the sweep could compute:
+    // the outline counts as empty, as a degenerate one does, instead of failing every attempt. The other outlines
+    // of the polygon still count.
+    const double Nan = std::nan("");
+    const double Infinity = std::numeric_limits<double>::infinity();
+    const PointList Square = Box(0, 0, 10, 10);
+    const HVCGPolygon B = MakePolygon({Square});
+    for (const HVPoint2DDouble Bad : {HVPoint2DDouble(Nan, 1), HVPoint2DDouble(1, Infinity), HVPoint2DDouble(1e300, 1)})
+    {
+        const HVCGPolygon A = MakePolygon({{{0, 0}, Bad, {1, 1}, {2, 0}}, Box(20, 0, 5, 5)});
+        const long BadBefore = HVCGGetBadPolygonBinOps();
+        HVCGPolygon Union, Intersection;
+        const std::string Log = CaptureDebugLog(
+            [&]()
             {
-                HVCGPerformPolygonBinOp(A, B, boUnion);
-            }
-            catch (const HVException& E)
-            {
-                Message = E.GetMessage().GetChars();
-            }
-            Total = HVCGGetTotalPolygonBinOps();
-        });
-    EXPECT_NE(Message.find("AttemptCount < MaxNumAttempts"), std::string::npos);
-    EXPECT_NE(Log.find(FailureHeading(Total, HVCGGetBadPolygonBinOps())), std::string::npos);
-    EXPECT_NE(Log.find("    Attempt 1, line 2905\n"), std::string::npos);
-    EXPECT_NE(Log.find("    Attempt 64, line 2905\n"), std::string::npos);
-    EXPECT_EQ(Log.find("    Attempt 65"), std::string::npos);
-
-    // With the assertion ignored the caller gets an empty polygon.
-    const int Mode = HVGetBadAssertMode();
-    HVSetBadAssertMode(0);
-    const HVCGPolygon R = HVCGPerformPolygonBinOp(A, B, boUnion);
-    HVSetBadAssertMode(Mode);
-    EXPECT_TRUE(R.IsEmpty());
-    EXPECT_FALSE(R.IsInverted());
+                Union = HVCGPerformPolygonBinOp(A, B, boUnion);
+                Intersection = HVCGPerformPolygonBinOp(A, B, boIntersection);
+            });
+        EXPECT_EQ(Log.find("Bad Polygon BinOp Attempt"), std::string::npos) << Log;
+        EXPECT_EQ(BadBefore, HVCGGetBadPolygonBinOps());
+        EXPECT_NEAR(125, EvenOddArea(Union), 1e-5);
+        EXPECT_NEAR(0, EvenOddArea(Intersection), 1e-5);
+        EXPECT_FALSE(Union.IsInverted());
+    }
 }
 
 namespace

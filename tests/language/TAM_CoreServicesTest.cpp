@@ -78,7 +78,9 @@ TEST(TAMCoreServices, CompileProgressAndHostCallbacks)
 
     // Without a host, reading a character gives no character instead of ending the program.
     EXPECT_EQ(TAMCallGetCharCallback(), -1);
-    EXPECT_THROW(TAMCallBeepCallback(), HVException);
+    // Nor does a beep without a host: it makes no sound.
+    TAMCallBeepCallback();
+    EXPECT_EQ(Notifications, 1);
     TAMSetBeepCallback(&CountNotification);
     TAMCallBeepCallback();
     EXPECT_EQ(Notifications, 2);

@@ -78,6 +78,10 @@ TEST_F(TAMHostNodesTest, BeepGUIModeWindowTitleAndIdentityTexts)
     Run();
     EXPECT_EQ(Beeps, 1);
     TAMSetBeepCallback(nullptr);
+    // Without a host the beep is silent and the code runs on.
+    Make<BeepEXENode>();
+    Run();
+    EXPECT_EQ(Beeps, 1);
 
     Make<InGUIModeEXENode>();
     EXPECT_EQ(RunFor<TAMByte>(), 0);

@@ -3,6 +3,8 @@
 #include "lib/core/HV_CRC.h"
 #include "tests/language/TAM_TestSupport.h"
 
+#include <string>
+
 TEST(TAMObjectID, ConsecutiveIDsDifferOnlyInTheCountingWord)
 {
     const TAMObjectID First;
@@ -22,13 +24,32 @@ TEST(TAMObjectID, TextForm)
     EXPECT_FALSE(Failed);
     EXPECT_TRUE(TAMObjectID::ParseText(ID.GetText().GetUpperCase(), Failed) == ID);
     EXPECT_FALSE(Failed);
-    EXPECT_TRUE(TAMObjectID::ParseText("<:1:2:3:4:> and more", Failed) == TAMObjectID(4, 1, 2, 3));
+    // Fields of fewer than eight digits, as files written by hand may hold them.
+    EXPECT_TRUE(TAMObjectID::ParseText("<:1:2:3:4:>", Failed) == TAMObjectID(4, 1, 2, 3));
     EXPECT_FALSE(Failed);
-    for (const char* Bad : {"<:1:2:3:>", "1:2:3:4", "<1234>", ""})
+}
+
+TEST(TAMObjectID, EveryOtherTextIsRefused)
+{
+    const char* const Bad[] = {
+        "", "<", "<:", "<:1:2:3:>", "1:2:3:4", "<1234>", "<:1:2:3:4:", "<:1:2:3:4>", "<:1:2:3:4::>",
+        "<:1:2:3:4:> and more", " <:1:2:3:4:>", "<:1:2:3:4:> ", "<::2:3:4:>", "<:1:2:3:4:5:>",
+        "<:0000000a:00000001:00000002:0000000Z:>", "<:0000000a:00000001:00000002:00000001}}}}}:>",
+        "<: -1:0x2:+3:4>", "<: 0:0:0:1 this is not an id>", "<:0x1:2:3:4:>", "<:-1:2:3:4:>", "<:+1:2:3:4:>",
+        "<: 1:2:3:4:>", "<:1 :2:3:4:>", "<:123456789:2:3:4:>", "<:000000001:2:3:4:>",
+    };
+    for (const char* Text : Bad)
     {
-        TAMObjectID::ParseText(Bad, Failed);
-        EXPECT_TRUE(Failed) << Bad;
+        bool Failed = false;
+        EXPECT_TRUE(TAMObjectID::ParseText(Text, Failed) == TAMObjectID::MakeZero()) << Text;
+        EXPECT_TRUE(Failed) << Text;
     }
+    // An id inside a longer text ends at its ">".
+    const std::string Text = "<:1:2:3:4:>{x}";
+    TAMObjectID ID = TAMObjectID::MakeZero();
+    EXPECT_EQ(TAMObjectID::ReadText(Text.data(), Text.data() + Text.size(), ID), Text.data() + 11);
+    EXPECT_TRUE(ID == TAMObjectID(4, 1, 2, 3));
+    EXPECT_EQ(TAMObjectID::ReadText(Text.data(), Text.data() + 10, ID), nullptr);
 }
 
 TEST(TAMObjectID, BinaryAndCRCForms)

@@ -149,6 +149,11 @@ TEST_F(TAMObjectNodesTest, InstancesAreFoundByTheirIdText)
     EXPECT_EQ(Find("Rex", &Title), 132);
     EXPECT_TRUE(Title.Contains("Illegal object instance ID")) << Title.GetChars();
     EXPECT_EQ(Find("<:00000000:00000000:00000000:00000000:>"), 132);
+    // Only the id itself: nothing after it, and no blanks, signs or prefixes in its fields.
+    EXPECT_EQ(Find((RexID + " and more").GetChars()), 132);
+    EXPECT_EQ(Find((RexID.GetLeft(RexID.GetLength() - 2) + ">").GetChars()), 132);
+    EXPECT_EQ(Find(("<: " + RexID.GetRight(RexID.GetLength() - 2)).GetChars()), 132);
+    EXPECT_EQ(Find(RexID.GetUpperCase().GetChars()), 0);
     Rex.SetUndefined();
     EXPECT_EQ(Find(RexID.GetChars()), 132);
 }

@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -150,6 +151,19 @@ TEST_F(MenuImportTest, TheChosenFileIsImportedAndTheCaseChanges)
     EXPECT_NE(Dialog.StartName.find(SampleFile), std::string::npos);
 }
 
+// A file saved by an editor that ends the last line without a line feed.
+TEST_F(MenuImportTest, AFileThatEndsRightAfterItsLastENDIsImported)
+{
+    std::string Text = ReadFile(ExamplePath(SampleFile));
+    Text.replace(Text.find("Reinforced plastics molding exhaust"), 19, "Cut short");
+    const std::string Cut = TempFolder() + "wizarddata_no_last_line_feed.dat";
+    WriteFile(Cut, Text.substr(0, Text.rfind("END") + 3));
+    Dialog.Chosen = Cut;
+    ImportControlTechnologyDataFromMenu();
+    EXPECT_EQ(ScenarioName(), "Cut short molding exhaust");
+    DeleteFileA(Cut.c_str());
+}
+
 TEST_F(MenuImportTest, AFailedImportKeepsTheChemicalsBeforeItAndMarksTheCaseChanged)
 {
     const std::string Damaged = TempFolder() + "wizarddata_damaged.dat";
@@ -238,15 +252,82 @@ TEST_F(BatchImportRunTest, TheSampleFileIsImportedAndAnalysed)
     EXPECT_NE(Log().find("Batch run: done"), std::string::npos) << Log();
 }
 
-TEST_F(BatchImportRunTest, ADamagedFileEndsWithExitCodeOneAndItsErrorInTheLog)
+// A run that fails writes its errors to the log, ends with exit code 1 and runs no analysis: a report on the
+// library's sample scenario, or on a case study the file made only in part, would stand for the file's data.
+TEST_F(BatchImportRunTest, AFailedImportEndsWithExitCodeOneItsErrorInTheLogAndNoAnalysis)
 {
     SKIP_WITHOUT_DISPLAY();
-    WriteFile(Folder + "Damaged.dat", DamagedFile);
-    EXPECT_EQ(Run("-controlstream Damaged.dat"), 1);
+    const std::string Sample = ReadFile(ExamplePath(SampleFile));
+    std::string WithUnknownChemical = Sample;
+    WithUnknownChemical.replace(WithUnknownChemical.find("\"Styrene\"  55.0"), 9, "\"Unobtainium\"");
+    const struct
+    {
+        std::string Name;
+        std::string Text;
+        std::vector<std::string> Logged;
+    } Cases[] = {
+        {"Damaged.dat",
+         DamagedFile,
+         {"The floating point value 9000 is out of range.", "This error occurred at line 6 of file"}},
+        // The chemical of a pollutant is asked of the model, which knows none of that name.
+        {"Unknown chemical.dat",
+         WithUnknownChemical,
+         {"An error occurred while executing internal code fragment.", "Unobtainium"}},
+        {"Text after the end.dat",
+         Sample + "\"Another case\"\n",
+         {"Unexpected text after the end of the control-stream record",
+          "This error occurred at line " + std::to_string(std::count(Sample.begin(), Sample.end(), '\n') + 1) +
+              " of file"}},
+    };
+    for (const auto& Case : Cases)
+    {
+        WriteFile(Folder + Case.Name, Case.Text);
+        EXPECT_EQ(Run("-controlstream \"" + Case.Name + "\""), 1) << Case.Name;
+        const std::string Text = Log();
+        for (const std::string& Logged : Case.Logged)
+            EXPECT_NE(Text.find(Logged), std::string::npos) << Case.Name << ": " << Logged << "\n" << Text;
+        EXPECT_NE(Text.find("Batch run: the import failed; the analysis does not run"), std::string::npos) << Text;
+        EXPECT_NE(Text.find("Batch run: failed"), std::string::npos) << Text;
+        EXPECT_FALSE(FileExists(Folder + "Control Technology Analysis.yam")) << Case.Name;
+    }
+}
+
+TEST_F(BatchImportRunTest, AnAnalysisThatFailsEndsWithExitCodeOneAndItsErrorInTheLog)
+{
+    SKIP_WITHOUT_DISPLAY();
+    std::string Actions = ReadFile(Folder + "Actions.tam");
+    const std::string Analysis = "    RunControlTechnologyAnalysis;\nend action MenuAction32;";
+    ASSERT_NE(Actions.find(Analysis), std::string::npos);
+    Actions.replace(Actions.find(Analysis), Analysis.size(),
+                    "    RaiseModelDataException ('No analysis today', 'The test says so.');\nend action MenuAction32;");
+    WriteFile(Folder + "Actions.tam", Actions);
+    EXPECT_EQ(Run("-controlstream \"" + std::string(SampleFile) + "\""), 1);
     const std::string Text = Log();
-    EXPECT_NE(Text.find("The floating point value 9000 is out of range."), std::string::npos) << Text;
-    EXPECT_NE(Text.find("This error occurred at line 6 of file"), std::string::npos) << Text;
+    EXPECT_NE(Text.find("Batch run: running the control-technology analysis"), std::string::npos) << Text;
+    EXPECT_NE(Text.find("A user-defined TAM exception of class modeldataexception"), std::string::npos) << Text;
     EXPECT_NE(Text.find("Batch run: failed"), std::string::npos) << Text;
+    EXPECT_FALSE(FileExists(Folder + "Control Technology Analysis.yam"));
+}
+
+// Whatever is wrong with a batch run's command line goes to the log: the run ends at once with exit code 1.
+TEST_F(BatchImportRunTest, ACommandLineErrorEndsTheRunWithExitCodeOneAndTheErrorInTheLog)
+{
+    SKIP_WITHOUT_DISPLAY();
+    const struct
+    {
+        std::string Arguments;
+        std::string Logged;
+    } Cases[] = {
+        {"-controlstream", "Additional text should appear on the command line after option '-controlstream'."},
+        {"-controlstream \"Air Pollution", "an opening double-quote character"},
+        {"-controlstream Missing.dat", "Missing.dat"},
+    };
+    for (const auto& Case : Cases)
+    {
+        EXPECT_EQ(Run(Case.Arguments), 1) << Case.Arguments;
+        EXPECT_NE(Log().find(Case.Logged), std::string::npos) << Case.Arguments << "\n" << Log();
+        EXPECT_FALSE(FileExists(Folder + "Control Technology Analysis.yam")) << Case.Arguments;
+    }
 }
 
 } // namespace

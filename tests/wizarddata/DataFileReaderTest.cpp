@@ -1,5 +1,5 @@
 // The control-technology data file's reader: the sample file's records as read, the grammar's edges, every error
-// with its message and line, and the sample file truncated at every byte.
+// with its message and line, and the sample file cut short at every byte.
 #include "tests/wizarddata/ExampleModelSupport.h"
 
 #include "workbench/TAMGUI_DataFileReader.h"
@@ -145,11 +145,15 @@ TEST(DataFileReader, GrammarEdges)
                   .VOCPollutantFlows.CountElements(),
               2);
 
-    // A comment line between any two tokens; what follows the last END is not read.
+    // A comment line between any two tokens; white space and comments may follow the last END.
     Sink = Read("# new chemicals: none\nEND # done\n" + ControlStream("1", "0", "3", "# first\n\"A\"\n# its value\n7\n") +
-                "garbage @@@");
+                "\n  # the end\n\t\n# really");
     EXPECT_EQ(Sink.CaseStudies[0].DutyCycle, 1);
     EXPECT_EQ(Sink.CaseStudies[0].VOCPollutantFlows.GetFirst().Value, 7.0);
+    // The end of the file ends the last END as it ends any token.
+    const std::string WithoutLastLineFeed = "END\n" + ControlStream().substr(0, ControlStream().size() - 1);
+    EXPECT_EQ(Read(WithoutLastLineFeed).CaseStudies[0].VOCPollutantFlows.GetFirst().ChemicalName, HVString("Toluene"));
+    EXPECT_EQ(Read("END\n" + ControlStream() + "# a last comment, without a line feed").CaseStudies.size(), 1u);
 
     // Method 3 is for VOC streams; a particulate stream's pairs go to its own list.
     EXPECT_EQ(Read("END\n" + ControlStream("2", "0", "3")).CaseStudies[0].PollutantConcentrationSpecificationMethod, 3);
@@ -222,22 +226,37 @@ TEST(DataFileReader, ErrorsSayWhatAndWhere)
         {"END\n\"open", "Error reading file|Unexpected end of file" + AtLine(2)},
         {"END\n# only a comment", "Error reading file|Unexpected end of file" + AtLine(2)},
         {"", "Error reading file|Unexpected end of file" + AtLine(1)},
-        // The last END must be followed by one more character.
-        {"END\n" + ControlStream().substr(0, ControlStream().size() - 1),
-         "Error reading file|Unexpected end of file" + AtLine(15)},
+        {"END\n\"Case\"\n8000", "Error reading file|Unexpected end of file" + AtLine(3)},
+        // Nothing but white space and comments may follow the last END, which would otherwise end a file cut
+        // short or joined to another unseen.
+        {"END\n" + ControlStream() + "\n# more\ngarbage @@@",
+         "Error reading file|Unexpected text after the end of the control-stream record: only white space and "
+         "comments may follow its final END" + AtLine(18)},
+        {"END\n" + ControlStream() + "END\n", "Error reading file|Unexpected text after the end of the control-stream "
+                                             "record: only white space and comments may follow its final END" +
+                                                 AtLine(16)},
+        {"END\n" + ControlStream() + std::string("\0", 1),
+         "Error reading file|Unexpected text after the end of the control-stream record: only white space and "
+         "comments may follow its final END" + AtLine(16)},
     };
     for (const auto& Case : Cases)
         EXPECT_EQ(ErrorOf(Case.Text), Case.Error) << Case.Text;
 }
 
-TEST(DataFileReader, TheSampleFileTruncatedAtAnyByteFailsWithAnError)
+TEST(DataFileReader, TheSampleFileCutShortAtAnyByteFailsWithAnErrorUntilItsLastEND)
 {
     const HVString Whole = HVReadFileContents(HVFileName(ExamplePath("Air Pollution Control Technology Data.dat").c_str()));
     const std::string Text(Whole.GetChars(), static_cast<size_t>(Whole.GetLength()));
     EXPECT_EQ(Read(Text).CaseStudies.size(), 1u);
+    const size_t EndOfLastEND = Text.rfind("END") + 3;
     for (size_t Length = 0; Length < Text.size(); Length++)
     {
         const std::string Error = ErrorOf(Text.substr(0, Length));
+        if (Length >= EndOfLastEND)
+        {
+            EXPECT_EQ(Error, "no error") << Length;
+            continue;
+        }
         // One place, the last line there is, for every cut.
         const size_t Place = Error.find("This error occurred at line ");
         ASSERT_NE(Place, std::string::npos) << Length << ": " << Error;

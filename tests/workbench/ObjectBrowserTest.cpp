@@ -514,6 +514,49 @@ TEST_F(ObjectBrowserTest, TheRebuildLeavesTheKeyboardFocusInTheTreeWhenTheTreeHa
     EXPECT_EQ(Manager->GetActiveControl(), nullptr);
 }
 
+// The slot pane from the keyboard alone: Tab and Return in the tree go to the pane's first field, Shift+Tab to its
+// last; Tab from the last field and Shift+Tab from the first come back to the tree, storing the value typed.
+TEST_F(ObjectBrowserTest, TabAndReturnMoveBetweenTheTreeAndTheFieldsOfTheSlotPane)
+{
+    Element* Facility = TopElement("InstallationObject");
+    ASSERT_NE(Facility, nullptr);
+    Focus(Facility);
+    Tree().SetFocus();
+    auto* Pane = dynamic_cast<TAMGUIObjectBrowser_ObjectMemberListManagerGlyph*>(View->GetPaneContent());
+    ASSERT_NE(Pane, nullptr);
+    Glyph* Name = Row("Name")->GetValueEditor()->GetControlGlyph();
+    ASSERT_EQ(Pane->GetFirstControl(), Name);
+
+    PostKey(VK_TAB, '\t');
+    EXPECT_TRUE(Name->HasFocus());
+    EXPECT_FALSE(Tree().HasFocus());
+    TypeText("Kiln Works");
+    PostKey(VK_TAB, '\t', HeldKeys{true, false, false});
+    EXPECT_TRUE(Tree().HasFocus());
+    EXPECT_EQ(SlotText(ObjectOf(Facility), "Name"), "Kiln Works");
+    RunDeferredRefresh();
+    EXPECT_TRUE(Tree().HasFocus());
+
+    Pane = dynamic_cast<TAMGUIObjectBrowser_ObjectMemberListManagerGlyph*>(View->GetPaneContent());
+    ASSERT_NE(Pane, nullptr);
+    PostKey(VK_TAB, '\t', HeldKeys{true, false, false});
+    ControlGlyph* Last = Pane->GetLastControl();
+    ASSERT_NE(Last, nullptr);
+    EXPECT_TRUE(Last->HasFocus());
+    PostKey(VK_TAB, '\t');
+    EXPECT_TRUE(Tree().HasFocus());
+    PostKey(VK_RETURN, '\r');
+    EXPECT_TRUE(Row("Name")->GetValueEditor()->GetControlGlyph()->HasFocus());
+
+    // Tab right after a move in the tree, before the pane has followed it, goes to the new element's fields.
+    Tree().SetFocus();
+    PostKey(VK_DOWN);
+    PostKey(VK_TAB, '\t');
+    EXPECT_EQ(View->GetPaneTitle(), static_cast<Element*>(Tree().GetFocusElement())->GetPaneTitle());
+    ASSERT_FALSE(Rows().empty());
+    EXPECT_TRUE(Rows().front()->HasFocus());
+}
+
 TEST_F(ObjectBrowserTest, TheDisplayModeChoosesTheEditorsAndOnlyItsToggleIsChecked)
 {
     Element* Facility = TopElement("InstallationObject");
@@ -910,6 +953,35 @@ TEST_F(ObjectBrowserTest, ATextTheSlotsTypeCannotReadIsRefusedAndTheModelKeepsIt
     EXPECT_EQ(ShownText(Row("CostYear")->GetValueEditor()->GetControlGlyph()), "next year");
 }
 
+// The example model names an object the user has not named by its kind and its place in its list.
+TEST_F(ObjectBrowserTest, ANewObjectInAListIsNamedByItsKindAndPlaceUntilTheUserNamesIt)
+{
+    Element* Facility = TopElement("InstallationObject");
+    ASSERT_NE(Facility, nullptr);
+    Element* Units = ChildFor(Facility, "EmissionUnits");
+    ASSERT_NE(Units, nullptr);
+    // A class dragged from the class browser becomes a new object of the list.
+    TAMClassInfo* UnitClass = TAMGetProgram().FindClass("EmissionUnit");
+    ASSERT_NE(UnitClass, nullptr);
+    Units->AcceptObject(TAMObjectHandle(UnitClass->CreateInstance()));
+    RunDeferredRefresh();
+    Units = ChildFor(TopElement("InstallationObject"), "EmissionUnits");
+    Units->EnsureChildrenCreated();
+    HVFListGlyphElement* Last = Units->GetFirstChild();
+    while (Last and Last->GetNextSibling())
+        Last = Last->GetNextSibling();
+    auto* Added = static_cast<Element*>(Last);
+    ASSERT_NE(Added, nullptr);
+    EXPECT_EQ(Added->GetText(), "Emission unit 4");
+
+    const TAMObjectHandle NewUnit = ObjectOf(Added);
+    Focus(Added);
+    EXPECT_EQ(View->GetPaneTitle(), "Properties of object Emission unit 4");
+    TypeIntoRow("Name", "Spray booth");
+    PostKey(VK_TAB, '\t');
+    EXPECT_EQ(NewUnit.GetName(), "Spray booth");
+}
+
 // ---- The object commands: export, import, copy, cut, paste, sort, detailed information ---------------------------
 
 // The user of a modal dialog: takes the preselected choice with OK. The dialog ends through the application.
@@ -1128,6 +1200,30 @@ TEST_F(ObjectCommandsTest, SortObjectsOrdersAListSlotByTheSlotTheUserChooses)
     EXPECT_EQ(User.Titles, std::vector<std::string>{"Select the slot to sort objects by"});
     EXPECT_EQ(NamesIn(Object, "EmissionUnits"), Expected);
     EXPECT_TRUE(Manager->IsCaseChanged());
+}
+
+// Edit / Add on a list: the new object is the one the tree shows selected after the rebuild, with its slots in the
+// pane, and the keyboard stays in the tree.
+TEST_F(ObjectCommandsTest, AnObjectAddedToAListIsSelectedInTheTree)
+{
+    Element* Top = TopElement("InstallationObject");
+    ASSERT_NE(Top, nullptr);
+    FocusInTree(ChildFor(Top, "EmissionUnits"));
+    ASSERT_TRUE(Enabled<TAMGUI_AddCommandUpdateMessage>());
+    const size_t Before = ListOf(Facility(), "EmissionUnits").size();
+    AnswersOK User;
+    TAMGUI_AddCommandMessage Add;
+    View->Dispatch(Add);
+    EXPECT_EQ(User.Titles, std::vector<std::string>{"Select type of object to create"});
+    const std::vector<InstanceVMT*> After = ListOf(Facility(), "EmissionUnits");
+    ASSERT_EQ(After.size(), Before + 1);
+    RunDeferredRefresh();
+    Element* Focused = View->GetFocusedObjectElement();
+    ASSERT_NE(Focused, nullptr);
+    EXPECT_TRUE(Focused->IsForObject(After.back()));
+    EXPECT_TRUE(Focused->IsSelected());
+    EXPECT_EQ(View->GetPaneTitle(), "Properties of object " + TAMObjectHandle(After.back()).GetName());
+    EXPECT_TRUE(Tree().HasFocus());
 }
 
 TEST_F(ObjectCommandsTest, ShowDetailedInformationOpensTheSlotDetailView)

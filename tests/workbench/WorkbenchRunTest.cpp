@@ -684,7 +684,9 @@ TEST_F(WorkbenchRunTest, TheHelpWizardsOptionsAndViewMenusOfTheExampleModel)
     EXPECT_EQ(Options->GetInt32("UserLevel", 0), 2);
 }
 
-TEST_F(WorkbenchRunTest, ABatchRunWhoseAnalysisFailsEndsWithExitCodeOneAndTheErrorInTheLog)
+// The small model cannot take a data file's case study: the import fails, and the analysis, which would fail as
+// well, does not run on a case the file did not make.
+TEST_F(WorkbenchRunTest, ABatchRunWhoseImportFailsRunsNoAnalysisAndEndsWithExitCodeOneAndTheErrorInTheLog)
 {
     SKIP_WITHOUT_DISPLAY();
     WriteFile(Folder + "Model.tam", ModelSource(true));
@@ -692,7 +694,8 @@ TEST_F(WorkbenchRunTest, ABatchRunWhoseAnalysisFailsEndsWithExitCodeOneAndTheErr
     Start("-controlstream Data.dat");
     EXPECT_EQ(WaitForExit(), 1);
     const std::string Text = Log();
-    EXPECT_NE(Text.find("Divide by Zero"), std::string::npos) << Text;
+    EXPECT_NE(Text.find("Batch run: the import failed; the analysis does not run"), std::string::npos) << Text;
+    EXPECT_EQ(Text.find("Divide by Zero"), std::string::npos) << Text;
     EXPECT_NE(Text.find("Batch run: failed"), std::string::npos) << Text;
     EXPECT_FALSE(FileExists(Folder + "Control Technology Analysis.yam"));
     // A batch run ends before the shut-down stages: the configuration is not written.
@@ -707,6 +710,42 @@ TEST_F(WorkbenchRunTest, AModelThatDoesNotCompileEndsWithTheFatalErrorAndExitCod
     Start("-controlstream Data.dat");
     EXPECT_EQ(WaitForExit(), 1);
     EXPECT_NE(Log().find("Model.tam"), std::string::npos) << Log();
+}
+
+TEST_F(WorkbenchRunTest, AReportNamedOnTheCommandLineThatCannotBeReadEndsTheRunWithTheFatalErrorBox)
+{
+    SKIP_WITHOUT_DISPLAY();
+    Start("Missing.yam");
+    HWND Fatal = AwaitWindowTitled("Fatal Error");
+    ASSERT_NE(Fatal, nullptr) << DescribeWindows() << Log();
+    PostMessageA(Fatal, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    EXPECT_EQ(WaitForExit(), 1);
+    EXPECT_NE(Log().find("Missing.yam"), std::string::npos) << Log();
+    // The shut-down stages do not run: the configuration is not written.
+    EXPECT_FALSE(FileExists(Folder + "TAMGUI.cfg"));
+}
+
+// The model declares the class of the Reports menu's reports but no library to list them: the code fragment that
+// asks for the list fails at start-up, and its error shows in a box; the workbench goes on.
+TEST_F(WorkbenchRunTest, ACodeFragmentThatFailsShowsItsErrorInABox)
+{
+    SKIP_WITHOUT_DISPLAY();
+    WriteFile(Folder + "Model.tam", ModelSource(false) +
+                                        "-----\nclass ReportObject;\n    slot Name: string;\nend class ReportObject;\n"
+                                        "-----\nslot ReportObject.Name: string;\n    return 'A report';\n"
+                                        "end slot ReportObject.Name;\n");
+    Start("");
+    HWND Error = AwaitWindow([&](HWND Window) {
+        return WindowText(Window).find("Error while executing internal code fragment") != std::string::npos;
+    });
+    ASSERT_NE(Error, nullptr) << DescribeWindows() << Log();
+    PressKey(Error, VK_RETURN);
+    HWND Main = AwaitWindowTitled("Workbench Test Model 1.5");
+    ASSERT_NE(Main, nullptr) << DescribeWindows();
+    EXPECT_TRUE(ShowsOnlyTheMainWindow(Main)) << DescribeWindows();
+    ChooseMenuItem(Main, 'f', 'x');
+    EXPECT_EQ(WaitForExit(), 0) << DescribeWindows();
+    EXPECT_NE(Log().find("The code fragment was..."), std::string::npos) << Log();
 }
 
 } // namespace

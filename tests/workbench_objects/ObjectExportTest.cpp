@@ -304,6 +304,14 @@ TEST_F(ObjectExportTest, DamagedAndHostileFilesAreRefusedWithAClearError)
          "", ""},
         {"an unknown class", With([](FileFields& F) { F.RootClass = "Gear"; }), "Error in Object Export File",
          "TAM class \"Gear\" does not exist."},
+        // The import would otherwise make an empty object of the root class.
+        {"a root that is listed but not held", With([](FileFields& F) { F.Objects = "{comment nothing}"; }),
+         "Error in Object Export File",
+         "The object export file is damaged: its root object is listed, but the exported objects do not hold it."},
+        {"a root held as an object of another class", With([](FileFields& F) { F.RootClass = "Item"; }),
+         "Error in Object Export File",
+         "The object export file is damaged: its root object is of the class \"Item\", but the objects hold it as one "
+         "of the class \"part\"."},
     };
     const int Before = NumParts();
     for (const Case& C : Cases)
@@ -394,6 +402,27 @@ TEST_F(ObjectExportTest, TheFileCommandsAskForTheFileAndNameItInTheirErrors)
         TAMGUI_ExportObject(First);
         EXPECT_FALSE(FileExists(File));
         EXPECT_THROW(TAMGUI_ImportObjectFromFile(), HVCancelCurrentOperationException);
+    }
+    {
+        // A file whose root object is listed but not held creates nothing.
+        FileFields RootNotHeld;
+        RootNotHeld.Objects = "{comment nothing}";
+        const HVString Data = RootNotHeld.Compose();
+        WriteFile(File, std::string(Data.GetChars(), static_cast<size_t>(Data.GetLength())));
+        AnsweringFileDialogs Dialogs(File);
+        const int Before = NumParts();
+        try
+        {
+            TAMGUI_ImportObjectFromFile();
+            ADD_FAILURE() << "accepted";
+        }
+        catch (const HVException& E)
+        {
+            EXPECT_TRUE(StartsWith(E.GetMessage().GetChars(), "The object export file is damaged: its root object is "
+                                                              "listed, but the exported objects do not hold it."))
+                << E.GetMessage().GetChars();
+        }
+        EXPECT_EQ(NumParts(), Before);
     }
 
     WriteFile(File, "TAMGUI Object Export File");

@@ -18,7 +18,9 @@ namespace {
 // Reasons shared by several cases.
 const char* const Bytes = "the parser works on bytes: character values are neither decoded nor classified";
 const char* const Utf16 = "UTF-16 text is not decoded";
-const char* const XMLDeclaration = "the XML declaration's pseudo-attributes are read leniently, their values only reported";
+const char* const XMLDeclaration =
+    "the XML declaration's pseudo-attributes are read leniently: they may repeat or be unknown, and the encoding is only "
+    "reported";
 const char* const AttlistWhitespace = "attribute-list declarations need no whitespace between their parts";
 const char* const PEInInternalSubset = "parameter-entity references are accepted inside declarations of the internal subset";
 const char* const Notation = "NOTATION declarations are not supported";
@@ -38,7 +40,6 @@ const std::map<std::string, std::string> Exclusions = {
     {"not-wf-sa-068", AttlistWhitespace},
     {"not-wf-sa-072", "references to undeclared entities vanish while the DTD declares nothing"},
     {"not-wf-sa-098", XMLDeclaration}, {"not-wf-sa-099", XMLDeclaration}, {"not-wf-sa-101", XMLDeclaration},
-    {"not-wf-sa-102", XMLDeclaration},
     {"not-wf-sa-160", PEInInternalSubset}, {"not-wf-sa-161", PEInInternalSubset}, {"not-wf-sa-162", PEInInternalSubset},
     // Valid, yet refused.
     {"valid-sa-012", "namespaces are always processed: the attribute name \":\" has an undeclared empty prefix"},

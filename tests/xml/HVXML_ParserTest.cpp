@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -330,6 +331,21 @@ TEST(HVXML_Parser, RefusesWhatTheDialectForbids)
         {"parameter entity referring to itself in its value",
          "<!DOCTYPE a [<!ENTITY % p '%p;'><!ELEMENT a EMPTY>]><a/>",
          "The XML parameter entity \"%p;\" refers to itself, directly or through other entities.", 1, 28, Internal},
+        // The first declaration loses its reference to %q; while nothing is declared; %q; then refers back to it,
+        // directly or through another value.
+        {"parameter entity referring to itself through a value that lost its reference",
+         "<!DOCTYPE a [<!ENTITY % p '%q;'><!ENTITY % q '%p;'><!ELEMENT a EMPTY>]><a/>",
+         "The XML parameter entity \"%q;\" refers to itself, directly or through other entities.", 1, 47, Internal},
+        {"parameter entity referring to itself through two values",
+         "<!DOCTYPE a [<!ENTITY % p 'x%q;'><!ENTITY % r '(%p;)'><!ENTITY % q '[%r;]'><!ELEMENT a EMPTY>]><a/>",
+         "The XML parameter entity \"%q;\" refers to itself, directly or through other entities.", 1, 70, Internal},
+        {"XML version other than 1.x",
+         "<?xml version='0 mm'?><a/>",
+         "The XML version \"0 mm\" is not supported.  The version must be \"1.\" followed by one or more digits",
+         1, 15, Internal},
+        {"XML version without digits after the point",
+         "<?xml version=\"1.\" encoding='UTF-8'?><a/>",
+         "The XML version \"1.\" is not supported.", 1, 15, Internal},
         {"attribute definition without a default",
          "<!DOCTYPE a [<!ELEMENT a EMPTY><!ATTLIST a x CDATA>]><a/>",
          "An attribute default declaration was expected", 1, 51, Internal},
@@ -412,6 +428,12 @@ TEST(HVXML_Parser, WhatTheDialectAllowsNextToWhatItForbids)
                      "<!ATTLIST b i ID #IMPLIED><!ENTITY % p 'x'><!ENTITY % p '%p;'><!ENTITY bs '<b i=\"i\"/><b/>'>]>"
                      "<a>&bs;</a>\n<!--c--> <?pi?>\n"));
     EXPECT_EQ("dtd|<a|>a", Events("<!DOCTYPE a [<!ELEMENT a (b*)><!ELEMENT b EMPTY>]><a/>"));
+    // Later versions of XML 1 are read as XML 1.0.
+    EXPECT_EQ("xml 1.1 |no dtd|<a|>a", Events("<?xml version=\"1.1\"?><a/>"));
+    // A reference to a parameter entity declared later vanishes from the first declaration, where nothing is
+    // declared yet; without a way back to that declaration it is no recursion.
+    EXPECT_EQ("dtd|<a|'xy[z]'|>a", Events("<!DOCTYPE a [<!ENTITY % p 'x%q;y'><!ENTITY % q 'z'><!ENTITY % r '[%q;]'>"
+                                         "<!ELEMENT a (#PCDATA)><!ENTITY e '%p;%r;'>]><a>&e;</a>"));
 }
 
 TEST(HVXML_Parser, CharacterReferencesStandForOneAcceptedByte)
@@ -492,6 +514,29 @@ TEST(HVXML_Parser, RunawayEntitiesAreRefused)
     // A reference used many times side by side is no recursion.
     EXPECT_EQ("dtd|<a|'xxxx'|>a", Events("<!DOCTYPE a [<!ELEMENT a (#PCDATA)><!ENTITY x 'x'><!ENTITY y '&x;&x;'>]>"
                                          "<a>&y;&y;</a>"));
+}
+
+TEST(HVXML_Parser, ManyReferencesAreNoRunawayExpansion)
+{
+    // Only what declared entities add counts: 50,000 predefined entities and as many character references add
+    // nothing, and 70,000 references to a declared entity of one character add 70,000 characters, far within
+    // what a document may expand to.
+    std::string Text = "<!DOCTYPE a [<!ELEMENT a (#PCDATA)><!ENTITY x 'x'>]><a>";
+    std::string Expected = "dtd|<a|'";
+    for (int i = 0; i < 50000; ++i)
+    {
+        Text += "&lt;&#62;";
+        Expected += "<>";
+    }
+    for (int i = 0; i < 70000; ++i)
+    {
+        Text += "&x;";
+        Expected += "x";
+    }
+    Text += "</a>";
+    Expected += "'|>a";
+    const std::string Result = Events(Text);
+    EXPECT_TRUE(Result == Expected) << Result.substr(0, 400);
 }
 
 TEST(HVXML_Parser, DeepNestingNeedsNoDeepCallStack)
@@ -639,16 +684,22 @@ TEST(HVXML_Parser, TextDeclarations)
         EXPECT_EQ(HVString(Each.Encoding), Info.Encoding) << Each.Text;
         EXPECT_EQ(Each.Length, Info.Length) << Each.Text;
     }
-    HVXML_Parser NoEncoding(HVString("<?xml version='1.0'?>"), HVString());
-    try
+    const std::pair<const char*, const char*> Refused[] = {
+        {"<?xml version='1.0'?>", "An XML Text Declaration must specify the character encoding."},
+        {"<?xml version='2.0' encoding='UTF-8'?>", "The XML version \"2.0\" is not supported."},
+    };
+    for (const auto& [Text, Message] : Refused)
     {
-        NoEncoding.ParseTextDeclaration();
-        FAIL();
-    }
-    catch (const HVException& Error)
-    {
-        EXPECT_TRUE(Contains(Error.GetMessage().GetChars(), "An XML Text Declaration must specify the character "
-                                                            "encoding."));
+        HVXML_Parser Parser{HVString(Text), HVString()};
+        try
+        {
+            Parser.ParseTextDeclaration();
+            ADD_FAILURE() << Text;
+        }
+        catch (const HVException& Error)
+        {
+            EXPECT_TRUE(Contains(Error.GetMessage().GetChars(), Message)) << Error.GetMessage().GetChars();
+        }
     }
 }
 

@@ -43,6 +43,23 @@ TEST(HVXML_Reader, BuildsTheTreeTheEventsDescribe)
     EXPECT_EQ(HVString(), Read("<e/>").GetRootNode()->GetValue());
 }
 
+TEST(HVXML_Reader, RepeatedTextsAreHeldOnce)
+{
+    // Equal texts and attribute values share one block in the tree; other texts keep their own.
+    const HVXML_Tree Tree = Read("<!DOCTYPE d [<!ELEMENT d (c)*><!ELEMENT c (#PCDATA)><!ATTLIST c a CDATA #IMPLIED>]>"
+                                 "<d><c a='yes'>yes</c><c a='no'>yes</c><c a='yes'>no</c></d>");
+    const HVXML_NodeSequence Texts = Tree.GetRootNode()->SelectDescendants(nkText, "*");
+    const HVXML_NodeSequence Values = Tree.GetRootNode()->SelectDescendants(nkAttribute, "*");
+    ASSERT_EQ(3, Texts.GetNumNodes());
+    ASSERT_EQ(3, Values.GetNumNodes());
+    EXPECT_EQ(HVString("yes"), Texts[0]->GetValue());
+    EXPECT_EQ(HVString("no"), Texts[2]->GetValue());
+    EXPECT_EQ(Texts[0]->GetValue().GetChars(), Texts[1]->GetValue().GetChars());
+    EXPECT_EQ(Texts[0]->GetValue().GetChars(), Values[0]->GetValue().GetChars());
+    EXPECT_EQ(Values[0]->GetValue().GetChars(), Values[2]->GetValue().GetChars());
+    EXPECT_NE(Texts[0]->GetValue().GetChars(), Texts[2]->GetValue().GetChars());
+}
+
 TEST(HVXML_Reader, ErrorsLeaveReadWithTheParsersException)
 {
     HVXML_Reader Reader{HVString("<a><b></a>"), HVString()};

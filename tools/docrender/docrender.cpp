@@ -1,8 +1,9 @@
 // docrender REPORT.yam [--html OUT.html] [--text OUT.txt] [--pages DIR] [--print]: reads a report, validates it
-// against the report DTD, applies the report stylesheet, lays it out and writes each output asked for: an HTML
-// page with its images, a text file, one JPEG file per page in DIR, or the pages on the current printer. Exits with
-// 0 when every output was made; a report it refuses, or an output it cannot make, is named on standard error with
-// the reason, and the exit code is 1 (2 for a command line it does not understand).
+// against the report DTD, applies the report stylesheet, lays it out and writes each output asked for (at least
+// one): an HTML page with its images, a text file, one JPEG file per page in DIR, or the pages on the current
+// printer. Exits with 0 when every output was made; a report it refuses, or an output it cannot make, is named on
+// standard error with the reason, and the exit code is 1 (2, with the usage, for a command line it does not
+// understand or that asks for no output).
 //
 // The dialect is the workbench's: the standard report dialect, which it renders as every other program does, plus
 // the workbench's elements for objects, slots and parts of its windows, so that the reports a model's analysis
@@ -13,6 +14,7 @@
 #include "lib/core/HV_ErrorReport.h"
 #include "lib/core/HV_Exception.h"
 #include "lib/core/HV_FileName.h"
+#include "lib/core/HV_FileUtilities.h"
 #include "lib/documents/HVFO_ExportDocumentToHTML.h"
 #include "lib/documents/HVFO_ExportDocumentToText.h"
 #include "lib/documents/HVFO_PageImageFiles.h"
@@ -71,6 +73,12 @@ bool ReadArguments(int argc, char** argv, Request& R)
         std::fputs("docrender: no report named\n", stderr);
         return false;
     }
+    if (not R.HTML and not R.Text and not R.Pages and not R.Print)
+    {
+        std::fputs("docrender: no output asked for: name at least one of --html, --text, --pages and --print\n",
+                   stderr);
+        return false;
+    }
     return true;
 }
 
@@ -114,6 +122,10 @@ int main(int argc, char** argv)
 
     HVFO_Document Document;
     if (not Make("cannot read report", R.Report, [&] {
+            if (not HVDoesFileExist(HVString(R.Report)))
+                throw HVException("File does not exist", HVString("The report file ") + R.Report +
+                                                             " does not exist.\n\nThis error occurred while "
+                                                             "attempting to read the report to render it.");
             Document = HVRPT_ReadReportFile(HVFileName(R.Report), TAMRPT_GetReportDialect());
         }))
         return 1;

@@ -36,9 +36,9 @@ struct CommandError
 CommandError ErrorOf(const std::string& Text, const std::function<void(Parser&)>& Read)
 {
     CommandError Error;
-    auto P = Over(Text);
     try
     {
+        auto P = Over(Text);
         Read(*P);
     }
     catch (const TAMCompilerErrorException& E)
@@ -46,6 +46,12 @@ CommandError ErrorOf(const std::string& Text, const std::function<void(Parser&)>
         Error = {E.GetErrorCode(), E.GetLine(), E.GetColumn(), E.GetTitle().GetChars()};
     }
     return Error;
+}
+
+// The bytes of a literal, zero bytes included.
+template <size_t N> std::string Bytes(const char (&Literal)[N])
+{
+    return std::string(Literal, N - 1);
 }
 
 const char* const EndOfStream = "Command-Time Error 99: Unexpected end of command stream.";
@@ -150,6 +156,27 @@ TEST(TAMCurleyBracketStreamParser, ObjectIDsAcceptShortFieldsAndEitherCase)
     EXPECT_EQ(P->GetChar(), '}');
 }
 
+// An id that breaks off is refused where it stands: the tokenizer takes no character that cannot continue it, so
+// it never runs on to the ">" of the next id and merges two objects into one.
+TEST(TAMCurleyBracketStreamParser, ADamagedIDTakesNothingBeyondIt)
+{
+    auto P = Over("{instance thing <:1:2:3:4\n  {member friend {<:5:6:7:8:>}}}");
+    EXPECT_TRUE(P->BeginCommand());
+    P->ReadIdentifier();
+    P->ReadIdentifier();
+    try
+    {
+        P->ReadGUID();
+        ADD_FAILURE() << "the damaged id was read";
+    }
+    catch (const TAMCompilerErrorException& E)
+    {
+        EXPECT_EQ(E.GetErrorCode(), 104);
+        EXPECT_EQ(E.GetColumn(), 17);
+    }
+    EXPECT_EQ(P->GetChar(), '\n');
+}
+
 // Every character's line and column: lines from 1; the column of the stream's first character is 1, that of the
 // first character of any later line 0.
 TEST(TAMCurleyBracketStreamParser, CountsLinesAndColumnsOfTheCharacterUnderTheCursor)
@@ -222,6 +249,11 @@ TEST(TAMCurleyBracketStreamParser, ErrorsCarryTheirTextAndThePositionWhereTheyAr
         {"\n <1234>", GUID, 104, 2, 1, IDExpected},
         {"<:1:2:zz:4:>", GUID, 104, 1, 1, IDExpected},
         {"<:1:2:3", GUID, 104, 1, 1, IDExpected},
+        {"  <:0000000a:00000001:00000002:0000000Z:>", GUID, 104, 1, 3, IDExpected},
+        {"<:0000000a:00000001:00000002:00000001}}}}}:>", GUID, 104, 1, 1, IDExpected},
+        {"<: -1:0x2:+3:4>", GUID, 104, 1, 1, IDExpected},
+        {"<: 0:0:0:1 this is not an id>", GUID, 104, 1, 1, IDExpected},
+        {"<:123456789:2:3:4:>", GUID, 104, 1, 1, IDExpected},
     };
     for (const Case& C : Cases)
     {
@@ -233,14 +265,43 @@ TEST(TAMCurleyBracketStreamParser, ErrorsCarryTheirTextAndThePositionWhereTheyAr
     }
 }
 
-TEST(TAMCurleyBracketStreamParser, AZeroByteEndsTheStream)
+// A byte 0 is refused wherever it stands, with its place: between commands, in names, ids and texts, in comments.
+TEST(TAMCurleyBracketStreamParser, AZeroByteIsRefusedWhereItStands)
 {
-    auto P = Over(std::string("{a}\0{b}", 7));
-    EXPECT_TRUE(P->BeginCommand());
-    EXPECT_EQ(P->ReadRestOfBlock(), "a");
-    EXPECT_FALSE(P->BeginCommand());
-
-    EXPECT_EQ(ErrorOf(std::string("{a\0}", 4), [](Parser& P) { P.ReadBracedText(); }).Code, 99);
+    auto Commands = [](Parser& P) {
+        while (P.BeginCommand())
+            P.SkipBlock();
+    };
+    auto Instance = [](Parser& P) {
+        P.BeginCommand();
+        P.ReadIdentifier();
+        P.ReadIdentifier();
+        P.ReadGUID();
+        P.ReadBracedText();
+    };
+    const struct
+    {
+        std::string Text;
+        std::function<void(Parser&)> Read;
+        long Line;
+        long Column;
+    } Cases[] = {
+        {Bytes("\0"), Commands, 1, 1},
+        {Bytes("{a}\0{b}"), Commands, 1, 4},
+        {Bytes("{a}\n{comment x\0}"), Commands, 2, 10},
+        {Bytes("{a\0}"), [](Parser& P) { P.ReadBracedText(); }, 1, 3},
+        {Bytes("{in\0stance"), Instance, 1, 4},
+        {Bytes("{instance t <:1:2\0:3:4:>"), Instance, 1, 18},
+        {Bytes("{instance t <:1:2:3:4:> {x\n\n  \0}"), Instance, 3, 2},
+    };
+    for (const auto& Case : Cases)
+    {
+        const CommandError Error = ErrorOf(Case.Text, Case.Read);
+        EXPECT_EQ(Error.Code, 143) << Case.Text;
+        EXPECT_EQ(Error.Line, Case.Line) << Case.Text;
+        EXPECT_EQ(Error.Column, Case.Column) << Case.Text;
+        EXPECT_EQ(Error.Title, "Command-Time Error 143: Unexpected byte 0 in command stream.") << Case.Text;
+    }
 }
 
 TEST(TAMCurleyBracketStreamParser, ProgressIsTheShareOfTheStreamRead)

@@ -1,6 +1,6 @@
 // The object-file sorter: objects before the objects that refer to them, other commands last, a sorted text
 // unchanged by sorting again, cycles written so that they reload, ids told apart from text that only looks like
-// one, and files that stay as they were when they cannot be sorted.
+// one (or is escaped), and files that stay as they were when they cannot be sorted.
 #include "language/compiler/TAM_ObjectFileSorter.h"
 
 #include "lib/core/HV_Win32.h"
@@ -113,9 +113,20 @@ TEST(TAMObjectFileSorter, OnlyRealIdsAreNamesOrReferencesAndBracesAfterThemCount
         // An execute command with an id directly inside its braces counts as named.
         {Instance(B, Refers("Friend", A)) + "{execute " + A + "}",
          Sections({std::string("{execute ") + A + "}", Instance(B, Refers("Friend", A))})},
-        // Ids compare without regard to case.
+        // Ids compare without regard to case, and short fields are the same id as long ones.
         {Instance(B, Refers("Friend", "<:0000000A:00000001:00000002:00000003:>")) + Instance(A),
          Sections({Instance(A), Instance(B, Refers("Friend", "<:0000000A:00000001:00000002:00000003:>"))})},
+        {Instance(B, Refers("Friend", "<:a:1:2:3:>")) + Instance(A),
+         Sections({Instance(A), Instance(B, Refers("Friend", "<:a:1:2:3:>"))})},
+        // The zero id, of an object value that is not set, refers to nothing.
+        {Instance(A, Refers("Friend", "<:00000000:00000000:00000000:00000000:>")) + Instance(B),
+         Sections({Instance(A, Refers("Friend", "<:00000000:00000000:00000000:00000000:>")), Instance(B)})},
+        // Only what the reader takes for an id is one; an escaped id is text.
+        {Instance(A, "    {member Name {<:0000000b:00000001:00000002:0000000Z:>}}\n") + Instance(B),
+         Sections({Instance(A, "    {member Name {<:0000000b:00000001:00000002:0000000Z:>}}\n"), Instance(B)})},
+        {Instance(A, "    {member Name {<: b:1:2:3:>}}\n"), Sections({Instance(A, "    {member Name {<: b:1:2:3:>}}\n")})},
+        {Instance(A, "    {member Name {\\x3c:0000000b:00000001:00000002:00000003:>}}\n"),
+         Sections({Instance(A, "    {member Name {\\x3c:0000000b:00000001:00000002:00000003:>}}\n")})},
     };
     for (const auto& Case : Cases)
     {

@@ -172,12 +172,6 @@ const char* const RichCase = R"({comment A case of three things}
 {execute writeln ('loaded');}
 )";
 
-std::string ReadFile(const std::string& Path)
-{
-    std::ifstream In(Path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>());
-}
-
 // A file sink that fails after a number of bytes, as a full disk would.
 class FailingSink : public HVStreamSinkReference
 {
@@ -204,42 +198,10 @@ void ProgressStart() { ProgressCalls.push_back("start"); }
 void ProgressUpdate(double Fraction) { ProgressCalls.push_back(Fraction == 0 ? "0" : Fraction == 1 ? "1" : "part"); }
 void ProgressStop() { ProgressCalls.push_back("stop"); }
 
-class CaseFileTest : public ProgramTest
+class CaseFileTest : public CaseTest
 {
 protected:
-    void SetUp() override
-    {
-        ProgramTest::SetUp();
-        Write("things.tam", Things);
-        try
-        {
-            Compile("program Cases;\nuses 'things.tam';\n");
-        }
-        catch (const HVException& Error)
-        {
-            FAIL() << Error.GetTitle().GetChars() << "\n" << Error.GetMessage().GetChars();
-        }
-    }
-    void TearDown() override
-    {
-        if (TAMGetProgram().FindClass("Thing"))
-            ForgetObjects();
-        ProgramTest::TearDown();
-    }
-
-    // Lets every object go: objects that refer to each other keep each other alive until their slots are reset,
-    // and the record of the frames an undefined value passed through keeps the objects of those frames.
-    void ForgetObjects()
-    {
-        Held.clear();
-        TAMGetProgram().ClearStackFrames();
-        const HVArray<InstanceVMT*> Objects = InstanceVMT::GetRegisteredInstances();
-        for (int Index = 0; Index < Objects.GetLength(); ++Index)
-            for (SlotClassMemberIterator Slots(Objects[Index]->GetClass(), 1); Slots.IsValid();)
-                Objects[Index]->ResetSlot(Slots.GetNext());
-        TAMGetProgram().SetGlobalVariable("everything", "");
-        TAMGetProgram().SetGlobalVariable("nobody", "<:00000000:00000000:00000000:00000000:>");
-    }
+    CaseFileTest() : CaseTest("things.tam", Things) {}
 
     static InstanceVMT* Find(const char* ID)
     {
@@ -271,14 +233,6 @@ protected:
         return Path;
     }
 
-    std::string Save(const std::string& Name)
-    {
-        const std::string Path = Folder + Name;
-        TAMGetProgram().SaveStateToFile(HVFileName(Path.c_str()));
-        return ReadFile(Path);
-    }
-
-    std::vector<TAMObjectHandle> Held;
 };
 } // namespace
 
@@ -410,6 +364,13 @@ TEST_F(CaseFileTest, DamagedCommandsAreErrorsWithTheirFileAndLine)
         {"{setvar ratio {1.5x}}", 106, 1},
         {"{comment\n{unclosed}", 99, 2},
         {"{execute\n  writeln (;}", 0, 2},
+        // Ids in their one form only, and no byte 0 anywhere.
+        {"{instance thing <:0000000a:00000001:00000002:0000000Z:>}", 104, 1},
+        {"{instance thing <:0000000a:00000001:00000002:00000003\n{member name {x}}}", 104, 1},
+        {Thing + "{member friend {<: 0:0:0:1 this is not an id>}}}", 104, 2},
+        {Thing + "{member others {{<:0000000a:00000001:00000002:00000003:>x}}}}", 104, 2},
+        {Thing + std::string("{member name {a\0}}}", 20), 143, 2},
+        {std::string("{comment a}\n\0", 13), 143, 2},
     };
     for (const auto& Case : Cases)
     {
@@ -509,4 +470,41 @@ TEST_F(CaseFileTest, ProgressIsShownAndClosedOnEveryWayOut)
     TAMProcessCommandStreamProgressStartCallback = HVFunctor<void()>();
     TAMProcessCommandStreamProgressUpdateCallback = HVFunctor<void(double)>();
     TAMProcessCommandStreamProgressStopCallback = HVFunctor<void()>();
+}
+
+// Files written before texts were escaped read as they did: "?" and a text that begins with it are the undefined
+// value, ids in strings are text, white space around an object's id is layout, short id fields are the same id;
+// escaped texts read as the texts they stand for.
+TEST_F(CaseFileTest, OldFilesReadAsTheyDidAndEscapedTextsAsWritten)
+{
+    RunFile("old.nam", std::string("{instance thing <:a:1:2:3:>}\n"
+                                   "{instance thing ") + IDB + " {member Name {? not known}}}\n"
+                                   "{instance thing " + IDC + "\n"
+                                   "    {member Name {" + IDA + "}}\n"
+                                   "    {member Friend { " + IDA + "\n}}\n"
+                                   "    {member Words {{?}{" + IDB + "}{<:12}}}\n"
+                                   "}\n"
+                                   "{instance thing " + IDA + " {member Name {?}} {member Tiny {\n  ?  }}}\n"
+                                   "{setvar title {<:1:2:3:4:>}}\n"
+                                   "{setvar everything {{" + IDA + "}{" + IDB + "}{" + IDC + "}}}\n");
+    InstanceVMT* A = Find(IDA);
+    InstanceVMT* B = Find(IDB);
+    InstanceVMT* C = Find(IDC);
+    ASSERT_TRUE(A and B and C);
+    EXPECT_EQ(SlotText(A, "Name"), "?");
+    EXPECT_EQ(SlotText(A, "Tiny"), "?");
+    EXPECT_EQ(SlotText(B, "Name"), "?");
+    EXPECT_EQ(SlotText(C, "Name"), IDA);
+    EXPECT_EQ(C->GetObjectSlotValue(C->GetClass()->GetSlotMember("Friend")).GetInstanceVMT(), A);
+    EXPECT_EQ(SlotText(C, "Words"), "{?}{\\x3c:0000000b:00000001:00000002:00000003:>}{<:12}");
+    EXPECT_EQ(Global("title"), "<:1:2:3:4:>");
+
+    RunFile("new.nam", std::string("{instance thing ") + IDA + " {member Name {\\x3fabc}}}\n"
+                       "{instance thing " + IDB + " {member Name {\\x3f}}}\n"
+                       "{instance thing " + IDC + " {member Name {?abc} {formatted}}}\n");
+    EXPECT_EQ(SlotText(A, "Name"), "?abc");
+    EXPECT_EQ(SlotText(B, "Name"), "?");
+    // A typed text means what it meant when it was typed: "?abc" typed is the undefined value.
+    EXPECT_EQ(SlotText(C, "Name"), "?");
+    EXPECT_EQ(C->GetSlotSourceCode(C->GetClass()->GetSlotMember("Name")), "?abc");
 }

@@ -13,6 +13,9 @@
 #include "language/runtime/TAM_CoreServices.h"
 #include "language/runtime/TAM_EXENode.h"
 #include "language/runtime/TAM_Instance.h"
+#include "language/runtime/TAM_SlotMember.h"
+#include "lib/core/HV_Exception.h"
+#include "lib/core/HV_FileName.h"
 #include "lib/core/HV_StreamSink.h"
 #include "lib/core/HV_Win32.h"
 #include "tests/support/TestSupport.h"
@@ -21,7 +24,9 @@
 
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
+#include <vector>
 
 // The number, position and file of a language error.
 struct ProgramError
@@ -137,6 +142,80 @@ private:
     HVStreamSink SavedSink;
     std::vector<std::string> Files;
     int Writes = 0;
+};
+
+// A program of one source file in which cases are made, saved and opened; the objects are let go at the end.
+class CaseTest : public ProgramTest
+{
+protected:
+    CaseTest(const char* aFileName, const char* aSource) : FileName(aFileName), Source(aSource) {}
+
+    void SetUp() override
+    {
+        ProgramTest::SetUp();
+        Write(FileName, Source);
+        try
+        {
+            Compile("program Cases;\nuses '" + FileName + "';\n");
+            Compiled = true;
+        }
+        catch (const HVException& Error)
+        {
+            FAIL() << Error.GetTitle().GetChars() << "\n" << Error.GetMessage().GetChars();
+        }
+    }
+    void TearDown() override
+    {
+        if (Compiled)
+            ForgetObjects();
+        for (const std::string& Path : SavedFiles)
+            DeleteFileA(Path.c_str());
+        ProgramTest::TearDown();
+    }
+
+    // Lets every object go: objects that refer to each other keep each other alive until their slots are reset,
+    // and the record of the frames an undefined value passed through keeps the objects of those frames. Every
+    // global variable goes back to its first value.
+    void ForgetObjects()
+    {
+        Held.clear();
+        TAMGetProgram().ClearStackFrames();
+        // Held while their slots are reset: a reset may drop the last reference on an object not reset yet.
+        const HVArray<InstanceVMT*> Registered = InstanceVMT::GetRegisteredInstances();
+        std::vector<TAMObjectHandle> Objects;
+        for (int Index = 0; Index < Registered.GetLength(); ++Index)
+            Objects.emplace_back(Registered[Index]);
+        for (const TAMObjectHandle& Object : Objects)
+            for (SlotClassMemberIterator Slots(Object.GetClassInfo(), 1); Slots.IsValid();)
+                Object.GetInstanceVMT()->ResetSlot(Slots.GetNext());
+        Objects.clear();
+        for (auto Entry = TAMGetProgram().GetDeclarationIterator(); Entry.IsValid(); Entry.Advance())
+            if (auto* Variable = dynamic_cast<GlobalVarIdInfo*>(Entry->Value->FindIdInfo()))
+                Variable->ResetValue();
+    }
+
+    static std::string ReadFile(const std::string& Path)
+    {
+        std::ifstream In(Path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>());
+    }
+
+    // Saves the case into the file of the test's folder; its bytes.
+    std::string Save(const std::string& Name)
+    {
+        const std::string Path = Folder + Name;
+        SavedFiles.push_back(Path);
+        TAMGetProgram().SaveStateToFile(HVFileName(Path.c_str()));
+        return ReadFile(Path);
+    }
+
+    std::vector<TAMObjectHandle> Held;
+
+private:
+    std::string FileName;
+    const char* Source;
+    bool Compiled = false;
+    std::vector<std::string> SavedFiles;
 };
 
 // A program of a file of declarations that every test of the fixture shares and a file that each test writes.

@@ -1,0 +1,94 @@
+// zamimport [--state FILE] [--export ID] PROGRAM.gam FILE.zam: compiles the program list, opens the case in FILE
+// when given, and imports the object export file FILE.zam through the workbench's own import: the new root object's
+// class goes to standard output. With --export it writes the export file of the object ID instead. An error goes to
+// standard error with the exit code 1. Scripts and the fuzz runs reach the import through it.
+#include "workbench/TAMGUI_ObjectExport.h"
+
+#include "language/compiler/TAM_ProcessTAMCommandStream.h"
+#include "language/compiler/TAM_Program.h"
+#include "language/compiler/TAM_RuntimeLibrary.h"
+#include "language/compiler/TAM_UnitNodes.h"
+#include "language/runtime/TAM_Class.h"
+#include "language/runtime/TAM_CompilerErrorException.h"
+#include "language/runtime/TAM_CoreServices.h"
+#include "language/runtime/TAM_Instance.h"
+#include "lib/core/HVLOW_WIN_Core.h"
+#include "lib/core/HV_CancelCurrentOperationException.h"
+#include "lib/core/HV_Debug.h"
+#include "lib/core/HV_ErrorReport.h"
+#include "lib/core/HV_Exception.h"
+#include "lib/core/HV_FileName.h"
+#include "lib/core/HV_StringStream.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace
+{
+void WriteError(const HVString& Text)
+{
+    std::fwrite(Text.GetChars(), 1, static_cast<size_t>(Text.GetLength()), stderr);
+    std::fflush(stderr);
+}
+}
+
+int main(int argc, char** argv)
+{
+    HVLOW_WIN_SetProgramInstanceHandle(GetModuleHandleA(nullptr));
+    HVSetBadAssertMode(3);
+    HVSetReportErrorFunction(HVLogReport);
+    const char* StateFile = nullptr;
+    const char* ExportID = nullptr;
+    int Next = 1;
+    for (; Next + 1 < argc; Next += 2)
+        if (std::strcmp(argv[Next], "--state") == 0)
+            StateFile = argv[Next + 1];
+        else if (std::strcmp(argv[Next], "--export") == 0)
+            ExportID = argv[Next + 1];
+        else
+            break;
+    if (argc - Next != 2)
+    {
+        WriteError("usage: zamimport [--state FILE] [--export ID] PROGRAM.gam FILE.zam\n");
+        return 1;
+    }
+    try
+    {
+        TAMLoadUnitsDatabase();
+        TAMInitRuntimeLibrary();
+        TAMRegisterUserOptionHooks();
+        TAMProgram& Program = TAMGetProgram();
+        Program.SetProgramListFile(argv[Next]);
+        Program.CompileProgram();
+        if (StateFile)
+            ProcessTAMCommandsFromFile(HVFileName(StateFile), false);
+        const HVFileName File(argv[Next + 1]);
+        if (ExportID)
+        {
+            bool Failed = false;
+            InstanceVMT* Object = InstanceVMT::FindInstanceByID(TAMObjectID::ParseText(ExportID, Failed));
+            if (Failed or !Object)
+                throw HVException("No such object", HVString("No object of the case has the id ") + ExportID + ".");
+            TAMGUI_WriteObjectExportFile(TAMObjectHandle(Object), File);
+            return 0;
+        }
+        const TAMObjectHandle Root = TAMGUI_ReadObjectExportFile(File);
+        const HVString Line = Root.IsUndefined() ? HVString("(Undefined)\n") : Root.GetClassInfo()->GetName() + "\n";
+        std::fwrite(Line.GetChars(), 1, static_cast<size_t>(Line.GetLength()), stdout);
+        return 0;
+    }
+    catch (const TAMCompilerErrorException& Error)
+    {
+        HVStringStream Text;
+        TAMGetProgram().WriteErrorReport(Text, Error);
+        WriteError(Text);
+    }
+    catch (const HVException& Error)
+    {
+        WriteError(" " + Error.GetTitle() + "\n\n" + Error.GetMessage() + "\n");
+    }
+    catch (const HVCancelCurrentOperationException&)
+    {
+    }
+    return 1;
+}
