@@ -205,6 +205,10 @@ protected:
     void ChooseMenuItem(HWND Main, char MenuKey, char ItemKey)
     {
         PostMessageA(Main, WM_SYSCOMMAND, SC_KEYMENU, MenuKey);
+        // A key that two menus of the bar share (Wizards and Window) selects the first without opening it: Return
+        // opens it.
+        if (MenuKey == 'w')
+            PostMessageA(Main, WM_KEYDOWN, VK_RETURN, 1);
         HWND Popup = AwaitWindow([&](HWND Window) { return Window != Main; });
         ASSERT_NE(Popup, nullptr);
         // The character alone: a key press as well would be translated into a second one, which would reach the
