@@ -51,6 +51,12 @@ HVString GetClassSourceText(const TAMClassInfo* Class)
     return Class->ParentDecNode ? Class->ParentDecNode->GetSource() : HVString();
 }
 
+// The class's name as its declaration spells it; the program keeps names folded to lower case.
+HVString GetClassDeclaredName(const TAMClassInfo* Class)
+{
+    return Class->ParentDecNode ? Class->ParentDecNode->GetDeclaredName() : Class->GetName();
+}
+
 } // namespace
 
 // ---- View type --------------------------------------------------------------------------------------------------
@@ -146,7 +152,7 @@ void TAMGUI_ClassBrowserViewGlyph::ShowClass(TAMClassInfo* Class)
 {
     PropertiesTitleLabel->SetText(HVMakeSingleLineExcerpt("Properties of type " + Class->GetLabel()));
     FillMemberList(Class);
-    DefinitionTitleLabel->SetText("Definition of class " + Class->GetName());
+    DefinitionTitleLabel->SetText("Definition of class " + GetClassDeclaredName(Class));
     ShowSourceText(GetClassSourceText(Class));
 }
 

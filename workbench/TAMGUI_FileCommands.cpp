@@ -1,6 +1,6 @@
 // The File menu's case commands: New (the library file again), Open (an object file, or a report file into a
-// report view), Save and Save as (the program's state as an object file), and the question "Save?" when the
-// application closes with unsaved changes.
+// report view), Save and Save as (the program's state as an object file), and the question "Save?" when a new case,
+// an object file or the closing of the application would follow unsaved changes.
 #include "workbench/TAMGUI_ViewManagerGlyph.h"
 
 #include "language/compiler/TAM_ObjectFileSorter.h"
@@ -95,6 +95,7 @@ void TAMGUI_ViewManagerGlyph::LoadObjectFile(const HVFileName& Name)
 void TAMGUI_ViewManagerGlyph::NewCase()
 {
     CommitActiveControl();
+    AskToSaveChanges("starting a new case");
     // Like Open: the case is new only once the library has loaded.
     LoadObjectFile(HVFileName("Library.nam"));
     TAMGUI_SetCaseFileName(HVFileName(UnnamedCaseFileName));
@@ -119,6 +120,7 @@ void TAMGUI_ViewManagerGlyph::OpenFile()
         OpenReportFile(Chosen, HVString());
         return;
     }
+    AskToSaveChanges("opening " + Chosen.GetBaseNameAndExtension());
     // The case takes the file's name only once the file has loaded: after a failed load Save still writes where
     // the case came from.
     LoadObjectFile(Chosen);
@@ -158,10 +160,15 @@ void TAMGUI_ViewManagerGlyph::WriteCaseFile(const HVFileName& Name)
 
 void TAMGUI_ViewManagerGlyph::AskToSaveOnClose()
 {
+    AskToSaveChanges("closing this application");
+}
+
+void TAMGUI_ViewManagerGlyph::AskToSaveChanges(const HVString& Before)
+{
     if (not CaseChanged)
         return;
     HVFYesOrNoDialogBox Question("The current case has been changed, but the changes have not been saved.  Do you "
-                                 "want to save the changes before closing this application?",
+                                 "want to save the changes before " + Before + "?",
                                  "Save?", HVFYesOrNoDialogBox::sbYes, true);
     Question.Open();
     if (Question.IsYes())

@@ -19,11 +19,15 @@
 #include "lib/gui/HVF_Metrics.h"
 
 #include "lib/core/HV_Debug.h"
+#include "lib/core/HV_Registry.h"
 #include "lib/core/HV_StringSubroutines.h"
 
 namespace {
 
 constexpr int TabWidth = 4;
+
+const char* const NameListStateKey = "NameListState";
+const char* const ShownDeclarationKey = "ShownDeclaration";
 
 struct FilterKind
 {
@@ -98,9 +102,12 @@ HVList<HVString> TAMGUI_GetGlobalDeclarationNames(int Filter)
 
 TAMGUI_DeclarationSource TAMGUI_GetDeclarationSource(const HVString& Name)
 {
+    // The list may be older than the program: the sources change behind the view, and the program recompiles at
+    // its next run.
     DecNode* SelectedDecNode = TAMGetProgram().FindDeclaration(Name);
-    HVAssertText(SelectedDecNode, "SelectedDecNode");
-    IdentifierInfo* IdInfo = SelectedDecNode->GetIdInfo();
+    IdentifierInfo* IdInfo = SelectedDecNode ? SelectedDecNode->FindIdInfo() : nullptr;
+    if (IdInfo == nullptr)
+        return {};
     HVString Category = TAMGetDecCategoryName(IdInfo->GetDecCategory());
     if (Category == "var")
         Category = "variable";
@@ -128,7 +135,7 @@ Glyph* TAMGUI_GlobalsBrowserViewGlyph::Cust_CreateClientGlyph()
     auto* NameColumn = new ColumnGlyph(0);
     NameColumn->Append(NameList);
     NameColumn->SetFocusChild(NameList);
-    NameList->AddValues(TAMGUI_GetGlobalDeclarationNames(Filter).GetReadOnlyIterator());
+    FillNameList();
     auto* Upper = new ::BorderGlyph(NameColumn, HVString(), 0, 0, 0, 3);
 
     SourceTitle = new StoredLabelGlyph(HVString());
@@ -168,9 +175,39 @@ void TAMGUI_GlobalsBrowserViewGlyph::HandleNotificationMessage(HVFNotificationMe
     Message.SetHandled();
 }
 
+void TAMGUI_GlobalsBrowserViewGlyph::Cust_SaveViewState(HVRegistryFolder& State)
+{
+    NameList->SaveState(*State.GetOrCreateSubFolder(NameListStateKey));
+    State.SetString(ShownDeclarationKey, ShownName);
+}
+
+void TAMGUI_GlobalsBrowserViewGlyph::Cust_RestoreViewState(const HVRegistryFolder& State)
+{
+    FillNameList();
+    if (HVRegistryFolder* ListState = State.GetExistingSubFolder(NameListStateKey))
+        NameList->RestoreState(*ListState, ListGlyph::rpLeave);
+    ShowSource(State.GetString(ShownDeclarationKey, HVString()));
+}
+
+void TAMGUI_GlobalsBrowserViewGlyph::FillNameList()
+{
+    NameList->RemoveAllElements();
+    NameList->AddValues(TAMGUI_GetGlobalDeclarationNames(Filter).GetReadOnlyIterator());
+}
+
 void TAMGUI_GlobalsBrowserViewGlyph::ShowDeclaration(const HVString& Name)
 {
+    if (not ShowSource(Name))
+        FillNameList();
+}
+
+bool TAMGUI_GlobalsBrowserViewGlyph::ShowSource(const HVString& Name)
+{
     const TAMGUI_DeclarationSource Source = TAMGUI_GetDeclarationSource(Name);
+    const bool Declared = not Source.Title.IsNull();
+    ShownName = Declared ? Name : HVString();
     SourceTitle->SetText(Source.Title);
-    SourcePane->SetClient(new StandardReadOnlyTextEditGlyph(Source.Text, 1, false, false), 0);
+    SourcePane->SetClient(Declared ? new StandardReadOnlyTextEditGlyph(Source.Text, 1, false, false) : nullptr,
+                          ChangeableClientNullContainerGlyph::ocDelete);
+    return Declared;
 }

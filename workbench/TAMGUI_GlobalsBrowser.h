@@ -48,6 +48,10 @@ public:
 
     // The list of names above the source pane, the list filled.
     Glyph* Cust_CreateClientGlyph() override;
+    // The rebuild: the names as the program declares them now, the list's focus and selection kept, and the source
+    // of the declaration shown, read again (nothing when it is gone).
+    void Cust_SaveViewState(HVRegistryFolder& State) override;
+    void Cust_RestoreViewState(const HVRegistryFolder& State) override;
     // "Global ", the filter's word and " Browser" ("false" for a filter of none of the seven values).
     HVString Cust_GetTitle() override;
     // A selection in the list shows that declaration's source.
@@ -56,11 +60,18 @@ public:
     StoredStringListGlyph* GetNameList() const { return NameList; }
     StoredLabelGlyph* GetSourceTitle() const { return SourceTitle; }
     ChangeableClientNullContainerGlyph* GetSourcePane() const { return SourcePane; }
-    // Shows the source of the declaration of that name in the lower pane.
+    // Shows the source of the declaration of that name in the lower pane. A name the program no longer declares
+    // (its source changed since the list was filled) shows nothing, and the list is filled anew.
     void ShowDeclaration(const HVString& Name);
 
 private:
+    void FillNameList();
+    // The declaration's source, or nothing when there is no such declaration (false then).
+    bool ShowSource(const HVString& Name);
+
     int Filter;
+    // The declaration whose source the lower pane shows; empty while it shows none.
+    HVString ShownName;
     StoredStringListGlyph* NameList = nullptr;
     StoredLabelGlyph* SourceTitle = nullptr;
     ChangeableClientNullContainerGlyph* SourcePane = nullptr;
@@ -68,7 +79,8 @@ private:
 
 // The names of the program's declarations whose kind passes Filter, sorted by byte value.
 HVList<HVString> TAMGUI_GetGlobalDeclarationNames(int Filter);
-// The lower pane's heading and text for the declaration of that name ("SelectedDecNode", "IdInfo").
+// The lower pane's heading and text for the declaration of that name; both empty when the program has no such
+// declaration, or one that did not compile.
 struct TAMGUI_DeclarationSource
 {
     HVString Title;

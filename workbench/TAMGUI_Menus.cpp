@@ -5,6 +5,7 @@
 #include "workbench/TAMGUI_ClassBrowser.h"
 #include "workbench/TAMGUI_CommandMessages.h"
 #include "workbench/TAMGUI_DataFileImport.h"
+#include "workbench/TAMGUI_DisplayHelp.h"
 #include "workbench/TAMGUI_ObjectBrowser.h"
 #include "workbench/TAMGUI_UnitsConversionDialogBox.h"
 #include "workbench/TAMGUI_Wizard_ControlStreamPages.h"
@@ -96,6 +97,14 @@ HVFMenuElement* ViewItem(TAMGUI_ViewType* Type)
 {
     return new HVFStandardTextMenuElement(Type->GetMenuText(), new TAMGUI_CreateViewCommandMessage(Type),
                                           new TAMGUI_CreateViewCommandUpdateMessage(Type));
+}
+
+// The model's page of the disclaimer: an action that writes a report, run as the action items run theirs, its
+// report file kept out of the user's cases.
+void ShowDisclaimerFromMenu()
+{
+    const TAMGUI_HelpReportFolder HelpReports;
+    TAMGUI_ViewManagerGlyph::GetInstance()->RunMenuAction("ShowHelp_ViewDisclaimerOfWarranty");
 }
 
 void ShowGlobalDeclarationsFromMenu()
@@ -297,6 +306,7 @@ void TAMGUI_ViewManagerGlyph::CreateMenus()
           HelpItem("Tips on Using the DRO &Wizards", "Tips_on_Using_the_DRO_Wizards"),
           HelpItem("&Tips on Extending the DRO", "Appendix_C_End_User_Extendibility"),
           static_cast<HVFMenuElement*>(new HVFSeparatorMenuElement),
-          ActionItem("View &Disclaimer of Warranty", "ShowHelp_ViewDisclaimerOfWarranty")})
+          static_cast<HVFMenuElement*>(
+              new HVFStandardTextMenuElement("View &Disclaimer of Warranty", Functor0(&ShowDisclaimerFromMenu)))})
         AppMainMenu->InsertElement(Item, msHelpAbout, HVFMenuElement::apLastChild);
 }

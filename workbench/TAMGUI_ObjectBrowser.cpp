@@ -132,6 +132,67 @@ TAMGUI_ViewGlyph* TAMGUI_ObjectBrowserViewType::CreateViewGlyph(TAMGUI_ViewManag
     return View;
 }
 
+// ---- Tree -------------------------------------------------------------------------------------------------------
+
+TAMGUIObjectBrowser_ObjectTreeGlyph::TAMGUIObjectBrowser_ObjectTreeGlyph(TAMGUI_ObjectBrowserViewGlyph* aView)
+    : ListGlyph(1), View(aView)
+{
+}
+
+void TAMGUIObjectBrowser_ObjectTreeGlyph::HandleLeftDownMouseMessage(HVFLeftDownMouseMessage& Message, bool Phase)
+{
+    if (Phase and not Message.IsHandled())
+    {
+        HVFListGlyphElement* Focus = GetFocusElement();
+        HadFocusBeforePress = Focus != nullptr;
+        FocusKeyBeforePress = Focus ? Focus->GetElementKey() : 0;
+        PressPending = false;
+    }
+    ListGlyph::HandleLeftDownMouseMessage(Message, Phase);
+}
+
+void TAMGUIObjectBrowser_ObjectTreeGlyph::HandleLeftUpMouseMessage(HVFLeftUpMouseMessage& Message, bool Phase)
+{
+    const bool Held = HaveCapturedMouse();
+    ListGlyph::HandleLeftUpMouseMessage(Message, Phase);
+    if (Held and not HaveCapturedMouse())
+        EndPress();
+}
+
+void TAMGUIObjectBrowser_ObjectTreeGlyph::HandleMoveMouseMessage(HVFMoveMouseMessage& Message, bool Phase)
+{
+    const bool Held = HaveCapturedMouse();
+    // Beyond the drag threshold the list lets go of the press and starts the element's drag, if it has one.
+    ListGlyph::HandleMoveMouseMessage(Message, Phase);
+    if (Held and not HaveCapturedMouse())
+        EndPress();
+}
+
+void TAMGUIObjectBrowser_ObjectTreeGlyph::EndPress()
+{
+    if (not PressPending)
+        return;
+    PressPending = false;
+    if (TAMGUIObjectBrowser_ObjectListElement_Abstract* Focused = View->GetFocusedObjectElement())
+        View->ShowElement(Focused);
+}
+
+void TAMGUIObjectBrowser_ObjectTreeGlyph::TakeBackPress()
+{
+    if (not PressPending)
+        return;
+    PressPending = false;
+    if (not HadFocusBeforePress)
+        return;
+    for (HVFListGlyphElement* E = GetFirstElement(); E; E = GetNextElement(E, stVisible))
+        if (E->GetElementKey() == FocusKeyBeforePress)
+        {
+            SetFocusElement(E);
+            SelectElement(E, true);
+            return;
+        }
+}
+
 // ---- View -------------------------------------------------------------------------------------------------------
 
 TAMGUI_ObjectBrowserViewGlyph::TAMGUI_ObjectBrowserViewGlyph(TAMGUI_ViewManagerGlyph* Manager)
@@ -143,7 +204,7 @@ TAMGUI_ObjectBrowserViewGlyph::~TAMGUI_ObjectBrowserViewGlyph() = default;
 
 Glyph* TAMGUI_ObjectBrowserViewGlyph::Cust_CreateClientGlyph()
 {
-    ObjectTree = new ListGlyph(1);
+    ObjectTree = new TAMGUIObjectBrowser_ObjectTreeGlyph(this);
     ObjectTree->SetNodeBitmapStyle(1);
     ObjectTree->SetShowTreeLines(false);
     ObjectTree->SetSelectionChangeNotificationDelay(
@@ -258,6 +319,7 @@ void TAMGUI_ObjectBrowserViewGlyph::Cust_SaveViewState(HVRegistryFolder& State)
 
 void TAMGUI_ObjectBrowserViewGlyph::Cust_RestoreViewState(const HVRegistryFolder& State)
 {
+    ObjectTree->ForgetPress();
     ObjectTree->RemoveAllElements();
     PaneTitleLabel->SetText(HVString());
     PaneContainer->SetClient(EmptyPane(), ChangeableClientNullContainerGlyph::ocDelete);
@@ -345,9 +407,15 @@ void TAMGUI_ObjectBrowserViewGlyph::HandleNotificationMessage(HVFNotificationMes
     auto* Selection = dynamic_cast<HVFListSelectionChangeNotificationMessage*>(&Message);
     if (not Selection or Selection->GetControl() != ObjectTree)
         return;
+    Message.SetHandled();
+    // A press the tree holds may become a drag into the pane: the pane waits for the release.
+    if (Selection->GetCause() == HVFListSelectionChangeNotificationMessage::scMouse and ObjectTree->HaveCapturedMouse())
+    {
+        ObjectTree->NotePressPending();
+        return;
+    }
     if (TAMGUIObjectBrowser_ObjectListElement_Abstract* Focused = GetFocusedObjectElement())
         ShowElement(Focused);
-    Message.SetHandled();
 }
 
 void TAMGUI_ObjectBrowserViewGlyph::HandleCommandMessage(HVFCommandMessage& Message, bool Phase)

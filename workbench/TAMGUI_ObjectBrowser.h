@@ -13,6 +13,8 @@
 
 #include "lib/framework/HVF_DialogActionGlyph.h"
 
+#include "lib/controls/HVF_ListGlyph.h"
+
 #include "lib/gdi/HVR_Bitmap.h"
 
 #include "lib/core/HV_List.h"
@@ -24,12 +26,44 @@
 
 class ChangeableClientNullContainerGlyph;
 class ColumnGlyph;
-class ListGlyph;
 class ScrollingContainerGlyph;
 class SlotClassMemberInfo;
 class StoredLabelGlyph;
 class TAMClassInfo;
 class TAMGUIObjectBrowser_ObjectListElement_Abstract;
+class TAMGUI_ObjectBrowserViewGlyph;
+
+// The tree of the object browser. A press on an object may start a drag into the slot pane, which must then still
+// show what it showed: the pane follows a press only once the button is released without a drag, and a drag puts
+// the tree's focus back on the element it had before the press.
+class TAMGUIObjectBrowser_ObjectTreeGlyph : public ListGlyph
+{
+public:
+    explicit TAMGUIObjectBrowser_ObjectTreeGlyph(TAMGUI_ObjectBrowserViewGlyph* aView);
+
+    // The press held by the tree (for a possible drag) that changed the selection.
+    bool IsPressPending() const { return PressPending; }
+    void NotePressPending() { PressPending = true; }
+    // A drag starts from the pressed element: the focus and the selection go back to the element that had them
+    // before the press, and the pane stays.
+    void TakeBackPress();
+    // A rebuild forgets the press.
+    void ForgetPress() { PressPending = false; }
+
+    void HandleLeftDownMouseMessage(HVFLeftDownMouseMessage& Message, bool Phase) override;
+    void HandleLeftUpMouseMessage(HVFLeftUpMouseMessage& Message, bool Phase) override;
+    void HandleMoveMouseMessage(HVFMoveMouseMessage& Message, bool Phase) override;
+
+private:
+    // A press that ended without a drag: the pane shows the element it chose.
+    void EndPress();
+
+    TAMGUI_ObjectBrowserViewGlyph* View;
+    bool PressPending = false;
+    // The element focused before the press, by its key: the tree may be rebuilt meanwhile.
+    bool HadFocusBeforePress = false;
+    uint32_t FocusKeyBeforePress = 0;
+};
 
 class TAMGUI_ObjectBrowserViewType : public TAMGUI_ViewType
 {
@@ -90,7 +124,7 @@ public:
     // The class's icon, loaded once for the view: a rebuild shows many objects of few classes.
     HVRBitmap GetClassBitmap(TAMClassInfo* Class);
 
-    ListGlyph* GetObjectTree() const { return ObjectTree; }
+    TAMGUIObjectBrowser_ObjectTreeGlyph* GetObjectTree() const { return ObjectTree; }
     Glyph* GetPaneContent() const;
     HVString GetPaneTitle() const;
 
@@ -111,7 +145,7 @@ private:
 
     HVString Title;
     int DisplayMode = dmValues;
-    ListGlyph* ObjectTree = nullptr;
+    TAMGUIObjectBrowser_ObjectTreeGlyph* ObjectTree = nullptr;
     ChangeableClientNullContainerGlyph* PaneContainer = nullptr;
     StoredLabelGlyph* PaneTitleLabel = nullptr;
     HVList<TAMClassInfo*> RootClasses;

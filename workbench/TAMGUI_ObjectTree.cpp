@@ -460,6 +460,8 @@ void TAMGUIObjectBrowser_ObjectListElement_Object::Cust_CreateChildren()
 
 void TAMGUIObjectBrowser_ObjectListElement_Object::Cust_BeginDrag()
 {
+    // The object goes into what the pane shows: the press that starts the drag chooses nothing.
+    GetView()->GetObjectTree()->TakeBackPress();
     TAMGUI_BeginObjectDrag(Object);
 }
 

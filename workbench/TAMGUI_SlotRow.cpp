@@ -21,6 +21,7 @@
 #include "lib/controls/HVF_ControlGlyph.h"
 #include "lib/controls/HVF_DragFeedback.h"
 #include "lib/controls/HVF_ListGlyph.h"
+#include "lib/controls/HVF_TextEditGlyph.h"
 
 #include "lib/gui/HVF_BoxLayout.h"
 #include "lib/gui/HVF_KeyTranslation.h"
@@ -207,6 +208,23 @@ void TAMGUIObjectBrowser_SlotListElementValueManagerGlyph::CommitEdit()
         ShowErrorAgainst(E.GetTitle(), E.GetMessage(), EditorGlyph);
         throw HVCancelCurrentOperationException();
     }
+}
+
+void TAMGUIObjectBrowser_SlotListElementValueManagerGlyph::HandleDownKeyMessage(HVFDownKeyMessage& Message,
+                                                                                bool Phase)
+{
+    // A text field would take the key as a line break, so it is taken before the field sees it (the first pass
+    // runs down the focus path); the other editors have their say first (a drop-down's open list chooses with it).
+    TAMGUIObjectBrowser_SlotEditorGlyph::HandleDownKeyMessage(Message, Phase);
+    const bool TextField = dynamic_cast<TextEditGlyph*>(EditorGlyph) != nullptr;
+    const bool CommitPass = TextField ? not Phase : Phase;
+    if (Message.IsHandled() or not CommitPass or static_cast<unsigned char>(Message.KeyCode) != kcReturn or
+        not Message.ModifiersMatch(0, 0, 0))
+        return;
+    Message.SetHandled();
+    TAMGUI_ViewManagerGlyph* Manager = ViewManager();
+    if (Manager->GetActiveControl() == this)
+        Manager->CommitActiveControl();
 }
 
 namespace {

@@ -70,6 +70,8 @@ public:
     // Errors of the language are shown against the editor, and the commit ends with the cancel exception.
     void CommitEdit() override;
     Glyph* GetControlGlyph() const override { return EditorGlyph; }
+    // Return commits the value typed: a value is one line (Shift+Return still breaks the line of a text).
+    void HandleDownKeyMessage(HVFDownKeyMessage& Message, bool Phase) override;
 
 private:
     std::unique_ptr<TAMxHVF_SlotManager> Manager;

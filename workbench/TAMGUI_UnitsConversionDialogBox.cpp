@@ -1,5 +1,7 @@
 #include "workbench/TAMGUI_UnitsConversionDialogBox.h"
 
+#include "workbench/TAMGUI_DisplayHelp.h"
+
 #include "language/compiler/TAM_Program.h"
 #include "language/runtime/TAM_PhysicalUnits.h"
 
@@ -152,7 +154,10 @@ void UnitsConversionDialogBox::Convert()
 
 void UnitsConversionDialogBox::ShowUnitsHelp()
 {
-    TAMGetProgram().ExecuteAction("ShowHelp_TipsOnUsingUnits");
+    {
+        const TAMGUI_HelpReportFolder HelpReports;
+        TAMGetProgram().ExecuteAction("ShowHelp_TipsOnUsingUnits");
+    }
     PerformCancel();
 }
 

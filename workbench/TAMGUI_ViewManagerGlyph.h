@@ -98,6 +98,10 @@ public:
     void LoadObjectFile(const HVFileName& Name);
     // Asks "Save?" when the case has unsaved changes; throws the cancel exception when the window must stay open.
     void AskToSaveOnClose();
+    // Asks "Save?" before the command (its words: "closing this application", ...) replaces or adds to a case with
+    // unsaved changes. Yes saves, No goes on; Cancel, and a "Save as" cancelled, throw the cancel exception, and
+    // the command does nothing.
+    void AskToSaveChanges(const HVString& Before);
 
     // ---- Actions and reports (TAMGUI_Actions.cpp) ----
     void RunActionWithWaitCursor(const HVString& Name);

@@ -25,6 +25,7 @@ struct ReportState
 {
     HVString Title;
     HVFileName FileName;
+    HVString Folder;           // of relative file names; empty for the current folder
     HVString Body;             // the captured text, then the wrapped report
     HVStreamSink SavedSink;    // where the language's output went before the capture
     long DisplayMethod = rdmFile;
@@ -50,6 +51,14 @@ HVString WrapReport(const ReportState& State)
     return "<section>\n" + TitleLine + "\n" + State.Body + "\n</section>\n";
 }
 
+// Where a report file of that name goes: into the report folder when the name is relative and a folder is set.
+HVFileName PlaceInReportFolder(const ReportState& State, const HVFileName& Name)
+{
+    if (State.Folder.IsNull() or Name.IsPathAbsolute())
+        return Name;
+    return HVFileName(State.Folder + "\\" + Name.GetName());
+}
+
 void WriteReportFile(ReportState& State)
 {
     // A generated name never takes the name of a report file that is there already, from an earlier run or
@@ -59,8 +68,8 @@ void WriteReportFile(ReportState& State)
         {
             ++State.Counter;
             State.FileName = "Report" + HVToString(State.Counter, HVString()) + ".yam";
-        } while (HVDoesFileExist(State.FileName));
-    HVWriteFileContents(State.Body + "\n", State.FileName);
+        } while (HVDoesFileExist(PlaceInReportFolder(State, State.FileName)));
+    HVWriteFileContents(State.Body + "\n", PlaceInReportFolder(State, State.FileName));
 }
 
 const int ReportStageCallbackIndex = HVRegisterInitializationCallback(&TAMReportStageCallback);
@@ -108,6 +117,16 @@ void TAMSetReportTitle(const HVString& Title)
 void TAMSetReportFileName(const HVString& Name)
 {
     GetReportState().FileName = Name;
+}
+
+void TAMSetReportFolder(const HVString& Folder)
+{
+    GetReportState().Folder = Folder;
+}
+
+const HVString& TAMGetReportFolder()
+{
+    return GetReportState().Folder;
 }
 
 void TAMSetReportFormatOptions(const HVString& Options)

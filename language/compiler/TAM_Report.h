@@ -24,6 +24,10 @@ void TAMBeginReport();
 void TAMEndReport();
 void TAMSetReportTitle(const HVString& Title);
 void TAMSetReportFileName(const HVString& Name);
+// The folder of report files whose name is relative; empty (the start) is the current folder. The host points it
+// elsewhere while it runs actions whose reports are not the user's to keep, such as the pages of its help.
+void TAMSetReportFolder(const HVString& Folder);
+const HVString& TAMGetReportFolder();
 // Applies the format specification to the language's output formatter; it stays in force after the report.
 void TAMSetReportFormatOptions(const HVString& Options);
 

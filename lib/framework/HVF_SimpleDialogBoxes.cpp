@@ -1,6 +1,7 @@
 #include "lib/framework/HVF_SimpleDialogBoxes.h"
 
-#include "lib/controls/HVF_ExclusiveAlternativeControlGroupGlyph.h"
+#include "lib/controls/HVF_ButtonGlyph.h"
+#include "lib/controls/HVF_ListGlyphElement.h"
 #include "lib/controls/HVF_ScrollBarGlyph.h"
 #include "lib/controls/HVF_ScrollingContainerGlyph.h"
 #include "lib/controls/HVF_StandardReadOnlyTextEditGlyph.h"
@@ -10,6 +11,7 @@
 #include "lib/gui/HVF_BoxLayout.h"
 #include "lib/gui/HVF_ClientLabelGlyph.h"
 #include "lib/gui/HVF_MarginGlyph.h"
+#include "lib/gui/HVF_Message.h"
 #include "lib/gui/HVF_Metrics.h"
 #include "lib/gui/HVF_NullContainerGlyph.h"
 
@@ -45,19 +47,6 @@ HVString ReportText(const HVString& Text)
             Result += "    ";
         else if (Ch != '\r')
             Result += Ch;
-    }
-    return Result;
-}
-
-// A caption shows an ampersand only when it is doubled.
-HVString LiteralCaption(const HVString& Text)
-{
-    HVString Result;
-    for (int Index = 0; Index < Text.GetLength(); ++Index)
-    {
-        if (Text[Index] == '&')
-            Result += '&';
-        Result += Text[Index];
     }
     return Result;
 }
@@ -146,11 +135,63 @@ HVString HVFSimpleStringQueryDialogBox::GetString() const
     return Field ? Field->GetText() : Text;
 }
 
+// ---- List selection -----------------------------------------------------------------------------------------------
+
+HVFSimpleListSelectionDialogBoxListGlyph::HVFSimpleListSelectionDialogBoxListGlyph(
+    HVFSimpleListSelectionDialogBox* aDialog)
+    : ListGlyph(0), Dialog(aDialog)
+{
+}
+
+void HVFSimpleListSelectionDialogBoxListGlyph::HandleLeftDoubleClickMouseMessage(HVFLeftDoubleClickMouseMessage& Message,
+                                                                                 bool Phase)
+{
+    // Decided before the list handles the press: a double click beside the elements chooses nothing.
+    bool OnElement = false;
+    if (Phase and not Message.IsHandled() and IsEnabled())
+    {
+        const HVFPoint P = WindowToGlyphCoords(HVFPoint(Message.X, Message.Y));
+        const int X = static_cast<int>(P.X), Y = static_cast<int>(P.Y);
+        HVFListGlyphElement* Element = GetElementAtPoint(X, Y);
+        OnElement = Element and ClassifyPoint(X, Y, Element) == hzElement;
+    }
+    ListGlyph::HandleLeftDoubleClickMouseMessage(Message, Phase);
+    if (not OnElement)
+        return;
+    // The press has made the element under it the focus element; the list lets go of the mouse before the
+    // dialog closes.
+    if (HaveCapturedMouse())
+        ReleaseMouse();
+    if (not Message.IsHandled())
+        Message.SetHandled();
+    Dialog->PerformOK();
+}
+
+HVFSimpleListSelectionDialogBox::HVFSimpleListSelectionDialogBox(const HVString& Title)
+    : HVFSimpleDialogBox(Title, bpBelowRight, false)
+{
+}
+
+void HVFSimpleListSelectionDialogBox::Cust_AddClientGlyphs()
+{
+    List = new HVFSimpleListSelectionDialogBoxListGlyph(this);
+    List->SetNodeBitmapStyle(1);
+    List->SetShowTreeLines(false);
+    AddClientGlyph(List, HVString());
+    Cust_FillList(List);
+    List->FocusFirstElement();
+}
+
+void HVFSimpleListSelectionDialogBox::Cust_TransferDataFromControls()
+{
+    Cust_TakeSelection(List ? List->GetFocusElement() : nullptr);
+}
+
 // ---- String selection ---------------------------------------------------------------------------------------------
 
 HVFSimpleStringSelectionDialogBox::HVFSimpleStringSelectionDialogBox(const HVString& Title,
                                                                      const HVString& InitialString)
-    : HVFSimpleDialogBox(Title, bpBelowRight, false), SelectedString(InitialString), Strings(2)
+    : HVFSimpleListSelectionDialogBox(Title), SelectedString(InitialString), Strings(2)
 {
 }
 
@@ -159,20 +200,21 @@ void HVFSimpleStringSelectionDialogBox::AddString(const HVString& String)
     Strings.Append(NumStrings, String);
 }
 
-void HVFSimpleStringSelectionDialogBox::Cust_AddClientGlyphs()
+void HVFSimpleStringSelectionDialogBox::Cust_FillList(ListGlyph* List)
 {
-    Choices = new ExclusiveAlternativeControlGroupGlyph();
     for (int Index = 0; Index < NumStrings; ++Index)
-        Choices->AddButton(LiteralCaption(Strings[Index]), nullptr);
-    AddClientGlyph(Choices, HVString());
+        List->AddElement(new HVFStoredStringListGlyphElement(Strings[Index]));
 }
 
-void HVFSimpleStringSelectionDialogBox::Cust_TransferDataFromControls()
+void HVFSimpleStringSelectionDialogBox::Cust_TakeSelection(HVFListGlyphElement* FocusElement)
 {
     // Without strings there is nothing to choose, and the selection stays.
-    const int Index = Choices ? Choices->GetSelectedIndex() : -1;
-    if (Index >= 0 and Index < NumStrings)
-        SelectedString = Strings[Index];
+    if (FocusElement == nullptr)
+        return;
+    auto* SSLGE = dynamic_cast<HVFStoredStringListGlyphElement*>(FocusElement);
+    HVAssertText(SSLGE, "SSLGE");
+    if (SSLGE)
+        SelectedString = SSLGE->GetText();
 }
 
 // ---- Text report --------------------------------------------------------------------------------------------------

@@ -1,15 +1,16 @@
 // Ready-made modal dialogs for the common questions: HVFSimpleDialogBox lays out any controls as labelled rows; on
-// it are built a one-line string query, a choice among strings and a read-only text report with a "&Copy to
-// Clipboard" button (help texts, debug statistics and similar listings). All run a nested loop in Open and throw
-// HVCancelCurrentOperationException on Cancel or Escape.
+// it are built a one-line string query, a choice in a list (with its form for strings) and a read-only text report
+// with a "&Copy to Clipboard" button (help texts, debug statistics and similar listings). All run a nested loop in
+// Open and throw HVCancelCurrentOperationException on Cancel or Escape.
 #pragma once
 
 #include "lib/framework/HVF_StandardDialogBox.h"
 
+#include "lib/controls/HVF_ListGlyph.h"
+
 #include "lib/core/HV_Array.h"
 #include "lib/core/HV_List.h"
 
-class ExclusiveAlternativeControlGroupGlyph;
 class StandardReadOnlyTextEditGlyph;
 class TextEditGlyph;
 
@@ -58,9 +59,45 @@ private:
     TextEditGlyph* Field = nullptr;
 };
 
-// A choice of one string among those added, the first preselected; OK takes the selected one. The choices show as a
-// column of radio buttons: the list control that the framework's list dialogs take them into does not exist yet.
-class HVFSimpleStringSelectionDialogBox : public HVFSimpleDialogBox
+class HVFSimpleListSelectionDialogBox;
+
+// The list of a list selection: a double click on an element chooses it, as OK does.
+class HVFSimpleListSelectionDialogBoxListGlyph : public ListGlyph
+{
+public:
+    explicit HVFSimpleListSelectionDialogBoxListGlyph(HVFSimpleListSelectionDialogBox* aDialog);
+
+    void HandleLeftDoubleClickMouseMessage(HVFLeftDoubleClickMouseMessage& Message, bool Phase) override;
+
+private:
+    HVFSimpleListSelectionDialogBox* Dialog;
+};
+
+// A choice of one element of a flat list, which scrolls when it is long: the focus starts at the first element,
+// OK takes the focus element, and a double click on an element takes that one.
+class HVFSimpleListSelectionDialogBox : public HVFSimpleDialogBox
+{
+public:
+    explicit HVFSimpleListSelectionDialogBox(const HVString& Title);
+
+    // Adds the elements.
+    virtual void Cust_FillList(ListGlyph* List) = 0;
+    // Takes the user's choice: the list's focus element, null when the list is empty.
+    virtual void Cust_TakeSelection(HVFListGlyphElement* FocusElement) = 0;
+
+    // While the dialog's content exists.
+    ListGlyph* GetList() const { return List; }
+
+    // The list, filled, as the one row.
+    void Cust_AddClientGlyphs() override;
+    void Cust_TransferDataFromControls() override;
+
+private:
+    HVFSimpleListSelectionDialogBoxListGlyph* List = nullptr;
+};
+
+// A choice of one string among those added, the first preselected; OK takes the one with the focus.
+class HVFSimpleStringSelectionDialogBox : public HVFSimpleListSelectionDialogBox
 {
 public:
     HVFSimpleStringSelectionDialogBox(const HVString& Title, const HVString& InitialString);
@@ -69,14 +106,15 @@ public:
     // The constructor's string until OK took a choice.
     const HVString& GetSelectedString() const { return SelectedString; }
 
-    void Cust_AddClientGlyphs() override;
-    void Cust_TransferDataFromControls() override;
+    // One element per string, in the order added.
+    void Cust_FillList(ListGlyph* List) override;
+    // The element's text ("SSLGE": a string element); without any string the selection stays.
+    void Cust_TakeSelection(HVFListGlyphElement* FocusElement) override;
 
 private:
     HVString SelectedString;
     HVArray<HVString> Strings;
     int NumStrings = 0;
-    ExclusiveAlternativeControlGroupGlyph* Choices = nullptr;
 };
 
 // A read-only text, carriage returns removed and tabs as four blanks, with "&Copy to Clipboard" and OK.

@@ -10,9 +10,9 @@
 
 #include "lib/gui/HVF_BoxLayout.h"
 #include "lib/gui/HVF_Canvas.h"
-#include "lib/gui/HVF_DesiredSizeModificationGlyph.h"
 #include "lib/gui/HVF_Glue.h"
 #include "lib/gui/HVF_KeyTranslation.h"
+#include "lib/gui/HVF_LabelGlyph.h"
 #include "lib/gui/HVF_MarginGlyph.h"
 #include "lib/gui/HVF_Metrics.h"
 
@@ -21,12 +21,20 @@
 #include "lib/core/HV_ErrorReport.h"
 #include "lib/core/HV_Exception.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace {
 
-// The widest a button of a row may grow: less than the glue beside it, so that the glue takes the spare width.
-constexpr int ButtonMaximumWidth = 178956970;
+// The narrowest a dialog's button is: fifty dialog units, as the system's own dialogs make their buttons, so that
+// "OK" is no narrower than "Cancel".
+HVFCoordinate MinimumButtonWidth()
+{
+    const HVFPoint Letters =
+        HVFMeasureTextOnScreen(HVFGetFontMetric(fmControl), "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+    const HVFCoordinate AverageCharacterWidth = (Letters.X / 26 + 1) / 2;
+    return 50 * AverageCharacterWidth / 4;
+}
 
 bool IsColumnPlacement(int Placement)
 {
@@ -158,8 +166,8 @@ void DialogBoxManagerGlyph::HandleNotificationMessage(HVFNotificationMessage& Me
 // ---- The button frame ---------------------------------------------------------------------------------------------
 
 DialogBoxButtonFrameGlyph::DialogBoxButtonFrameGlyph(DialogBoxManagerGlyph* aManager, ButtonGlyph* aButton,
-                                                     Glyph* aChild)
-    : Manager(aManager), Button(aButton)
+                                                     Glyph* aChild, bool aKeepNaturalWidth)
+    : Manager(aManager), Button(aButton), KeepNaturalWidth(aKeepNaturalWidth)
 {
     AddChild(aChild);
 }
@@ -173,6 +181,11 @@ void DialogBoxButtonFrameGlyph::ComputeDesiredSize()
 {
     const HVFPoint Frame = HVFGetSizeMetric(smSpacing1);
     DesiredSize = HVFDesiredSize(FirstChild->GetDesiredSize(), 2 * Frame.X, 2 * Frame.Y);
+    const HVFCoordinate Minimum = MinimumButtonWidth() + 2 * Frame.X;
+    if (DesiredSize.Natural.X < Minimum)
+        DesiredSize.SetX(Minimum, std::max(DesiredSize.Minimum.X, Minimum), std::max(DesiredSize.Maximum.X, Minimum));
+    if (KeepNaturalWidth)
+        DesiredSize.Maximum.X = DesiredSize.Natural.X;
 }
 
 void DialogBoxButtonFrameGlyph::Layout()
@@ -264,14 +277,7 @@ ButtonGlyph* HVFStandardDialogBox::AddButton(ButtonGlyph* Button, bool IsDefault
         else
             ButtonContainer->Append(new HorizontalGlueGlyph(static_cast<int>(Spacing.X)));
     }
-    Glyph* Framed = Button;
-    if (not Column)
-    {
-        auto* Limited = new DesiredSizeModificationGlyph(Button, DesiredSizeModificationGlyph::KeepOwnMaximumWidth);
-        Limited->SetWidth(1, 1, ButtonMaximumWidth);
-        Framed = Limited;
-    }
-    ButtonContainer->Append(new DialogBoxButtonFrameGlyph(DialogBoxManager, Button, Framed));
+    ButtonContainer->Append(new DialogBoxButtonFrameGlyph(DialogBoxManager, Button, Button, not Column));
     if (IsDefault or DefaultButton == nullptr)
         DefaultButton = Button;
     DialogBoxManager->BindButton(Button, Action, IsDefault);

@@ -59,11 +59,14 @@ private:
 };
 
 // One button of the button area in a frame of one pixel: black round the button Return would press, in the
-// background colour round the others.
+// background colour round the others. A button is at least as wide as the system's dialogs make theirs; in a row
+// of buttons it keeps its natural width, however wide the dialog is made: the glue beside the row takes the spare
+// width.
 class DialogBoxButtonFrameGlyph : public DrawableGlyph
 {
 public:
-    DialogBoxButtonFrameGlyph(DialogBoxManagerGlyph* aManager, ButtonGlyph* aButton, Glyph* aChild);
+    DialogBoxButtonFrameGlyph(DialogBoxManagerGlyph* aManager, ButtonGlyph* aButton, Glyph* aChild,
+                              bool aKeepNaturalWidth);
 
     ButtonGlyph* GetButton() const { return Button; }
     bool IsFramingCurrentDefault();
@@ -77,6 +80,7 @@ public:
 private:
     DialogBoxManagerGlyph* Manager;
     ButtonGlyph* Button;
+    bool KeepNaturalWidth;
 };
 
 class HVFStandardDialogBox : public HVFDialogBox

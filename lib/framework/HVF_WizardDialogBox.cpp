@@ -21,6 +21,7 @@
 #include "lib/core/HV_CancelCurrentOperationException.h"
 #include "lib/core/HV_Debug.h"
 
+#include <algorithm>
 #include <memory>
 
 // The row of the image and the page container: the page hears of every change its controls announce, and Next
@@ -175,7 +176,35 @@ void HVFWizardDialogBox::Cust_CreateClientGlyphs(ColumnGlyph* Client)
     Outer->Append(new HorizontalSeparatorLineGlyph(3, static_cast<int>(HVFGetSizeMetric(smSpacing12).Y), 0,
                                                    HVFGetColorMetric(cmDefaultBackground)));
     Client->Append(new MarginGlyph(Outer, HVFGetSizeMetric(smSpacing8)));
-    PushPage(Cust_GetFirstPage());
+    HVFWizardDialogBoxPage* First = Cust_GetFirstPage();
+    try
+    {
+        MeasurePagesFrom(First);
+    }
+    catch (...)
+    {
+        delete First;
+        throw;
+    }
+    PushPage(First);
+}
+
+void HVFWizardDialogBox::MeasurePagesFrom(HVFWizardDialogBoxPage* First)
+{
+    // No wizard has more pages; a chain that does not end stops here.
+    constexpr int MaximumPages = 64;
+    PageSize = HVFPoint(0, 0);
+    std::unique_ptr<HVFWizardDialogBoxPage> Following;
+    HVFWizardDialogBoxPage* Page = First;
+    for (int Count = 0; Page and Count < MaximumPages; ++Count)
+    {
+        const std::unique_ptr<ColumnGlyph> Column(BuildPageColumn(Page));
+        NotePageSize(*Column);
+        if (Page->IsLastPage())
+            break;
+        Following.reset(Page->Cust_GetNextPage());
+        Page = Following.get();
+    }
 }
 
 void HVFWizardDialogBox::PushPage(HVFWizardDialogBoxPage* Page)
@@ -196,24 +225,38 @@ void HVFWizardDialogBox::PushPage(HVFWizardDialogBoxPage* Page)
     }
 }
 
-Glyph* HVFWizardDialogBox::BuildPageGlyph(HVFWizardDialogBoxPage* Page)
+ColumnGlyph* HVFWizardDialogBox::BuildPageColumn(HVFWizardDialogBoxPage* Page)
 {
     std::unique_ptr<ColumnGlyph> Column(new ColumnGlyph(HVFAlignStart));
     Page->Cust_CreatePageGlyphs(Column.get());
     Column->EnsureInitialized();
-    // Every page asks for the same size: wider than the work area, so that the wizard opens as wide as the
-    // placement allows.
-    const HVFRectangle& WorkArea = HVFGetAreaMetric(amWorkArea);
-    const int Width = static_cast<int>(WorkArea.Extent.X);
-    const int Height = static_cast<int>(WorkArea.Extent.Y);
+    Page->Cust_TransferDataToControls();
+    return Column.release();
+}
+
+void HVFWizardDialogBox::NotePageSize(ColumnGlyph& Column)
+{
+    Column.ComputeDesiredSizes();
+    const HVFPoint Natural = Column.GetDesiredSize().Natural;
+    // A page that would take any width (a stretchable field without a size) gets no more than the screen.
+    const HVFPoint Screen = HVFGetAreaMetric(amWorkArea).Extent;
+    PageSize = HVFPoint(std::max(PageSize.X, std::min(Natural.X, Screen.X)),
+                        std::max(PageSize.Y, std::min(Natural.Y, Screen.Y)));
+}
+
+Glyph* HVFWizardDialogBox::BuildPageGlyph(HVFWizardDialogBoxPage* Page)
+{
+    std::unique_ptr<ColumnGlyph> Column(BuildPageColumn(Page));
+    NotePageSize(*Column);
+    // Every page asks for the room of the largest, so the wizard keeps its size from page to page; the page's own
+    // minimum stays, and it takes what a user who enlarges the wizard gives it.
     using Modifier = DesiredSizeModificationGlyph;
-    auto* Sized = new Modifier(Column.release(), Modifier::KeepOwnMinimumWidth | Modifier::KeepOwnNaturalWidth |
-                                                     Modifier::KeepOwnMaximumWidth | Modifier::KeepOwnMinimumHeight |
+    auto* Sized = new Modifier(Column.release(), Modifier::KeepOwnNaturalWidth | Modifier::KeepOwnMaximumWidth |
                                                      Modifier::KeepOwnNaturalHeight | Modifier::KeepOwnMaximumHeight);
     std::unique_ptr<Glyph> Result(Sized);
-    Sized->SetWidth(4 * Width / 3, Width / 2, HVFUnboundedLength);
-    Sized->SetHeight(2 * Height / 3, Height / 5, HVFUnboundedLength);
-    Page->Cust_TransferDataToControls();
+    const HVFPoint Minimum = Sized->GetFirstChild()->GetDesiredSize().Minimum;
+    Sized->SetWidth(static_cast<int>(std::max(PageSize.X, Minimum.X)), 0, HVFUnboundedLength);
+    Sized->SetHeight(static_cast<int>(std::max(PageSize.Y, Minimum.Y)), 0, HVFUnboundedLength);
     Page->Cust_HandleNotificationMessage(BlankNotification());
     return Result.release();
 }
@@ -222,6 +265,8 @@ void HVFWizardDialogBox::ShowCurrentPage()
 {
     HVFWizardDialogBoxPage* Page = GetCurrentPage();
     PageContainer->SetClient(BuildPageGlyph(Page), ChangeableClientNullContainerGlyph::ocDelete);
+    // A page larger than those measured at the opening.
+    GrowToContent();
     BackButton->SetEnabled(History.CountElements() > 1);
     UpdateNextButton();
     if (Cust_DisplayWizardImage())

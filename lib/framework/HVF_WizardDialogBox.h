@@ -6,6 +6,10 @@
 //
 // Next validates the page's controls and the page's own rules before it takes the page's data; a refused input
 // shows the error box and the page stays. Finish does the same, then the dialog's OK, then Cust_FinishWizard once.
+//
+// Every page gets the room of the largest page: at each opening the pages the stored answers lead through are built
+// once and measured, so the wizard opens as large as the largest of them needs and keeps its size from page to
+// page; a page that needs more (another path, other answers) makes the open wizard grow.
 #pragma once
 
 #include "lib/framework/HVF_StandardDialogBox.h"
@@ -95,6 +99,12 @@ private:
     // Builds the current page's glyphs, puts them in the container and brings the buttons up to date.
     void ShowCurrentPage();
     Glyph* BuildPageGlyph(HVFWizardDialogBoxPage* Page);
+    // The page's glyphs, built and loaded with its data.
+    ColumnGlyph* BuildPageColumn(HVFWizardDialogBoxPage* Page);
+    // The largest natural size of the page and the pages that follow it as the answers stand now.
+    void MeasurePagesFrom(HVFWizardDialogBoxPage* First);
+    // Takes the page's natural size into the room every page gets.
+    void NotePageSize(ColumnGlyph& Column);
     void DeletePages();
 
     ChangeableClientNullContainerGlyph* PageContainer = nullptr;
@@ -102,4 +112,6 @@ private:
     StandardTextButtonGlyph* BackButton = nullptr;
     StandardTextButtonGlyph* NextButton = nullptr;
     ImageDisplayGlyph* ImageDisplay = nullptr;
+    // The room every page gets: the largest natural size measured so far.
+    HVFPoint PageSize;
 };

@@ -394,10 +394,8 @@ TEST_F(DialogBoxTest, ApplyThenCancelKeepsTheAppliedChanges)
 TEST_F(DialogBoxTest, TheDefaultFrameFollowsTheFocusedButtonAndReturnPressesIt)
 {
     FieldsDialog Dialog(FieldsDialog::OK | FieldsDialog::Cancel | FieldsDialog::Apply);
-    // The frame round the button and the glyph that limits its width.
-    auto FrameOf = [](Glyph* Button) {
-        return static_cast<DialogBoxButtonFrameGlyph*>(Button->GetParent()->GetParent());
-    };
+    // The frame round the button.
+    auto FrameOf = [](Glyph* Button) { return dynamic_cast<DialogBoxButtonFrameGlyph*>(Button->GetParent()); };
     EXPECT_TRUE(OpenPlaying(
         Dialog, {[&] {
                      // At the right end of the row, 8 pixels apart (the frames touch their buttons).

@@ -8,8 +8,14 @@
 
 #include "lib/gui/HVF_BoxLayout.h"
 #include "lib/gui/HVF_RedTintContainerGlyph.h"
+#include "lib/gui/HVF_SimpleBreakingTextDisplayGlyph.h"
+
+#include "lib/core/HV_Exception.h"
 
 #include "tests/framework/DialogTestSupport.h"
+#include "tests/framework/WindowPixels.h"
+
+#include <functional>
 
 namespace {
 
@@ -93,6 +99,41 @@ TEST_F(MessageDialogBoxesTest, AnErrorBoxTintsItsGlyphKeepsClearOfItAndNeverThro
     EXPECT_FALSE(Placement.Overlaps(Margin));
     EXPECT_TRUE(W.ContainsRectangle(Placement));
     Host->Destroy();
+}
+
+// An exception without a message still says something: its title, in the box's text as on its caption.
+TEST_F(MessageDialogBoxesTest, AnErrorBoxOfAnExceptionWithoutAMessageShowsItsTitle)
+{
+    // Where the box's text drew something other than its background.
+    auto TextPixels = [] {
+        HVFDialogBox* Box = TopDialog();
+        const std::function<Glyph*(Glyph*)> FindText = [&](Glyph* G) -> Glyph* {
+            if (dynamic_cast<SimpleBreakingTextDisplayGlyph*>(G))
+                return G;
+            for (Glyph* Child = G->GetFirstChild(); Child; Child = Child->GetNextSibling())
+                if (Glyph* Found = FindText(Child))
+                    return Found;
+            return nullptr;
+        };
+        Glyph* Text = FindText(Box->GetContentGlyph());
+        if (Text == nullptr)
+            return HVFRectangle(0, 0, 0, 0);
+        const HVFRectangle& Area = Text->GetBoundingBox();
+        const WindowPixels Pixels(*Box->GetWindow());
+        const uint32_t Background = Pixels.At(static_cast<int>(Area.Origin.X), static_cast<int>(Area.Origin.Y));
+        return Pixels.BoundsOfPixelsOtherThan(Background, Area);
+    };
+    HVFRectangle Shown(0, 0, 0, 0);
+    HVString Title;
+    HVFErrorMessageDialogBox Error(HVException("Disk full", ""));
+    Play({[&] {
+        Title = TopDialog()->GetTitle();
+        Shown = TextPixels();
+        Key(VK_RETURN);
+    }});
+    Error.Open();
+    EXPECT_EQ(Title, "Generic Application: Disk full");
+    EXPECT_GT(Shown.Extent.X, 0);
 }
 
 TEST_F(MessageDialogBoxesTest, UnattendedTheBoxesAreLoggedAndAnsweredWithTheInitialButton)

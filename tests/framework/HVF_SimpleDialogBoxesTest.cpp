@@ -1,7 +1,8 @@
 // The string query, the string choice and the text report on the display, driven by posted input.
 #include "lib/framework/HVF_SimpleDialogBoxes.h"
 
-#include "lib/controls/HVF_ExclusiveAlternativeControlGroupGlyph.h"
+#include "lib/controls/HVF_ListGlyph.h"
+#include "lib/controls/HVF_ScrollBarGlyph.h"
 #include "lib/controls/HVF_StandardReadOnlyTextEditGlyph.h"
 
 #include "lib/gdi/HVR_Clipboard.h"
@@ -12,7 +13,35 @@
 
 namespace {
 
-using SimpleDialogBoxesTest = DialogTest;
+class SimpleDialogBoxesTest : public DialogTest
+{
+protected:
+    // The list of the string choice on top, and a press of the left button on its element at Index (two presses,
+    // the second a double click, when Double is set).
+    static ListGlyph* ChoiceList()
+    {
+        auto* Choice = dynamic_cast<HVFSimpleListSelectionDialogBox*>(TopDialog());
+        return Choice ? Choice->GetList() : nullptr;
+    }
+
+    static void PressElement(int Index, bool Double)
+    {
+        ListGlyph* List = ChoiceList();
+        ASSERT_NE(List, nullptr);
+        const HVFRectangle Row = List->GetElementRectangle(List->GetElementAt(Index, ListGlyph::stAll));
+        ASSERT_GT(Row.Extent.Y, 0);
+        const HVFRectangle& Box = List->GetBoundingBox();
+        const LPARAM Point =
+            MAKELPARAM(Box.Origin.X + Row.Origin.X + 8, Box.Origin.Y + Row.Origin.Y + Row.Extent.Y / 2);
+        const HWND Window = TopHandle();
+        PostMessageA(Window, WM_LBUTTONDOWN, MK_LBUTTON, Point);
+        PostMessageA(Window, WM_LBUTTONUP, 0, Point);
+        if (not Double)
+            return;
+        PostMessageA(Window, WM_LBUTTONDBLCLK, MK_LBUTTON, Point);
+        PostMessageA(Window, WM_LBUTTONUP, 0, Point);
+    }
+};
 
 TEST_F(SimpleDialogBoxesTest, AStringQueryShowsItsTextAndReturnTakesTheEditedOne)
 {
@@ -34,26 +63,53 @@ TEST_F(SimpleDialogBoxesTest, AStringChoiceTakesTheFirstStringUnlessAnotherIsCho
     HVFSimpleStringSelectionDialogBox First("Pollutant", "none");
     for (const char* P : Pollutants)
         First.AddString(P);
-    EXPECT_FALSE(OpenPlaying(First, {[] { Key(VK_RETURN); }}));
+    EXPECT_FALSE(OpenPlaying(First, {[] {
+                                         // The list has the keyboard, so that the arrows move in it.
+                                         EXPECT_EQ(Focused(), ChoiceList());
+                                         Key(VK_RETURN);
+                                     }}));
     EXPECT_EQ(First.GetSelectedString(), "SO2");
 
+    // A press picks the string, OK takes it; the ampersand of a string is part of it.
     HVFSimpleStringSelectionDialogBox Last("Pollutant", "none");
     for (const char* P : Pollutants)
         Last.AddString(P);
-    EXPECT_FALSE(OpenPlaying(Last, {[] {
-                                        // The ampersand of a string is shown, not taken as a mnemonic.
-                                        auto* Choices = dynamic_cast<ExclusiveAlternativeControlGroupGlyph*>(
-                                            Focused()->GetParent());
-                                        ASSERT_NE(Choices, nullptr);
-                                        Click(Choices->GetLastChild());
-                                    },
-                                    [] { Key(VK_RETURN); }}));
+    EXPECT_FALSE(OpenPlaying(Last, {[] { PressElement(2, false); }, [] { Key(VK_RETURN); }}));
     EXPECT_EQ(Last.GetSelectedString(), "PM&10");
+
+    // A double click chooses at once.
+    HVFSimpleStringSelectionDialogBox Double("Pollutant", "none");
+    for (const char* P : Pollutants)
+        Double.AddString(P);
+    EXPECT_FALSE(OpenPlaying(Double, {[] { PressElement(1, true); }}));
+    EXPECT_EQ(Double.GetSelectedString(), "NOx");
 
     HVFSimpleStringSelectionDialogBox Cancelled("Pollutant", "none");
     Cancelled.AddString("SO2");
-    EXPECT_TRUE(OpenPlaying(Cancelled, {[] { Key(VK_ESCAPE); }}));
+    EXPECT_TRUE(OpenPlaying(Cancelled, {[] { Key(VK_DOWN); }, [] { Key(VK_ESCAPE); }}));
     EXPECT_EQ(Cancelled.GetSelectedString(), "none");
+}
+
+TEST_F(SimpleDialogBoxesTest, ALongStringChoiceFitsTheScreenAndScrolls)
+{
+    HVFSimpleStringSelectionDialogBox Choice("Slot", HVString());
+    for (int Index = 0; Index < 300; ++Index)
+        Choice.AddString(("Slot number " + std::to_string(Index)).c_str());
+    EXPECT_FALSE(OpenPlaying(Choice, {[&] {
+                                          RECT Window;
+                                          GetWindowRect(TopHandle(), &Window);
+                                          const HVFRectangle& Work = HVFGetAreaMetric(amWorkArea);
+                                          EXPECT_LE(Window.bottom - Window.top, Work.Extent.Y);
+                                          EXPECT_GT(ChoiceList()->GetVerticalScrollBar()->GetBoundingBox().Extent.X,
+                                                    0);
+                                          Key(VK_END);
+                                      },
+                                      [&] {
+                                          // The last string scrolled into view.
+                                          EXPECT_GT(ChoiceList()->GetTopIndex(), 0);
+                                          Key(VK_RETURN);
+                                      }}));
+    EXPECT_EQ(Choice.GetSelectedString(), "Slot number 299");
 }
 
 std::string Lines(int Count)

@@ -103,9 +103,15 @@ TEST_F(WizardTest, SteppingForwardAndBackWithPageValidation)
     auto Name = [&] { return static_cast<NamePage*>(Wizard.GetCurrentPage())->Name; };
     auto Range = [&] { return static_cast<RangePage*>(Wizard.GetCurrentPage()); };
     auto Next = [&] { return static_cast<StandardTextButtonGlyph*>(Wizard.GetNextButton()); };
+    // The pages the opening made to measure them, and the first page, which stays.
+    int MadeAtOpening = 0;
+    int DestroyedAtOpening = 0;
     const bool Cancelled = OpenPlaying(
         Wizard,
         {[&] {
+             MadeAtOpening = Wizard.A.PagesMade;
+             DestroyedAtOpening = Wizard.A.PagesDestroyed;
+             EXPECT_EQ(MadeAtOpening - DestroyedAtOpening, 1);
              // The first page: Back off, Next off until the name is there.
              EXPECT_FALSE(Wizard.GetBackButton()->IsEnabled());
              EXPECT_FALSE(Next()->IsEnabled());
@@ -127,13 +133,13 @@ TEST_F(WizardTest, SteppingForwardAndBackWithPageValidation)
              // Back on the first page, built anew with the stored name; the second page is gone.
              ASSERT_EQ(Wizard.GetNumberOfPages(), 1);
              EXPECT_EQ(Name()->GetText(), "Scrubber");
-             EXPECT_EQ(Wizard.A.PagesDestroyed, 1);
+             EXPECT_EQ(Wizard.A.PagesDestroyed - DestroyedAtOpening, 1);
              Click(Next());
          },
          [&] {
              // A new second page; its bounds break the page's rule.
              ASSERT_EQ(Wizard.GetNumberOfPages(), 2);
-             EXPECT_EQ(Wizard.A.PagesMade, 3);
+             EXPECT_EQ(Wizard.A.PagesMade - MadeAtOpening, 2);
              Range()->Low->SetText("9");
              Click(Next());
          },

@@ -1,11 +1,15 @@
 // The workbench's two wizards on the example model, played page by page through queued input as the user would:
 // the control-technology wizard to a finished case study and its analysis report, the add-pollutant wizard to a new
-// chemical in the library, and the answers the pages show after they went through the configuration file.
+// chemical in the library, and the answers the pages show after they went through the configuration file; their
+// size against what their pages show, their help and the add-pollutant wizard run from a page.
 #include "workbench/TAMGUI_ControlTechnologyAnswers.h"
 #include "workbench/TAMGUI_ControlTechnologyGeneration.h"
+#include "workbench/TAMGUI_DisplayHelp.h"
 #include "workbench/TAMGUI_ViewManagerGlyph.h"
 #include "workbench/TAMGUI_Wizard_AddPollutantPages.h"
 #include "workbench/TAMGUI_Wizard_ControlStreamPages.h"
+
+#include "lib/framework/HVF_SimpleDialogBoxes.h"
 
 #include "lib/controls/HVF_CheckBoxGlyph.h"
 #include "lib/controls/HVF_ExclusiveAlternativeControlGroupGlyph.h"
@@ -14,6 +18,9 @@
 #include "lib/controls/HVF_TextEditGlyph.h"
 
 #include "lib/gui/HVF_DeferredAction.h"
+#include "lib/gui/HVF_HorizontalSeparatorLineGlyph.h"
+#include "lib/gui/HVF_ImageDisplayGlyph.h"
+#include "lib/gui/HVF_Metrics.h"
 #include "lib/gui/HVF_SimpleBreakingTextDisplayGlyph.h"
 
 #include "lib/core/HV_ApplicationConfigurationRegistry.h"
@@ -23,6 +30,7 @@
 
 #include "tests/framework/ConfigurationTestSupport.h"
 #include "tests/framework/DialogTestSupport.h"
+#include "tests/framework/WindowPixels.h"
 #include "tests/wizarddata/ExampleModelSupport.h"
 
 #include <memory>
@@ -102,6 +110,57 @@ protected:
                 },
                 [] { Key(VK_END, Shift); }, [Text] { Type(Text); }};
     }
+    // How far the pages drawn so far reach into the page area, right of the image and above the rule over the
+    // buttons, and how far that area goes; window client coordinates.
+    struct PageReach
+    {
+        long Right = 0;
+        long Bottom = 0;
+        long AreaRight = 0;
+        long AreaBottom = 0;
+    };
+    // Notes what the top dialog's page shows, from its pixels; and that each of the dialog's buttons keeps its
+    // natural width.
+    static void NotePageReach(PageReach& Reach)
+    {
+        HVFDialogBox* Dialog = TopDialog();
+        ASSERT_NE(Dialog, nullptr);
+        const auto Images = PageControls<ImageDisplayGlyph>();
+        const auto Rules = PageControls<HorizontalSeparatorLineGlyph>();
+        ASSERT_EQ(Images.size(), 1u);
+        ASSERT_EQ(Rules.size(), 1u);
+        // The image's frame is 2 pixels wide.
+        const HVFRectangle& Image = Images[0]->GetBoundingBox();
+        const HVFRectangle& Rule = Rules[0]->GetBoundingBox();
+        const HVFCoordinate Left = Image.Origin.X + Image.Extent.X + 2;
+        const HVFRectangle Area(Left, Image.Origin.Y, Rule.Origin.X + Rule.Extent.X - Left,
+                                Rule.Origin.Y - Image.Origin.Y);
+        const WindowPixels Pixels(*Dialog->GetWindow());
+        // The dialog's own colour, below the image.
+        const uint32_t Background = Pixels.At(static_cast<int>(Image.Origin.X),
+                                              static_cast<int>(Rule.Origin.Y + Rule.Extent.Y / 2));
+        const HVFRectangle Drawn = Pixels.BoundsOfPixelsOtherThan(Background, Area);
+        Reach.Right = std::max(Reach.Right, static_cast<long>(Drawn.Origin.X + Drawn.Extent.X));
+        Reach.Bottom = std::max(Reach.Bottom, static_cast<long>(Drawn.Origin.Y + Drawn.Extent.Y));
+        Reach.AreaRight = static_cast<long>(Area.Origin.X + Area.Extent.X);
+        Reach.AreaBottom = static_cast<long>(Area.Origin.Y + Area.Extent.Y);
+        for (DialogBoxButtonFrameGlyph* Frame : PageControls<DialogBoxButtonFrameGlyph>())
+            EXPECT_EQ(Frame->GetBoundingBox().Extent.X, Frame->GetDesiredSize().Natural.X);
+        // The page's glyphs, in the container right of the image, get all the room they ask for.
+        Glyph* Organizer = Images[0]->GetParent()->GetParent();
+        Glyph* PageColumn = Organizer->GetLastChild()->GetFirstChild()->GetFirstChild();
+        ASSERT_NE(PageColumn, nullptr);
+        EXPECT_GE(PageColumn->GetBoundingBox().Extent.X, PageColumn->GetDesiredSize().Natural.X);
+        EXPECT_GE(PageColumn->GetBoundingBox().Extent.Y, PageColumn->GetDesiredSize().Natural.Y);
+    }
+    // The wizard is as large as its largest page needs: what the pages show reaches close to the area's edges.
+    static void ExpectSizedToItsPages(const PageReach& Reach)
+    {
+        constexpr long Slack = 16;
+        EXPECT_LE(Reach.AreaRight - Reach.Right, Slack);
+        EXPECT_LE(Reach.AreaBottom - Reach.Bottom, Slack);
+    }
+
     static std::vector<std::function<void()>> Then(std::vector<std::function<void()>> First,
                                                    std::vector<std::function<void()>> Rest)
     {
@@ -217,6 +276,103 @@ TEST_F(WizardPagesTest, TheControlTechnologyWizardBuildsTheCaseStudyAndRunsTheAn
     EXPECT_EQ(Answers, (std::vector<std::string>{"Kiln exhaust", "shift", "450", "Toluene"}));
     const HVString Report = HVReadFileContents(HVFileName("Control Technology Analysis.yam"));
     EXPECT_TRUE(Report.Contains("operated 6,000 hours a year (shift duty)"));
+}
+
+TEST_F(WizardPagesTest, EachWizardIsAsLargeAsItsLargestPageNeedsAndItsButtonsKeepTheirWidth)
+{
+    // The control-technology wizard, page by page; a pollutant row lets it past the pollutants' page.
+    PageReach Stream;
+    ControlStreamWizardDialogBox StreamWizard;
+    std::vector<std::function<void()>> Steps;
+    for (int Page = 0; Page < 7; ++Page)
+    {
+        Steps.push_back([&] { NotePageReach(Stream); });
+        if (Page == 4)
+            Steps.push_back([] { Click(Button("&Add a Pollutant to Stream")); });
+        Steps.push_back([&, Page] {
+            if (Page == 6)
+                CloseTop();
+            else
+                Click(StreamWizard.GetNextButton());
+        });
+    }
+    EXPECT_TRUE(OpenPlaying(StreamWizard, Steps));
+    EXPECT_EQ(PageTopic(StreamWizard), "ControlStreamWizard_FinishedPage");
+    ExpectSizedToItsPages(Stream);
+
+    // The add-pollutant wizard along a VOC's pages: a name, a molecular weight, then on to its last page.
+    PageReach Pollutant;
+    AddPollutantWizardDialogBox PollutantWizard(0);
+    auto Note = [&] { NotePageReach(Pollutant); };
+    EXPECT_TRUE(OpenPlaying(PollutantWizard, {Note, [] { Type("Size check"); }, [] { Key(VK_RETURN); }, Note,
+                                              [] { Click(PageControls<FloatInputGlyph>().at(0)); },
+                                              [] { Type("50"); }, [] { Key(VK_RETURN); }, Note,
+                                              [] { Key(VK_RETURN); }, Note, [] { Key(VK_RETURN); }, Note,
+                                              [] { CloseTop(); }}));
+    EXPECT_EQ(PageTopic(PollutantWizard), "AddPollutantWizard_FinishedPage");
+    ExpectSizedToItsPages(Pollutant);
+}
+
+// "&Help" shows the topic its page names in the "DRO Help" box. "&Create a New Pollutant" on the pollutants' page
+// runs the add-pollutant wizard; its new chemical can be chosen at once, and the rows entered stay.
+TEST_F(WizardPagesTest, HelpShowsThePagesTopicAndANewPollutantCanBeChosenAtOnce)
+{
+    // The help file lies beside the program.
+    const std::string HelpFile = TAMGUI_GetHelpTextFileName().GetName().GetChars();
+    ASSERT_TRUE(CopyFileA(ExamplePath("DRO Help Text.dat").c_str(), HelpFile.c_str(), FALSE));
+    struct RemoveFile
+    {
+        std::string Name;
+        ~RemoveFile() { DeleteFileA(Name.c_str()); }
+    } Remove{HelpFile};
+    const HVString WarningHelp =
+        TAMGUI_GetHelpTopicText(TAMGUI_GetHelpTextFileName(), "ControlStreamWizard_WarningPage");
+    ASSERT_TRUE(WarningHelp.IsNotNull());
+
+    ControlStreamWizardDialogBox Wizard;
+    auto Next = [&] { Click(Wizard.GetNextButton()); };
+    auto Grid = [] { return PageControls<StandardGridGlyph>().at(0); };
+    auto Pollutant = [&] { return dynamic_cast<HVF_StandardGridColumn_StringOneOf*>(Grid()->GetColumn(0)); };
+    const bool Cancelled = OpenPlaying(
+        Wizard,
+        {[] { Click(Button("&Help")); },
+         [&] {
+             auto* Help = dynamic_cast<HVFSimpleTextReportDialogBox*>(TopDialog());
+             ASSERT_NE(Help, nullptr);
+             EXPECT_EQ(Help->GetTitle(), "DRO Help");
+             EXPECT_EQ(Help->GetText(), WarningHelp);
+             Key(VK_RETURN);
+         },
+         [&] {
+             EXPECT_EQ(TopDialog(), &Wizard);
+             Next();
+         },
+         Next, Next, Next,
+         [&] {
+             ASSERT_EQ(PageTopic(Wizard), "ControlStreamWizard_PollutantConcentrationDataPage");
+             Click(Button("&Add a Pollutant to Stream"));
+         },
+         [&] {
+             ASSERT_NE(Pollutant(), nullptr);
+             Grid()->SetCellValue(0, *Pollutant(), HVString("Toluene"));
+             EXPECT_FALSE(Pollutant()->IsChoice("Created solvent"));
+             Click(Button("&Create a New Pollutant"));
+         },
+         // The add-pollutant wizard over the page: a VOC with its molecular weight.
+         [] {
+             EXPECT_EQ(TopDialog()->GetTitle(), "Add Pollutant Wizard");
+             Type("Created solvent");
+         },
+         [] { Key(VK_RETURN); }, [] { Click(PageControls<FloatInputGlyph>().at(0)); }, [] { Type("70"); },
+         [] { Key(VK_RETURN); }, [] { Key(VK_RETURN); }, [] { Key(VK_RETURN); }, [] { Key(VK_RETURN); },
+         [&] {
+             ASSERT_EQ(TopDialog(), &Wizard);
+             ASSERT_EQ(Grid()->GetNumRows(), 1);
+             EXPECT_EQ(Grid()->GetCellValue(0, *Pollutant()), "Toluene");
+             EXPECT_TRUE(Pollutant()->IsChoice("Created solvent"));
+             CloseTop();
+         }});
+    EXPECT_TRUE(Cancelled);
 }
 
 TEST_F(WizardPagesTest, BackShowsWhatWasStoredAndEachStreamTypeKeepsItsOwnPollutants)

@@ -1,6 +1,7 @@
 // The class browser on the slot editors' small model, in process, in a window of its own beside a view manager that
 // is not initialized; and classes and objects dragged into the object browser's slots, the drag messages sent as
-// the application-wide drag sends them: to the window's root, at the pointer's place, with a drawing context.
+// the application-wide drag sends them: to the window's root, at the pointer's place, with a drawing context; and
+// a whole drag from the object tree, played with the pointer and the mouse messages a user's hand would give.
 #include "workbench/TAMGUI_ClassBrowser.h"
 #include "workbench/TAMGUI_DragMessages.h"
 #include "workbench/TAMGUI_ObjectBrowser.h"
@@ -19,8 +20,11 @@
 #include "lib/controls/HVF_ListGlyph.h"
 #include "lib/controls/HVF_ScrollingContainerGlyph.h"
 
+#include "lib/gui/HVF_ApplicationServices.h"
 #include "lib/gui/HVF_BoxLayout.h"
 #include "lib/gui/HVF_Metrics.h"
+
+#include "lib/core/HV_StringSubroutines.h"
 
 #include "tests/controls/WindowTestSupport.h"
 #include "tests/workbench/SlotTestModel.h"
@@ -28,6 +32,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -183,7 +188,8 @@ TEST_F(ClassBrowserTest, SelectingAClassShowsItsMembersAndSourceAndSelectingAMem
 {
     Select(Tree(), Find("Part"));
     EXPECT_EQ(View->GetPropertiesTitle(), HVString("Properties of type Part"));
-    EXPECT_EQ(View->GetDefinitionTitle(), "Definition of class " + Class("Part")->GetName());
+    // The name as the model spells it.
+    EXPECT_EQ(View->GetDefinitionTitle(), HVString("Definition of class Part"));
     const std::string ClassSource = Plain(View->GetDefinitionText());
     EXPECT_EQ(ClassSource.rfind("class Part;\n    ClassOption <Label, 'Part'>;", 0), 0u) << ClassSource;
     EXPECT_NE(ClassSource.find("\n    slot Rate: float \"lb/hr\";\n"), std::string::npos) << ClassSource;
@@ -424,6 +430,93 @@ TEST_F(DropTest, ObjectsDraggedOverFolderRowsAreFramedAndGoIntoTheReferenceSlotA
     EXPECT_NE(After.back(), Pump.GetInstanceVMT());
     EXPECT_NE(TAMObjectHandle(After.back()).GetObjectID(), Pump.GetObjectID());
     EXPECT_EQ(TAMObjectHandle(After.back()).GetClassInfo(), Pump.GetClassInfo());
+}
+
+// The drag loop of the application, played by a script: the drags start from the test's window, which stands for
+// the main window.
+class ScriptedDragLoop : public HVFApplicationServices
+{
+public:
+    explicit ScriptedDragLoop(HVFWindow* aWindow) : Window(aWindow) { Previous = HVFInstallApplicationServices(this); }
+    ~ScriptedDragLoop() override { HVFInstallApplicationServices(Previous); }
+
+    HVFWindow* GetMainWindow() override { return Window; }
+    void RunModalMessageLoop() override
+    {
+        Ran = true;
+        Script();
+    }
+    void ExitMessageLoop() override { Ended = true; }
+
+    std::function<void()> Script;
+    bool Ran = false;
+    bool Ended = false;
+
+private:
+    HVFWindow* Window;
+    HVFApplicationServices* Previous;
+};
+
+// The user presses on an object in the tree and drags it onto a slot of the object the pane shows: the pane stays
+// on that object until the drop, and the tree's focus on it.
+TEST_F(DropTest, AnObjectDraggedFromTheTreeLandsInTheSlotPaneOfAnotherObject)
+{
+    const std::vector<InstanceVMT*> Members = ListOf("Members");
+    ASSERT_EQ(Members.size(), 2u);
+    const TAMObjectHandle Pump(Members.front());
+    SlotRow* Linked = FolderRow("Linked");
+    ASSERT_NE(Linked, nullptr);
+    const HVString PaneTitle = View->GetPaneTitle();
+    TAMGUIObjectBrowser_ObjectTreeGlyph& Tree = *View->GetObjectTree();
+    Element* MembersElement = ChildFor("Members");
+    ASSERT_NE(MembersElement, nullptr);
+    MembersElement->EnsureChildrenCreated();
+    auto* PumpElement = static_cast<Element*>(MembersElement->GetFirstChild());
+    ASSERT_NE(PumpElement, nullptr);
+    Tree.OpenAncestors(PumpElement);
+    PumpMessages();
+    ASSERT_EQ(View->GetFocusedObjectElement(), PlantElement);
+
+    // Client and screen points of the middle of a glyph's box, or of a part of it.
+    auto Middle = [](const HVFRectangle& Box) {
+        return HVFPoint(Box.Origin.X + Box.Extent.X / 2, Box.Origin.Y + Box.Extent.Y / 2);
+    };
+    auto PointTo = [&](const HVFPoint& Client, UINT MouseMessage, WPARAM Keys) {
+        const HVFPoint Screen = Window->GetTopLevelGlyph()->WindowToScreenCoords(Client);
+        SetCursorPos(static_cast<int>(Screen.X), static_cast<int>(Screen.Y));
+        PostMouse(MouseMessage, Client, Keys);
+        PumpMessages();
+    };
+    HVFRectangle Row = Tree.GetElementRectangle(PumpElement);
+    ASSERT_GT(Row.Extent.X, 0);
+    Row = Row.OffsetBy(Tree.GetBoundingBox().Origin);
+    const HVFPoint Press(Row.Origin.X + 40, Row.Origin.Y + Row.Extent.Y / 2);
+    PointTo(Press, WM_LBUTTONDOWN, MK_LBUTTON);
+    // The press chose the pump in the tree; the pane waits.
+    EXPECT_EQ(View->GetPaneTitle(), PaneTitle);
+
+    ScriptedDragLoop Loop(Window);
+    Loop.Script = [&] {
+        // Over the link slot's row of the plant, and the button let go there.
+        const HVFPoint Target = Middle(Linked->GetBoundingBox());
+        PointTo(Target, WM_MOUSEMOVE, MK_LBUTTON);
+        PointTo(Target, WM_LBUTTONUP, 0);
+    };
+    const HVFPoint Threshold = HVFGetSizeMetric(smDragThreshold);
+    PointTo(HVFPoint(Press.X + 2 * Threshold.X, Press.Y + 2 * Threshold.Y), WM_MOUSEMOVE, MK_LBUTTON);
+    ClipCursor(nullptr);
+    EXPECT_TRUE(Loop.Ran);
+    EXPECT_TRUE(Loop.Ended);
+    EXPECT_EQ(Plant.GetObjectSlotValue(Slot(Plant, "Linked")).GetInstanceVMT(), Pump.GetInstanceVMT());
+    EXPECT_EQ(View->GetPaneTitle(), PaneTitle);
+    EXPECT_EQ(View->GetFocusedObjectElement(), PlantElement);
+
+    // A press and a release without a drag choose the pump: the pane follows at the release.
+    PointTo(Press, WM_LBUTTONDOWN, MK_LBUTTON);
+    EXPECT_EQ(View->GetPaneTitle(), PaneTitle);
+    PointTo(Press, WM_LBUTTONUP, 0);
+    EXPECT_EQ(View->GetFocusedObjectElement(), PumpElement);
+    EXPECT_EQ(View->GetPaneTitle(), HVMakeSingleLineExcerpt(PumpElement->GetPaneTitle()));
 }
 
 } // namespace

@@ -3,7 +3,9 @@
 // window of its own beside a view manager that is not initialized (it builds no menus). The user's part is played
 // through the window: keys and clicks posted to it. A rebuild that the view manager would run at the next idle step
 // is run by the test with Refresh. Message boxes are answered unattended, with their preselected button.
+#include "workbench/TAMGUI_ClassBrowser.h"
 #include "workbench/TAMGUI_CommandMessages.h"
+#include "workbench/TAMGUI_DisplayHelp.h"
 #include "workbench/TAMGUI_DragMessages.h"
 #include "workbench/TAMGUI_ObjectBrowser.h"
 #include "workbench/TAMGUI_ObjectClipboard.h"
@@ -12,6 +14,7 @@
 #include "workbench/TAMGUI_SlotDetail.h"
 #include "workbench/TAMGUI_SlotRow.h"
 #include "workbench/TAMGUI_ViewManagerGlyph.h"
+#include "workbench/TAMGUI_WorkbenchBitmaps.h"
 
 #include "language/compiler/TAM_Program.h"
 #include "language/compiler/TAM_Report.h"
@@ -28,12 +31,14 @@
 #include "lib/framework/HVF_ErrorBoxes.h"
 #include "lib/framework/HVF_PLUGIN_WorkspacePlugin.h"
 #include "lib/framework/HVF_StandardDialogBox.h"
+#include "lib/framework/HVF_WorkspaceGlyph.h"
 
 #include "lib/controls/HVF_ControlGlyph.h"
 #include "lib/controls/HVF_ListGlyph.h"
 #include "lib/controls/HVF_TextEditGlyph.h"
 
 #include "lib/gui/HVF_BoxLayout.h"
+#include "lib/gui/HVF_DeferredAction.h"
 #include "lib/gui/HVF_KeyTranslation.h"
 #include "lib/gui/HVF_Window.h"
 
@@ -45,6 +50,7 @@
 
 #include "tests/controls/WindowTestSupport.h"
 #include "tests/framework/AnsweringFileDialogs.h"
+#include "tests/framework/WindowPixels.h"
 #include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -52,8 +58,10 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -259,6 +267,67 @@ TEST_F(ObjectBrowserTest, TheTreeHoldsTheRootObjectsTheirObjectSlotsAndTheirList
     Focus(Unit);
     EXPECT_EQ(View->GetPaneTitle(), "Properties of object " + ObjectOf(Unit).GetName());
     EXPECT_FALSE(Rows().empty());
+}
+
+// The example's classes name their icons, which the program carries: the tree shows each object with its class's
+// icon, not the default bitmap.
+TEST_F(ObjectBrowserTest, TheExamplesObjectsShowTheirClassesIconsInTheTree)
+{
+    int Named = 0;
+    for (TAMClassInfoIterator Classes(TAMGetProgram().GetTopLevelBaseClass(), false); Classes.IsValid();)
+    {
+        TAMClassInfo* Class = Classes.GetNext();
+        if (Class->Icon.IsNull())
+            continue;
+        ++Named;
+        bool Found = false;
+        HVRBitmap::TryLoad(Class->Icon, Found);
+        EXPECT_TRUE(Found) << Class->Icon.GetChars();
+    }
+    EXPECT_GE(Named, 20);
+
+    // An emission unit in its list, besides the top-level objects.
+    Element* Units = ChildFor(TopElement("InstallationObject"), "EmissionUnits");
+    ASSERT_NE(Units, nullptr);
+    Units->EnsureChildrenCreated();
+    Tree().OpenAncestors(static_cast<Element*>(Units->GetFirstChild()));
+    PumpMessages();
+    std::vector<Element*> Shown;
+    for (HVFListGlyphElement* E = Tree().GetFirstElement(); E; E = E->GetNextSibling())
+        Shown.push_back(static_cast<Element*>(E));
+    Shown.push_back(static_cast<Element*>(Units->GetFirstChild()));
+
+    const WindowPixels Screen(*Window);
+    const WindowPixels Default(HVRBitmap("TAMGUI_DefaultBitmap"));
+    for (Element* E : Shown)
+    {
+        HVFRectangle Row = Tree().GetElementRectangle(E);
+        ASSERT_GT(Row.Extent.X, 0) << E->GetText().GetChars();
+        Row = Row.OffsetBy(Tree().GetBoundingBox().Origin);
+        TAMClassInfo* Class = ObjectOf(E).GetClassInfo();
+        EXPECT_TRUE(Screen.Contains(WindowPixels(TAMGUI_GetClassBitmap(Class)), Row)) << Class->Icon.GetChars();
+        EXPECT_FALSE(Screen.Contains(Default, Row)) << Class->Icon.GetChars();
+    }
+}
+
+// A help page the model writes as a report (the units dialog's help) goes to a folder of the program's own, which
+// goes with it: nothing is left among the user's cases. Other reports still go there.
+TEST_F(ObjectBrowserTest, AHelpPageTheModelWritesLeavesNoFileAmongTheCases)
+{
+    DeleteFileA("Tips on Using Units.yam");
+    std::string Folder;
+    {
+        const TAMGUI_HelpReportFolder HelpReports;
+        Folder = HelpReports.GetFolder().GetChars();
+        ASSERT_FALSE(Folder.empty());
+        TAMGetProgram().ExecuteAction("ShowHelp_TipsOnUsingUnits");
+        EXPECT_NE(ReadFile(Folder + "\\Tips on Using Units.yam").find("Tips on Using Units"), std::string::npos);
+    }
+    EXPECT_FALSE(FileExists("Tips on Using Units.yam"));
+    EXPECT_EQ(GetFileAttributesA(Folder.c_str()), INVALID_FILE_ATTRIBUTES);
+    TAMGetProgram().ExecuteAction("ShowHelp_TipsOnUsingUnits");
+    EXPECT_TRUE(FileExists("Tips on Using Units.yam"));
+    DeleteFileA("Tips on Using Units.yam");
 }
 
 TEST_F(ObjectBrowserTest, HiddenSlotsAndSlotsAboveTheUserLevelGetNoRow)
@@ -808,6 +877,65 @@ TEST_F(ObjectBrowserTest, EachKindOfSlotIsEditedThroughItsEditorShownAgainAndSav
     }
 }
 
+// A value is one line: Return commits it, in every kind of value editor. A text may still hold more lines, typed
+// with Shift+Return; the source of a slot's function takes Return as a line break.
+TEST_F(ObjectBrowserTest, ReturnCommitsAValueAndShiftReturnBreaksTheLineOfAText)
+{
+    TAMUserLevel = 1;
+    struct Case
+    {
+        const char* Slot;
+        const char* Typed;   // a text, or the letter that picks a drop-down's entry
+        const char* Shown;
+    };
+    const Case Cases[] = {
+        {"Name", "Kiln Works", "Kiln Works"},
+        {"CostYear", "2019", "2019"},
+        {"InterestRate", "8.5 \"percent\"", "8.5 \"percent\""},
+        {"PermitExpirationDate", "June 30 2027", "June 30 2027"},
+        {"AttainmentStatus", "E", "extreme nonattainment"},
+    };
+    for (const Case& C : Cases)
+    {
+        Element* Facility = TopElement("InstallationObject");
+        ASSERT_NE(Facility, nullptr);
+        const TAMObjectHandle Object = ObjectOf(Facility);
+        Focus(Facility);
+        TypeIntoRow(C.Slot, C.Typed);
+        ASSERT_NE(Manager->GetActiveControl(), nullptr) << C.Slot;
+        PostKey(VK_RETURN, '\r');
+        EXPECT_EQ(Manager->GetActiveControl(), nullptr) << C.Slot;
+        EXPECT_TRUE(Object.IsSlotSetToUserValue(SlotOf(Object, C.Slot))) << C.Slot;
+        RunDeferredRefresh();
+        ASSERT_NE(Row(C.Slot), nullptr) << C.Slot;
+        EXPECT_EQ(ShownText(Row(C.Slot)->GetValueEditor()->GetControlGlyph()), C.Shown) << C.Slot;
+    }
+
+    Element* Facility = TopElement("InstallationObject");
+    ASSERT_NE(Facility, nullptr);
+    const TAMObjectHandle Object = ObjectOf(Facility);
+    Focus(Facility);
+    TypeIntoRow("Address", "12 Kiln Road");
+    PostKey(VK_RETURN, '\r', HeldKeys{true, false, false});
+    for (char Ch : std::string("Unit 4"))
+        PostKey(static_cast<UINT>(VkKeyScanA(Ch) & 0xFF), static_cast<unsigned char>(Ch));
+    EXPECT_NE(Manager->GetActiveControl(), nullptr);
+    PostKey(VK_TAB, '\t');
+    EXPECT_EQ(SlotText(Object, "Address"), "12 Kiln Road\nUnit 4");
+
+    View->SetDisplayMode(TAMGUI_ObjectBrowserViewGlyph::dmFunctions);
+    RunDeferredRefresh();
+    TypeIntoRow("CostYear", "return", 1);
+    PostKey(VK_RETURN, '\r');
+    for (char Ch : std::string("2021;"))
+        PostKey(static_cast<UINT>(VkKeyScanA(Ch) & 0xFF), static_cast<unsigned char>(Ch));
+    EXPECT_EQ(FieldText("CostYear", 1), "return\n2021;");
+    PostKey(VK_TAB, '\t');
+    int32_t Year = 0;
+    Object.GetSlotValue(SlotOf(Object, "CostYear"), &Year);
+    EXPECT_EQ(Year, 2021);
+}
+
 TEST_F(ObjectBrowserTest, ATextTheSlotsTypeCannotReadIsRefusedAndTheModelKeepsItsValue)
 {
     Element* Facility = TopElement("InstallationObject");
@@ -1124,6 +1252,93 @@ TEST_F(ObjectCommandsTest, ShowDetailedInformationOpensTheSlotDetailView)
     ASSERT_NE(Detail, nullptr);
     EXPECT_EQ(Detail->Cust_GetTitle(), "Detailed Information for Slot " + Address->GetSlot()->GetLabel());
     Manager->RemoveView(Detail);
+    Workspace.PerformStage(12);
+    HVApplicationConfigurationRegistryStage(12);
+}
+
+// The Options menu's items send these commands to the view manager. Each sets its option, checks its own item
+// only, marks the case changed and has every open view rebuilt once, the active one first; a view closed before
+// its turn is not rebuilt.
+TEST_F(ObjectBrowserTest, AnOptionChosenChecksItsItemAndEveryOpenViewIsRebuiltOnceTheActiveFirst)
+{
+    // The views go into the workspace, which this test makes as the application would, without a main window.
+    HVApplicationConfigurationRegistryStage(0);
+    HVF_PLUGIN_WorkspacePlugin Workspace;
+    Workspace.PerformStage(0);
+    HVF_PLUGIN_WorkspacePlugin::GetWorkspaceGlyph()->EnsureInitialized();
+    TAMGUI_ClassBrowserViewType ClassBrowsers;
+    Manager->OpenView(ViewType.get());
+    Manager->OpenView(&ClassBrowsers);
+    Manager->OpenView(ViewType.get());
+    std::vector<TAMGUI_ViewGlyph*> Views;
+    for (HVReadOnlyIterator<TAMGUI_ViewGlyph*> V = Manager->GetViewIterator(); V.IsValid(); V.Advance())
+        Views.push_back(*V);
+    ASSERT_EQ(Views.size(), 3u);
+    WorkspaceGlyph* Items = HVFGetWorkspace();
+    Items->ActivateItem(Views[1]);
+    auto* Active = dynamic_cast<TAMGUI_ViewGlyph*>(Items->GetActiveItem());
+    ASSERT_NE(Active, nullptr);
+    // Runs what the idle steps would; the first view rebuilt, or null.
+    auto RunIdleSteps = [&] {
+        TAMGUI_ViewGlyph* First = nullptr;
+        HVFBeginActionQueueCycle();
+        while (HVFRunNextQueuedAction())
+            for (TAMGUI_ViewGlyph* View : Views)
+                if (View and not First and not View->IsRefreshPending())
+                    First = View;
+        return First;
+    };
+    RunIdleSteps();
+
+    // Sends the option's command as its menu item does, and asks the items of the values for their check mark.
+    auto ChooseOption = [&](auto Command, auto Update, long& Option, int Chosen) {
+        using CommandMessage = typename decltype(Command)::type;
+        using UpdateMessage = typename decltype(Update)::type;
+        const long Saved = Option;
+        Manager->WriteCaseFile(HVFileName("options.nam"));
+        ASSERT_FALSE(Manager->IsCaseChanged());
+        CommandMessage Choose(Chosen);
+        Manager->Dispatch(Choose);
+        EXPECT_TRUE(Choose.IsHandled());
+        EXPECT_EQ(Option, Chosen);
+        for (int Value = 0; Value <= 3; ++Value)
+        {
+            UpdateMessage Item(Value);
+            Manager->Dispatch(Item);
+            EXPECT_TRUE(Item.IsHandled() and Item.Enabled);
+            EXPECT_EQ(Item.Checked, Value == Chosen) << Value;
+        }
+        EXPECT_TRUE(Manager->IsCaseChanged());
+        for (TAMGUI_ViewGlyph* View : Views)
+            EXPECT_TRUE(View->IsRefreshPending());
+        EXPECT_EQ(RunIdleSteps(), Active);
+        for (TAMGUI_ViewGlyph* View : Views)
+            EXPECT_FALSE(View->IsRefreshPending());
+        Option = Saved;
+    };
+    ChooseOption(std::common_type<TAMGUI_SetUserLevelCommandMessage>(),
+                 std::common_type<TAMGUI_SetUserLevelCommandUpdateMessage>(), TAMUserLevel, 2);
+    ChooseOption(std::common_type<TAMGUI_SetReportLevelCommandMessage>(),
+                 std::common_type<TAMGUI_SetReportLevelCommandUpdateMessage>(), TAMReportLevel, 1);
+    ChooseOption(std::common_type<TAMGUI_SetWarningLevelCommandMessage>(),
+                 std::common_type<TAMGUI_SetWarningLevelCommandUpdateMessage>(), TAMWarningLevel, 1);
+    ChooseOption(std::common_type<TAMGUI_SetSlotDisplayOrderCommandMessage>(),
+                 std::common_type<TAMGUI_SetSlotDisplayOrderCommandUpdateMessage>(), TAMSlotDisplayOrder, 3);
+
+    // A view closed while its rebuild waits: the others are rebuilt, it is not.
+    TAMGUI_ViewGlyph* Closed = Views[0] == Active ? Views[2] : Views[0];
+    Manager->NotifyCaseChanged();
+    Manager->CloseView(Closed);
+    for (TAMGUI_ViewGlyph*& View : Views)
+        if (View == Closed)
+            View = nullptr;
+    RunIdleSteps();
+    for (TAMGUI_ViewGlyph* View : Views)
+        if (View)
+        {
+            EXPECT_FALSE(View->IsRefreshPending());
+            Manager->RemoveView(View);
+        }
     Workspace.PerformStage(12);
     HVApplicationConfigurationRegistryStage(12);
 }

@@ -1,11 +1,13 @@
-// The workbench's modules in process: what the command line names at start-up, the shell's screen check, the units
-// conversion dialog's calculation and its errors, and the CRC that decides when the Reports menu is rebuilt.
+// The workbench's modules in process: what the command line names at start-up, the shell's screen check, the about
+// box's texts, the units conversion dialog's calculation and its errors, and the CRC that decides when the Reports
+// menu is rebuilt.
 #include "workbench/TAMGUI_Application.h"
 #include "workbench/TAMGUI_ProcessCommandStreamProgressDialogBox.h"
 #include "workbench/TAMGUI_UnitsConversionDialogBox.h"
 #include "workbench/TAMGUI_ViewManagerGlyph.h"
 
 #include "language/compiler/TAM_UnitNodes.h"
+#include "language/runtime/TAM_CoreServices.h"
 
 #include "lib/framework/HVF_ApplicationMetrics.h"
 #include "lib/framework/HVF_ErrorBoxes.h"
@@ -13,6 +15,8 @@
 #include "lib/controls/HVF_StandardReadOnlyTextEditGlyph.h"
 #include "lib/controls/HVF_StoredAttributeTextEditGlyph.h"
 
+#include "lib/gui/HVF_BoxLayout.h"
+#include "lib/gui/HVF_LabelGlyph.h"
 #include "lib/gui/HVF_Metrics.h"
 
 #include "lib/core/HV_Array.h"
@@ -23,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -50,6 +55,60 @@ TEST(WorkbenchStartup, TheFinalArgumentIsTheProgramListUnlessItIsAReport)
         EXPECT_EQ(Files.ProgramListFileName, HVString(C.ProgramList)) << C.Argument;
         EXPECT_EQ(Files.ReportFileName.GetName(), HVString(C.Report)) << C.Argument;
     }
+}
+
+// What the about box says, by what the model has set of its texts: its own short name titles the box; with a
+// version, the heading and a line of its own name it; the workbench's own line always ends the box.
+TEST(WorkbenchShell, TheAboutBoxTakesTheTextsTheModelHasSet)
+{
+    HVFRefreshMetrics();
+    // Metrics of the test's own, so that no default metrics object comes to stay for the tests after it.
+    HVFApplicationMetrics Metrics;
+    const std::string Name = Metrics.GetApplicationName().GetChars();
+    const std::string WorkbenchLine = Name + " : Version " + Metrics.GetVersionText().GetChars() + ", Build " +
+                                      std::to_string(Metrics.GetBuildNumber());
+    const std::string FrameworkHeading = Name + " " + Metrics.GetVersionText().GetChars();
+    struct Case
+    {
+        const char* ShortName;
+        const char* LongName;
+        const char* Version;
+        const char* Build;
+        std::string Title;
+        std::string Heading;
+        std::string Description;
+        std::vector<std::string> Lines;
+    };
+    const Case Cases[] = {
+        {"", "", "", "", "About " + Name, FrameworkHeading, Metrics.GetShortDescription().GetChars(),
+         {"", WorkbenchLine}},
+        {"Kiln", "", "", "", "About Kiln", FrameworkHeading, Metrics.GetShortDescription().GetChars(),
+         {"", WorkbenchLine}},
+        {"Kiln", "Kiln Adviser", "3.1", "", "About Kiln", "Kiln 3.1", "Kiln Adviser",
+         {"", "Kiln : Version 3.1", WorkbenchLine}},
+        {"Kiln", "Kiln Adviser", "3.1", "77", "About Kiln", "Kiln 3.1", "Kiln Adviser",
+         {"", "Kiln : Version 3.1, Build 77", WorkbenchLine}},
+    };
+    for (const Case& C : Cases)
+    {
+        TAMApplicationShortName = C.ShortName;
+        TAMApplicationLongName = C.LongName;
+        TAMApplicationVersion = C.Version;
+        TAMApplicationBuild = C.Build;
+        TAMGUIAboutDialogBox About;
+        About.Cust_PrepareToOpen();
+        EXPECT_EQ(About.GetTitle().GetChars(), C.Title) << C.ShortName;
+        EXPECT_EQ(About.GetTitleText().GetChars(), C.Heading) << C.ShortName;
+        EXPECT_EQ(About.GetDescriptionText().GetChars(), C.Description) << C.ShortName;
+        ColumnGlyph Column(HVFAlignStart);
+        About.AddInformationLines(&Column);
+        std::vector<std::string> Lines;
+        for (Glyph* Line = Column.GetFirstChild(); Line; Line = Line->GetNextSibling())
+            if (auto* Label = dynamic_cast<StoredLabelGlyph*>(Line))
+                Lines.push_back(Label->GetText().GetChars());
+        EXPECT_EQ(Lines, C.Lines) << C.ShortName;
+    }
+    TAMApplicationShortName = TAMApplicationLongName = TAMApplicationVersion = TAMApplicationBuild = HVString();
 }
 
 TEST(WorkbenchShell, TheScreenCheckNamesTheActualSize)

@@ -2,9 +2,13 @@
 // its own (its configuration and log file are written beside it), writes the model there, starts the program in
 // that folder and plays the user's part from outside through the program's windows, as the system would deliver
 // the input. Nothing depends on the real pointer or on which window the system activates.
+#include "tests/framework/WindowPixels.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestSupport.h"
 
+#include "lib/framework/HVF_ConfigurationFile.h"
+
+#include "lib/core/HV_Registry.h"
 #include "lib/core/HV_Win32.h"
 
 #include <gtest/gtest.h>
@@ -201,6 +205,10 @@ protected:
     void ChooseMenuItem(HWND Main, char MenuKey, char ItemKey)
     {
         PostMessageA(Main, WM_SYSCOMMAND, SC_KEYMENU, MenuKey);
+        // A key that two menus of the bar share (Wizards and Window) selects the first without opening it: Return
+        // opens it.
+        if (MenuKey == 'w')
+            PostMessageA(Main, WM_KEYDOWN, VK_RETURN, 1);
         HWND Popup = AwaitWindow([&](HWND Window) { return Window != Main; });
         ASSERT_NE(Popup, nullptr);
         // The character alone: a key press as well would be translated into a second one, which would reach the
@@ -223,7 +231,49 @@ protected:
         EXPECT_TRUE(AwaitCondition([&] { return not IsWindowVisible(Popup); })) << DescribeWindows();
     }
 
+    // Chooses an item of a submenu: the menu's mnemonic, the submenu's, once it shows the item's; returns when the
+    // popups have gone.
+    void ChooseSubmenuItem(HWND Main, char MenuKey, char SubmenuKey, char ItemKey)
+    {
+        PostMessageA(Main, WM_SYSCOMMAND, SC_KEYMENU, MenuKey);
+        HWND Popup = AwaitWindow([&](HWND Window) { return Window != Main; });
+        ASSERT_NE(Popup, nullptr);
+        PostMessageA(Main, WM_CHAR, static_cast<WPARAM>(SubmenuKey), 0);
+        HWND Submenu = AwaitWindow([&](HWND Window) { return Window != Main and Window != Popup; });
+        ASSERT_NE(Submenu, nullptr);
+        PostMessageA(Main, WM_CHAR, static_cast<WPARAM>(ItemKey), 0);
+        EXPECT_TRUE(AwaitCondition([&] { return not IsWindowVisible(Popup) and not IsWindowVisible(Submenu); }));
+    }
+
     std::string Log() const { return ReadFile(Folder + "tamgui.log"); }
+
+    // The file once the program has written it whole: there, not empty, and the same on two reads in a row.
+    static std::string ReadWhenWritten(const std::string& Path)
+    {
+        std::string Previous, Text;
+        AwaitCondition([&] {
+            Previous = Text;
+            Text = ReadFile(Path);
+            return not Text.empty() and Text == Previous;
+        });
+        return Text;
+    }
+
+    // File / Export / Report into the file of that name in the test's folder; what it wrote, or nothing.
+    std::string ExportReportInView(HWND Main, const std::string& Name)
+    {
+        PostMessageA(Main, WM_SYSCOMMAND, SC_KEYMENU, 'f');
+        if (AwaitWindow([&](HWND Window) { return Window != Main; }) == nullptr)
+            return "(no File menu)";
+        PostMessageA(Main, WM_CHAR, 'e', 0);
+        PostMessageA(Main, WM_CHAR, 'r', 0);
+        HWND Dialog = AwaitWindowTitled("Export report");
+        if (Dialog == nullptr)
+            return "(no dialog) " + DescribeWindows();
+        AnswerFileDialog(Dialog, Folder + Name);
+        EXPECT_TRUE(AwaitCondition([&] { return FileExists(Folder + Name); })) << Log();
+        return ReadFile(Folder + Name);
+    }
 
     // A window of the program other than the main window: a dialog or a box.
     HWND AwaitBox(HWND Main)
@@ -359,29 +409,11 @@ protected:
 // The main window as the screen shows it: at least three colours (the toolbar's buttons).
 bool ShowsContent(HWND Window)
 {
-    RECT Box;
-    GetWindowRect(Window, &Box);
-    const int Width = Box.right - Box.left, Height = Box.bottom - Box.top;
-    HDC Screen = GetDC(nullptr);
-    HDC Memory = CreateCompatibleDC(Screen);
-    BITMAPINFO Info{};
-    Info.bmiHeader.biSize = sizeof Info.bmiHeader;
-    Info.bmiHeader.biWidth = Width;
-    Info.bmiHeader.biHeight = -Height;
-    Info.bmiHeader.biPlanes = 1;
-    Info.bmiHeader.biBitCount = 32;
-    void* Bits = nullptr;
-    HBITMAP Bitmap = CreateDIBSection(Memory, &Info, DIB_RGB_COLORS, &Bits, nullptr, 0);
-    HGDIOBJ Old = SelectObject(Memory, Bitmap);
-    BitBlt(Memory, 0, 0, Width, Height, Screen, Box.left, Box.top, SRCCOPY);
-    std::set<unsigned> Colours;
-    const auto* Pixels = static_cast<const unsigned*>(Bits);
-    for (int Index = 0; Index < Width * Height and Colours.size() < 3; ++Index)
-        Colours.insert(Pixels[Index] & 0xFFFFFF);
-    SelectObject(Memory, Old);
-    DeleteObject(Bitmap);
-    DeleteDC(Memory);
-    ReleaseDC(nullptr, Screen);
+    const WindowPixels Screen(Window);
+    std::set<uint32_t> Colours;
+    for (int Y = 0; Y < Screen.GetHeight() and Colours.size() < 3; ++Y)
+        for (int X = 0; X < Screen.GetWidth() and Colours.size() < 3; ++X)
+            Colours.insert(Screen.At(X, Y));
     return Colours.size() >= 3;
 }
 
@@ -473,6 +505,14 @@ TEST_F(WorkbenchRunTest, OpensChangesSavesReopensAndCreatesACase)
     RunUserSpecifiedAction(Main, "SaveWhatIfScenario");
     ASSERT_TRUE(ShowsOnlyTheMainWindow(Main)) << Log();
 
+    // New would replace the changed case: it asks first, and Cancel keeps everything as it was (the Save below
+    // writes the change where the case came from).
+    ChooseMenuItem(Main, 'f', 'n');
+    HWND Question = AwaitWindowTitled("Save?");
+    ASSERT_NE(Question, nullptr) << DescribeWindows();
+    PressKey(Question, VK_ESCAPE);
+    ASSERT_TRUE(ShowsOnlyTheMainWindow(Main)) << DescribeWindows() << Log();
+
     // Save writes the case back into the file it came from.
     // The objects of a class in an object file, however its lines are broken.
     const auto Count = [](const std::string& Text, const std::string& Class) {
@@ -490,7 +530,7 @@ TEST_F(WorkbenchRunTest, OpensChangesSavesReopensAndCreatesACase)
     };
     ChooseMenuItem(Main, 'f', 's');
     ASSERT_TRUE(AwaitCondition([&] { return ReadFile(Case) != Original; })) << Log();
-    const std::string Saved = ReadFile(Case);
+    const std::string Saved = ReadWhenWritten(Case);
     EXPECT_GT(Count(Saved, "controldata"), Count(Original, "controldata"));
 
     // A file that fails half-way: it has emptied the worksheet before its error, and the case is put back.
@@ -508,8 +548,7 @@ TEST_F(WorkbenchRunTest, OpensChangesSavesReopensAndCreatesACase)
     // Save still writes where the case came from, and the same case.
     ASSERT_TRUE(DeleteFileA(Case.c_str()));
     ChooseMenuItem(Main, 'f', 's');
-    ASSERT_TRUE(AwaitCondition([&] { return FileExists(Case); })) << Log();
-    EXPECT_EQ(ReadFile(Case), Saved);
+    EXPECT_EQ(ReadWhenWritten(Case), Saved) << Log();
 
     // New starts an unnamed case: Save asks for a name.
     ChooseMenuItem(Main, 'f', 'n');
@@ -521,9 +560,23 @@ TEST_F(WorkbenchRunTest, OpensChangesSavesReopensAndCreatesACase)
     EXPECT_TRUE(AwaitCondition([&] { return FileExists(Folder + "New Case.nam"); })) << Log();
     ASSERT_TRUE(ShowsOnlyTheMainWindow(Main)) << DescribeWindows() << Log();
 
-    // A user-specified action counts as a change: Exit asks, and "No" lets the program end.
+    // A user-specified action counts as a change: Open asks before it loads another case, and "Yes" saves the
+    // changed one first.
     RunUserSpecifiedAction(Main, "SetObjectNames");
     ASSERT_TRUE(ShowsOnlyTheMainWindow(Main)) << Log();
+    ASSERT_TRUE(DeleteFileA((Folder + "New Case.nam").c_str()));
+    ChooseMenuItem(Main, 'f', 'o');
+    Dialog = AwaitWindowTitled("Open file");
+    ASSERT_NE(Dialog, nullptr);
+    AnswerFileDialog(Dialog, Case);
+    Question = AwaitWindowTitled("Save?");
+    ASSERT_NE(Question, nullptr) << DescribeWindows();
+    EXPECT_FALSE(FileExists(Folder + "New Case.nam"));
+    PressKey(Question, VK_RETURN);
+    EXPECT_TRUE(AwaitCondition([&] { return FileExists(Folder + "New Case.nam"); })) << Log();
+    ASSERT_TRUE(ShowsOnlyTheMainWindow(Main)) << DescribeWindows() << Log();
+
+    // The loaded file counts as a change: Exit asks, and "No" lets the program end.
     ChooseMenuItem(Main, 'f', 'x');
     AnswerNo(AwaitWindowTitled("Save?"));
     EXPECT_EQ(WaitForExit(), 0) << Log();
@@ -557,16 +610,82 @@ TEST_F(WorkbenchRunTest, RunsEveryReportOfTheReportsMenuOnTheExampleModel)
     }
 
     // File / Export / Report writes the report in view, the last one, as a web page.
-    PostMessageA(Main, WM_SYSCOMMAND, SC_KEYMENU, 'f');
-    ASSERT_NE(AwaitBox(Main), nullptr);
-    PostMessageA(Main, WM_CHAR, 'e', 0);
-    PostMessageA(Main, WM_CHAR, 'r', 0);
-    HWND Dialog = AwaitWindowTitled("Export report");
-    ASSERT_NE(Dialog, nullptr) << DescribeWindows();
-    AnswerFileDialog(Dialog, Folder + "Costs.html");
-    EXPECT_TRUE(AwaitCondition([&] { return FileExists(Folder + "Costs.html"); })) << Log();
-    EXPECT_NE(ReadFile(Folder + "Costs.html").find("Cost Parameters"), std::string::npos);
+    EXPECT_NE(ExportReportInView(Main, "Costs.html").find("Cost Parameters"), std::string::npos);
     EXPECT_TRUE(ShowsOnlyTheMainWindow(Main)) << DescribeWindows() << Log();
+}
+
+// The menus a user looks into first: the about box, a help page the model writes, the wizards, the global
+// declarations, a user option. The help page leaves no file among the user's cases, nor a folder of its own.
+TEST_F(WorkbenchRunTest, TheHelpWizardsOptionsAndViewMenusOfTheExampleModel)
+{
+    SKIP_WITHOUT_DISPLAY();
+    HWND Main = StartOnTheExampleModel();
+    ASSERT_NE(Main, nullptr);
+
+    // Help / About..., titled with the model's short name. As a menu's commands run one after the other, its
+    // coming also tells that the command before it has ended.
+    const auto ShowAbout = [&] {
+        ChooseMenuItem(Main, 'h', 'a');
+        HWND About = AwaitWindowTitled("About APC Adviser");
+        ASSERT_NE(About, nullptr) << DescribeWindows();
+        PressKey(About, VK_ESCAPE);
+        ASSERT_TRUE(ShowsOnlyTheMainWindow(Main)) << DescribeWindows();
+    };
+    ShowAbout();
+
+    // Help / View Disclaimer of Warranty: the page, which the model writes as a report, opens in a view.
+    ChooseMenuItem(Main, 'h', 'd');
+    ShowAbout();
+    EXPECT_FALSE(FileExists(Folder + "Disclaimer of Warranty.yam"));
+    char Temp[MAX_PATH];
+    GetTempPathA(MAX_PATH, Temp);
+    WIN32_FIND_DATAA Found;
+    HANDLE Left = FindFirstFileA(
+        (std::string(Temp) + "TAMGUI help " + std::to_string(Process.dwProcessId) + "-*").c_str(), &Found);
+    EXPECT_EQ(Left, INVALID_HANDLE_VALUE) << Found.cFileName;
+    if (Left != INVALID_HANDLE_VALUE)
+        FindClose(Left);
+
+    // The three entries of the Wizards menu open their wizards; Escape leaves each.
+    const struct
+    {
+        char Key;
+        const char* Title;
+    } Wizards[] = {{'v', "Add Pollutant Wizard"}, {'p', "Add Pollutant Wizard"}, {'a', "Control Stream Wizard"}};
+    for (const auto& Wizard : Wizards)
+    {
+        ChooseMenuItem(Main, 'w', Wizard.Key);
+        HWND Window = AwaitWindowTitled(Wizard.Title);
+        ASSERT_NE(Window, nullptr) << Wizard.Key << DescribeWindows();
+        PressKey(Window, VK_ESCAPE);
+        ASSERT_TRUE(ShowsOnlyTheMainWindow(Main)) << Wizard.Key << DescribeWindows();
+    }
+
+    // View / Advanced Views / All Global Declarations shows "Globals.dat": File / Export / Report writes it.
+    ChooseSubmenuItem(Main, 'v', 'a', 'g');
+    EXPECT_NE(ExportReportInView(Main, "Globals.html").find("Global Declarations"), std::string::npos);
+    ASSERT_TRUE(ShowsOnlyTheMainWindow(Main)) << DescribeWindows();
+
+    // Options / User Level / Expert: the option the next run starts with.
+    ChooseSubmenuItem(Main, 'o', 'u', 'e');
+    ChooseMenuItem(Main, 'f', 'x');
+    AnswerNo(AwaitWindowTitled("Save?"));
+    EXPECT_EQ(WaitForExit(), 0) << Log();
+    class ConfigurationFile : public HVF_PLUGIN_ApplicationConfigurationRegistryPlugin
+    {
+    public:
+        explicit ConfigurationFile(std::string aName) : Name(std::move(aName)) {}
+        HVFileName GetConfigurationFileName() override { return HVFileName(Name.c_str()); }
+
+    private:
+        std::string Name;
+    } File(Folder + "TAMGUI.cfg");
+    HVRegistryFolder Root;
+    File.LoadConfiguration(&Root);
+    HVRegistryFolder* Topics = Root.GetExistingSubFolder("Named Topics");
+    HVRegistryFolder* Options = Topics ? Topics->GetExistingSubFolder("User Options") : nullptr;
+    ASSERT_NE(Options, nullptr);
+    EXPECT_EQ(Options->GetInt32("UserLevel", 0), 2);
 }
 
 // The small model cannot take a data file's case study: the import fails, and the analysis, which would fail as

@@ -114,6 +114,69 @@ TEST_F(GlobalsBrowserTest, SelectingANameShowsItsSourceUnderItsHeading)
     EXPECT_EQ(TAMGUI_GetDeclarationSource("bump").Title, HVString("Source code of action Bump"));
 }
 
+// The folder of the parts model's sources.
+std::string ModelFolder()
+{
+    HVReadOnlyIterator<HVString> Path = TAMGetProgram().GetTAMFileSearchPathIterator();
+    std::string Folder = (*Path).GetChars();
+    if (not Folder.empty() and Folder.back() != '\\')
+        Folder += '\\';
+    return Folder;
+}
+
+// The sources change behind the view; the program recompiles at its next run (the Reports menu runs one at every
+// idle cycle), the view only at its next rebuild.
+TEST_F(GlobalsBrowserTest, TheNamesFollowTheSourcesAndANameGoneFromThemShowsNothing)
+{
+    HVFRefreshMetrics();
+    const std::string Sources = ModelFolder() + "Parts.tam";
+    struct PutBack
+    {
+        std::string File;
+        ~PutBack()
+        {
+            WriteFile(File, PartsModel());
+            TAMGetProgram().RefreshProgram();
+        }
+    } Restore{Sources};
+    auto Choose = [](TAMGUI_GlobalsBrowserViewGlyph& View, const char* Name) {
+        View.GetNameList()->SetFocusValue(Name);
+        HVFListSelectionChangeNotificationMessage Selected(View.GetNameList(),
+                                                          HVFListSelectionChangeNotificationMessage::scMouse);
+        View.HandleNotificationMessage(Selected, false);
+    };
+    auto Listed = [](TAMGUI_GlobalsBrowserViewGlyph& View, const char* Name) {
+        return View.GetNameList()->FindValue(Name, ListGlyph::stAll) != nullptr;
+    };
+    TAMGUI_GlobalsBrowserViewGlyph View(nullptr, gfVariables);
+    View.EnsureInitialized();
+    Choose(View, "Counter");
+    ASSERT_EQ(View.GetSourceTitle()->GetText(), HVString("Source code of variable Counter"));
+
+    // Beta goes, Gamma comes.
+    std::string Changed = PartsModel();
+    Changed.replace(Changed.find("var Beta: integer;"), 18, "var Gamma: integer;");
+    WriteFile(Sources, Changed);
+    TAMGetProgram().RefreshProgram();
+    ASSERT_TRUE(Listed(View, "Beta"));
+    Choose(View, "Beta");
+    EXPECT_EQ(View.GetSourceTitle()->GetText(), HVString());
+    EXPECT_EQ(View.GetSourcePane()->GetClient(), nullptr);
+    EXPECT_FALSE(Listed(View, "Beta"));
+    EXPECT_TRUE(Listed(View, "Gamma"));
+
+    // Back as it was: the rebuild lists Beta again, and keeps the declaration shown, with the focus on it.
+    Choose(View, "Counter");
+    WriteFile(Sources, PartsModel());
+    TAMGetProgram().RefreshProgram();
+    View.Refresh();
+    EXPECT_TRUE(Listed(View, "Beta"));
+    EXPECT_FALSE(Listed(View, "Gamma"));
+    EXPECT_EQ(View.GetNameList()->GetFocusValue(), "Counter");
+    EXPECT_EQ(View.GetSourceTitle()->GetText(), HVString("Source code of variable Counter"));
+    ASSERT_NE(View.GetSourcePane()->GetClient(), nullptr);
+}
+
 // ---- Sorting --------------------------------------------------------------------------------------------------------
 
 const char* const IDOwner = "<:0000aaaa:0000bbbb:0000eeee:00000000:>";
