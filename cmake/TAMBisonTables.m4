@@ -3,8 +3,8 @@
 # arrays, the token codes, and the grammar actions as one member function of YaccParser. The driver itself, its
 # stacks and its error handling are in language/compiler/TAM_YAC.cpp.
 #
-# In the actions, $n is the node of the n-th symbol, @n its whole value entry (node and source span), $$ the
-# result node and @$ the result entry.
+# In the actions, $n is the node of the n-th symbol (made first when the scanner left it to be made on demand),
+# @n its whole value entry (node and source span), $$ the result node and @$ the result entry.
 
 m4_include(b4_skeletonsdir/[c.m4])
 
@@ -12,7 +12,7 @@ m4_include(b4_skeletonsdir/[c.m4])
 b4_locations_if([])
 
 m4_define([b4_lhs_value], [(yyval.Node)])
-m4_define([b4_rhs_value], [(yyvsp@{b4_subtract([$2], [$1])@}.Node)])
+m4_define([b4_rhs_value], [(LexScanner::MakePendingNode(yyvsp@{b4_subtract([$2], [$1])@}))])
 m4_define([b4_lhs_location], [(yyval)])
 m4_define([b4_rhs_location], [(yyvsp@{b4_subtract([$2], [$1])@})])
 

@@ -8,6 +8,7 @@
 #include "lib/core/HV_StringSubroutines.h"
 
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 namespace
@@ -24,16 +25,39 @@ int TranslateToken(const TAMParserTables& T, int Token)
 {
     return Token >= 0 and Token <= T.MaxUserToken ? T.Translate[Token] : UndefinedSymbol;
 }
+
+// Whether the text holds a carriage return, looked for eight characters at a time.
+bool ContainsCarriageReturn(const HVString& Text)
+{
+    const char* Chars = Text.GetChars();
+    const int Length = Text.GetLength();
+    constexpr uint64_t Ones = 0x0101010101010101u;
+    constexpr uint64_t Highs = 0x8080808080808080u;
+    int i = 0;
+    for (; i + 8 <= Length; i += 8)
+    {
+        uint64_t Word;
+        std::memcpy(&Word, Chars + i, sizeof(Word));
+        Word ^= Ones * '\r';   // a carriage return becomes a zero byte
+        if (((Word - Ones) & ~Word & Highs) != 0)
+            return true;
+    }
+    for (; i < Length; ++i)
+        if (Chars[i] == '\r')
+            return true;
+    return false;
+}
 }
 
 YaccParser::YaccParser(const HVString& aSource)
-    : Source(HVRemoveCarriageReturns(aSource)), Scanner(Source, TokenValue)
+    : Source(ContainsCarriageReturn(aSource) ? HVRemoveCarriageReturns(aSource) : aSource),
+      Scanner(Source, TokenValue)
 {
 }
 
 YaccParser::~YaccParser() { DeleteStackNodes(); }
 
-int YaccParser::GetDefaultReduction(int State)
+const int16_t* YaccParser::GetDefaultReductions()
 {
     static const std::vector<int16_t> Defaults = [] {
         const TAMParserTables& T = TAMGetParserTables();
@@ -64,7 +88,7 @@ int YaccParser::GetDefaultReduction(int State)
         }
         return Result;
     }();
-    return Defaults[State];
+    return Defaults.data();
 }
 
 void YaccParser::PushState(int State, const TAMParserValue& Value)
@@ -94,6 +118,7 @@ ASTNode* YaccParser::Parse(int Goal)
 {
     HVAssert(Goal >= pgLanguageUnit and Goal <= pgUnitTest);
     const TAMParserTables& T = TAMGetParserTables();
+    const int16_t* DefaultReductions = GetDefaultReductions();
     // The grammar's first rule (rule 1 is the generator's own accepting rule) belongs to the start symbol.
     const int StartSymbol = T.R1[2];
 
@@ -113,12 +138,12 @@ ASTNode* YaccParser::Parse(int Goal)
             int Rule;
             int N = T.Pact[State];
             if (N == T.PactNinf)
-                Rule = GetDefaultReduction(State);
+                Rule = DefaultReductions[State];
             else
             {
                 if (!HaveLookahead)
                 {
-                    LookaheadToken = Scanner.GetNextToken();
+                    LookaheadToken = Scanner.ReadToken();
                     if (LookaheadToken == 0)
                         LookaheadToken = tokEndOfInput;
                     Lookahead = TokenValue;
@@ -127,7 +152,7 @@ ASTNode* YaccParser::Parse(int Goal)
                 const int Symbol = TranslateToken(T, LookaheadToken);
                 N += Symbol;
                 if (N < 0 or N > T.Last or T.Check[N] != Symbol)
-                    Rule = GetDefaultReduction(State);
+                    Rule = DefaultReductions[State];
                 else if (T.Table[N] > 0)
                 {
                     State = T.Table[N];
@@ -177,7 +202,18 @@ ASTNode* YaccParser::Parse(int Goal)
             }
             else
                 Result.SourceStart = Result.SourceEnd = Top->SourceEnd;
+            const bool FirstPending = Length > 0 and Result.Node == nullptr and Result.PendingToken != 0;
             RunGrammarAction(Rule, Top, Result);
+            if (Result.Node != nullptr)
+                Result.PendingToken = 0;
+            else if (FirstPending)
+            {
+                // The result is the first symbol's, as the action left it: its node if the action made it, still
+                // pending if not, nothing if the action dropped it.
+                const TAMParserValue& First = Top[1 - Length];
+                Result.Node = First.Node;
+                Result.PendingToken = First.PendingToken;
+            }
 
             if (T.R1[Rule] == StartSymbol)
             {
@@ -189,6 +225,8 @@ ASTNode* YaccParser::Parse(int Goal)
             Depth -= Length;
             if (Result.Node != nullptr)
                 Result.Node->SetSourceSpan(Result.SourceStart, Result.SourceEnd);
+            else
+                Result.SpanGiven = Result.PendingToken != 0;
             const int Nonterminal = T.R1[Rule] - T.NumTokens;
             const int Uncovered = States[Depth - 1];
             const int G = T.PGoto[Nonterminal] + Uncovered;
@@ -229,10 +267,20 @@ ASTNode* YaccParser::Adopt(ASTNode* Parent, std::initializer_list<ASTNode*> Node
     return Parent;
 }
 
-ASTNode* YaccParser::NewAt(ASTNode* Node, const ASTNode* Token)
+ASTNode* YaccParser::NewAt(ASTNode* Node, const TAMParserValue& Symbol)
 {
-    Node->SetLocation(Token->GetLine(), Token->GetColumn());
+    if (Symbol.Node != nullptr)
+        Node->SetLocation(Symbol.Node->GetLine(), Symbol.Node->GetColumn());
+    else
+        Node->SetLocation(Symbol.Line, Symbol.Column);
     return Node;
+}
+
+void YaccParser::Discard(TAMParserValue& Symbol)
+{
+    DeleteNode(Symbol.Node);
+    Symbol.Node = nullptr;
+    Symbol.PendingToken = 0;
 }
 
 void YaccParser::DeleteNode(ASTNode* Node) { delete Node; }
@@ -267,7 +315,9 @@ void YaccParser::CheckEndName(ASTNode* DeclaredName, ASTNode* EndName)
 
 ASTNode* YaccParser::MakeCall(ASTNode* Name, ASTNode* Arguments)
 {
-    return Adopt(NewAt(new CallProcASTNode, Name), {Name, Arguments});
+    ASTNode* Call = new CallProcASTNode;
+    Call->SetLocation(Name->GetLine(), Name->GetColumn());
+    return Adopt(Call, {Name, Arguments});
 }
 
 namespace

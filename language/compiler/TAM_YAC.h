@@ -87,13 +87,14 @@ private:
     [[noreturn]] void RaiseSyntaxError(long Code, const char* Argument = nullptr);
     // Stores the nodes in Parent's child slots 0, 1, ... (a null entry leaves its slot empty) and returns Parent.
     static ASTNode* Adopt(ASTNode* Parent, std::initializer_list<ASTNode*> Nodes);
-    // Gives a node made in place of a token the token's line and column.
-    static ASTNode* NewAt(ASTNode* Node, const ASTNode* Token);
-    static void Discard(ASTNode* Node) { DeleteNode(Node); }
-    template <class... Nodes>
-    static void Discard(ASTNode* First, Nodes... Rest)
+    // Gives a node made in place of a symbol the line and column of the symbol's node, made or still pending.
+    static ASTNode* NewAt(ASTNode* Node, const TAMParserValue& Symbol);
+    // Drops symbols the tree does not keep: deletes their nodes, and forgets the nodes not made yet.
+    static void Discard(TAMParserValue& Symbol);
+    template <class... Symbols>
+    static void Discard(TAMParserValue& First, Symbols&... Rest)
     {
-        DeleteNode(First);
+        Discard(First);
         Discard(Rest...);
     }
     static void DeleteNode(ASTNode* Node);
@@ -107,7 +108,8 @@ private:
     // ---- The driver ----
     // The rule reduced in State when the lookahead has no action of its own, as yacc chooses it: the state's
     // most frequent reduction, also in states that can shift the error token.
-    static int GetDefaultReduction(int State);
+    static int GetDefaultReduction(int State) { return GetDefaultReductions()[State]; }
+    static const int16_t* GetDefaultReductions();
     void PushState(int State, const TAMParserValue& Value);
     void DeleteStackNodes();
 
