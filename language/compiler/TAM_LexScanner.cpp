@@ -283,79 +283,6 @@ private:
     int16_t KeywordOfToken[MaxToken];
 };
 
-// ---- Names ----------------------------------------------------------------------------------------------------
-
-// The names the scanner has met on this thread, each text held once: the nodes of a name share its text. The
-// table forgets everything once it holds MaxNames names (the nodes keep their texts), so that a stream of ever
-// new names cannot make it grow without bound.
-class NameTable
-{
-public:
-    const HVString& Intern(const char* Chars, int Length, uint32_t Hash)
-    {
-        for (unsigned Slot = Hash & (Slots.size() - 1);; Slot = (Slot + 1) & (Slots.size() - 1))
-        {
-            Entry& E = Slots[Slot];
-            if (E.Length < 0)
-            {
-                if (Count >= MaxNames)
-                {
-                    Clear();
-                    return Intern(Chars, Length, Hash);
-                }
-                if (2 * (Count + 1) > Slots.size())
-                {
-                    Grow();
-                    return Intern(Chars, Length, Hash);
-                }
-                E.Hash = Hash;
-                E.Length = Length;
-                E.Name = HVString(Chars, Length);
-                ++Count;
-                return E.Name;
-            }
-            if (E.Hash == Hash and E.Length == Length and std::memcmp(E.Name.GetChars(), Chars, Length) == 0)
-                return E.Name;
-        }
-    }
-
-private:
-    static constexpr size_t InitialSlots = 1024;
-    static constexpr size_t MaxNames = 1 << 16;
-
-    struct Entry
-    {
-        uint32_t Hash = 0;
-        int Length = -1;   // -1 for a free slot
-        HVString Name;
-    };
-
-    void Grow()
-    {
-        std::vector<Entry> Old(2 * Slots.size());
-        Old.swap(Slots);
-        for (Entry& E : Old)
-            if (E.Length >= 0)
-            {
-                unsigned Slot = E.Hash & (Slots.size() - 1);
-                while (Slots[Slot].Length >= 0)
-                    Slot = (Slot + 1) & (Slots.size() - 1);
-                Slots[Slot] = std::move(E);
-            }
-    }
-
-    void Clear()
-    {
-        std::vector<Entry>(InitialSlots).swap(Slots);
-        Count = 0;
-    }
-
-    std::vector<Entry> Slots = std::vector<Entry>(InitialSlots);
-    size_t Count = 0;
-};
-
-thread_local NameTable Names;
-
 // ---- Numbers --------------------------------------------------------------------------------------------------
 
 // The C library's conversion of the lexeme, through a terminated copy.
@@ -467,8 +394,85 @@ bool SpellsWord(const char* Text, int Length, const char* Word)
 }
 }
 
+// ---- Names ----------------------------------------------------------------------------------------------------
+
+// The names the scanners of a thread have met, each text held once: the nodes of a name share its text. The table
+// forgets everything once it holds MaxNames names (the nodes keep their texts), so that a stream of ever new names
+// cannot make it grow without bound.
+class TAMNameTable
+{
+public:
+    const HVString& Intern(const char* Chars, int Length, uint32_t Hash)
+    {
+        for (unsigned Slot = Hash & (Slots.size() - 1);; Slot = (Slot + 1) & (Slots.size() - 1))
+        {
+            Entry& E = Slots[Slot];
+            if (E.Length < 0)
+            {
+                if (Count >= MaxNames)
+                {
+                    Clear();
+                    return Intern(Chars, Length, Hash);
+                }
+                if (2 * (Count + 1) > Slots.size())
+                {
+                    Grow();
+                    return Intern(Chars, Length, Hash);
+                }
+                E.Hash = Hash;
+                E.Length = Length;
+                E.Name = HVString(Chars, Length);
+                ++Count;
+                return E.Name;
+            }
+            if (E.Hash == Hash and E.Length == Length and std::memcmp(E.Name.GetChars(), Chars, Length) == 0)
+                return E.Name;
+        }
+    }
+
+private:
+    static constexpr size_t InitialSlots = 1024;
+    static constexpr size_t MaxNames = 1 << 16;
+
+    struct Entry
+    {
+        uint32_t Hash = 0;
+        int Length = -1;   // -1 for a free slot
+        HVString Name;
+    };
+
+    void Grow()
+    {
+        std::vector<Entry> Old(2 * Slots.size());
+        Old.swap(Slots);
+        for (Entry& E : Old)
+            if (E.Length >= 0)
+            {
+                unsigned Slot = E.Hash & (Slots.size() - 1);
+                while (Slots[Slot].Length >= 0)
+                    Slot = (Slot + 1) & (Slots.size() - 1);
+                Slots[Slot] = std::move(E);
+            }
+    }
+
+    void Clear()
+    {
+        std::vector<Entry>(InitialSlots).swap(Slots);
+        Count = 0;
+    }
+
+    std::vector<Entry> Slots = std::vector<Entry>(InitialSlots);
+    size_t Count = 0;
+};
+
+namespace
+{
+thread_local TAMNameTable ThreadNames;
+}
+
 LexScanner::LexScanner(const HVString& aSource, TAMParserValue& aTokenValue)
-    : Source(aSource), Text(Source.GetChars()), Length(Source.GetLength()), TokenValue(aTokenValue)
+    : Source(aSource), Text(Source.GetChars()), Length(Source.GetLength()), TokenValue(aTokenValue),
+      Names(ThreadNames)
 {
 }
 

@@ -24,6 +24,7 @@
 #include <cstdint>
 
 class ASTNode;
+class TAMNameTable;
 
 // A token's node and where the token stands in the text (character offsets, the end exclusive). The parser's
 // value stack holds the same entries for the symbols it has recognised.
@@ -129,6 +130,7 @@ private:
     const char* Text;
     int Length;
     TAMParserValue& TokenValue;
+    TAMNameTable& Names;   // this thread's
 
     int Line = 1;
     int Column = 1;              // of the next character

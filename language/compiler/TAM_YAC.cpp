@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <vector>
 
 namespace
@@ -100,7 +101,7 @@ void YaccParser::PushState(int State, const TAMParserValue& Value)
         TAMRaiseCompilerError(4, Line, Column);
     }
     States[Depth] = static_cast<int16_t>(State);
-    Values[Depth] = Value;
+    new (&Values[Depth]) TAMParserValue(Value);
     ++Depth;
 }
 
@@ -122,19 +123,18 @@ ASTNode* YaccParser::Parse(int Goal)
     // The grammar's first rule (rule 1 is the generator's own accepting rule) belongs to the start symbol.
     const int StartSymbol = T.R1[2];
 
-    int State = 0;
-    TAMParserValue Shifted;        // the entry pushed with the next state
-    TAMParserValue Lookahead;      // the lookahead's node and span
+    // The lookahead's node and span are in the token value, where the scanner leaves them; the goal marker has
+    // none.
     int LookaheadToken = GoalMarkers[Goal];
     bool HaveLookahead = true;
+    ASTNode* Unpushed = nullptr;   // the node of a reduction between the stack and its push
 
     try
     {
+        PushState(0, TAMParserValue());
         for (;;)
         {
-            PushState(State, Shifted);
-            Shifted = TAMParserValue();
-
+            const int State = States[Depth - 1];
             int Rule;
             int N = T.Pact[State];
             if (N == T.PactNinf)
@@ -146,7 +146,6 @@ ASTNode* YaccParser::Parse(int Goal)
                     LookaheadToken = Scanner.ReadToken();
                     if (LookaheadToken == 0)
                         LookaheadToken = tokEndOfInput;
-                    Lookahead = TokenValue;
                     HaveLookahead = true;
                 }
                 const int Symbol = TranslateToken(T, LookaheadToken);
@@ -155,9 +154,7 @@ ASTNode* YaccParser::Parse(int Goal)
                     Rule = DefaultReductions[State];
                 else if (T.Table[N] > 0)
                 {
-                    State = T.Table[N];
-                    Shifted = Lookahead;
-                    Lookahead = TAMParserValue();
+                    PushState(T.Table[N], TokenValue);
                     HaveLookahead = false;
                     continue;
                 }
@@ -182,7 +179,7 @@ ASTNode* YaccParser::Parse(int Goal)
                     if (T.Pact[Top] != T.PactNinf and E >= 0 and E <= T.Last and T.Check[E] == ErrorSymbol and
                         T.Table[E] > 0)
                     {
-                        State = T.Table[E];
+                        PushState(T.Table[E], TAMParserValue());
                         break;
                     }
                     --Depth;
@@ -222,6 +219,7 @@ ASTNode* YaccParser::Parse(int Goal)
                 return Result.Node;
             }
 
+            // The symbols of the rule are off the stack; their nodes are in the result's tree or deleted.
             Depth -= Length;
             if (Result.Node != nullptr)
                 Result.Node->SetSourceSpan(Result.SourceStart, Result.SourceEnd);
@@ -230,15 +228,17 @@ ASTNode* YaccParser::Parse(int Goal)
             const int Nonterminal = T.R1[Rule] - T.NumTokens;
             const int Uncovered = States[Depth - 1];
             const int G = T.PGoto[Nonterminal] + Uncovered;
-            State = G >= 0 and G <= T.Last and T.Check[G] == Uncovered ? T.Table[G] : T.DefGoto[Nonterminal];
-            Shifted = Result;
+            Unpushed = Result.Node;
+            PushState(G >= 0 and G <= T.Last and T.Check[G] == Uncovered ? T.Table[G] : T.DefGoto[Nonterminal],
+                      Result);
+            Unpushed = nullptr;
         }
     }
     catch (...)
     {
-        DeleteNode(Shifted.Node);
+        DeleteNode(Unpushed);
         if (HaveLookahead)
-            DeleteNode(Lookahead.Node);
+            DeleteNode(TokenValue.Node);
         DeleteStackNodes();
         throw;
     }

@@ -118,6 +118,9 @@ private:
     LexScanner Scanner;
 
     int16_t States[MaxStackDepth];
-    TAMParserValue Values[MaxStackDepth];
+    // The value stack: each entry is made as its state is pushed, so that a parser's construction costs nothing
+    // per entry.
+    alignas(TAMParserValue) unsigned char ValueStorage[MaxStackDepth * sizeof(TAMParserValue)];
+    TAMParserValue* const Values = reinterpret_cast<TAMParserValue*>(ValueStorage);
     int Depth = 0;
 };
