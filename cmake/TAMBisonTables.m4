@@ -48,11 +48,17 @@ static const int16_t yytranslate[] =
 };
 
 ]b4_parser_tables_define[
+/* The rules that have an action of their own, ascending; the others keep their first symbol's value. */
+static const int16_t yyactionrules[] =
+{
+  ]m4_pushdef([b4_case], [[$1, ]])b4_actions[]m4_popdef([b4_case])[
+};
 
 const TAMParserTables& TAMGetParserTables()
 {
     static const TAMParserTables Tables = {
-        yypact, yydefact, yypgoto, yydefgoto, yytable, yycheck, yyr1, yyr2, yytranslate,
+        yypact, yydefact, yypgoto, yydefgoto, yytable, yycheck, yyr1, yyr2, yytranslate, yyactionrules,
+        static_cast<int>(sizeof(yyactionrules) / sizeof(yyactionrules[0])),
         ]b4_tokens_number[, ]b4_states_number[, ]b4_final_state_number[, ]b4_last[, ]b4_pact_ninf[, ]b4_table_ninf[,
         ]b4_code_max[, ]b4_rules_number[};
     return Tables;

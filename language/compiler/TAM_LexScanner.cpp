@@ -425,13 +425,22 @@ public:
                 ++Count;
                 return E.Name;
             }
-            if (E.Hash == Hash and E.Length == Length and std::memcmp(E.Name.GetChars(), Chars, Length) == 0)
+            if (E.Hash == Hash and E.Length == Length and SameCharacters(E.Name.GetChars(), Chars, Length))
                 return E.Name;
         }
     }
 
 private:
     static constexpr size_t InitialSlots = 1024;
+
+    // memcmp, without a call into the runtime for a name of a few characters.
+    static bool SameCharacters(const char* A, const char* B, int Length)
+    {
+        for (int i = 0; i < Length; ++i)
+            if (A[i] != B[i])
+                return false;
+        return true;
+    }
     static constexpr size_t MaxNames = 1 << 16;
 
     struct Entry

@@ -7,9 +7,12 @@
 #include "lib/core/HV_Debug.h"
 #include "lib/core/HV_StringSubroutines.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 namespace
@@ -25,6 +28,19 @@ const int GoalMarkers[] = {tokGoalLanguageUnit, tokGoalDeclaration,  tokGoalProg
 int TranslateToken(const TAMParserTables& T, int Token)
 {
     return Token >= 0 and Token <= T.MaxUserToken ? T.Translate[Token] : UndefinedSymbol;
+}
+
+// A value entry copied field by field: an entry is written that way, and reading it back whole at once, as a
+// struct copy does, would wait for those writes to complete.
+inline void CopyValue(const TAMParserValue& From, TAMParserValue& To)
+{
+    To.Node = From.Node;
+    To.SourceStart = From.SourceStart;
+    To.SourceEnd = From.SourceEnd;
+    To.PendingToken = From.PendingToken;
+    To.Line = From.Line;
+    To.Column = From.Column;
+    To.SpanGiven = From.SpanGiven;
 }
 
 // Whether the text holds a carriage return, looked for eight characters at a time.
@@ -58,11 +74,17 @@ YaccParser::YaccParser(const HVString& aSource)
 
 YaccParser::~YaccParser() { DeleteStackNodes(); }
 
-const int16_t* YaccParser::GetDefaultReductions()
+const YaccParser::DriverTables& YaccParser::GetDriverTables()
 {
-    static const std::vector<int16_t> Defaults = [] {
+    static const DriverTables Tables = [] {
         const TAMParserTables& T = TAMGetParserTables();
-        std::vector<int16_t> Result(T.NumStates);
+        DriverTables Derived;
+        Derived.KeepsSymbol.resize(T.NumRules + 2);
+        for (int Rule = 1; Rule < static_cast<int>(Derived.KeepsSymbol.size()); ++Rule)
+            Derived.KeepsSymbol[Rule] = T.R2[Rule] == 1 and
+                                        !std::binary_search(T.ActionRules, T.ActionRules + T.NumActionRules, Rule);
+        std::vector<int16_t>& Result = Derived.DefaultReductions;
+        Result.resize(T.NumStates);
         std::vector<int> Counts(T.NumRules + 2);
         for (int S = 0; S < T.NumStates; ++S)
         {
@@ -87,21 +109,24 @@ const int16_t* YaccParser::GetDefaultReductions()
                     Best = Rule;
             Result[S] = static_cast<int16_t>(Best);
         }
-        return Result;
+        return Derived;
     }();
-    return Defaults.data();
+    return Tables;
 }
 
-void YaccParser::PushState(int State, const TAMParserValue& Value)
+void YaccParser::RaiseStackOverflow()
+{
+    int Line, Column;
+    Scanner.GetCurrentPosition(Line, Column);
+    TAMRaiseCompilerError(4, Line, Column);
+}
+
+inline void YaccParser::PushState(int State, const TAMParserValue& Value)
 {
     if (Depth >= MaxStackDepth)
-    {
-        int Line, Column;
-        Scanner.GetCurrentPosition(Line, Column);
-        TAMRaiseCompilerError(4, Line, Column);
-    }
+        RaiseStackOverflow();
     States[Depth] = static_cast<int16_t>(State);
-    new (&Values[Depth]) TAMParserValue(Value);
+    CopyValue(Value, *new (&Values[Depth]) TAMParserValue);
     ++Depth;
 }
 
@@ -119,7 +144,9 @@ ASTNode* YaccParser::Parse(int Goal)
 {
     HVAssert(Goal >= pgLanguageUnit and Goal <= pgUnitTest);
     const TAMParserTables& T = TAMGetParserTables();
-    const int16_t* DefaultReductions = GetDefaultReductions();
+    const DriverTables& Derived = GetDriverTables();
+    const int16_t* DefaultReductions = Derived.DefaultReductions.data();
+    const char* KeepsSymbol = Derived.KeepsSymbol.data();
     // The grammar's first rule (rule 1 is the generator's own accepting rule) belongs to the start symbol.
     const int StartSymbol = T.R1[2];
 
@@ -189,12 +216,29 @@ ASTNode* YaccParser::Parse(int Goal)
                 continue;
             }
 
+            const int Nonterminal = T.R1[Rule] - T.NumTokens;
+            if (KeepsSymbol[Rule])
+            {
+                // The symbol's entry stays where it is as the rule's value, with the rule's span, which is its
+                // own; only the state changes.
+                TAMParserValue& Symbol = Values[Depth - 1];
+                if (Symbol.Node != nullptr)
+                    Symbol.Node->SetSourceSpan(Symbol.SourceStart, Symbol.SourceEnd);
+                else
+                    Symbol.SpanGiven = Symbol.PendingToken != 0;
+                const int Uncovered = States[Depth - 2];
+                const int G = T.PGoto[Nonterminal] + Uncovered;
+                States[Depth - 1] = static_cast<int16_t>(
+                    G >= 0 and G <= T.Last and T.Check[G] == Uncovered ? T.Table[G] : T.DefGoto[Nonterminal]);
+                continue;
+            }
+
             const int Length = T.R2[Rule];
             TAMParserValue* Top = &Values[Depth - 1];
             TAMParserValue Result;
             if (Length > 0)
             {
-                Result = Top[1 - Length];
+                CopyValue(Top[1 - Length], Result);
                 Result.SourceEnd = Top->SourceEnd;
             }
             else
@@ -225,7 +269,6 @@ ASTNode* YaccParser::Parse(int Goal)
                 Result.Node->SetSourceSpan(Result.SourceStart, Result.SourceEnd);
             else
                 Result.SpanGiven = Result.PendingToken != 0;
-            const int Nonterminal = T.R1[Rule] - T.NumTokens;
             const int Uncovered = States[Depth - 1];
             const int G = T.PGoto[Nonterminal] + Uncovered;
             Unpushed = Result.Node;
@@ -287,10 +330,18 @@ void YaccParser::DeleteNode(ASTNode* Node) { delete Node; }
 
 namespace
 {
+// The node as a T when it is one. T is final, so a test of the exact class tells, much faster than a dynamic_cast.
+template <class T>
+T* NodeAs(ASTNode* Node)
+{
+    static_assert(std::is_final_v<T>);
+    return Node != nullptr and typeid(*Node) == typeid(T) ? static_cast<T*>(Node) : nullptr;
+}
+
 bool NamesMatch(ASTNode* A, ASTNode* B)
 {
-    const bool AIsQualified = dynamic_cast<PeriodASTNode*>(A) != nullptr;
-    const bool BIsQualified = dynamic_cast<PeriodASTNode*>(B) != nullptr;
+    const bool AIsQualified = NodeAs<PeriodASTNode>(A) != nullptr;
+    const bool BIsQualified = NodeAs<PeriodASTNode>(B) != nullptr;
     if (AIsQualified != BIsQualified)
         return false;
     if (AIsQualified)
@@ -301,7 +352,8 @@ bool NamesMatch(ASTNode* A, ASTNode* B)
 // Where a name begins: a qualified name at its class part.
 const ASTNode* FirstToken(const ASTNode* Name)
 {
-    return dynamic_cast<const PeriodASTNode*>(Name) != nullptr ? const_cast<ASTNode*>(Name)->GetChild(0) : Name;
+    auto* Mutable = const_cast<ASTNode*>(Name);
+    return NodeAs<PeriodASTNode>(Mutable) != nullptr ? Mutable->GetChild(0) : Name;
 }
 }
 
@@ -325,7 +377,7 @@ namespace
 // A call without arguments read as a value: its name, and the call node is deleted. Anything else stays.
 ASTNode* ReplaceCallWithoutArguments(ASTNode* Node)
 {
-    auto* Call = dynamic_cast<CallProcASTNode*>(Node);
+    auto* Call = NodeAs<CallProcASTNode>(Node);
     if (Call == nullptr or Call->GetChild(1) != nullptr)
         return Node;
     ASTNode* Name = Call->GetChild(0);
@@ -338,7 +390,7 @@ ASTNode* ReplaceCallWithoutArguments(ASTNode* Node)
 
 ASTNode* YaccParser::MakeCallOrAssignment(ASTNode* Designator, ASTNode* Assignment)
 {
-    auto* MemberAccess = dynamic_cast<PeriodASTNode*>(Designator);
+    auto* MemberAccess = NodeAs<PeriodASTNode>(Designator);
     if (Assignment != nullptr or MemberAccess != nullptr)
     {
         if (MemberAccess == nullptr)
@@ -347,7 +399,7 @@ ASTNode* YaccParser::MakeCallOrAssignment(ASTNode* Designator, ASTNode* Assignme
         {
             // The innermost left part of the chain A.B.C is A's call.
             ASTNode* Parent = MemberAccess;
-            while (dynamic_cast<PeriodASTNode*>(Parent->GetChild(0)) != nullptr)
+            while (NodeAs<PeriodASTNode>(Parent->GetChild(0)) != nullptr)
                 Parent = Parent->GetChild(0);
             Parent->SetChild(0, ReplaceCallWithoutArguments(Parent->GetChild(0)));
         }

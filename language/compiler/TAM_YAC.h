@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <vector>
 
 class ASTNode;
 
@@ -25,6 +26,8 @@ struct TAMParserTables
     const int16_t* R1;        // per rule: its left-hand symbol
     const int16_t* R2;        // per rule: the length of its right-hand side
     const int16_t* Translate; // token code to symbol number
+    const int16_t* ActionRules; // the rules that have an action, ascending
+    int NumActionRules;
     int NumTokens;
     int NumStates;
     int FinalState;
@@ -106,11 +109,18 @@ private:
     static ASTNode* MakeCallOrAssignment(ASTNode* Designator, ASTNode* Assignment);
 
     // ---- The driver ----
-    // The rule reduced in State when the lookahead has no action of its own, as yacc chooses it: the state's
-    // most frequent reduction, also in states that can shift the error token.
-    static int GetDefaultReduction(int State) { return GetDefaultReductions()[State]; }
-    static const int16_t* GetDefaultReductions();
+    // What the driver derives from the tables, once.
+    struct DriverTables
+    {
+        // Per state: the rule reduced when the lookahead has no action of its own, as yacc chooses it: the
+        // state's most frequent reduction, also in states that can shift the error token.
+        std::vector<int16_t> DefaultReductions;
+        // Per rule: whether it has one symbol and no action, so that its value is that symbol's as it stands.
+        std::vector<char> KeepsSymbol;
+    };
+    static const DriverTables& GetDriverTables();
     void PushState(int State, const TAMParserValue& Value);
+    [[noreturn]] void RaiseStackOverflow();
     void DeleteStackNodes();
 
     HVString Source;
