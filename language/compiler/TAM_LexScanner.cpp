@@ -12,6 +12,7 @@
 #include "lib/core/HV_Debug.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
@@ -404,34 +405,24 @@ class TAMNameTable
 public:
     const HVString& Intern(const char* Chars, int Length, uint32_t Hash)
     {
-        for (unsigned Slot = Hash & (Slots.size() - 1);; Slot = (Slot + 1) & (Slots.size() - 1))
+        const size_t Mask = Slots.size() - 1;
+        for (size_t Slot = Hash & Mask;; Slot = (Slot + 1) & Mask)
         {
-            Entry& E = Slots[Slot];
-            if (E.Length < 0)
+            const uint64_t Key = Slots[Slot];
+            if (Key == 0)
+                return Add(Chars, Length, Hash, Slot);
+            if (static_cast<uint32_t>(Key >> 32) == Hash)
             {
-                if (Count >= MaxNames)
-                {
-                    Clear();
-                    return Intern(Chars, Length, Hash);
-                }
-                if (2 * (Count + 1) > Slots.size())
-                {
-                    Grow();
-                    return Intern(Chars, Length, Hash);
-                }
-                E.Hash = Hash;
-                E.Length = Length;
-                E.Name = HVString(Chars, Length);
-                ++Count;
-                return E.Name;
+                const HVString& Name = Names[static_cast<uint32_t>(Key) - 1];
+                if (Name.GetLength() == Length and SameCharacters(Name.GetChars(), Chars, Length))
+                    return Name;
             }
-            if (E.Hash == Hash and E.Length == Length and SameCharacters(E.Name.GetChars(), Chars, Length))
-                return E.Name;
         }
     }
 
 private:
     static constexpr size_t InitialSlots = 1024;
+    static constexpr size_t MaxNames = 1 << 16;
 
     // memcmp, without a call into the runtime for a name of a few characters.
     static bool SameCharacters(const char* A, const char* B, int Length)
@@ -441,37 +432,47 @@ private:
                 return false;
         return true;
     }
-    static constexpr size_t MaxNames = 1 << 16;
 
-    struct Entry
+    static uint64_t KeyOf(uint32_t Hash, size_t Index) { return uint64_t(Hash) << 32 | (Index + 1); }
+
+    const HVString& Add(const char* Chars, int Length, uint32_t Hash, size_t Slot)
     {
-        uint32_t Hash = 0;
-        int Length = -1;   // -1 for a free slot
-        HVString Name;
-    };
+        if (Names.size() >= MaxNames)
+        {
+            Names.clear();
+            std::vector<uint64_t>(InitialSlots).swap(Slots);
+            return Intern(Chars, Length, Hash);
+        }
+        if (2 * (Names.size() + 1) > Slots.size())
+        {
+            Grow();
+            return Intern(Chars, Length, Hash);
+        }
+        Slots[Slot] = KeyOf(Hash, Names.size());
+        Names.emplace_back(Chars, Length);
+        return Names.back();
+    }
 
     void Grow()
     {
-        std::vector<Entry> Old(2 * Slots.size());
-        Old.swap(Slots);
-        for (Entry& E : Old)
-            if (E.Length >= 0)
-            {
-                unsigned Slot = E.Hash & (Slots.size() - 1);
-                while (Slots[Slot].Length >= 0)
-                    Slot = (Slot + 1) & (Slots.size() - 1);
-                Slots[Slot] = std::move(E);
-            }
+        std::vector<uint64_t>(2 * Slots.size()).swap(Slots);
+        const size_t Mask = Slots.size() - 1;
+        for (size_t Index = 0; Index < Names.size(); ++Index)
+        {
+            const HVString& Name = Names[Index];
+            uint32_t Hash = NameHashStart;
+            for (int i = 0; i < Name.GetLength(); ++i)
+                Hash = AddToNameHash(Hash, static_cast<unsigned char>(Name.GetChars()[i]));
+            size_t Slot = Hash & Mask;
+            while (Slots[Slot] != 0)
+                Slot = (Slot + 1) & Mask;
+            Slots[Slot] = KeyOf(Hash, Index);
+        }
     }
 
-    void Clear()
-    {
-        std::vector<Entry>(InitialSlots).swap(Slots);
-        Count = 0;
-    }
-
-    std::vector<Entry> Slots = std::vector<Entry>(InitialSlots);
-    size_t Count = 0;
+    // Per slot: the hash of a name in the high half and its place in Names + 1 in the low half; 0 when free.
+    std::vector<uint64_t> Slots = std::vector<uint64_t>(InitialSlots);
+    std::vector<HVString> Names;
 };
 
 namespace
@@ -505,8 +506,6 @@ bool LexScanner::Refill()
 void LexScanner::Consume(int LexemeLength)
 {
     Column += LexemeLength;
-    TokenValue.SourceStart = Consumed;
-    TokenValue.SourceEnd = Consumed + LexemeLength;
     Consumed += LexemeLength;
     LastLexemeLength = LexemeLength;
 }
@@ -519,16 +518,21 @@ void LexScanner::NewLine()
 
 int LexScanner::Return(int Token, ASTNode* Node)
 {
-    TokenValue.Line = Line;
-    TokenValue.Column = Column - LastLexemeLength;
-    Node->SetLocation(TokenValue.Line, TokenValue.Column);
+    const int LexemeColumn = Column - LastLexemeLength;
+    Node->SetLocation(Line, LexemeColumn);
     TokenValue.Node = Node;
+    TokenValue.SourceStart = Consumed - LastLexemeLength;
+    TokenValue.SourceEnd = Consumed;
+    TokenValue.Line = Line;
+    TokenValue.Column = LexemeColumn;
     return Token;
 }
 
 int LexScanner::ReturnPending(int Token, bool Stamped)
 {
     TokenValue.PendingToken = Token;
+    TokenValue.SourceStart = Consumed - LastLexemeLength;
+    TokenValue.SourceEnd = Consumed;
     TokenValue.Line = Stamped ? Line : 0;
     TokenValue.Column = Stamped ? Column - LastLexemeLength : 0;
     return Token;
@@ -768,8 +772,11 @@ int LexScanner::ReturnFloat(int LexemeLength)
 {
     const int Start = Consumed;
     Consume(LexemeLength);
-    const double Value = FloatValue(Text + Start, LexemeLength);
-    return Return(tokFloatConstant, new FloatConstantASTNode(static_cast<float>(Value)));
+    const float Value = static_cast<float>(FloatValue(Text + Start, LexemeLength));
+    // A constant beyond the float type's range would silently become infinite.
+    if (std::isinf(Value))
+        RaiseAtLexeme(143);
+    return Return(tokFloatConstant, new FloatConstantASTNode(Value));
 }
 
 int LexScanner::ReturnInteger(int LexemeLength, double Min, double Max)

@@ -59,7 +59,8 @@ public:
     // The next token's code; 0 at the end of the text, then 0 on every further call. The node in the token value
     // is the caller's. Raises TAMCompilerErrorException for the scanner's errors: 1 (integer out of range),
     // 2 (string constant across a line end), 3 (comment not closed), 7 (unknown symbol), 31 (unit operator
-    // across a line end) and 126 (lexeme of 1000 characters or more).
+    // across a line end), 126 (lexeme of 1000 characters or more) and 143 (float constant beyond the range of
+    // the float type).
     int GetNextToken();
     // The same, leaving the node of a keyword, operator or punctuation mark unmade (see MakePendingNode).
     int ReadToken();
@@ -97,7 +98,7 @@ private:
     bool Refill();
 
     // Consumes a lexeme of Length characters starting at LexemeStart: advances the column and the consumed
-    // count and records the lexeme's span.
+    // count. The token value receives the span of the last lexeme consumed when a token is handed over.
     void Consume(int LexemeLength);
     void NewLine();
     // Hands the token over with its node, stamped with the position of the lexeme just consumed.

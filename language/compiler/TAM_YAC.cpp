@@ -30,19 +30,6 @@ int TranslateToken(const TAMParserTables& T, int Token)
     return Token >= 0 and Token <= T.MaxUserToken ? T.Translate[Token] : UndefinedSymbol;
 }
 
-// A value entry copied field by field: an entry is written that way, and reading it back whole at once, as a
-// struct copy does, would wait for those writes to complete.
-inline void CopyValue(const TAMParserValue& From, TAMParserValue& To)
-{
-    To.Node = From.Node;
-    To.SourceStart = From.SourceStart;
-    To.SourceEnd = From.SourceEnd;
-    To.PendingToken = From.PendingToken;
-    To.Line = From.Line;
-    To.Column = From.Column;
-    To.SpanGiven = From.SpanGiven;
-}
-
 // Whether the text holds a carriage return, looked for eight characters at a time.
 bool ContainsCarriageReturn(const HVString& Text)
 {
@@ -126,7 +113,7 @@ inline void YaccParser::PushState(int State, const TAMParserValue& Value)
     if (Depth >= MaxStackDepth)
         RaiseStackOverflow();
     States[Depth] = static_cast<int16_t>(State);
-    CopyValue(Value, *new (&Values[Depth]) TAMParserValue);
+    new (&Values[Depth]) TAMParserValue(Value);
     ++Depth;
 }
 
@@ -238,7 +225,7 @@ ASTNode* YaccParser::Parse(int Goal)
             TAMParserValue Result;
             if (Length > 0)
             {
-                CopyValue(Top[1 - Length], Result);
+                Result = Top[1 - Length];
                 Result.SourceEnd = Top->SourceEnd;
             }
             else
