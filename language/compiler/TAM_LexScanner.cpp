@@ -503,6 +503,13 @@ bool LexScanner::Refill()
     return true;
 }
 
+int LexScanner::CharAfterRefill(int Offset)
+{
+    if (Refill())
+        return Offset < Length ? static_cast<unsigned char>(Text[Offset]) : -1;
+    return -1;
+}
+
 void LexScanner::Consume(int LexemeLength)
 {
     Column += LexemeLength;
@@ -616,24 +623,34 @@ int LexScanner::CountNameCharacters(int Offset)
 
 int LexScanner::ScanNormal()
 {
-    const int Start = Consumed;
-    const int Ch = CharAt(Start);
-    // Read here for every lexeme, as the work buffer's refills (and so the lexemes refused at one) depend on it.
-    const int Next = CharAt(Start + 1);
+    // Blanks and line ends are skipped here, one lexeme after the other, without a return for each.
+    int Start, Ch, Next;
+    for (;;)
+    {
+        Start = Consumed;
+        LexemeStart = Start;
+        Ch = CharAt(Start);
+        if (Ch < 0)
+            return 0;   // the end of the text, which ReadToken reports
+        // Read here for every lexeme, as the work buffer's refills (and so the lexemes refused at one) depend on
+        // it.
+        Next = CharAt(Start + 1);
+        if (Ch == ' ' or Ch == '\t')
+            Consume(CountBlanks(Start));
+        else if (Ch == '\n')
+        {
+            Consume(1);
+            NewLine();
+        }
+        else
+            break;
+    }
     if (Is(Ch, ccLetter) or Ch == '_')
         return ScanIdentifierOrKeyword();
     if (IsDigit(Ch))
         return ScanNumber();
     switch (Ch)
     {
-    case ' ':
-    case '\t':
-        Consume(CountBlanks(Start));
-        return 0;
-    case '\n':
-        Consume(1);
-        NewLine();
-        return 0;
     case '(':
         if (Next == '*')
         {

@@ -91,10 +91,12 @@ private:
     // the work buffer first, which refuses a pending lexeme of 1000 characters or more.
     int CharAt(int Offset)
     {
-        if (Offset < ReadPosition or Refill())
-            return Offset < Length ? static_cast<unsigned char>(Text[Offset]) : -1;
-        return -1;
+        // The buffered characters all lie within the text.
+        if (Offset < ReadPosition)
+            return static_cast<unsigned char>(Text[Offset]);
+        return CharAfterRefill(Offset);
     }
+    int CharAfterRefill(int Offset);
     bool Refill();
 
     // Consumes a lexeme of Length characters starting at LexemeStart: advances the column and the consumed

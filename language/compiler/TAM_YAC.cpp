@@ -30,6 +30,13 @@ int TranslateToken(const TAMParserTables& T, int Token)
     return Token >= 0 and Token <= T.MaxUserToken ? T.Translate[Token] : UndefinedSymbol;
 }
 
+// The state reached from State by the nonterminal (counted from the first nonterminal).
+inline int Goto(const TAMParserTables& T, int Nonterminal, int State)
+{
+    const int G = T.PGoto[Nonterminal] + State;
+    return G >= 0 and G <= T.Last and T.Check[G] == State ? T.Table[G] : T.DefGoto[Nonterminal];
+}
+
 // Whether the text holds a carriage return, looked for eight characters at a time.
 bool ContainsCarriageReturn(const HVString& Text)
 {
@@ -65,38 +72,46 @@ const YaccParser::DriverTables& YaccParser::GetDriverTables()
 {
     static const DriverTables Tables = [] {
         const TAMParserTables& T = TAMGetParserTables();
-        DriverTables Derived;
-        Derived.KeepsSymbol.resize(T.NumRules + 2);
-        for (int Rule = 1; Rule < static_cast<int>(Derived.KeepsSymbol.size()); ++Rule)
-            Derived.KeepsSymbol[Rule] = T.R2[Rule] == 1 and
-                                        !std::binary_search(T.ActionRules, T.ActionRules + T.NumActionRules, Rule);
-        std::vector<int16_t>& Result = Derived.DefaultReductions;
-        Result.resize(T.NumStates);
+        DriverTables D;
+        // The grammar's first rule (rule 1 is the generator's own accepting rule) belongs to the start symbol.
+        const int StartSymbol = T.R1[2];
+        D.Rules.resize(T.NumRules + 2);
+        for (int Rule = 1; Rule < static_cast<int>(D.Rules.size()); ++Rule)
+        {
+            DriverTables::Rule& R = D.Rules[Rule];
+            R.Nonterminal = static_cast<int16_t>(T.R1[Rule] - T.NumTokens);
+            R.Length = T.R2[Rule];
+            R.KeepsSymbol =
+                R.Length == 1 and !std::binary_search(T.ActionRules, T.ActionRules + T.NumActionRules, Rule);
+            R.IsStart = T.R1[Rule] == StartSymbol;
+        }
+
+        D.DefaultReductions.resize(T.NumStates);
         std::vector<int> Counts(T.NumRules + 2);
         for (int S = 0; S < T.NumStates; ++S)
         {
-            Result[S] = T.DefAct[S];
-            if (Result[S] != 0 or T.Pact[S] == T.PactNinf)
-                continue;
-            // Bison gives no default reduction to a state that can shift the error token; yacc does, and the
-            // language's syntax errors are reported where yacc reports them.
-            std::fill(Counts.begin(), Counts.end(), 0);
-            for (int Symbol = 0; Symbol < T.NumTokens; ++Symbol)
+            int Default = T.DefAct[S];
+            if (Default == 0 and T.Pact[S] != T.PactNinf)
             {
-                const int N = T.Pact[S] + Symbol;
-                if (N < 0 or N > T.Last or T.Check[N] != Symbol)
-                    continue;
-                const int Action = T.Table[N];
-                if (Action < 0 and Action != T.TableNinf)
-                    ++Counts[-Action];
+                // Bison gives no default reduction to a state that can shift the error token; yacc does, and the
+                // language's syntax errors are reported where yacc reports them.
+                std::fill(Counts.begin(), Counts.end(), 0);
+                for (int Symbol = 0; Symbol < T.NumTokens; ++Symbol)
+                {
+                    const int N = T.Pact[S] + Symbol;
+                    if (N < 0 or N > T.Last or T.Check[N] != Symbol)
+                        continue;
+                    const int Action = T.Table[N];
+                    if (Action < 0 and Action != T.TableNinf)
+                        ++Counts[-Action];
+                }
+                for (int Rule = 1; Rule < static_cast<int>(Counts.size()); ++Rule)
+                    if (Counts[Rule] > Counts[Default])
+                        Default = Rule;
             }
-            int Best = 0;
-            for (int Rule = 1; Rule < static_cast<int>(Counts.size()); ++Rule)
-                if (Counts[Rule] > Counts[Best])
-                    Best = Rule;
-            Result[S] = static_cast<int16_t>(Best);
+            D.DefaultReductions[S] = static_cast<int16_t>(Default);
         }
-        return Derived;
+        return D;
     }();
     return Tables;
 }
@@ -131,15 +146,15 @@ ASTNode* YaccParser::Parse(int Goal)
 {
     HVAssert(Goal >= pgLanguageUnit and Goal <= pgUnitTest);
     const TAMParserTables& T = TAMGetParserTables();
-    const DriverTables& Derived = GetDriverTables();
-    const int16_t* DefaultReductions = Derived.DefaultReductions.data();
-    const char* KeepsSymbol = Derived.KeepsSymbol.data();
-    // The grammar's first rule (rule 1 is the generator's own accepting rule) belongs to the start symbol.
-    const int StartSymbol = T.R1[2];
+    const DriverTables& D = GetDriverTables();
+    const int16_t* const DefaultReductions = D.DefaultReductions.data();
+    const DriverTables::Rule* const Rules = D.Rules.data();
 
     // The lookahead's node and span are in the token value, where the scanner leaves them; the goal marker has
-    // none.
+    // none. Symbol stays the last lookahead's after a shift: a state that reads no lookahead has the same action
+    // for every symbol.
     int LookaheadToken = GoalMarkers[Goal];
+    int Symbol = TranslateToken(T, LookaheadToken);
     bool HaveLookahead = true;
     ASTNode* Unpushed = nullptr;   // the node of a reduction between the stack and its push
 
@@ -149,10 +164,10 @@ ASTNode* YaccParser::Parse(int Goal)
         for (;;)
         {
             const int State = States[Depth - 1];
-            int Rule;
+            int Action;
             int N = T.Pact[State];
             if (N == T.PactNinf)
-                Rule = DefaultReductions[State];
+                Action = -DefaultReductions[State];
             else
             {
                 if (!HaveLookahead)
@@ -160,23 +175,23 @@ ASTNode* YaccParser::Parse(int Goal)
                     LookaheadToken = Scanner.ReadToken();
                     if (LookaheadToken == 0)
                         LookaheadToken = tokEndOfInput;
+                    Symbol = TranslateToken(T, LookaheadToken);
                     HaveLookahead = true;
                 }
-                const int Symbol = TranslateToken(T, LookaheadToken);
                 N += Symbol;
                 if (N < 0 or N > T.Last or T.Check[N] != Symbol)
-                    Rule = DefaultReductions[State];
-                else if (T.Table[N] > 0)
-                {
-                    PushState(T.Table[N], TokenValue);
-                    HaveLookahead = false;
-                    continue;
-                }
+                    Action = -DefaultReductions[State];
                 else
-                    Rule = T.Table[N] == T.TableNinf ? 0 : -T.Table[N];
+                    Action = T.Table[N] == T.TableNinf ? 0 : T.Table[N];
+            }
+            if (Action > 0)
+            {
+                PushState(Action, TokenValue);
+                HaveLookahead = false;
+                continue;
             }
 
-            if (Rule == 0)
+            if (Action == 0)
             {
                 // No action for the lookahead: pop to the innermost state that can shift the error token. The
                 // state reached by that shift reduces an error alternative, which raises its error.
@@ -203,64 +218,74 @@ ASTNode* YaccParser::Parse(int Goal)
                 continue;
             }
 
-            const int Nonterminal = T.R1[Rule] - T.NumTokens;
-            if (KeepsSymbol[Rule])
+            const int Rule = -Action;
+            const DriverTables::Rule& R = Rules[Rule];
+            if (R.KeepsSymbol)
             {
                 // The symbol's entry stays where it is as the rule's value, with the rule's span, which is its
                 // own; only the state changes.
-                TAMParserValue& Symbol = Values[Depth - 1];
-                if (Symbol.Node != nullptr)
-                    Symbol.Node->SetSourceSpan(Symbol.SourceStart, Symbol.SourceEnd);
+                TAMParserValue& Only = Values[Depth - 1];
+                if (Only.Node != nullptr)
+                    Only.Node->SetSourceSpan(Only.SourceStart, Only.SourceEnd);
                 else
-                    Symbol.SpanGiven = Symbol.PendingToken != 0;
-                const int Uncovered = States[Depth - 2];
-                const int G = T.PGoto[Nonterminal] + Uncovered;
-                States[Depth - 1] = static_cast<int16_t>(
-                    G >= 0 and G <= T.Last and T.Check[G] == Uncovered ? T.Table[G] : T.DefGoto[Nonterminal]);
+                    Only.SpanGiven = Only.PendingToken != 0;
+                States[Depth - 1] = static_cast<int16_t>(Goto(T, R.Nonterminal, States[Depth - 2]));
                 continue;
             }
 
-            const int Length = T.R2[Rule];
-            TAMParserValue* Top = &Values[Depth - 1];
+            // The result node starts as the first symbol's; the action sees the rule's symbols still on the stack.
+            const int Length = R.Length;
+            TAMParserValue* const Top = &Values[Depth - 1];
+            TAMParserValue* const First = Top + 1 - Length;
+            const int SpanEnd = Top->SourceEnd;
             TAMParserValue Result;
+            bool FirstPending = false;
             if (Length > 0)
             {
-                Result = Top[1 - Length];
-                Result.SourceEnd = Top->SourceEnd;
+                Result.Node = First->Node;
+                FirstPending = First->Node == nullptr and First->PendingToken != 0;
             }
-            else
-                Result.SourceStart = Result.SourceEnd = Top->SourceEnd;
-            const bool FirstPending = Length > 0 and Result.Node == nullptr and Result.PendingToken != 0;
             RunGrammarAction(Rule, Top, Result);
-            if (Result.Node != nullptr)
-                Result.PendingToken = 0;
-            else if (FirstPending)
+            ASTNode* Node = Result.Node;
+            int PendingToken = 0;
+            if (Node == nullptr and FirstPending)
             {
                 // The result is the first symbol's, as the action left it: its node if the action made it, still
                 // pending if not, nothing if the action dropped it.
-                const TAMParserValue& First = Top[1 - Length];
-                Result.Node = First.Node;
-                Result.PendingToken = First.PendingToken;
+                Node = First->Node;
+                PendingToken = First->PendingToken;
             }
 
-            if (T.R1[Rule] == StartSymbol)
+            if (R.IsStart)
             {
                 // The goal's construct is the result; the other entries of the start rule hold no nodes.
                 Depth = 0;
-                return Result.Node;
+                return Node;
             }
 
-            // The symbols of the rule are off the stack; their nodes are in the result's tree or deleted.
+            // The symbols of the rule are off the stack; their nodes are in the result's tree or deleted. The
+            // result takes the first symbol's entry, which already holds its start and, for a node still to be
+            // made, its position; an empty rule pushes an entry of its own.
             Depth -= Length;
-            if (Result.Node != nullptr)
-                Result.Node->SetSourceSpan(Result.SourceStart, Result.SourceEnd);
-            else
-                Result.SpanGiven = Result.PendingToken != 0;
-            const int Uncovered = States[Depth - 1];
-            const int G = T.PGoto[Nonterminal] + Uncovered;
-            Unpushed = Result.Node;
-            PushState(G >= 0 and G <= T.Last and T.Check[G] == Uncovered ? T.Table[G] : T.DefGoto[Nonterminal],
-                      Result);
+            const int Next = Goto(T, R.Nonterminal, States[Depth - 1]);
+            if (Length > 0)
+            {
+                First->Node = Node;
+                First->SourceEnd = SpanEnd;
+                First->PendingToken = PendingToken;
+                First->SpanGiven = PendingToken != 0;
+                if (Node != nullptr)
+                    Node->SetSourceSpan(First->SourceStart, SpanEnd);
+                States[Depth] = static_cast<int16_t>(Next);
+                ++Depth;
+                continue;
+            }
+            Result.Node = Node;
+            Result.SourceStart = Result.SourceEnd = SpanEnd;
+            if (Node != nullptr)
+                Node->SetSourceSpan(SpanEnd, SpanEnd);
+            Unpushed = Node;
+            PushState(Next, Result);
             Unpushed = nullptr;
         }
     }

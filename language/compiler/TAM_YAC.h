@@ -115,8 +115,14 @@ private:
         // Per state: the rule reduced when the lookahead has no action of its own, as yacc chooses it: the
         // state's most frequent reduction, also in states that can shift the error token.
         std::vector<int16_t> DefaultReductions;
-        // Per rule: whether it has one symbol and no action, so that its value is that symbol's as it stands.
-        std::vector<char> KeepsSymbol;
+        struct Rule
+        {
+            int16_t Nonterminal;   // the left-hand side, counted from the first nonterminal
+            int16_t Length;        // of the right-hand side
+            bool KeepsSymbol;      // one symbol and no action: the rule's value is that symbol's as it stands
+            bool IsStart;          // the start rule: its reduction ends the parse
+        };
+        std::vector<Rule> Rules;
     };
     static const DriverTables& GetDriverTables();
     void PushState(int State, const TAMParserValue& Value);
