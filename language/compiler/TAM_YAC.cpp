@@ -161,9 +161,12 @@ ASTNode* YaccParser::Parse(int Goal)
     try
     {
         PushState(0, TAMParserValue());
+        // The depth and the state on top are kept in registers: each step's look-ups start from them at once.
+        // The members the clean-up reads are kept in step with every change.
+        int Sp = Depth;
+        int State = 0;
         for (;;)
         {
-            const int State = States[Depth - 1];
             int Action;
             int N = T.Pact[State];
             if (N == T.PactNinf)
@@ -186,7 +189,12 @@ ASTNode* YaccParser::Parse(int Goal)
             }
             if (Action > 0)
             {
-                PushState(Action, TokenValue);
+                if (Sp >= MaxStackDepth)
+                    RaiseStackOverflow();
+                State = Action;
+                States[Sp] = static_cast<int16_t>(State);
+                new (&Values[Sp]) TAMParserValue(TokenValue);
+                Depth = ++Sp;
                 HaveLookahead = false;
                 continue;
             }
@@ -215,6 +223,8 @@ ASTNode* YaccParser::Parse(int Goal)
                     DeleteNode(Values[Depth].Node);
                     Values[Depth].Node = nullptr;
                 }
+                Sp = Depth;
+                State = States[Sp - 1];
                 continue;
             }
 
@@ -224,18 +234,19 @@ ASTNode* YaccParser::Parse(int Goal)
             {
                 // The symbol's entry stays where it is as the rule's value, with the rule's span, which is its
                 // own; only the state changes.
-                TAMParserValue& Only = Values[Depth - 1];
+                TAMParserValue& Only = Values[Sp - 1];
                 if (Only.Node != nullptr)
                     Only.Node->SetSourceSpan(Only.SourceStart, Only.SourceEnd);
                 else
                     Only.SpanGiven = Only.PendingToken != 0;
-                States[Depth - 1] = static_cast<int16_t>(Goto(T, R.Nonterminal, States[Depth - 2]));
+                State = Goto(T, R.Nonterminal, States[Sp - 2]);
+                States[Sp - 1] = static_cast<int16_t>(State);
                 continue;
             }
 
             // The result node starts as the first symbol's; the action sees the rule's symbols still on the stack.
             const int Length = R.Length;
-            TAMParserValue* const Top = &Values[Depth - 1];
+            TAMParserValue* const Top = &Values[Sp - 1];
             TAMParserValue* const First = Top + 1 - Length;
             const int SpanEnd = Top->SourceEnd;
             TAMParserValue Result;
@@ -266,8 +277,9 @@ ASTNode* YaccParser::Parse(int Goal)
             // The symbols of the rule are off the stack; their nodes are in the result's tree or deleted. The
             // result takes the first symbol's entry, which already holds its start and, for a node still to be
             // made, its position; an empty rule pushes an entry of its own.
-            Depth -= Length;
-            const int Next = Goto(T, R.Nonterminal, States[Depth - 1]);
+            Sp -= Length;
+            Depth = Sp;
+            State = Goto(T, R.Nonterminal, States[Sp - 1]);
             if (Length > 0)
             {
                 First->Node = Node;
@@ -276,8 +288,8 @@ ASTNode* YaccParser::Parse(int Goal)
                 First->SpanGiven = PendingToken != 0;
                 if (Node != nullptr)
                     Node->SetSourceSpan(First->SourceStart, SpanEnd);
-                States[Depth] = static_cast<int16_t>(Next);
-                ++Depth;
+                States[Sp] = static_cast<int16_t>(State);
+                Depth = ++Sp;
                 continue;
             }
             Result.Node = Node;
@@ -285,8 +297,9 @@ ASTNode* YaccParser::Parse(int Goal)
             if (Node != nullptr)
                 Node->SetSourceSpan(SpanEnd, SpanEnd);
             Unpushed = Node;
-            PushState(Next, Result);
+            PushState(State, Result);
             Unpushed = nullptr;
+            Sp = Depth;
         }
     }
     catch (...)
