@@ -111,6 +111,13 @@ const YaccParser::DriverTables& YaccParser::GetDriverTables()
             }
             D.DefaultReductions[S] = static_cast<int16_t>(Default);
         }
+        D.KeptBy.assign(T.NumStates, -1);
+        for (int S = 0; S < T.NumStates; ++S)
+        {
+            const int Rule = D.DefaultReductions[S];
+            if (T.Pact[S] == T.PactNinf and Rule != 0 and D.Rules[Rule].KeepsSymbol)
+                D.KeptBy[S] = D.Rules[Rule].Nonterminal;
+        }
         return D;
     }();
     return Tables;
@@ -132,6 +139,16 @@ inline void YaccParser::PushState(int State, const TAMParserValue& Value)
     ++Depth;
 }
 
+inline void YaccParser::KeepSymbol(TAMParserValue& Symbol)
+{
+    // The symbol's entry stays where it is as the rule's value, with the rule's span, which is its own; only the
+    // state changes.
+    if (Symbol.Node != nullptr)
+        Symbol.Node->SetSourceSpan(Symbol.SourceStart, Symbol.SourceEnd);
+    else
+        Symbol.SpanGiven = Symbol.PendingToken != 0;
+}
+
 void YaccParser::DeleteStackNodes()
 {
     while (Depth > 0)
@@ -149,6 +166,7 @@ ASTNode* YaccParser::Parse(int Goal)
     const DriverTables& D = GetDriverTables();
     const int16_t* const DefaultReductions = D.DefaultReductions.data();
     const DriverTables::Rule* const Rules = D.Rules.data();
+    const int16_t* const KeptBy = D.KeptBy.data();
 
     // The lookahead's node and span are in the token value, where the scanner leaves them; the goal marker has
     // none. Symbol stays the last lookahead's after a shift: a state that reads no lookahead has the same action
@@ -167,6 +185,13 @@ ASTNode* YaccParser::Parse(int Goal)
         int State = 0;
         for (;;)
         {
+            if (const int Nonterminal = KeptBy[State]; Nonterminal >= 0)
+            {
+                KeepSymbol(Values[Sp - 1]);
+                State = Goto(T, Nonterminal, States[Sp - 2]);
+                States[Sp - 1] = static_cast<int16_t>(State);
+                continue;
+            }
             int Action;
             int N = T.Pact[State];
             if (N == T.PactNinf)
@@ -232,13 +257,7 @@ ASTNode* YaccParser::Parse(int Goal)
             const DriverTables::Rule& R = Rules[Rule];
             if (R.KeepsSymbol)
             {
-                // The symbol's entry stays where it is as the rule's value, with the rule's span, which is its
-                // own; only the state changes.
-                TAMParserValue& Only = Values[Sp - 1];
-                if (Only.Node != nullptr)
-                    Only.Node->SetSourceSpan(Only.SourceStart, Only.SourceEnd);
-                else
-                    Only.SpanGiven = Only.PendingToken != 0;
+                KeepSymbol(Values[Sp - 1]);
                 State = Goto(T, R.Nonterminal, States[Sp - 2]);
                 States[Sp - 1] = static_cast<int16_t>(State);
                 continue;

@@ -123,9 +123,14 @@ private:
             bool IsStart;          // the start rule: its reduction ends the parse
         };
         std::vector<Rule> Rules;
+        // Per state: when it reduces, whatever the lookahead, by a rule that keeps its one symbol, that rule's
+        // left-hand side (counted from the first nonterminal); else -1.
+        std::vector<int16_t> KeptBy;
     };
     static const DriverTables& GetDriverTables();
     void PushState(int State, const TAMParserValue& Value);
+    // Makes the symbol on top the value of a rule that keeps its one symbol.
+    static void KeepSymbol(TAMParserValue& Symbol);
     [[noreturn]] void RaiseStackOverflow();
     void DeleteStackNodes();
 
