@@ -1,15 +1,19 @@
 // Speed of the language's front end on a generated model source of 50,000 lines (classes, member bodies, global
 // functions and procedures with loops, case statements, writes and unit operators):
-//   tam_parser_bench            scans the whole source alone, then scans and parses it one declaration at a time
-//                               as the program object compiles a model; prints "lines N", "scan S" and
-//                               "seconds S" (scan and parse)
+//   tam_parser_bench            scans and parses the source one declaration at a time, as the program object
+//                               compiles a model, twice: first in the fresh process ("cold S"), then again
+//                               ("warm S"); then scans the whole source alone ("scan S"). Prints those and the
+//                               counts of lines, tokens, bytes and declarations.
+//   tam_parser_bench passes N   as above, with N warm passes (the best is printed): a longer run to profile.
 //   tam_parser_bench lua FOLDER writes bench.lua, the same program in Lua line for line, for tam-parser-bench.sh
-//                               to compare with `luac5.4 -p`
+//                               to compare with Lua 5.4's compiler
 #include "language/compiler/TAM_ASTNode.h"
 #include "language/compiler/TAM_LexScanner.h"
 #include "language/compiler/TAM_YAC.h"
 #include "lib/core/HV_Debug.h"
+#include "lib/core/HV_String.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -224,6 +228,33 @@ double SecondsSince(std::chrono::steady_clock::time_point Start)
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
 }
+
+// Scans and parses the declarations one at a time, deleting each tree as soon as it is made.
+double ParseAll(const std::vector<HVString>& Declarations)
+{
+    const auto Start = std::chrono::steady_clock::now();
+    for (const HVString& D : Declarations)
+    {
+        YaccParser Parser(D);
+        std::unique_ptr<ASTNode> Tree(Parser.ParseDeclaration());
+    }
+    return SecondsSince(Start);
+}
+
+// Scans the whole text at once; Tokens receives the count.
+double ScanAll(const HVString& Whole, long& Tokens)
+{
+    Tokens = 0;
+    const auto Start = std::chrono::steady_clock::now();
+    TAMParserValue Value;
+    LexScanner Scanner(Whole, Value);
+    while (Scanner.GetNextToken() != 0)
+    {
+        delete Value.Node;
+        ++Tokens;
+    }
+    return SecondsSince(Start);
+}
 }
 
 int main(int argc, char** argv)
@@ -235,39 +266,33 @@ int main(int argc, char** argv)
         WriteText(Folder + "bench.lua", Join(MakeSource(MakeLuaDeclarations)));
         return 0;
     }
-    if (argc != 1)
+    int WarmPasses = 1;
+    if (argc == 3 and std::string(argv[1]) == "passes")
+        WarmPasses = std::atoi(argv[2]);
+    if ((argc != 1 and argc != 3) or WarmPasses < 1)
     {
-        std::fputs("usage: tam_parser_bench [lua FOLDER]\n", stderr);
+        std::fputs("usage: tam_parser_bench [passes N | lua FOLDER]\n", stderr);
         return 1;
     }
 
-    const std::vector<std::string> Declarations = MakeSource(MakeDeclarations);
-    const std::string Whole = Join(Declarations);
+    // The texts are made before the clock starts, as the parser's callers hold them.
+    const std::vector<std::string> Texts = MakeSource(MakeDeclarations);
+    std::vector<HVString> Declarations;
+    for (const std::string& Text : Texts)
+        Declarations.emplace_back(Text.c_str(), static_cast<int>(Text.size()));
+    const std::string Whole = Join(Texts);
 
-    // Scanning alone, the whole text at once.
+    // The first pass finds the heap as the process starts; the next ones reuse what the first freed.
+    const double ColdSeconds = ParseAll(Declarations);
+    double WarmSeconds = ParseAll(Declarations);
+    for (int Pass = 1; Pass < WarmPasses; ++Pass)
+        WarmSeconds = std::min(WarmSeconds, ParseAll(Declarations));
     long Tokens = 0;
-    auto Start = std::chrono::steady_clock::now();
-    {
-        TAMParserValue Value;
-        LexScanner Scanner(Whole.c_str(), Value);
-        while (Scanner.GetNextToken() != 0)
-        {
-            delete Value.Node;
-            ++Tokens;
-        }
-    }
-    const double ScanSeconds = SecondsSince(Start);
+    const double ScanSeconds = ScanAll(HVString(Whole.c_str()), Tokens);
 
-    // Scanning and parsing, one declaration at a time; the trees are deleted as they are made.
-    Start = std::chrono::steady_clock::now();
-    for (const std::string& D : Declarations)
-    {
-        YaccParser Parser(D.c_str());
-        std::unique_ptr<ASTNode> Tree(Parser.ParseDeclaration());
-    }
-    const double ParseSeconds = SecondsSince(Start);
-
-    std::printf("lines %d\ntokens %ld\nbytes %zu\ndeclarations %zu\nscan %.6f\nseconds %.6f\n", CountLines(Whole),
-                Tokens, Whole.size(), Declarations.size(), ScanSeconds, ParseSeconds);
+    std::printf("lines %d\ntokens %ld\nbytes %zu\ndeclarations %zu\ncold %.6f\nwarm %.6f\nscan %.6f\n"
+                "seconds %.6f\n",
+                CountLines(Whole), Tokens, Whole.size(), Declarations.size(), ColdSeconds, WarmSeconds, ScanSeconds,
+                ColdSeconds);
     return 0;
 }

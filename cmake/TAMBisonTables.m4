@@ -3,8 +3,8 @@
 # arrays, the token codes, and the grammar actions as one member function of YaccParser. The driver itself, its
 # stacks and its error handling are in language/compiler/TAM_YAC.cpp.
 #
-# In the actions, $n is the node of the n-th symbol, @n its whole value entry (node and source span), $$ the
-# result node and @$ the result entry.
+# In the actions, $n is the node of the n-th symbol (made first when the scanner left it to be made on demand),
+# @n its whole value entry (node and source span), $$ the result node and @$ the result entry.
 
 m4_include(b4_skeletonsdir/[c.m4])
 
@@ -12,7 +12,7 @@ m4_include(b4_skeletonsdir/[c.m4])
 b4_locations_if([])
 
 m4_define([b4_lhs_value], [(yyval.Node)])
-m4_define([b4_rhs_value], [(yyvsp@{b4_subtract([$2], [$1])@}.Node)])
+m4_define([b4_rhs_value], [(LexScanner::MakePendingNode(yyvsp@{b4_subtract([$2], [$1])@}))])
 m4_define([b4_lhs_location], [(yyval)])
 m4_define([b4_rhs_location], [(yyvsp@{b4_subtract([$2], [$1])@})])
 
@@ -48,11 +48,17 @@ static const int16_t yytranslate[] =
 };
 
 ]b4_parser_tables_define[
+/* The rules that have an action of their own, ascending; the others keep their first symbol's value. */
+static const int16_t yyactionrules[] =
+{
+  ]m4_pushdef([b4_case], [[$1, ]])b4_actions[]m4_popdef([b4_case])[
+};
 
 const TAMParserTables& TAMGetParserTables()
 {
     static const TAMParserTables Tables = {
-        yypact, yydefact, yypgoto, yydefgoto, yytable, yycheck, yyr1, yyr2, yytranslate,
+        yypact, yydefact, yypgoto, yydefgoto, yytable, yycheck, yyr1, yyr2, yytranslate, yyactionrules,
+        static_cast<int>(sizeof(yyactionrules) / sizeof(yyactionrules[0])),
         ]b4_tokens_number[, ]b4_states_number[, ]b4_final_state_number[, ]b4_last[, ]b4_pact_ninf[, ]b4_table_ninf[,
         ]b4_code_max[, ]b4_rules_number[};
     return Tables;

@@ -8,6 +8,7 @@
 #include "lib/core/HV_StringStencil.h"
 #include "lib/core/HV_StringStream.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace
@@ -23,6 +24,24 @@ std::vector<ASTNode*> ListSeparatorChain(ASTNode* Head)
         Chain.push_back(Chain.back()->GetChild(0));
     return Chain;
 }
+}
+
+void ASTChildSlots::Resize(int NewN)
+{
+    if (NewN < 0)
+        NewN = 0;
+    if (NewN == N)
+        return;
+    ASTNode** NewSlots = NewN <= InlineSlots ? Inline : new ASTNode*[NewN]();
+    if (NewSlots != Slots)
+    {
+        std::copy(Slots, Slots + std::min(N, NewN), NewSlots);
+        if (Slots != Inline)
+            delete[] Slots;
+    }
+    std::fill(NewSlots + std::min(N, NewN), NewSlots + NewN, nullptr);
+    Slots = NewSlots;
+    N = NewN;
 }
 
 ASTNode::ASTNode(int NumChildren) : Type(VoidTAMType), Children(NumChildren) {}
@@ -157,12 +176,6 @@ void ASTNode::SetNumChildren(int NumChildren)
     Children.Resize(NumChildren);
 }
 
-void ASTNode::SetChild(int Index, ASTNode* Node)
-{
-    HVAssert(Index < GetNumChildren());
-    Children[Index] = Node;
-}
-
 HVString ASTNode::GetSourceText(const TAMCompileContext& Context) const
 {
     const int Length = Context.Source.GetLength();
@@ -182,21 +195,34 @@ void ASTNode::MaskSourceText(HVStringStencil& Stencil, unsigned Flags)
 InternalASTNode::~InternalASTNode()
 {
     // Every node below waits here with its children detached, so that deleting it never descends further. The
-    // children of a node are taken from the last, so the subtrees go in index order.
-    std::vector<ASTNode*> Pending;
-    const auto DetachChildren = [&Pending](ASTNode& Node) {
-        for (int i = Node.GetNumChildren() - 1; i >= 0; --i)
-            if (ASTNode* Child = Node.GetChild(i))
+    // children of a node are taken from the last, so the subtrees go in index order. The usual tree needs no more
+    // room than the array on the stack; a long list does.
+    ASTNode* Nearby[64];
+    int NumNearby = 0;
+    std::vector<ASTNode*> Further;
+    const auto DetachChildren = [&](ASTNode& Node) {
+        ASTChildSlots& Slots = Node.Children;
+        for (int i = Slots.GetLength() - 1; i >= 0; --i)
+            if (ASTNode* Child = Slots[i])
             {
-                Pending.push_back(Child);
-                Node.SetChild(i, nullptr);
+                if (NumNearby < static_cast<int>(sizeof(Nearby) / sizeof(Nearby[0])))
+                    Nearby[NumNearby++] = Child;
+                else
+                    Further.push_back(Child);
+                Slots[i] = nullptr;
             }
     };
     DetachChildren(*this);
-    while (!Pending.empty())
+    while (NumNearby > 0)
     {
-        ASTNode* Node = Pending.back();
-        Pending.pop_back();
+        ASTNode* Node;
+        if (!Further.empty())
+        {
+            Node = Further.back();
+            Further.pop_back();
+        }
+        else
+            Node = Nearby[--NumNearby];
         DetachChildren(*Node);
         delete Node;
     }

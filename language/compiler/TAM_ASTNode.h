@@ -5,10 +5,12 @@
 
 #include "language/runtime/TAM_Type.h"
 #include "lib/core/HV_Array.h"
+#include "lib/core/HV_Debug.h"
 #include "lib/core/HV_String.h"
 
 #include <functional>
 
+class ASTNode;
 class HVStringStencil;
 class HVTextStreamFormatter;
 class PhysicalUnit;
@@ -49,6 +51,46 @@ struct MaskContext
 // bench/TAMCompilerBench.cpp), far beyond what written code needs. Code that nests one level per item of a list
 // (the selections of a case statement, the prologue of a scope) is held to the same bound.
 constexpr int TAMMaxSyntaxTreeDepth = 500;
+
+// The child slots of a node, each checked when indexed. Up to InlineSlots of them live in the node itself, so
+// that making the usual node takes one allocation; more take a block of their own.
+class ASTChildSlots
+{
+public:
+    // N empty slots.
+    explicit ASTChildSlots(int aN) : N(aN < 0 ? 0 : aN), Slots(N <= InlineSlots ? Inline : new ASTNode*[N]())
+    {
+        Inline[0] = Inline[1] = nullptr;
+    }
+    ~ASTChildSlots()
+    {
+        if (Slots != Inline)
+            delete[] Slots;
+    }
+    ASTChildSlots(const ASTChildSlots&) = delete;
+    ASTChildSlots& operator=(const ASTChildSlots&) = delete;
+
+    ASTNode*& operator[](int Index)
+    {
+        HVAssert(Index >= 0 and Index < N);
+        return Slots[Index];
+    }
+    ASTNode* operator[](int Index) const
+    {
+        HVAssert(Index >= 0 and Index < N);
+        return Slots[Index];
+    }
+    int GetLength() const { return N; }
+    // Keeps the first min(N, NewN) slots; new slots are empty.
+    void Resize(int NewN);
+
+private:
+    static constexpr int InlineSlots = 2;
+
+    int N;
+    ASTNode** Slots;   // Inline, or a block of N
+    ASTNode* Inline[InlineSlots];
+};
 
 class ASTNode
 {
@@ -108,7 +150,11 @@ public:
     // Grows the child slots; asserts "NumChildren >= OrigNumChildren". New slots are empty.
     void SetNumChildren(int NumChildren);
     // Stores the pointer without deleting the slot's previous node; asserts "Index < GetNumChildren()".
-    void SetChild(int Index, ASTNode* Node);
+    void SetChild(int Index, ASTNode* Node)
+    {
+        HVAssert(Index < Children.GetLength());
+        Children[Index] = Node;
+    }
     // The construct's characters in the context's source.
     HVString GetSourceText(const TAMCompileContext& Context) const;
     // Starts a masking walk outside any subprogram.
@@ -130,7 +176,10 @@ protected:
     int SourceStart = 0;
     int SourceEnd = 0;
     TAMType Type;
-    HVArray<ASTNode*> Children;
+    ASTChildSlots Children;
+
+    // Deletes the subtrees below other nodes.
+    friend class InternalASTNode;
 };
 
 // A childless node that carries the value of its token.

@@ -8,7 +8,7 @@
 
 // Object.Member: child 0 the object expression, child 1 the member call (a CallProcASTNode), which looks the member
 // up in the object's type.
-class PeriodASTNode : public TwoChildASTNode
+class PeriodASTNode final : public TwoChildASTNode
 {
 public:
     HVString GetNodeName() const override { return "."; }

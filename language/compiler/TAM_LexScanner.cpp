@@ -9,10 +9,14 @@
 #include "language/compiler/TAM_UnitNodes.h"
 #include "language/compiler/TAM_YACTokens.h"
 #include "language/runtime/TAM_CompilerErrorException.h"
+#include "lib/core/HV_Debug.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
+#include <vector>
 
 namespace
 {
@@ -22,15 +26,61 @@ constexpr int RefillSize = 1000;
 // A refill moves the pending lexeme to the buffer's front once the buffer holds this many characters.
 constexpr int CompactThreshold = 999;
 
-bool IsBlank(int Ch) { return Ch == ' ' or Ch == '\t'; }
-bool IsDigit(int Ch) { return Ch >= '0' and Ch <= '9'; }
-bool IsLetter(int Ch) { return (Ch >= 'A' and Ch <= 'Z') or (Ch >= 'a' and Ch <= 'z'); }
-bool IsIdentifierCharacter(int Ch) { return IsLetter(Ch) or IsDigit(Ch) or Ch == '_'; }
+// ---- Character classes ----------------------------------------------------------------------------------------
+
+enum CharacterClass : uint8_t
+{
+    ccBlank = 1,
+    ccDigit = 2,
+    ccLetter = 4,
+    ccIdentifier = 8,   // a letter, a digit or "_"
+    ccUnitName = 16     // a letter, "_", "$" or ".": a character of a unit name inside unit quotes
+};
+
+struct CharacterClasses
+{
+    uint8_t Of[257];   // by character code + 1, so that -1 (past the end of the text) has none
+};
+
+constexpr CharacterClasses MakeCharacterClasses()
+{
+    CharacterClasses C{};
+    for (int Ch = 0; Ch < 256; ++Ch)
+    {
+        uint8_t Class = 0;
+        const bool Letter = (Ch >= 'A' and Ch <= 'Z') or (Ch >= 'a' and Ch <= 'z');
+        const bool Digit = Ch >= '0' and Ch <= '9';
+        if (Ch == ' ' or Ch == '\t')
+            Class |= ccBlank;
+        if (Digit)
+            Class |= ccDigit;
+        if (Letter)
+            Class |= ccLetter;
+        if (Letter or Digit or Ch == '_')
+            Class |= ccIdentifier;
+        if (Letter or Ch == '_' or Ch == '$' or Ch == '.')
+            Class |= ccUnitName;
+        C.Of[Ch + 1] = Class;
+    }
+    return C;
+}
+
+constexpr CharacterClasses Classes = MakeCharacterClasses();
+
+bool Is(int Ch, uint8_t Class) { return (Classes.Of[Ch + 1] & Class) != 0; }
+bool IsBlank(int Ch) { return Is(Ch, ccBlank); }
+bool IsDigit(int Ch) { return Is(Ch, ccDigit); }
+bool IsIdentifierCharacter(int Ch) { return Is(Ch, ccIdentifier); }
 // A character of a unit name inside unit quotes; the words sq, cu, per ... are operators only when none follows.
-bool IsUnitNameCharacter(int Ch) { return IsLetter(Ch) or Ch == '_' or Ch == '$' or Ch == '.'; }
+bool IsUnitNameCharacter(int Ch) { return Is(Ch, ccUnitName); }
 char ToLower(char Ch) { return Ch >= 'A' and Ch <= 'Z' ? static_cast<char>(Ch - 'A' + 'a') : Ch; }
 
-// ---- Keywords ---------------------------------------------------------------------------------------------------
+// The hash of a name as its characters come, the same for every letter case (FNV-1a over the characters with
+// bit 5 set, which folds the letters to lower case): keywords and interned names are looked up by it.
+constexpr uint32_t NameHashStart = 2166136261u;
+inline uint32_t AddToNameHash(uint32_t Hash, int Ch) { return (Hash ^ static_cast<uint32_t>(Ch | 0x20)) * 16777619u; }
+
+// ---- Keywords and the nodes of tokens -----------------------------------------------------------------------
 
 template <class Node>
 ASTNode* Make()
@@ -47,7 +97,6 @@ struct Keyword
     ASTNode* (*MakeNode)();
 };
 
-// Sorted by word for the binary search.
 const Keyword Keywords[] = {
     {"abs", tokAbs, &Make<AbsASTNode>},
     {"action", tokAction, &Make<ActionASTNode>},
@@ -131,22 +180,207 @@ const Keyword Keywords[] = {
     {"writeln", tokWriteln, &Make<WritelnASTNode>},
 };
 
+constexpr int NumKeywords = static_cast<int>(sizeof(Keywords) / sizeof(Keywords[0]));
 constexpr int LongestKeyword = 18;   // "evaluateifpossible"
 
-// The keyword written as Word (any letter case), or null.
-const Keyword* FindKeyword(const char* Word, int Length)
+// The keywords by the hash of their words (open addressing, linear probing), and the node of each token whose
+// node is made on demand.
+class TokenTables
 {
-    if (Length > LongestKeyword)
-        return nullptr;
-    char Lower[LongestKeyword + 1];
-    for (int i = 0; i < Length; ++i)
-        Lower[i] = ToLower(Word[i]);
-    Lower[Length] = 0;
-    const Keyword* End = Keywords + sizeof(Keywords) / sizeof(Keywords[0]);
-    const Keyword* Found = std::lower_bound(Keywords, End, Lower, [](const Keyword& K, const char* W) {
-        return std::strcmp(K.Word, W) < 0;
-    });
-    return Found != End and std::strcmp(Found->Word, Lower) == 0 ? Found : nullptr;
+public:
+    static const TokenTables& Get()
+    {
+        static const TokenTables Tables;
+        return Tables;
+    }
+
+    // The keyword spelled by Word[0 .. Length) in any letter case, Hash being its name hash; or null.
+    const Keyword* FindKeyword(const char* Word, int Length, uint32_t Hash) const
+    {
+        if (Length > LongestKeyword)
+            return nullptr;
+        for (unsigned Slot = Home(Hash);; Slot = (Slot + 1) % NumSlots)
+        {
+            const int Index = KeywordSlots[Slot];
+            if (Index < 0)
+                return nullptr;
+            const Keyword& K = Keywords[Index];
+            if (Spells(Word, Length, K.Word))
+                return &K;
+        }
+    }
+
+    ASTNode* MakeNode(int Token) const
+    {
+        switch (Token)
+        {
+        case '(':
+        case ')':
+        case ':': return new PunctuationASTNode(static_cast<char>(Token));
+        case ',': return new CommaASTNode;
+        case ';': return new SemicolonASTNode;
+        case '.': return new PeriodASTNode;
+        case '?': return new QuestionMarkASTNode;
+        case '+': return new AddASTNode;
+        case '-': return new SubASTNode;
+        case '*': return new MultASTNode;
+        case '/': return new DivASTNode;
+        case '^': return new PowerASTNode;
+        case '=': return new EQASTNode;
+        case '>': return new GTASTNode;
+        case '<': return new LTASTNode;
+        case tokDotDot: return new DotDotASTNode;
+        case tokNotEqual: return new NEASTNode;
+        case tokGreaterEqual: return new GEASTNode;
+        case tokLessEqual: return new LEASTNode;
+        case tokAssign: return new AssignASTNode;
+        case tokUnitQuote: return new UnitOpASTNode;
+        case tokUnitMult: return new UnitMultASTNode;
+        case tokUnitDiv: return new UnitDivASTNode;
+        case tokUnitPower: return new UnitPowerASTNode;
+        case tokUnitSquare: return new UnitSquareASTNode;
+        case tokUnitCube: return new UnitCubeASTNode;
+        default: break;
+        }
+        HVAssert(Token > 0 and Token < MaxToken and KeywordOfToken[Token] >= 0);
+        return Keywords[KeywordOfToken[Token]].MakeNode();
+    }
+
+private:
+    static constexpr unsigned NumSlots = 512;
+    static constexpr int MaxToken = 512;
+
+    TokenTables()
+    {
+        std::fill(std::begin(KeywordSlots), std::end(KeywordSlots), -1);
+        std::fill(std::begin(KeywordOfToken), std::end(KeywordOfToken), -1);
+        for (int Index = 0; Index < NumKeywords; ++Index)
+        {
+            uint32_t Hash = NameHashStart;
+            for (const char* Ch = Keywords[Index].Word; *Ch; ++Ch)
+                Hash = AddToNameHash(Hash, *Ch);
+            unsigned Slot = Home(Hash);
+            while (KeywordSlots[Slot] >= 0)
+                Slot = (Slot + 1) % NumSlots;
+            KeywordSlots[Slot] = static_cast<int16_t>(Index);
+            HVAssert(Keywords[Index].Token < MaxToken);
+            KeywordOfToken[Keywords[Index].Token] = static_cast<int16_t>(Index);
+        }
+    }
+
+    static unsigned Home(uint32_t Hash) { return (Hash ^ (Hash >> 16)) % NumSlots; }
+
+    // Whether Word[0 .. Length) spells the lower-case Lower in any letter case.
+    static bool Spells(const char* Word, int Length, const char* Lower)
+    {
+        int i = 0;
+        for (; i < Length; ++i)
+            if (Lower[i] == 0 or ToLower(Word[i]) != Lower[i])
+                return false;
+        return Lower[i] == 0;
+    }
+
+    int16_t KeywordSlots[NumSlots];
+    int16_t KeywordOfToken[MaxToken];
+};
+
+// ---- Numbers --------------------------------------------------------------------------------------------------
+
+// The C library's conversion of the lexeme, through a terminated copy.
+double ConvertWithLibrary(const char* Chars, int Length)
+{
+    char Buffer[64];
+    if (Length < static_cast<int>(sizeof(Buffer)))
+    {
+        std::memcpy(Buffer, Chars, Length);
+        Buffer[Length] = 0;
+        return std::strtod(Buffer, nullptr);
+    }
+    return std::strtod(HVString(Chars, Length).GetChars(), nullptr);
+}
+
+// The value of a float lexeme (an optional sign, digits with a point or an exponent or both), as the C library's
+// correctly rounded strtod gives it. Most constants have few digits and a small exponent: their digits form an
+// integer that a double holds exactly, and one multiplication or division by an exact power of ten, itself
+// correctly rounded, gives the result. The others go to the library.
+double FloatValue(const char* Chars, int Length)
+{
+    static constexpr double PowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                             1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    constexpr int MaxExactPower = 22;
+    constexpr uint64_t MaxExactInteger = uint64_t(1) << 53;
+    constexpr int MaxDigits = 19;   // fit in 64 bits
+
+    int i = 0;
+    const bool Negative = Chars[0] == '-';
+    if (Chars[0] == '+' or Chars[0] == '-')
+        ++i;
+    uint64_t Digits = 0;
+    int NumDigits = 0;   // counted from the first that is not 0
+    int Exponent = 0;
+    bool InFraction = false;
+    for (; i < Length; ++i)
+    {
+        const char Ch = Chars[i];
+        if (Ch == '.')
+        {
+            InFraction = true;
+            continue;
+        }
+        if (not IsDigit(static_cast<unsigned char>(Ch)))
+            break;
+        if (Digits != 0 or Ch != '0')
+        {
+            if (++NumDigits > MaxDigits)
+                return ConvertWithLibrary(Chars, Length);
+            Digits = Digits * 10 + static_cast<unsigned>(Ch - '0');
+        }
+        if (InFraction)
+            --Exponent;
+    }
+    if (i < Length)
+    {
+        // The exponent: "E" or "e", an optional sign, digits.
+        ++i;
+        const bool NegativeExponent = Chars[i] == '-';
+        if (Chars[i] == '+' or Chars[i] == '-')
+            ++i;
+        int Written = 0;
+        for (; i < Length; ++i)
+        {
+            Written = Written * 10 + (Chars[i] - '0');
+            if (Written > 100000)
+                return ConvertWithLibrary(Chars, Length);
+        }
+        Exponent += NegativeExponent ? -Written : Written;
+    }
+    if (Digits > MaxExactInteger or Exponent < -MaxExactPower or Exponent > MaxExactPower)
+        return Digits == 0 ? (Negative ? -0.0 : 0.0) : ConvertWithLibrary(Chars, Length);
+    double Value = static_cast<double>(Digits);
+    Value = Exponent < 0 ? Value / PowersOfTen[-Exponent] : Value * PowersOfTen[Exponent];
+    return Negative ? -Value : Value;
+}
+
+// Whether the integer lexeme (an optional sign, digits) lies in [Min, Max], with its value. Leading zeros aside,
+// an integer of more than ten digits is beyond every range the scanner checks.
+bool IntegerValue(const char* Chars, int Length, double Min, double Max, int32_t& Value)
+{
+    int i = 0;
+    const bool Negative = Chars[0] == '-';
+    if (Chars[0] == '+' or Chars[0] == '-')
+        ++i;
+    while (i < Length and Chars[i] == '0')
+        ++i;
+    if (Length - i > 10)
+        return false;
+    int64_t Magnitude = 0;
+    for (; i < Length; ++i)
+        Magnitude = Magnitude * 10 + (Chars[i] - '0');
+    const int64_t Signed = Negative ? -Magnitude : Magnitude;
+    if (Signed > static_cast<int64_t>(Max) or Signed < static_cast<int64_t>(Min))
+        return false;
+    Value = static_cast<int32_t>(Signed);
+    return true;
 }
 
 // Whether Text[0 .. Length) spells Word (lower case) in any letter case.
@@ -161,8 +395,94 @@ bool SpellsWord(const char* Text, int Length, const char* Word)
 }
 }
 
+// ---- Names ----------------------------------------------------------------------------------------------------
+
+// The names the scanners of a thread have met, each text held once: the nodes of a name share its text. The table
+// forgets everything once it holds MaxNames names (the nodes keep their texts), so that a stream of ever new names
+// cannot make it grow without bound.
+class TAMNameTable
+{
+public:
+    const HVString& Intern(const char* Chars, int Length, uint32_t Hash)
+    {
+        const size_t Mask = Slots.size() - 1;
+        for (size_t Slot = Hash & Mask;; Slot = (Slot + 1) & Mask)
+        {
+            const uint64_t Key = Slots[Slot];
+            if (Key == 0)
+                return Add(Chars, Length, Hash, Slot);
+            if (static_cast<uint32_t>(Key >> 32) == Hash)
+            {
+                const HVString& Name = Names[static_cast<uint32_t>(Key) - 1];
+                if (Name.GetLength() == Length and SameCharacters(Name.GetChars(), Chars, Length))
+                    return Name;
+            }
+        }
+    }
+
+private:
+    static constexpr size_t InitialSlots = 1024;
+    static constexpr size_t MaxNames = 1 << 16;
+
+    // memcmp, without a call into the runtime for a name of a few characters.
+    static bool SameCharacters(const char* A, const char* B, int Length)
+    {
+        for (int i = 0; i < Length; ++i)
+            if (A[i] != B[i])
+                return false;
+        return true;
+    }
+
+    static uint64_t KeyOf(uint32_t Hash, size_t Index) { return uint64_t(Hash) << 32 | (Index + 1); }
+
+    const HVString& Add(const char* Chars, int Length, uint32_t Hash, size_t Slot)
+    {
+        if (Names.size() >= MaxNames)
+        {
+            Names.clear();
+            std::vector<uint64_t>(InitialSlots).swap(Slots);
+            return Intern(Chars, Length, Hash);
+        }
+        if (2 * (Names.size() + 1) > Slots.size())
+        {
+            Grow();
+            return Intern(Chars, Length, Hash);
+        }
+        Slots[Slot] = KeyOf(Hash, Names.size());
+        Names.emplace_back(Chars, Length);
+        return Names.back();
+    }
+
+    void Grow()
+    {
+        std::vector<uint64_t>(2 * Slots.size()).swap(Slots);
+        const size_t Mask = Slots.size() - 1;
+        for (size_t Index = 0; Index < Names.size(); ++Index)
+        {
+            const HVString& Name = Names[Index];
+            uint32_t Hash = NameHashStart;
+            for (int i = 0; i < Name.GetLength(); ++i)
+                Hash = AddToNameHash(Hash, static_cast<unsigned char>(Name.GetChars()[i]));
+            size_t Slot = Hash & Mask;
+            while (Slots[Slot] != 0)
+                Slot = (Slot + 1) & Mask;
+            Slots[Slot] = KeyOf(Hash, Index);
+        }
+    }
+
+    // Per slot: the hash of a name in the high half and its place in Names + 1 in the low half; 0 when free.
+    std::vector<uint64_t> Slots = std::vector<uint64_t>(InitialSlots);
+    std::vector<HVString> Names;
+};
+
+namespace
+{
+thread_local TAMNameTable ThreadNames;
+}
+
 LexScanner::LexScanner(const HVString& aSource, TAMParserValue& aTokenValue)
-    : Source(aSource), Text(Source.GetChars()), Length(Source.GetLength()), TokenValue(aTokenValue)
+    : Source(aSource), Text(Source.GetChars()), Length(Source.GetLength()), TokenValue(aTokenValue),
+      Names(ThreadNames)
 {
 }
 
@@ -183,11 +503,16 @@ bool LexScanner::Refill()
     return true;
 }
 
+int LexScanner::CharAfterRefill(int Offset)
+{
+    if (Refill())
+        return Offset < Length ? static_cast<unsigned char>(Text[Offset]) : -1;
+    return -1;
+}
+
 void LexScanner::Consume(int LexemeLength)
 {
     Column += LexemeLength;
-    TokenValue.SourceStart = Consumed;
-    TokenValue.SourceEnd = Consumed + LexemeLength;
     Consumed += LexemeLength;
     LastLexemeLength = LexemeLength;
 }
@@ -200,9 +525,37 @@ void LexScanner::NewLine()
 
 int LexScanner::Return(int Token, ASTNode* Node)
 {
-    Node->SetLocation(Line, Column - LastLexemeLength);
+    const int LexemeColumn = Column - LastLexemeLength;
+    Node->SetLocation(Line, LexemeColumn);
     TokenValue.Node = Node;
+    TokenValue.SourceStart = Consumed - LastLexemeLength;
+    TokenValue.SourceEnd = Consumed;
+    TokenValue.Line = Line;
+    TokenValue.Column = LexemeColumn;
     return Token;
+}
+
+int LexScanner::ReturnPending(int Token, bool Stamped)
+{
+    TokenValue.PendingToken = Token;
+    TokenValue.SourceStart = Consumed - LastLexemeLength;
+    TokenValue.SourceEnd = Consumed;
+    TokenValue.Line = Stamped ? Line : 0;
+    TokenValue.Column = Stamped ? Column - LastLexemeLength : 0;
+    return Token;
+}
+
+ASTNode* LexScanner::MakePendingNode(TAMParserValue& Value)
+{
+    if (Value.Node != nullptr or Value.PendingToken == 0)
+        return Value.Node;
+    ASTNode* Node = TokenTables::Get().MakeNode(Value.PendingToken);
+    Node->SetLocation(Value.Line, Value.Column);
+    if (Value.SpanGiven)
+        Node->SetSourceSpan(Value.SourceStart, Value.SourceEnd);
+    Value.Node = Node;
+    Value.PendingToken = 0;
+    return Node;
 }
 
 void LexScanner::RaiseAtLexeme(long Code)
@@ -212,7 +565,16 @@ void LexScanner::RaiseAtLexeme(long Code)
 
 int LexScanner::GetNextToken()
 {
+    const int Token = ReadToken();
+    MakePendingNode(TokenValue);
+    return Token;
+}
+
+int LexScanner::ReadToken()
+{
     TokenValue.Node = nullptr;
+    TokenValue.PendingToken = 0;
+    TokenValue.SpanGiven = false;
     if (AtEnd)
         return 0;
     for (;;)
@@ -261,19 +623,34 @@ int LexScanner::CountNameCharacters(int Offset)
 
 int LexScanner::ScanNormal()
 {
-    const int Start = Consumed;
-    const int Ch = CharAt(Start);
-    const int Next = CharAt(Start + 1);
+    // Blanks and line ends are skipped here, one lexeme after the other, without a return for each.
+    int Start, Ch, Next;
+    for (;;)
+    {
+        Start = Consumed;
+        LexemeStart = Start;
+        Ch = CharAt(Start);
+        if (Ch < 0)
+            return 0;   // the end of the text, which ReadToken reports
+        // Read here for every lexeme, as the work buffer's refills (and so the lexemes refused at one) depend on
+        // it.
+        Next = CharAt(Start + 1);
+        if (Ch == ' ' or Ch == '\t')
+            Consume(CountBlanks(Start));
+        else if (Ch == '\n')
+        {
+            Consume(1);
+            NewLine();
+        }
+        else
+            break;
+    }
+    if (Is(Ch, ccLetter) or Ch == '_')
+        return ScanIdentifierOrKeyword();
+    if (IsDigit(Ch))
+        return ScanNumber();
     switch (Ch)
     {
-    case ' ':
-    case '\t':
-        Consume(CountBlanks(Start));
-        return 0;
-    case '\n':
-        Consume(1);
-        NewLine();
-        return 0;
     case '(':
         if (Next == '*')
         {
@@ -283,18 +660,16 @@ int LexScanner::ScanNormal()
             return 0;
         }
         Consume(1);
-        TokenValue.Node = new PunctuationASTNode('(');
-        return '(';
+        return ReturnPending('(', false);
     case ')':
     case ':':
         if (Ch == ':' and Next == '=')
         {
             Consume(2);
-            return Return(tokAssign, new AssignASTNode);
+            return ReturnPending(tokAssign);
         }
         Consume(1);
-        TokenValue.Node = new PunctuationASTNode(static_cast<char>(Ch));
-        return Ch;
+        return ReturnPending(Ch, false);
     case '/':
         if (Next == '/')
         {
@@ -303,68 +678,60 @@ int LexScanner::ScanNormal()
             return 0;
         }
         Consume(1);
-        return Return('/', new DivASTNode);
+        return ReturnPending('/');
     case '\'':
         Consume(1);
-        StringBuffer = HVString();
+        StringStart = Consumed;
+        StringInBuffer = false;
         Condition = scStringLiteral;
         return 0;
     case '"':
         Consume(1 + CountBlanks(Start + 1));
         Condition = scUnitOperator;
-        return Return(tokUnitQuote, new UnitOpASTNode);
-    case ',': Consume(1); return Return(',', new CommaASTNode);
-    case ';': Consume(1); return Return(';', new SemicolonASTNode);
-    case '?': Consume(1); return Return('?', new QuestionMarkASTNode);
-    case '*': Consume(1); return Return('*', new MultASTNode);
-    case '^': Consume(1); return Return('^', new PowerASTNode);
-    case '=': Consume(1); return Return('=', new EQASTNode);
+        return ReturnPending(tokUnitQuote);
+    case ',':
+    case ';':
+    case '?':
+    case '*':
+    case '^':
+    case '=':
+        Consume(1);
+        return ReturnPending(Ch);
     case '+':
     case '-':
         if (Next == '.' and IsDigit(CharAt(Start + 2)))
             return ScanSignedFloat();
         Consume(1);
-        if (Ch == '+')
-            return Return('+', new AddASTNode);
-        return Return('-', new SubASTNode);
+        return ReturnPending(Ch);
     case '.':
         if (Next == '.')
         {
             Consume(2);
-            return Return(tokDotDot, new DotDotASTNode);
+            return ReturnPending(tokDotDot);
         }
         if (IsDigit(Next))
             return ScanSignedFloat();
         Consume(1);
-        return Return('.', new PeriodASTNode);
+        return ReturnPending('.');
     case '<':
-        if (Next == '>')
+        if (Next == '>' or Next == '=')
         {
             Consume(2);
-            return Return(tokNotEqual, new NEASTNode);
-        }
-        if (Next == '=')
-        {
-            Consume(2);
-            return Return(tokLessEqual, new LEASTNode);
+            return ReturnPending(Next == '>' ? tokNotEqual : tokLessEqual);
         }
         Consume(1);
-        return Return('<', new LTASTNode);
+        return ReturnPending('<');
     case '>':
         if (Next == '=')
         {
             Consume(2);
-            return Return(tokGreaterEqual, new GEASTNode);
+            return ReturnPending(tokGreaterEqual);
         }
         Consume(1);
-        return Return('>', new GTASTNode);
+        return ReturnPending('>');
     default:
         break;
     }
-    if (IsDigit(Ch))
-        return ScanNumber();
-    if (IsLetter(Ch) or Ch == '_')
-        return ScanIdentifierOrKeyword();
     Consume(1);
     RaiseAtLexeme(7);
 }
@@ -405,12 +772,7 @@ int LexScanner::ScanNumber()
     }
     if (IsFloat)
         return ReturnFloat(N);
-
-    Consume(N);
-    const double Value = std::strtod(HVString(Text + Start, N).GetChars(), nullptr);
-    if (Value - 0.001 > MaxInt or Value + 0.001 < MinInt)
-        RaiseAtLexeme(1);
-    return Return(tokIntegerConstant, new IntegerConstantASTNode(static_cast<int32_t>(Value)));
+    return ReturnInteger(N, MinInt, MaxInt);
 }
 
 // An optional sign, ".", digits and an optional exponent.
@@ -427,20 +789,38 @@ int LexScanner::ReturnFloat(int LexemeLength)
 {
     const int Start = Consumed;
     Consume(LexemeLength);
-    const double Value = std::strtod(HVString(Text + Start, LexemeLength).GetChars(), nullptr);
-    return Return(tokFloatConstant, new FloatConstantASTNode(static_cast<float>(Value)));
+    const float Value = static_cast<float>(FloatValue(Text + Start, LexemeLength));
+    // A constant beyond the float type's range would silently become infinite.
+    if (std::isinf(Value))
+        RaiseAtLexeme(144);
+    return Return(tokFloatConstant, new FloatConstantASTNode(Value));
+}
+
+int LexScanner::ReturnInteger(int LexemeLength, double Min, double Max)
+{
+    const int Start = Consumed;
+    Consume(LexemeLength);
+    int32_t Value = 0;
+    if (not IntegerValue(Text + Start, LexemeLength, Min, Max, Value))
+        RaiseAtLexeme(1);
+    return Return(tokIntegerConstant, new IntegerConstantASTNode(Value));
 }
 
 int LexScanner::ScanIdentifierOrKeyword()
 {
     const int Start = Consumed;
+    uint32_t Hash = AddToNameHash(NameHashStart, Text[Start]);
     int N = 1;
-    while (IsIdentifierCharacter(CharAt(Start + N)))
+    for (int Ch = CharAt(Start + N); IsIdentifierCharacter(Ch); Ch = CharAt(Start + N))
+    {
+        Hash = AddToNameHash(Hash, Ch);
         ++N;
+    }
     Consume(N);
-    if (const Keyword* K = FindKeyword(Text + Start, N))
-        return Return(K->Token, K->MakeNode());
-    return Return(tokIdentifier, new IdentifierASTNode(HVString(Text + Start, N)));
+    const char* Word = Text + Start;
+    if (const Keyword* K = TokenTables::Get().FindKeyword(Word, N, Hash))
+        return ReturnPending(K->Token);
+    return Return(tokIdentifier, new IdentifierASTNode(Names.Intern(Word, N, Hash)));
 }
 
 // ---- Comments and string constants ----------------------------------------------------------------------------
@@ -505,13 +885,20 @@ int LexScanner::ScanStringLiteral()
     {
         if (CharAt(Start + 1) == '\'')
         {
+            if (not StringInBuffer)
+            {
+                StringBuffer = HVString(Text + StringStart, Start - StringStart);
+                StringInBuffer = true;
+            }
             Consume(2);
             StringBuffer += '\'';
             return 0;
         }
         Consume(1);
         Condition = scNormal;
-        return Return(tokStringConstant, new StringConstantASTNode(StringBuffer));
+        return Return(tokStringConstant,
+                      new StringConstantASTNode(StringInBuffer ? StringBuffer
+                                                               : HVString(Text + StringStart, Start - StringStart)));
     }
     // A run of ordinary characters is one lexeme, taken up to the end of what the work buffer holds: a constant
     // of any length is read in time proportional to its length, and no refill falls inside a lexeme.
@@ -519,7 +906,8 @@ int LexScanner::ScanStringLiteral()
     while (Start + N < ReadPosition and Text[Start + N] != '\'' and Text[Start + N] != '\n')
         ++N;
     Consume(N);
-    StringBuffer += HVString(Text + Start, N);
+    if (StringInBuffer)
+        StringBuffer += HVString(Text + Start, N);
     return 0;
 }
 
@@ -538,26 +926,21 @@ int LexScanner::ScanUnitOperator()
     case '"':
         Consume(Blanks + 1);
         Condition = scNormal;
-        return Return(tokUnitQuote, new UnitOpASTNode);
+        return ReturnPending(tokUnitQuote);
     case ')':
         Consume(Blanks + 1);
-        TokenValue.Node = new PunctuationASTNode(')');
-        return ')';
+        return ReturnPending(')', false);
     case '*':
     case '/':
     case '^':
         Consume(Blanks + 1 + CountBlanks(Start + Blanks + 1));
-        if (Ch == '/')
-            return Return(tokUnitDiv, new UnitDivASTNode);
-        if (Ch == '^')
-            return Return(tokUnitPower, new UnitPowerASTNode);
-        return Return(tokUnitMult, new UnitMultASTNode);
+        return ReturnPending(Ch == '/' ? tokUnitDiv : Ch == '^' ? tokUnitPower : tokUnitMult);
     case '-':
         // Without blanks, "-" followed by digits is a negative power.
         if (Blanks > 0 or !IsDigit(CharAt(Start + 1)))
         {
             Consume(Blanks + 1 + CountBlanks(Start + Blanks + 1));
-            return Return(tokUnitMult, new UnitMultASTNode);
+            return ReturnPending(tokUnitMult);
         }
         break;
     case 'p':
@@ -566,7 +949,7 @@ int LexScanner::ScanUnitOperator()
             !IsUnitNameCharacter(CharAt(Start + Blanks + 3)))
         {
             Consume(Blanks + 3 + CountBlanks(Start + Blanks + 3));
-            return Return(tokUnitMult, new UnitMultASTNode);
+            return ReturnPending(tokUnitMult);
         }
         break;
     default:
@@ -575,25 +958,20 @@ int LexScanner::ScanUnitOperator()
     if (Blanks > 0)
     {
         Consume(Blanks);
-        return Return(tokUnitMult, new UnitMultASTNode);
+        return ReturnPending(tokUnitMult);
     }
 
     if (Ch == '(')
     {
         Consume(1 + CountBlanks(Start + 1));
-        TokenValue.Node = new PunctuationASTNode('(');
-        return '(';
+        return ReturnPending('(', false);
     }
     if (IsDigit(Ch) or ((Ch == '+' or Ch == '-') and IsDigit(CharAt(Start + 1))))
     {
         int N = 1;
         while (IsDigit(CharAt(Start + N)))
             ++N;
-        Consume(N);
-        const double Value = std::strtod(HVString(Text + Start, N).GetChars(), nullptr);
-        if (Value - 0.001 > MaxPower or Value + 0.001 < MinPower)
-            RaiseAtLexeme(1);
-        return Return(tokIntegerConstant, new IntegerConstantASTNode(static_cast<int32_t>(Value)));
+        return ReturnInteger(N, MinPower, MaxPower);
     }
     if (IsUnitNameCharacter(Ch))
     {
@@ -603,17 +981,17 @@ int LexScanner::ScanUnitOperator()
         if (SpellsWord(Word, N, "per"))
         {
             Consume(N + Trailing);
-            return Return(tokUnitMult, new UnitMultASTNode);
+            return ReturnPending(tokUnitMult);
         }
         if (SpellsWord(Word, N, "sq") or SpellsWord(Word, N, "square"))
         {
             Consume(N + Trailing);
-            return Return(tokUnitSquare, new UnitSquareASTNode);
+            return ReturnPending(tokUnitSquare);
         }
         if (SpellsWord(Word, N, "cu") or SpellsWord(Word, N, "cubic"))
         {
             Consume(N + Trailing);
-            return Return(tokUnitCube, new UnitCubeASTNode);
+            return ReturnPending(tokUnitCube);
         }
         // Unit names drop their dots: "lb." is the pound.
         HVString Name;

@@ -1,12 +1,16 @@
-// The scanner of TAM source text: it turns the text into tokens for the parser, each with a fresh syntax-tree
-// node stamped with the token's line and column, and the token's character span. One scanner serves every kind
-// of input of the language: declarations and code fragments, the program list, the units database and unit
-// texts.
+// The scanner of TAM source text: it turns the text into tokens for the parser, each with the token's line and
+// column and its character span. One scanner serves every kind of input of the language: declarations and code
+// fragments, the program list, the units database and unit texts.
 //
 // Start conditions: Normal code; block comments "(*" ... "*)" (not nested); line comments "//"; string
 // constants in apostrophes; and unit operators between double quotes, where blanks, "*", "-" and "per" multiply,
 // "/" divides, "^" raises to an integer power, and "sq", "square", "cu" and "cubic" square or cube the factor
 // that follows. The longest lexeme wins; between lexemes of equal length the rule listed first wins.
+//
+// Every token but the end of the text has a syntax-tree node. The tokens that carry a value (names, numbers and
+// string constants) get theirs as they are read; a keyword's, an operator's or a punctuation mark's node is made
+// only when someone asks for it (MakePendingNode), since the parser drops most of them: the token value then
+// holds the token's code and the position the node will carry. GetNextToken makes every node at once.
 //
 // The scanner reads its text through a work buffer refilled 1000 characters at a time; a lexeme that has grown
 // to 1000 characters when a refill falls inside it is refused (error 126), so no token, blank run or comment
@@ -20,6 +24,7 @@
 #include <cstdint>
 
 class ASTNode;
+class TAMNameTable;
 
 // A token's node and where the token stands in the text (character offsets, the end exclusive). The parser's
 // value stack holds the same entries for the symbols it has recognised.
@@ -28,6 +33,12 @@ struct TAMParserValue
     ASTNode* Node = nullptr;
     int SourceStart = 0;
     int SourceEnd = 0;
+    // While Node is null: the code of the token whose node is still to be made (0 for none), the line and column
+    // that node will carry, and whether the parser has given the entry its span (the node then receives it).
+    int PendingToken = 0;
+    int Line = 0;
+    int Column = 0;
+    bool SpanGiven = false;
 };
 
 class LexScanner
@@ -48,8 +59,15 @@ public:
     // The next token's code; 0 at the end of the text, then 0 on every further call. The node in the token value
     // is the caller's. Raises TAMCompilerErrorException for the scanner's errors: 1 (integer out of range),
     // 2 (string constant across a line end), 3 (comment not closed), 7 (unknown symbol), 31 (unit operator
-    // across a line end) and 126 (lexeme of 1000 characters or more).
+    // across a line end), 126 (lexeme of 1000 characters or more) and 144 (float constant beyond the range of
+    // the float type).
     int GetNextToken();
+    // The same, leaving the node of a keyword, operator or punctuation mark unmade (see MakePendingNode).
+    int ReadToken();
+    // Makes the node a token value still waits for, stamped with the token's position (punctuation marks, whose
+    // nodes are never stamped, carry line and column 0), with the span the value has been given, if any; stores
+    // it in the value and returns it. Returns the value's node as it is when none is pending.
+    static ASTNode* MakePendingNode(TAMParserValue& Value);
 
     // Where the last lexeme began: the position the parser reports syntax errors at. At the end of the text, the
     // position after its last character.
@@ -73,18 +91,22 @@ private:
     // the work buffer first, which refuses a pending lexeme of 1000 characters or more.
     int CharAt(int Offset)
     {
-        if (Offset < ReadPosition or Refill())
-            return Offset < Length ? static_cast<unsigned char>(Text[Offset]) : -1;
-        return -1;
+        // The buffered characters all lie within the text.
+        if (Offset < ReadPosition)
+            return static_cast<unsigned char>(Text[Offset]);
+        return CharAfterRefill(Offset);
     }
+    int CharAfterRefill(int Offset);
     bool Refill();
 
     // Consumes a lexeme of Length characters starting at LexemeStart: advances the column and the consumed
-    // count and records the lexeme's span.
+    // count. The token value receives the span of the last lexeme consumed when a token is handed over.
     void Consume(int LexemeLength);
     void NewLine();
-    // Stamps the node with the position of the lexeme just consumed and hands it over with the token.
+    // Hands the token over with its node, stamped with the position of the lexeme just consumed.
     int Return(int Token, ASTNode* Node);
+    // Hands the token over with its node still to be made; Stamped is false for the punctuation marks.
+    int ReturnPending(int Token, bool Stamped = true);
     [[noreturn]] void RaiseAtLexeme(long Code);
 
     // One rule's action per call: returns a token, or 0 after a lexeme that makes none (blanks, comments, line
@@ -103,11 +125,15 @@ private:
     // The length of an exponent ("E" or "e", an optional sign, digits) at Offset; 0 when none stands there.
     int CountExponent(int Offset);
     int ReturnFloat(int LexemeLength);
+    // The integer constant of LexemeLength characters at LexemeStart (an optional sign, digits), refused with
+    // error 1 outside [Min, Max].
+    int ReturnInteger(int LexemeLength, double Min, double Max);
 
     HVString Source;
     const char* Text;
     int Length;
     TAMParserValue& TokenValue;
+    TAMNameTable& Names;   // this thread's
 
     int Line = 1;
     int Column = 1;              // of the next character
@@ -117,7 +143,11 @@ private:
     StartCondition Condition = scNormal;
     bool InComment = false;
     bool AtEnd = false;          // the end of the text has been reported
-    HVString StringBuffer;       // the text of the string constant being read
+    // The text of the string constant being read: until a doubled apostrophe turns up it is the source from
+    // StringStart to the current lexeme, and nothing is copied; from then on it is collected in StringBuffer.
+    int StringStart = 0;
+    bool StringInBuffer = false;
+    HVString StringBuffer;
 
     // The work buffer's accounting: what has been read from the text, and how much of it the buffer holds.
     int ReadPosition = 0;

@@ -35,7 +35,7 @@ public:
 };
 
 // A call: child 0 the routine's name, child 1 the argument list or null.
-class CallProcASTNode : public TwoChildASTNode
+class CallProcASTNode final : public TwoChildASTNode
 {
 public:
     HVString GetNodeName() const override { return "CallProc"; }

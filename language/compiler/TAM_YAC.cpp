@@ -7,7 +7,12 @@
 #include "lib/core/HV_Debug.h"
 #include "lib/core/HV_StringSubroutines.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <new>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 namespace
@@ -24,60 +29,124 @@ int TranslateToken(const TAMParserTables& T, int Token)
 {
     return Token >= 0 and Token <= T.MaxUserToken ? T.Translate[Token] : UndefinedSymbol;
 }
+
+// The state reached from State by the nonterminal (counted from the first nonterminal).
+inline int Goto(const TAMParserTables& T, int Nonterminal, int State)
+{
+    const int G = T.PGoto[Nonterminal] + State;
+    return G >= 0 and G <= T.Last and T.Check[G] == State ? T.Table[G] : T.DefGoto[Nonterminal];
+}
+
+// Whether the text holds a carriage return, looked for eight characters at a time.
+bool ContainsCarriageReturn(const HVString& Text)
+{
+    const char* Chars = Text.GetChars();
+    const int Length = Text.GetLength();
+    constexpr uint64_t Ones = 0x0101010101010101u;
+    constexpr uint64_t Highs = 0x8080808080808080u;
+    int i = 0;
+    for (; i + 8 <= Length; i += 8)
+    {
+        uint64_t Word;
+        std::memcpy(&Word, Chars + i, sizeof(Word));
+        Word ^= Ones * '\r';   // a carriage return becomes a zero byte
+        if (((Word - Ones) & ~Word & Highs) != 0)
+            return true;
+    }
+    for (; i < Length; ++i)
+        if (Chars[i] == '\r')
+            return true;
+    return false;
+}
 }
 
 YaccParser::YaccParser(const HVString& aSource)
-    : Source(HVRemoveCarriageReturns(aSource)), Scanner(Source, TokenValue)
+    : Source(ContainsCarriageReturn(aSource) ? HVRemoveCarriageReturns(aSource) : aSource),
+      Scanner(Source, TokenValue)
 {
 }
 
 YaccParser::~YaccParser() { DeleteStackNodes(); }
 
-int YaccParser::GetDefaultReduction(int State)
+const YaccParser::DriverTables& YaccParser::GetDriverTables()
 {
-    static const std::vector<int16_t> Defaults = [] {
+    static const DriverTables Tables = [] {
         const TAMParserTables& T = TAMGetParserTables();
-        std::vector<int16_t> Result(T.NumStates);
+        DriverTables D;
+        // The grammar's first rule (rule 1 is the generator's own accepting rule) belongs to the start symbol.
+        const int StartSymbol = T.R1[2];
+        D.Rules.resize(T.NumRules + 2);
+        for (int Rule = 1; Rule < static_cast<int>(D.Rules.size()); ++Rule)
+        {
+            DriverTables::Rule& R = D.Rules[Rule];
+            R.Nonterminal = static_cast<int16_t>(T.R1[Rule] - T.NumTokens);
+            R.Length = T.R2[Rule];
+            R.KeepsSymbol =
+                R.Length == 1 and !std::binary_search(T.ActionRules, T.ActionRules + T.NumActionRules, Rule);
+            R.IsStart = T.R1[Rule] == StartSymbol;
+        }
+
+        D.DefaultReductions.resize(T.NumStates);
         std::vector<int> Counts(T.NumRules + 2);
         for (int S = 0; S < T.NumStates; ++S)
         {
-            Result[S] = T.DefAct[S];
-            if (Result[S] != 0 or T.Pact[S] == T.PactNinf)
-                continue;
-            // Bison gives no default reduction to a state that can shift the error token; yacc does, and the
-            // language's syntax errors are reported where yacc reports them.
-            std::fill(Counts.begin(), Counts.end(), 0);
-            for (int Symbol = 0; Symbol < T.NumTokens; ++Symbol)
+            int Default = T.DefAct[S];
+            if (Default == 0 and T.Pact[S] != T.PactNinf)
             {
-                const int N = T.Pact[S] + Symbol;
-                if (N < 0 or N > T.Last or T.Check[N] != Symbol)
-                    continue;
-                const int Action = T.Table[N];
-                if (Action < 0 and Action != T.TableNinf)
-                    ++Counts[-Action];
+                // Bison gives no default reduction to a state that can shift the error token; yacc does, and the
+                // language's syntax errors are reported where yacc reports them.
+                std::fill(Counts.begin(), Counts.end(), 0);
+                for (int Symbol = 0; Symbol < T.NumTokens; ++Symbol)
+                {
+                    const int N = T.Pact[S] + Symbol;
+                    if (N < 0 or N > T.Last or T.Check[N] != Symbol)
+                        continue;
+                    const int Action = T.Table[N];
+                    if (Action < 0 and Action != T.TableNinf)
+                        ++Counts[-Action];
+                }
+                for (int Rule = 1; Rule < static_cast<int>(Counts.size()); ++Rule)
+                    if (Counts[Rule] > Counts[Default])
+                        Default = Rule;
             }
-            int Best = 0;
-            for (int Rule = 1; Rule < static_cast<int>(Counts.size()); ++Rule)
-                if (Counts[Rule] > Counts[Best])
-                    Best = Rule;
-            Result[S] = static_cast<int16_t>(Best);
+            D.DefaultReductions[S] = static_cast<int16_t>(Default);
         }
-        return Result;
+        D.KeptBy.assign(T.NumStates, -1);
+        for (int S = 0; S < T.NumStates; ++S)
+        {
+            const int Rule = D.DefaultReductions[S];
+            if (T.Pact[S] == T.PactNinf and Rule != 0 and D.Rules[Rule].KeepsSymbol)
+                D.KeptBy[S] = D.Rules[Rule].Nonterminal;
+        }
+        return D;
     }();
-    return Defaults[State];
+    return Tables;
 }
 
-void YaccParser::PushState(int State, const TAMParserValue& Value)
+void YaccParser::RaiseStackOverflow()
+{
+    int Line, Column;
+    Scanner.GetCurrentPosition(Line, Column);
+    TAMRaiseCompilerError(4, Line, Column);
+}
+
+inline void YaccParser::PushState(int State, const TAMParserValue& Value)
 {
     if (Depth >= MaxStackDepth)
-    {
-        int Line, Column;
-        Scanner.GetCurrentPosition(Line, Column);
-        TAMRaiseCompilerError(4, Line, Column);
-    }
+        RaiseStackOverflow();
     States[Depth] = static_cast<int16_t>(State);
-    Values[Depth] = Value;
+    new (&Values[Depth]) TAMParserValue(Value);
     ++Depth;
+}
+
+inline void YaccParser::KeepSymbol(TAMParserValue& Symbol)
+{
+    // The symbol's entry stays where it is as the rule's value, with the rule's span, which is its own; only the
+    // state changes.
+    if (Symbol.Node != nullptr)
+        Symbol.Node->SetSourceSpan(Symbol.SourceStart, Symbol.SourceEnd);
+    else
+        Symbol.SpanGiven = Symbol.PendingToken != 0;
 }
 
 void YaccParser::DeleteStackNodes()
@@ -94,53 +163,68 @@ ASTNode* YaccParser::Parse(int Goal)
 {
     HVAssert(Goal >= pgLanguageUnit and Goal <= pgUnitTest);
     const TAMParserTables& T = TAMGetParserTables();
-    // The grammar's first rule (rule 1 is the generator's own accepting rule) belongs to the start symbol.
-    const int StartSymbol = T.R1[2];
+    const DriverTables& D = GetDriverTables();
+    const int16_t* const DefaultReductions = D.DefaultReductions.data();
+    const DriverTables::Rule* const Rules = D.Rules.data();
+    const int16_t* const KeptBy = D.KeptBy.data();
 
-    int State = 0;
-    TAMParserValue Shifted;        // the entry pushed with the next state
-    TAMParserValue Lookahead;      // the lookahead's node and span
+    // The lookahead's node and span are in the token value, where the scanner leaves them; the goal marker has
+    // none. Symbol stays the last lookahead's after a shift: a state that reads no lookahead has the same action
+    // for every symbol.
     int LookaheadToken = GoalMarkers[Goal];
+    int Symbol = TranslateToken(T, LookaheadToken);
     bool HaveLookahead = true;
+    ASTNode* Unpushed = nullptr;   // the node of a reduction between the stack and its push
 
     try
     {
+        PushState(0, TAMParserValue());
+        // The depth and the state on top are kept in registers: each step's look-ups start from them at once.
+        // The members the clean-up reads are kept in step with every change.
+        int Sp = Depth;
+        int State = 0;
         for (;;)
         {
-            PushState(State, Shifted);
-            Shifted = TAMParserValue();
-
-            int Rule;
+            if (const int Nonterminal = KeptBy[State]; Nonterminal >= 0)
+            {
+                KeepSymbol(Values[Sp - 1]);
+                State = Goto(T, Nonterminal, States[Sp - 2]);
+                States[Sp - 1] = static_cast<int16_t>(State);
+                continue;
+            }
+            int Action;
             int N = T.Pact[State];
             if (N == T.PactNinf)
-                Rule = GetDefaultReduction(State);
+                Action = -DefaultReductions[State];
             else
             {
                 if (!HaveLookahead)
                 {
-                    LookaheadToken = Scanner.GetNextToken();
+                    LookaheadToken = Scanner.ReadToken();
                     if (LookaheadToken == 0)
                         LookaheadToken = tokEndOfInput;
-                    Lookahead = TokenValue;
+                    Symbol = TranslateToken(T, LookaheadToken);
                     HaveLookahead = true;
                 }
-                const int Symbol = TranslateToken(T, LookaheadToken);
                 N += Symbol;
                 if (N < 0 or N > T.Last or T.Check[N] != Symbol)
-                    Rule = GetDefaultReduction(State);
-                else if (T.Table[N] > 0)
-                {
-                    State = T.Table[N];
-                    Shifted = Lookahead;
-                    Lookahead = TAMParserValue();
-                    HaveLookahead = false;
-                    continue;
-                }
+                    Action = -DefaultReductions[State];
                 else
-                    Rule = T.Table[N] == T.TableNinf ? 0 : -T.Table[N];
+                    Action = T.Table[N] == T.TableNinf ? 0 : T.Table[N];
+            }
+            if (Action > 0)
+            {
+                if (Sp >= MaxStackDepth)
+                    RaiseStackOverflow();
+                State = Action;
+                States[Sp] = static_cast<int16_t>(State);
+                new (&Values[Sp]) TAMParserValue(TokenValue);
+                Depth = ++Sp;
+                HaveLookahead = false;
+                continue;
             }
 
-            if (Rule == 0)
+            if (Action == 0)
             {
                 // No action for the lookahead: pop to the innermost state that can shift the error token. The
                 // state reached by that shift reduces an error alternative, which raises its error.
@@ -157,50 +241,91 @@ ASTNode* YaccParser::Parse(int Goal)
                     if (T.Pact[Top] != T.PactNinf and E >= 0 and E <= T.Last and T.Check[E] == ErrorSymbol and
                         T.Table[E] > 0)
                     {
-                        State = T.Table[E];
+                        PushState(T.Table[E], TAMParserValue());
                         break;
                     }
                     --Depth;
                     DeleteNode(Values[Depth].Node);
                     Values[Depth].Node = nullptr;
                 }
+                Sp = Depth;
+                State = States[Sp - 1];
                 continue;
             }
 
-            const int Length = T.R2[Rule];
-            TAMParserValue* Top = &Values[Depth - 1];
+            const int Rule = -Action;
+            const DriverTables::Rule& R = Rules[Rule];
+            if (R.KeepsSymbol)
+            {
+                KeepSymbol(Values[Sp - 1]);
+                State = Goto(T, R.Nonterminal, States[Sp - 2]);
+                States[Sp - 1] = static_cast<int16_t>(State);
+                continue;
+            }
+
+            // The result node starts as the first symbol's; the action sees the rule's symbols still on the stack.
+            const int Length = R.Length;
+            TAMParserValue* const Top = &Values[Sp - 1];
+            TAMParserValue* const First = Top + 1 - Length;
+            const int SpanEnd = Top->SourceEnd;
             TAMParserValue Result;
+            bool FirstPending = false;
             if (Length > 0)
             {
-                Result = Top[1 - Length];
-                Result.SourceEnd = Top->SourceEnd;
+                Result.Node = First->Node;
+                FirstPending = First->Node == nullptr and First->PendingToken != 0;
             }
-            else
-                Result.SourceStart = Result.SourceEnd = Top->SourceEnd;
             RunGrammarAction(Rule, Top, Result);
+            ASTNode* Node = Result.Node;
+            int PendingToken = 0;
+            if (Node == nullptr and FirstPending)
+            {
+                // The result is the first symbol's, as the action left it: its node if the action made it, still
+                // pending if not, nothing if the action dropped it.
+                Node = First->Node;
+                PendingToken = First->PendingToken;
+            }
 
-            if (T.R1[Rule] == StartSymbol)
+            if (R.IsStart)
             {
                 // The goal's construct is the result; the other entries of the start rule hold no nodes.
                 Depth = 0;
-                return Result.Node;
+                return Node;
             }
 
-            Depth -= Length;
-            if (Result.Node != nullptr)
-                Result.Node->SetSourceSpan(Result.SourceStart, Result.SourceEnd);
-            const int Nonterminal = T.R1[Rule] - T.NumTokens;
-            const int Uncovered = States[Depth - 1];
-            const int G = T.PGoto[Nonterminal] + Uncovered;
-            State = G >= 0 and G <= T.Last and T.Check[G] == Uncovered ? T.Table[G] : T.DefGoto[Nonterminal];
-            Shifted = Result;
+            // The symbols of the rule are off the stack; their nodes are in the result's tree or deleted. The
+            // result takes the first symbol's entry, which already holds its start and, for a node still to be
+            // made, its position; an empty rule pushes an entry of its own.
+            Sp -= Length;
+            Depth = Sp;
+            State = Goto(T, R.Nonterminal, States[Sp - 1]);
+            if (Length > 0)
+            {
+                First->Node = Node;
+                First->SourceEnd = SpanEnd;
+                First->PendingToken = PendingToken;
+                First->SpanGiven = PendingToken != 0;
+                if (Node != nullptr)
+                    Node->SetSourceSpan(First->SourceStart, SpanEnd);
+                States[Sp] = static_cast<int16_t>(State);
+                Depth = ++Sp;
+                continue;
+            }
+            Result.Node = Node;
+            Result.SourceStart = Result.SourceEnd = SpanEnd;
+            if (Node != nullptr)
+                Node->SetSourceSpan(SpanEnd, SpanEnd);
+            Unpushed = Node;
+            PushState(State, Result);
+            Unpushed = nullptr;
+            Sp = Depth;
         }
     }
     catch (...)
     {
-        DeleteNode(Shifted.Node);
+        DeleteNode(Unpushed);
         if (HaveLookahead)
-            DeleteNode(Lookahead.Node);
+            DeleteNode(TokenValue.Node);
         DeleteStackNodes();
         throw;
     }
@@ -229,20 +354,38 @@ ASTNode* YaccParser::Adopt(ASTNode* Parent, std::initializer_list<ASTNode*> Node
     return Parent;
 }
 
-ASTNode* YaccParser::NewAt(ASTNode* Node, const ASTNode* Token)
+ASTNode* YaccParser::NewAt(ASTNode* Node, const TAMParserValue& Symbol)
 {
-    Node->SetLocation(Token->GetLine(), Token->GetColumn());
+    if (Symbol.Node != nullptr)
+        Node->SetLocation(Symbol.Node->GetLine(), Symbol.Node->GetColumn());
+    else
+        Node->SetLocation(Symbol.Line, Symbol.Column);
     return Node;
+}
+
+void YaccParser::Discard(TAMParserValue& Symbol)
+{
+    DeleteNode(Symbol.Node);
+    Symbol.Node = nullptr;
+    Symbol.PendingToken = 0;
 }
 
 void YaccParser::DeleteNode(ASTNode* Node) { delete Node; }
 
 namespace
 {
+// The node as a T when it is one. T is final, so a test of the exact class tells, much faster than a dynamic_cast.
+template <class T>
+T* NodeAs(ASTNode* Node)
+{
+    static_assert(std::is_final_v<T>);
+    return Node != nullptr and typeid(*Node) == typeid(T) ? static_cast<T*>(Node) : nullptr;
+}
+
 bool NamesMatch(ASTNode* A, ASTNode* B)
 {
-    const bool AIsQualified = dynamic_cast<PeriodASTNode*>(A) != nullptr;
-    const bool BIsQualified = dynamic_cast<PeriodASTNode*>(B) != nullptr;
+    const bool AIsQualified = NodeAs<PeriodASTNode>(A) != nullptr;
+    const bool BIsQualified = NodeAs<PeriodASTNode>(B) != nullptr;
     if (AIsQualified != BIsQualified)
         return false;
     if (AIsQualified)
@@ -253,7 +396,8 @@ bool NamesMatch(ASTNode* A, ASTNode* B)
 // Where a name begins: a qualified name at its class part.
 const ASTNode* FirstToken(const ASTNode* Name)
 {
-    return dynamic_cast<const PeriodASTNode*>(Name) != nullptr ? const_cast<ASTNode*>(Name)->GetChild(0) : Name;
+    auto* Mutable = const_cast<ASTNode*>(Name);
+    return NodeAs<PeriodASTNode>(Mutable) != nullptr ? Mutable->GetChild(0) : Name;
 }
 }
 
@@ -267,7 +411,9 @@ void YaccParser::CheckEndName(ASTNode* DeclaredName, ASTNode* EndName)
 
 ASTNode* YaccParser::MakeCall(ASTNode* Name, ASTNode* Arguments)
 {
-    return Adopt(NewAt(new CallProcASTNode, Name), {Name, Arguments});
+    ASTNode* Call = new CallProcASTNode;
+    Call->SetLocation(Name->GetLine(), Name->GetColumn());
+    return Adopt(Call, {Name, Arguments});
 }
 
 namespace
@@ -275,7 +421,7 @@ namespace
 // A call without arguments read as a value: its name, and the call node is deleted. Anything else stays.
 ASTNode* ReplaceCallWithoutArguments(ASTNode* Node)
 {
-    auto* Call = dynamic_cast<CallProcASTNode*>(Node);
+    auto* Call = NodeAs<CallProcASTNode>(Node);
     if (Call == nullptr or Call->GetChild(1) != nullptr)
         return Node;
     ASTNode* Name = Call->GetChild(0);
@@ -288,7 +434,7 @@ ASTNode* ReplaceCallWithoutArguments(ASTNode* Node)
 
 ASTNode* YaccParser::MakeCallOrAssignment(ASTNode* Designator, ASTNode* Assignment)
 {
-    auto* MemberAccess = dynamic_cast<PeriodASTNode*>(Designator);
+    auto* MemberAccess = NodeAs<PeriodASTNode>(Designator);
     if (Assignment != nullptr or MemberAccess != nullptr)
     {
         if (MemberAccess == nullptr)
@@ -297,7 +443,7 @@ ASTNode* YaccParser::MakeCallOrAssignment(ASTNode* Designator, ASTNode* Assignme
         {
             // The innermost left part of the chain A.B.C is A's call.
             ASTNode* Parent = MemberAccess;
-            while (dynamic_cast<PeriodASTNode*>(Parent->GetChild(0)) != nullptr)
+            while (NodeAs<PeriodASTNode>(Parent->GetChild(0)) != nullptr)
                 Parent = Parent->GetChild(0);
             Parent->SetChild(0, ReplaceCallWithoutArguments(Parent->GetChild(0)));
         }

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <vector>
 
 class ASTNode;
 
@@ -25,6 +26,8 @@ struct TAMParserTables
     const int16_t* R1;        // per rule: its left-hand symbol
     const int16_t* R2;        // per rule: the length of its right-hand side
     const int16_t* Translate; // token code to symbol number
+    const int16_t* ActionRules; // the rules that have an action, ascending
+    int NumActionRules;
     int NumTokens;
     int NumStates;
     int FinalState;
@@ -87,13 +90,14 @@ private:
     [[noreturn]] void RaiseSyntaxError(long Code, const char* Argument = nullptr);
     // Stores the nodes in Parent's child slots 0, 1, ... (a null entry leaves its slot empty) and returns Parent.
     static ASTNode* Adopt(ASTNode* Parent, std::initializer_list<ASTNode*> Nodes);
-    // Gives a node made in place of a token the token's line and column.
-    static ASTNode* NewAt(ASTNode* Node, const ASTNode* Token);
-    static void Discard(ASTNode* Node) { DeleteNode(Node); }
-    template <class... Nodes>
-    static void Discard(ASTNode* First, Nodes... Rest)
+    // Gives a node made in place of a symbol the line and column of the symbol's node, made or still pending.
+    static ASTNode* NewAt(ASTNode* Node, const TAMParserValue& Symbol);
+    // Drops symbols the tree does not keep: deletes their nodes, and forgets the nodes not made yet.
+    static void Discard(TAMParserValue& Symbol);
+    template <class... Symbols>
+    static void Discard(TAMParserValue& First, Symbols&... Rest)
     {
-        DeleteNode(First);
+        Discard(First);
         Discard(Rest...);
     }
     static void DeleteNode(ASTNode* Node);
@@ -105,10 +109,29 @@ private:
     static ASTNode* MakeCallOrAssignment(ASTNode* Designator, ASTNode* Assignment);
 
     // ---- The driver ----
-    // The rule reduced in State when the lookahead has no action of its own, as yacc chooses it: the state's
-    // most frequent reduction, also in states that can shift the error token.
-    static int GetDefaultReduction(int State);
+    // What the driver derives from the tables, once.
+    struct DriverTables
+    {
+        // Per state: the rule reduced when the lookahead has no action of its own, as yacc chooses it: the
+        // state's most frequent reduction, also in states that can shift the error token.
+        std::vector<int16_t> DefaultReductions;
+        struct Rule
+        {
+            int16_t Nonterminal;   // the left-hand side, counted from the first nonterminal
+            int16_t Length;        // of the right-hand side
+            bool KeepsSymbol;      // one symbol and no action: the rule's value is that symbol's as it stands
+            bool IsStart;          // the start rule: its reduction ends the parse
+        };
+        std::vector<Rule> Rules;
+        // Per state: when it reduces, whatever the lookahead, by a rule that keeps its one symbol, that rule's
+        // left-hand side (counted from the first nonterminal); else -1.
+        std::vector<int16_t> KeptBy;
+    };
+    static const DriverTables& GetDriverTables();
     void PushState(int State, const TAMParserValue& Value);
+    // Makes the symbol on top the value of a rule that keeps its one symbol.
+    static void KeepSymbol(TAMParserValue& Symbol);
+    [[noreturn]] void RaiseStackOverflow();
     void DeleteStackNodes();
 
     HVString Source;
@@ -116,6 +139,9 @@ private:
     LexScanner Scanner;
 
     int16_t States[MaxStackDepth];
-    TAMParserValue Values[MaxStackDepth];
+    // The value stack: each entry is made as its state is pushed, so that a parser's construction costs nothing
+    // per entry.
+    alignas(TAMParserValue) unsigned char ValueStorage[MaxStackDepth * sizeof(TAMParserValue)];
+    TAMParserValue* const Values = reinterpret_cast<TAMParserValue*>(ValueStorage);
     int Depth = 0;
 };

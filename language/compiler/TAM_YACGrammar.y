@@ -3,8 +3,11 @@
 
    Bison builds the LALR(1) tables from this file at build time; the driver that runs them, with its fixed stacks
    and its error handling, is YaccParser (TAM_YAC.cpp). In the actions $n is the node of the n-th symbol, @n its
-   value entry with the source span, and $$ the result node. Tokens arrive with a node each (the scanner's); an
-   action keeps, re-parents or deletes them, so that every node ends in the tree or is deleted.
+   value entry with the source span, and $$ the result node. Names, numbers and strings arrive with their nodes;
+   the node of a keyword, an operator or a punctuation mark is made when an action first reads its $n, so that
+   the many that are dropped never are: an action drops a symbol with Discard (@n), and places a new node at a
+   symbol's position with NewAt (node, @n). An action keeps, re-parents or deletes every node it reads, so that
+   every node ends in the tree or is deleted.
 
    Syntax errors: a construct that names the error of a missing symbol has an error alternative, a rule of the
    form "X: token | error { raise }". The driver pops to the innermost state that can shift the error token, and
@@ -100,14 +103,14 @@ end_of_input
 /* ---- Global declarations ---------------------------------------------------------------------------------- */
 
 declaration
-    : action_declaration semicolon                       { Discard($2); }
-    | procedure_declaration semicolon                    { Discard($2); }
-    | function_declaration semicolon                     { Discard($2); }
-    | var_declaration semicolon                          { Discard($2); }
-    | const_declaration semicolon                        { Discard($2); }
-    | type_declaration semicolon                         { Discard($2); }
-    | class_declaration semicolon                        { Discard($2); }
-    | slot_declaration semicolon                         { Discard($2); }
+    : action_declaration semicolon                       { Discard(@2); }
+    | procedure_declaration semicolon                    { Discard(@2); }
+    | function_declaration semicolon                     { Discard(@2); }
+    | var_declaration semicolon                          { Discard(@2); }
+    | const_declaration semicolon                        { Discard(@2); }
+    | type_declaration semicolon                         { Discard(@2); }
+    | class_declaration semicolon                        { Discard(@2); }
+    | slot_declaration semicolon                         { Discard(@2); }
     ;
 
 action_declaration
@@ -115,7 +118,7 @@ action_declaration
         {
             CheckEndName($2, $7);
             $$ = Adopt($1, {$2, $4});
-            Discard($3, $5, $6, $7);
+            Discard(@3, @5, @6, @7);
         }
     ;
 
@@ -124,7 +127,7 @@ procedure_declaration
         {
             CheckEndName($2, $8);
             $$ = Adopt($1, {$2, $3, nullptr, $5});
-            Discard($4, $6, $7, $8);
+            Discard(@4, @6, @7, @8);
         }
     ;
 
@@ -132,8 +135,8 @@ function_declaration
     : "function" routine_name formal_parameters colon type semicolon block end_keyword function_keyword end_name
         {
             CheckEndName($2, $10);
-            $$ = Adopt(NewAt(new ProcedureASTNode(false), $1), {$2, $3, $5, $7});
-            Discard($1, $4, $6, $8, $9, $10);
+            $$ = Adopt(NewAt(new ProcedureASTNode(false), @1), {$2, $3, $5, $7});
+            Discard(@1, @4, @6, @8, @9, @10);
         }
     ;
 
@@ -141,21 +144,21 @@ slot_declaration
     : "slot" member_name colon type semicolon block end_keyword slot_keyword end_name
         {
             CheckEndName($2, $9);
-            $$ = Adopt(NewAt(new ProcedureASTNode(true), $1), {$2, nullptr, $4, $6});
-            Discard($1, $3, $5, $7, $8, $9);
+            $$ = Adopt(NewAt(new ProcedureASTNode(true), @1), {$2, nullptr, $4, $6});
+            Discard(@1, @3, @5, @7, @8, @9);
         }
     ;
 
 var_declaration
-    : "var" Identifier colon type                        { $$ = Adopt($1, {$2, $4}); Discard($3); }
+    : "var" Identifier colon type                        { $$ = Adopt($1, {$2, $4}); Discard(@3); }
     ;
 
 const_declaration
-    : "const" Identifier equals_keyword expression       { $$ = Adopt($1, {$2, $4}); Discard($3); }
+    : "const" Identifier equals_keyword expression       { $$ = Adopt($1, {$2, $4}); Discard(@3); }
     ;
 
 type_declaration
-    : "type" Identifier equals_keyword type              { $$ = Adopt($1, {$2, $4}); Discard($3); }
+    : "type" Identifier equals_keyword type              { $$ = Adopt($1, {$2, $4}); Discard(@3); }
     ;
 
 class_declaration
@@ -163,7 +166,7 @@ class_declaration
         {
             CheckEndName($2, $7);
             $$ = Adopt($1, {$2, $3, $4});
-            Discard($5, $6, $7);
+            Discard(@5, @6, @7);
         }
     ;
 
@@ -182,7 +185,7 @@ end_name
     ;
 
 formal_parameters
-    : '(' parameter_group_list ')'                       { $$ = $2; Discard($1, $3); }
+    : '(' parameter_group_list ')'                       { $$ = $2; Discard(@1, @3); }
     | %empty                                             { $$ = nullptr; }
     ;
 
@@ -194,8 +197,8 @@ parameter_group_list
 parameter_group
     : identifier_list colon type
         {
-            $$ = Adopt(NewAt(new FormalParamASTNode, $1), {$1, $3});
-            Discard($2);
+            $$ = Adopt(NewAt(new FormalParamASTNode, @1), {$1, $3});
+            Discard(@2);
         }
     ;
 
@@ -212,7 +215,7 @@ name
 /* ---- Classes ---------------------------------------------------------------------------------------------- */
 
 superclass
-    : '(' superclass_name closing_parenthesis            { $$ = $2; Discard($1, $3); }
+    : '(' superclass_name closing_parenthesis            { $$ = $2; Discard(@1, @3); }
     | %empty                                             { $$ = nullptr; }
     ;
 
@@ -223,7 +226,7 @@ superclass_name
 
 /* The header's own ";" stands in front of the first (possibly empty) member. */
 class_member_list
-    : semicolon class_member                             { $$ = $2; Discard($1); }
+    : semicolon class_member                             { $$ = $2; Discard(@1); }
     | class_member_list semicolon class_member           { $$ = Adopt($2, {$1, $3}); }
     ;
 
@@ -231,22 +234,22 @@ class_member
     : "classoption" less_keyword name comma expression greater_keyword
         {
             $$ = Adopt($1, {$3, $5});
-            Discard($2, $4, $6);
+            Discard(@2, @4, @6);
         }
     | "function" Identifier formal_parameters colon type
         {
-            $$ = Adopt(NewAt(new ClassMemberASTNode(decFunctionMember), $1), {$2, $3, $5});
-            Discard($1, $4);
+            $$ = Adopt(NewAt(new ClassMemberASTNode(decFunctionMember), @1), {$2, $3, $5});
+            Discard(@1, @4);
         }
     | "procedure" Identifier formal_parameters
         {
-            $$ = Adopt(NewAt(new ClassMemberASTNode(decProcedureMember), $1), {$2, $3, nullptr});
-            Discard($1);
+            $$ = Adopt(NewAt(new ClassMemberASTNode(decProcedureMember), @1), {$2, $3, nullptr});
+            Discard(@1);
         }
     | "slot" Identifier colon type
         {
-            $$ = Adopt(NewAt(new ClassMemberASTNode(decSlotMember), $1), {$2, nullptr, $4});
-            Discard($1, $3);
+            $$ = Adopt(NewAt(new ClassMemberASTNode(decSlotMember), @1), {$2, nullptr, $4});
+            Discard(@1, @3);
         }
     | %empty                                             { $$ = new NoOpASTNode; }
     ;
@@ -262,8 +265,8 @@ type
     | "date"
     | Identifier
     | "float" quoted_unit                                { $$ = Adopt($2, {$1}); }
-    | "oneof" opening_parenthesis string_list ')'        { $$ = Adopt($1, {$3}); Discard($2, $4); }
-    | "list" of_keyword type                             { $$ = Adopt($1, {$3}); Discard($2); }
+    | "oneof" opening_parenthesis string_list ')'        { $$ = Adopt($1, {$3}); Discard(@2, @4); }
+    | "list" of_keyword type                             { $$ = Adopt($1, {$3}); Discard(@2); }
     ;
 
 string_list
@@ -304,24 +307,24 @@ statement
     : "memberoption" less_keyword name comma expression greater_keyword
         {
             $$ = Adopt($1, {$3, $5});
-            Discard($2, $4, $6);
+            Discard(@2, @4, @6);
         }
     | "var" Identifier colon type
         {
-            $$ = Adopt(NewAt(new LocalVarASTNode, $1), {$2, $4});
-            Discard($1, $3);
+            $$ = Adopt(NewAt(new LocalVarASTNode, @1), {$2, $4});
+            Discard(@1, @3);
         }
     | "const" Identifier equals_keyword expression
         {
             static_cast<ConstASTNode*>($1)->IsLocal = true;
             $$ = Adopt($1, {$2, $4});
-            Discard($3);
+            Discard(@3);
         }
     | "type" Identifier equals_keyword type
         {
             static_cast<TypeASTNode*>($1)->IsLocal = true;
             $$ = Adopt($1, {$2, $4});
-            Discard($3);
+            Discard(@3);
         }
     | procedure_declaration
     | function_declaration
@@ -329,58 +332,58 @@ statement
     | "write" opening_parenthesis write_item_list closing_parenthesis
         {
             $$ = Adopt($1, {$3});
-            Discard($2, $4);
+            Discard(@2, @4);
         }
     | "writeln"                                          { $$ = $1; }
-    | "writeln" '(' write_item_list closing_parenthesis  { $$ = Adopt($1, {$3}); Discard($2, $4); }
+    | "writeln" '(' write_item_list closing_parenthesis  { $$ = Adopt($1, {$3}); Discard(@2, @4); }
     | "while" expression do_keyword block end_keyword while_keyword
         {
             $$ = Adopt($1, {$2, $4});
-            Discard($3, $5, $6);
+            Discard(@3, @5, @6);
         }
-    | "repeat" block until_keyword expression            { $$ = Adopt($1, {$2, $4}); Discard($3); }
+    | "repeat" block until_keyword expression            { $$ = Adopt($1, {$2, $4}); Discard(@3); }
     | "for" name assign_keyword expression direction expression do_keyword block end_keyword for_keyword
         {
             $$ = Adopt($1, {$2, $4, $5, $6, $8});
-            Discard($3, $7, $9, $10);
+            Discard(@3, @7, @9, @10);
         }
     | "foreach" name in_keyword expression filter do_keyword block end_keyword foreach_keyword
         {
             $$ = Adopt($1, {$2, $4, $5, $7});
-            Discard($3, $6, $8, $9);
+            Discard(@3, @6, @8, @9);
         }
     | "case" expression is_keyword case_branch_list case_else end_keyword case_keyword
         {
             $$ = Adopt($1, {$2, $4, $5});
-            Discard($3, $6, $7);
+            Discard(@3, @6, @7);
         }
     | "if" expression block if_rest end_keyword if_keyword
         {
             $$ = Adopt($1, {$2, $3, $4});
-            Discard($5, $6);
+            Discard(@5, @6);
         }
     | "try" block catch_keyword opening_parenthesis name catch_variable closing_parenthesis block end_keyword
       try_keyword
         {
             $$ = Adopt($1, {$2, $5, $6, $8});
-            Discard($3, $4, $7, $9, $10);
+            Discard(@3, @4, @7, @9, @10);
         }
     | "throw" expression                                 { $$ = Adopt($1, {$2}); }
-    | "begin" block end_keyword                          { $$ = Adopt($1, {$2}); Discard($3); }
+    | "begin" block end_keyword                          { $$ = Adopt($1, {$2}); Discard(@3); }
     | "setslot" opening_parenthesis name comma slot_value closing_parenthesis
         {
             $$ = Adopt($1, {$3, $5});
-            Discard($2, $4, $6);
+            Discard(@2, @4, @6);
         }
     | "clearslot" opening_parenthesis name closing_parenthesis
         {
             $$ = Adopt($1, {$3});
-            Discard($2, $4);
+            Discard(@2, @4);
         }
     | "resetslot" opening_parenthesis name closing_parenthesis
         {
             $$ = Adopt($1, {$3});
-            Discard($2, $4);
+            Discard(@2, @4);
         }
     | designator assignment                              { $$ = MakeCallOrAssignment($1, $2); }
     | %empty                                             { $$ = new NoOpASTNode; }
@@ -405,8 +408,8 @@ write_item
     : expression
     | expression ':' format_code
         {
-            $$ = Adopt(NewAt(new WriteFormatASTNode(GetFormatText($3)), $1), {$1});
-            Discard($2, $3);
+            $$ = Adopt(NewAt(new WriteFormatASTNode(GetFormatText($3)), @1), {$1});
+            Discard(@2, @3);
         }
     ;
 
@@ -423,7 +426,7 @@ direction
     ;
 
 filter
-    : "suchthat" expression                              { $$ = $2; Discard($1); }
+    : "suchthat" expression                              { $$ = $2; Discard(@1); }
     | %empty                                             { $$ = nullptr; }
     ;
 
@@ -436,7 +439,7 @@ case_branch
     : in_keyword case_label_list ':' block
         {
             $$ = Adopt(new CaseSelectionASTNode, {$2, $4});
-            Discard($1, $3);
+            Discard(@1, @3);
         }
     ;
 
@@ -446,36 +449,36 @@ case_label_list
     ;
 
 case_label
-    : expression                                         { $$ = Adopt(NewAt(new CaseChoiceASTNode, $1), {$1}); }
+    : expression                                         { $$ = Adopt(NewAt(new CaseChoiceASTNode, @1), {$1}); }
     | expression ".." expression
         {
-            $$ = Adopt(NewAt(new CaseRangeASTNode, $1), {$1, $3});
-            Discard($2);
+            $$ = Adopt(NewAt(new CaseRangeASTNode, @1), {$1, $3});
+            Discard(@2);
         }
     | expression ".." %prec OptionalPartMissing
         {
-            $$ = Adopt(NewAt(new CaseRangeASTNode, $1), {$1, nullptr});
-            Discard($2);
+            $$ = Adopt(NewAt(new CaseRangeASTNode, @1), {$1, nullptr});
+            Discard(@2);
         }
     | ".." expression
         {
-            $$ = Adopt(NewAt(new CaseRangeASTNode, $1), {nullptr, $2});
-            Discard($1);
+            $$ = Adopt(NewAt(new CaseRangeASTNode, @1), {nullptr, $2});
+            Discard(@1);
         }
     ;
 
 case_else
-    : "else" block                                       { $$ = $2; Discard($1); }
+    : "else" block                                       { $$ = $2; Discard(@1); }
     | %empty %prec OptionalPartMissing                   { $$ = nullptr; }
     ;
 
 if_rest
     : "elseif" expression block if_rest
         {
-            $$ = Adopt(NewAt(new IfASTNode, $1), {$2, $3, $4});
-            Discard($1);
+            $$ = Adopt(NewAt(new IfASTNode, @1), {$2, $3, $4});
+            Discard(@1);
         }
-    | "else" block                                       { $$ = $2; Discard($1); }
+    | "else" block                                       { $$ = $2; Discard(@1); }
     | %empty                                             { $$ = nullptr; }
     ;
 
@@ -495,7 +498,7 @@ call_part
     ;
 
 arguments
-    : '(' expression_list closing_parenthesis            { $$ = $2; Discard($1, $3); }
+    : '(' expression_list closing_parenthesis            { $$ = $2; Discard(@1, @3); }
     | %empty                                             { $$ = nullptr; }
     ;
 
@@ -529,36 +532,36 @@ expression
             /* The unit's text runs to the end of the closing quote. */
             $3->SetSourceSpan($3->GetSourceStart(), @4.SourceEnd);
             $$ = Adopt($2, {$1, $3});
-            Discard($4);
+            Discard(@4);
         }
-    | '+' expression %prec PrefixOperator                { $$ = $2; Discard($1); }
+    | '+' expression %prec PrefixOperator                { $$ = $2; Discard(@1); }
     | '-' expression %prec PrefixOperator
         {
-            $$ = Adopt(NewAt(new UnaryMinusASTNode, $1), {$2});
-            Discard($1);
+            $$ = Adopt(NewAt(new UnaryMinusASTNode, @1), {$2});
+            Discard(@1);
         }
     | "not" expression                                   { $$ = Adopt($1, {$2}); }
     | "cast" opening_parenthesis name comma expression closing_parenthesis
         {
             $$ = Adopt($1, {$3, $5});
-            Discard($2, $4, $6);
+            Discard(@2, @4, @6);
         }
     | builtin_1 opening_parenthesis expression closing_parenthesis
         {
             $$ = Adopt($1, {$3});
-            Discard($2, $4);
+            Discard(@2, @4);
         }
     | builtin_n opening_parenthesis expression_list closing_parenthesis
         {
             $$ = Adopt($1, {$3});
-            Discard($2, $4);
+            Discard(@2, @4);
         }
     | "tofloat" opening_parenthesis expression comma tofloat_units closing_parenthesis
         {
             $$ = Adopt($1, {$3, $5});
-            Discard($2, $4, $6);
+            Discard(@2, @4, @6);
         }
-    | '(' expression closing_parenthesis                 { $$ = $2; Discard($1, $3); }
+    | '(' expression closing_parenthesis                 { $$ = $2; Discard(@1, @3); }
     | primary
     ;
 
@@ -572,8 +575,8 @@ builtin_n
     ;
 
 tofloat_units
-    : opening_quote unit_expression closing_quote        { $$ = Adopt($1, {nullptr, $2}); Discard($3); }
-    | opening_quote closing_quote                        { $$ = Adopt($1, {nullptr, nullptr}); Discard($2); }
+    : opening_quote unit_expression closing_quote        { $$ = Adopt($1, {nullptr, $2}); Discard(@3); }
+    | opening_quote closing_quote                        { $$ = Adopt($1, {nullptr, nullptr}); Discard(@2); }
     ;
 
 member_call
@@ -595,7 +598,7 @@ primary
     | Identifier '(' expression_list closing_parenthesis
         {
             $$ = MakeCall($1, $3);
-            Discard($2, $4);
+            Discard(@2, @4);
         }
     | Identifier                                         { $$ = $1; $$->SetAccessMode(amRValue); }
     | error                                              { RaiseSyntaxError(8); }
@@ -604,7 +607,7 @@ primary
 /* ---- Unit operators --------------------------------------------------------------------------------------- */
 
 quoted_unit
-    : opening_quote unit_expression closing_quote        { $$ = Adopt($1, {nullptr, $2}); Discard($3); }
+    : opening_quote unit_expression closing_quote        { $$ = Adopt($1, {nullptr, $2}); Discard(@3); }
     ;
 
 unit_expression
@@ -613,11 +616,11 @@ unit_expression
     | unit_expression UnitPower unit_power               { $$ = Adopt($2, {$1, $3}); }
     | UnitSquare unit_expression                         { $$ = Adopt($1, {$2}); }
     | UnitCube unit_expression                           { $$ = Adopt($1, {$2}); }
-    | '(' unit_expression closing_parenthesis            { $$ = $2; Discard($1, $3); }
+    | '(' unit_expression closing_parenthesis            { $$ = $2; Discard(@1, @3); }
     | Identifier
         {
-            $$ = NewAt(new UnitNameASTNode($1->GetText()), $1);
-            Discard($1);
+            $$ = NewAt(new UnitNameASTNode($1->GetText()), @1);
+            Discard(@1);
         }
     ;
 
@@ -646,7 +649,7 @@ units_database
     ;
 
 base_units_statement
-    : base_units_keyword base_unit_list semicolon        { $$ = $2; Discard($1, $3); }
+    : base_units_keyword base_unit_list semicolon        { $$ = $2; Discard(@1, @3); }
     ;
 
 base_unit_list
@@ -659,7 +662,7 @@ base_unit
     ;
 
 prefixes_statement
-    : unit_prefixes_keyword prefix_list semicolon        { $$ = $2; Discard($1, $3); }
+    : unit_prefixes_keyword prefix_list semicolon        { $$ = $2; Discard(@1, @3); }
     ;
 
 prefix_list
@@ -671,7 +674,7 @@ prefix
     : string equals_keyword float_number
         {
             $$ = Adopt(new UnitPrefixPairASTNode, {$1, $3});
-            Discard($2);
+            Discard(@2);
         }
     ;
 
@@ -684,19 +687,19 @@ database_statement
     : "conversion" float_number string equals_keyword float_number target_unit
         {
             $$ = Adopt($1, {$2, $3, $5, $6});
-            Discard($4);
+            Discard(@4);
         }
     | "synonyms" for_keyword string equals_keyword string_list %prec OptionalPartMissing
         {
             $$ = Adopt($1, {$3, $5});
-            Discard($2, $4);
+            Discard(@2, @4);
         }
     | %empty                                             { $$ = new NoOpASTNode; }
     ;
 
 target_unit
-    : opening_quote unit_expression closing_quote        { $$ = Adopt($1, {nullptr, $2}); Discard($3); }
-    | opening_quote closing_quote                        { $$ = Adopt($1, {nullptr, nullptr}); Discard($2); }
+    : opening_quote unit_expression closing_quote        { $$ = Adopt($1, {nullptr, $2}); Discard(@3); }
+    | opening_quote closing_quote                        { $$ = Adopt($1, {nullptr, nullptr}); Discard(@2); }
     ;
 
 float_number
@@ -709,7 +712,7 @@ unit_test
     : number quoted_unit "to" quoted_unit
         {
             $$ = Adopt(new UnitTestASTNode, {$1, $2, $4});
-            Discard($3);
+            Discard(@3);
         }
     ;
 

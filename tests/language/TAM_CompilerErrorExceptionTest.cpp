@@ -65,13 +65,13 @@ HVString Written(const TAMCompilerErrorException& E)
 TEST(TAMErrorTable, HoldsEveryRecordOnceWithTypeAndMessage)
 {
     const TAMErrorTable& Table = TAMErrorTable::GetResourceTable();
-    EXPECT_EQ(Table.GetNumRecords(), 144);
+    EXPECT_EQ(Table.GetNumRecords(), 145);
     TAMErrorTable::Record R;
     int Counts[4] = {0, 0, 0, 0};
     const char* Types[4] = {"Compile-Time", "Run-Time", "Command-Time", "Debugging"};
     for (long Code : {999L, 998L})
         ASSERT_TRUE(Table.Find(Code, R));
-    for (long Code = 1; Code <= 143; ++Code)
+    for (long Code = 1; Code <= 144; ++Code)
     {
         if (Code == 87)
         {
@@ -84,8 +84,8 @@ TEST(TAMErrorTable, HoldsEveryRecordOnceWithTypeAndMessage)
         for (int T = 0; T < 4; ++T)
             Counts[T] += R.Type == Types[T];
     }
-    EXPECT_EQ(Counts[0], 103);   // with the limit on declarations compiled within one another and the frame check
-                                // of the built-ins that store into their caller's result
+    EXPECT_EQ(Counts[0], 104);   // with the limit on declarations compiled within one another, the frame check of
+                                // the built-ins that store into their caller's result and float constants' range
     EXPECT_EQ(Counts[1], 16);   // the eleven run-time errors, the value-stack overflow and four of slots and copies
     EXPECT_EQ(Counts[2], 23);   // with the byte 0 refused in a command stream
     ASSERT_TRUE(Table.Find(84, R));

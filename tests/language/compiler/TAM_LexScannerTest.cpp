@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <string>
 #include <vector>
 
@@ -186,6 +187,18 @@ TEST(LexScanner, TypesConstantsAndKeepsNamesAsWritten)
     EXPECT_EQ(Float->GetNumericValue(), static_cast<long double>(0.1f));   // stored in single precision
 }
 
+TEST(LexScanner, AcceptsFloatsUpToTheLargestSingle)
+{
+    TAMParserValue Value;
+    LexScanner Scanner("3.4028235e38 -.34028235e39 1.0e-50", Value);
+    for (const float Expected : {FLT_MAX, -FLT_MAX, 0.0f})
+    {
+        ASSERT_EQ(Scanner.GetNextToken(), tokFloatConstant);
+        std::unique_ptr<ASTNode> Float(Value.Node);
+        EXPECT_EQ(Float->GetNumericValue(), static_cast<long double>(Expected));
+    }
+}
+
 struct ScanErrorCase
 {
     std::string Text;
@@ -209,6 +222,11 @@ const ScanErrorCase ScanErrorCases[] = {
     {"\"m, s\"", 7, 1, 3},
     {"x := \"m\n\"", 31, 1, 8},
     {"\"m/ \n\"", 31, 1, 5},
+    // Float constants beyond the float type's range, which would otherwise become infinite.
+    {"x := 1.0e39", 144, 1, 6},
+    {"y\n  1e400", 144, 2, 3},
+    {"x-.5e39", 144, 1, 2},
+    {"3.5e38", 144, 1, 1},
     // A lexeme still growing when it reaches 1000 characters at a refill.
     {"// " + std::string(2500, 'c') + "\nx", 126, 0, 0},
     {std::string(1000, 'x'), 126, 0, 0},
