@@ -59,7 +59,7 @@ private:
 };
 
 // A choice of one string among those added, the first preselected; OK takes the selected one. The choices show as a
-// column of radio buttons: the list control that the framework's list dialogs take them into does not exist yet.
+// column of radio buttons.
 class HVFSimpleStringSelectionDialogBox : public HVFSimpleDialogBox
 {
 public:
