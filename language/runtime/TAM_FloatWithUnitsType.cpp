@@ -5,6 +5,7 @@
 #include "language/runtime/TAM_DataNodes.h"
 #include "language/runtime/TAM_VirtualMachine.h"
 #include "lib/core/HV_Debug.h"
+#include "lib/core/HV_ScopeGuard.h"
 
 #include <memory>
 
@@ -125,19 +126,12 @@ void FloatWithUnitsTAMTypeClass::ParseValue(const HVString& Text, void* Value) c
     // The conversion is the one the compiler would make, run once on the value stack.
     const EXENodeStackScope Conversion;
     TAMByte* const StackTop = SP;
-    try
-    {
-        EXENodeStack.Push(new FloatConstantEXENode(Number));
-        if (!Read.GenerateConversionToUnit(Unit))
-            TAMRaiseCompilerError(47, TAMNoLine, TAMNoColumn, ReadType.GetName(), GetName());
-        EXENodeStack.GetFromTop(0)->Execute();
-        TAMWriteAt(Value, TAMPop<float>());
-    }
-    catch (...)
-    {
-        TAMSetSP(StackTop);
-        throw;
-    }
+    const auto RestoreStackOnFailure = HVOnUnwinding([StackTop] { TAMSetSP(StackTop); });
+    EXENodeStack.Push(new FloatConstantEXENode(Number));
+    if (!Read.GenerateConversionToUnit(Unit))
+        TAMRaiseCompilerError(47, TAMNoLine, TAMNoColumn, ReadType.GetName(), GetName());
+    EXENodeStack.GetFromTop(0)->Execute();
+    TAMWriteAt(Value, TAMPop<float>());
 }
 
 // ---- Handles -----------------------------------------------------------------------------------------------------
