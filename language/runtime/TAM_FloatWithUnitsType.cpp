@@ -5,6 +5,7 @@
 #include "language/runtime/TAM_DataNodes.h"
 #include "language/runtime/TAM_VirtualMachine.h"
 #include "lib/core/HV_Debug.h"
+#include "lib/core/HV_ScopeGuard.h"
 
 #include <memory>
 
@@ -125,19 +126,12 @@ void FloatWithUnitsTAMTypeClass::ParseValue(const HVString& Text, void* Value) c
     // The conversion is the one the compiler would make, run once on the value stack.
     const EXENodeStackScope Conversion;
     TAMByte* const StackTop = SP;
-    try
-    {
-        EXENodeStack.Push(new FloatConstantEXENode(Number));
-        if (!Read.GenerateConversionToUnit(Unit))
-            TAMRaiseCompilerError(47, TAMNoLine, TAMNoColumn, ReadType.GetName(), GetName());
-        EXENodeStack.GetFromTop(0)->Execute();
-        TAMWriteAt(Value, TAMPop<float>());
-    }
-    catch (...)
-    {
-        TAMSetSP(StackTop);
-        throw;
-    }
+    const auto RestoreStackOnFailure = HVOnUnwinding([StackTop] { TAMSetSP(StackTop); });
+    EXENodeStack.Push(new FloatConstantEXENode(Number));
+    if (!Read.GenerateConversionToUnit(Unit))
+        TAMRaiseCompilerError(47, TAMNoLine, TAMNoColumn, ReadType.GetName(), GetName());
+    EXENodeStack.GetFromTop(0)->Execute();
+    TAMWriteAt(Value, TAMPop<float>());
 }
 
 // ---- Handles -----------------------------------------------------------------------------------------------------
@@ -159,36 +153,38 @@ const PhysicalUnit& TAMType::GetPhysicalUnit() const
     return GetFloatWithUnits(Ref).GetUnit();
 }
 
+namespace
+{
+// The type of a product or quotient of numeric values: Combine gives the unit of two units; a plain number leaves
+// the other operand's unit as it is, raised to PlainLeftPower when the plain number is on the left.
+TAMType GetCombinedType(const TAMType& Left, const TAMType& Right,
+                        PhysicalUnit (*Combine)(const PhysicalUnit&, const PhysicalUnit&), signed char PlainLeftPower)
+{
+    HVAssertText(Left.IsNumericType(), "Ref->IsNumericType ()");
+    HVAssertText(Right.IsNumericType(), "aType.Ref->IsNumericType ()");
+    if (!Left.IsFloatWithUnitsType() and !Right.IsFloatWithUnitsType())
+    {
+        HVAssertText(Left == Right, "*this == aType");
+        return Right;
+    }
+    if (!Right.IsFloatWithUnitsType())
+        return Left;
+    if (!Left.IsFloatWithUnitsType() and PlainLeftPower == 1)
+        return Right;
+    if (!Left.IsFloatWithUnitsType())
+        return FloatWithUnitsTAMType(PhysicalUnit::Power(Right.GetPhysicalUnit(), PlainLeftPower));
+    return FloatWithUnitsTAMType(Combine(Left.GetPhysicalUnit(), Right.GetPhysicalUnit()));
+}
+}
+
 TAMType TAMType::GetProductType(const TAMType& aType) const
 {
-    HVAssertText(Ref->IsNumericType(), "Ref->IsNumericType ()");
-    HVAssertText(aType.Ref->IsNumericType(), "aType.Ref->IsNumericType ()");
-    if (!IsFloatWithUnitsType() and !aType.IsFloatWithUnitsType())
-    {
-        HVAssertText(*this == aType, "*this == aType");
-        return aType;
-    }
-    if (!aType.IsFloatWithUnitsType())
-        return *this;
-    if (!IsFloatWithUnitsType())
-        return aType;
-    return FloatWithUnitsTAMType(PhysicalUnit::Multiply(GetPhysicalUnit(), aType.GetPhysicalUnit()));
+    return GetCombinedType(*this, aType, PhysicalUnit::Multiply, 1);
 }
 
 TAMType TAMType::GetQuotientType(const TAMType& aType) const
 {
-    HVAssertText(Ref->IsNumericType(), "Ref->IsNumericType ()");
-    HVAssertText(aType.Ref->IsNumericType(), "aType.Ref->IsNumericType ()");
-    if (!IsFloatWithUnitsType() and !aType.IsFloatWithUnitsType())
-    {
-        HVAssertText(*this == aType, "*this == aType");
-        return aType;
-    }
-    if (!aType.IsFloatWithUnitsType())
-        return *this;
-    if (!IsFloatWithUnitsType())
-        return FloatWithUnitsTAMType(PhysicalUnit::Power(aType.GetPhysicalUnit(), -1));
-    return FloatWithUnitsTAMType(PhysicalUnit::Divide(GetPhysicalUnit(), aType.GetPhysicalUnit()));
+    return GetCombinedType(*this, aType, PhysicalUnit::Divide, -1);
 }
 
 TAMType TAMType::GetPowerType(signed char Power) const

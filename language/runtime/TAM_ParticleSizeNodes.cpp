@@ -3,6 +3,7 @@
 #include "language/runtime/TAM_BackingObject.h"
 #include "language/runtime/TAM_CompilerErrorException.h"
 #include "language/runtime/TAM_VirtualMachine.h"
+#include "lib/core/HV_CancelCurrentOperationException.h"
 #include "lib/core/HV_Debug.h"
 #include "lib/core/HV_Exception.h"
 #include "lib/core/HV_StringStream.h"
@@ -57,7 +58,7 @@ void FIG2::Fit(const double* m, const double* d, int count)
         }
     const int ndata = static_cast<int>(x.size()) - 1;
     if (ndata < 5)
-        throw "At least 5 legal data points are needed..";
+        throw NumericsFailure("At least 5 legal data points are needed..");
     std::vector<double> sig(ndata + 1);
     for (int i = 1; i <= ndata; ++i)
         sig[i] = 0.0001 * y[i];
@@ -82,7 +83,7 @@ void FIG2::Fit(const double* m, const double* d, int count)
     for (int Step = 0; SmallSteps < 4; ++Step)
     {
         if (Step == MaxFitSteps or !std::isfinite(chisq))
-            throw FitDoesNotSettleText;
+            throw NumericsFailure(FitDoesNotSettleText);
         const double Previous = chisq;
         LMFitStep(x.data(), y.data(), sig.data(), ndata, a, ia, 2, M.covar, M.alpha, chisq, LogNormalModel, alamda);
         if (std::fabs(Previous - chisq) < 0.1)
@@ -115,7 +116,7 @@ double FIG2::DiameterAt(double T) const
         return Params[2];
     // No diameter has a cumulative fraction of 1 or more: the upward search would never end.
     if (!(T < 1.0))
-        throw NoBracketText;
+        throw NumericsFailure(NoBracketText);
     double lo = Params[1];
     double hi = Params[2];
     double s = 0.0;
@@ -148,7 +149,7 @@ double FIG2::DiameterAt(double T) const
             }
         }
     }
-    throw NoBracketText;
+    throw NumericsFailure(NoBracketText);
 }
 
 double FIG2::Bisect(double lo, double hi, double T) const
@@ -271,6 +272,30 @@ double FIG3::CutDiameter(double D, double R, double s)
     }
     return v;
 }
+
+void RunNumerics(const HVString& ExceptionName, const std::function<void()>& Computation)
+{
+    try
+    {
+        Computation();
+    }
+    catch (const NumericsFailure& Failure)
+    {
+        TAMThrowUserException(ExceptionName, Failure.GetMessage());
+    }
+    catch (const HVException&)
+    {
+        throw;
+    }
+    catch (const HVCancelCurrentOperationException&)
+    {
+        throw;
+    }
+    catch (...)
+    {
+        TAMThrowUserException(ExceptionName, "No details available");
+    }
+}
 }
 
 using namespace TAMNumerics;
@@ -348,8 +373,7 @@ void KorvilAeroDiameterEXENode::Execute()
     FIG2 Distribution;
     double x = 0.0;
     bool FromTable = false;
-    try
-    {
+    RunNumerics("4", [&] {
         Distribution.Fit(m.data(), d.data(), N);
         if (Fraction >= 0.006)
             x = Distribution.DiameterAt(Fraction);
@@ -368,19 +392,7 @@ void KorvilAeroDiameterEXENode::Execute()
                 x = x0 + (Fraction - 0.006) * (d[0] - x0) / (m[0] - 0.006);
             }
         }
-    }
-    catch (const char* Text)
-    {
-        TAMThrowUserException("4", Text);
-    }
-    catch (const HVException&)
-    {
-        throw;
-    }
-    catch (...)
-    {
-        TAMThrowUserException("4", "No details available");
-    }
+    });
 
     if (Fraction < m[0])
     {
@@ -415,18 +427,9 @@ void KorvilCutDiameterEXENode::Execute()
     const double Ratio = TAMPop<float>();
     const double Diameter = TAMPop<float>();
     double Result = 0.0;
-    try
-    {
+    RunNumerics("CutDiameter", [&] {
         FIG3 Relation;
         Result = Relation.CutDiameter(Diameter, Ratio, SigmaG);
-    }
-    catch (const char* Text)
-    {
-        TAMThrowUserException("CutDiameter", Text);
-    }
-    catch (...)
-    {
-        TAMThrowUserException("CutDiameter", "No details available");
-    }
+    });
     TAMPush(static_cast<float>(Result));
 }

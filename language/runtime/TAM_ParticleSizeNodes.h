@@ -12,6 +12,8 @@
 #include "language/runtime/TAM_EXENode.h"
 #include "language/runtime/TAM_ParticleSizeNumerics.h"
 
+#include <functional>
+
 namespace TAMNumerics
 {
 // The log-normal fit of a cumulative mass distribution, written through the median diameter d50 (fraction 0.5)
@@ -20,11 +22,11 @@ class FIG2
 {
 public:
     // Fits d50 and d84 to the pairs of m (fractions) and d (diameters) with d > 0 and 0 < m <= 1; fewer than five
-    // such pairs, or a fit that does not settle, fail as thrown texts.
+    // such pairs, or a fit that does not settle, fail as NumericsFailure.
     void Fit(const double* m, const double* d, int count);
     double CumulativeFraction(double x) const;
     // The diameter whose cumulative fraction is within 0.0001 of T; a T of 1 or more has none and fails as a
-    // thrown text, as does a search that finds no bracket.
+    // NumericsFailure, as does a search that finds no bracket.
     double DiameterAt(double T) const;
 
     double GetD50() const { return Params[1]; }
@@ -40,7 +42,7 @@ private:
 
 // The cut-diameter relation: for the rows of sigma g 1 to 6 the ratio lambda of cut diameter to diameter solves
 // exp (A1 lambda^-B1 + A2 lambda^-B2) = Ratio on [0.003, 1]; between integer sigma g the two rows' results are
-// interpolated with an exponent chosen by Ratio and sigma g. Failures are the thrown texts of the numerics.
+// interpolated with an exponent chosen by Ratio and sigma g. Failures are NumericsFailures.
 class FIG3
 {
 public:
@@ -53,6 +55,11 @@ private:
     RTSAFE_PKG Roots;
     VM_PKG Errors;
 };
+
+// Runs Computation, a use of the numerics by the built-in whose TAM exceptions are named ExceptionName: a
+// NumericsFailure becomes a TAM exception described by its text, and any other failure one described "No details
+// available". HVExceptions (errors of the language, failed assertions) and a cancel pass through unchanged.
+void RunNumerics(const HVString& ExceptionName, const std::function<void()>& Computation);
 }
 
 // Children: the fraction list, the diameter list, NumPoints, Fraction. Pushes the diameter (a Float).

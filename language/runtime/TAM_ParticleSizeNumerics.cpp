@@ -181,16 +181,18 @@ void ReleaseRows(double** Block, int Rows)
 
 // ---- Error exits ---------------------------------------------------------------------------------------------
 
+NumericsFailure::NumericsFailure(const HVString& Message) : HVException("Numerical failure", Message) {}
+
 void ererror(const char* Message)
 {
     HVDebugLog << "At vm_pkg2, ererror, Error - Message = " << Message << NewLine;
-    throw Message;
+    throw NumericsFailure(Message);
 }
 
 void VM_PKG::ererror(const char* Message)
 {
     HVDebugLog << "At vm_pkg, VM_PKG::ererror, Error - Message = " << Message << NewLine;
-    throw "...now exiting to system...";
+    throw NumericsFailure("...now exiting to system...");
 }
 
 // ---- Linear algebra and fitting --------------------------------------------------------------------------------

@@ -3,14 +3,23 @@
 // root finder safeguarded by bisection, and the error function. The routines keep the classic published
 // formulations: the same loops, the same 1-based arrays and the same constants, on doubles.
 //
-// Failures are thrown as plain character strings (const char*), never as HVException: ererror throws its message,
-// VM_PKG::ererror throws a fixed text after logging the message. The built-ins turn either into a TAM exception.
+// Failures are thrown as NumericsFailure: ererror throws its message, VM_PKG::ererror throws a fixed text after
+// logging the message. The built-ins turn either into a TAM exception.
 #pragma once
+
+#include "lib/core/HV_Exception.h"
 
 #include <cstdint>
 
 namespace TAMNumerics
 {
+// A failure of the numerics; its message is the routine's text.
+class NumericsFailure : public HVException
+{
+public:
+    explicit NumericsFailure(const HVString& Message);
+};
+
 // ---- Storage -------------------------------------------------------------------------------------------------
 
 // A block of doubles addressed by lo..hi. The allocators fail through ererror, also for a negative size.
@@ -29,14 +38,15 @@ void ReleaseRows(double** Block, int Rows);
 
 // ---- Error exits ---------------------------------------------------------------------------------------------
 
-// Logs "At vm_pkg2, ererror, Error - Message = " and the message, then throws the message itself.
+// Logs "At vm_pkg2, ererror, Error - Message = " and the message, then throws a NumericsFailure with the message
+// itself.
 [[noreturn]] void ererror(const char* Message);
 
 class VM_PKG
 {
 public:
-    // Logs "At vm_pkg, VM_PKG::ererror, Error - Message = " and the message, then throws the fixed text
-    // "...now exiting to system...".
+    // Logs "At vm_pkg, VM_PKG::ererror, Error - Message = " and the message, then throws a NumericsFailure with
+    // the fixed text "...now exiting to system...".
     [[noreturn]] void ererror(const char* Message);
 };
 

@@ -3,6 +3,7 @@
 #include "lib/core/HVLOW_WINGDI.h"
 #include "lib/core/HVLOW_WINUSER.h"
 #include "lib/core/HVLOW_WIN_Core.h"
+#include "lib/core/HV_ScopeGuard.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -107,32 +108,25 @@ HVFDragOperationDrawingContext::~HVFDragOperationDrawingContext()
     Clear();
 }
 
-void HVFDragOperationDrawingContext::Add(HVFDragOperationDrawingComponent* Component)
+void HVFDragOperationDrawingContext::Add(std::unique_ptr<HVFDragOperationDrawingComponent> Component)
 {
-    try
-    {
-        Components.Append(Component);
-    }
-    catch (...)
-    {
-        delete Component;
-        throw;
-    }
+    Components.Append(Component.get());
+    Component.release();
 }
 
 void HVFDragOperationDrawingContext::AddFillDottedArea(long X, long Y, long Width, long Height)
 {
-    Add(new HVFFillDottedAreaDrawingComponent(X, Y, Width, Height));
+    Add(std::make_unique<HVFFillDottedAreaDrawingComponent>(X, Y, Width, Height));
 }
 
 void HVFDragOperationDrawingContext::AddLine(long X1, long Y1, long X2, long Y2, long Width)
 {
-    Add(new HVFDrawLineDrawingComponent(X1, Y1, X2, Y2, Width));
+    Add(std::make_unique<HVFDrawLineDrawingComponent>(X1, Y1, X2, Y2, Width));
 }
 
 void HVFDragOperationDrawingContext::AddClip(const HVFRectangle& R)
 {
-    Add(new HVFClipDrawingComponent(R.Origin.X, R.Origin.Y, R.Extent.X, R.Extent.Y));
+    Add(std::make_unique<HVFClipDrawingComponent>(R.Origin.X, R.Origin.Y, R.Extent.X, R.Extent.Y));
 }
 
 void HVFDragOperationDrawingContext::AddDottedFrame(const HVFRectangle& R, long TX, long TY)
@@ -156,16 +150,8 @@ void HVFDragOperationDrawingContext::Clear()
 void HVFDragOperationDrawingContext::Draw()
 {
     const HDC ScreenDC = HVLOW_WINGDI::CreateDC("DISPLAY", nullptr, nullptr, nullptr);
-    try
-    {
-        DrawOn(ScreenDC);
-    }
-    catch (...)
-    {
-        HVLOW_WINGDI::DeleteDC(ScreenDC);
-        throw;
-    }
-    HVLOW_WINGDI::DeleteDC(ScreenDC);
+    const auto Delete = HVOnScopeExit([ScreenDC] { HVLOW_WINGDI::DeleteDC(ScreenDC); });
+    DrawOn(ScreenDC);
 }
 
 void HVFDragOperationDrawingContext::DrawOn(HDC DC)

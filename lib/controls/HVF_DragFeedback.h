@@ -9,6 +9,8 @@
 #include "lib/core/HV_List.h"
 #include "lib/core/HV_Win32.h"
 
+#include <memory>
+
 // One shape of a feedback picture.
 class HVFDragOperationDrawingComponent
 {
@@ -93,7 +95,7 @@ public:
     void DrawOn(HDC DC);
 
 private:
-    void Add(HVFDragOperationDrawingComponent* Component);
+    void Add(std::unique_ptr<HVFDragOperationDrawingComponent> Component);
 
     // Owned.
     HVList<HVFDragOperationDrawingComponent*> Components;

@@ -11,6 +11,7 @@
 #include "lib/core/HVLOW_WINUSER.h"
 #include "lib/core/HV_Debug.h"
 #include "lib/core/HV_List.h"
+#include "lib/core/HV_ScopeGuard.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -137,40 +138,26 @@ void HVFDragOperation::Run()
 {
     HVAssert(CurrentDragOperation == NULL);
     CurrentDragOperation = this;
-    try
-    {
-        NotifyDragHooks([](HVFDragOperationHookInterface& Hook) { Hook.HandleDragStarted(); });
-        Cust_BeginDrag();
-        CurrentPosition = StartPosition = HVRGetCursorPosition();
-        FeedbackShown = false;
-        HVAssert(HookID == NULL);
-        HookID = HVFInstallStandardMessageHook(HVFStandardMessageHookCallback(this, &HVFDragOperation::MouseMessageHook));
-        HVAssert(RawHookID == NULL);
-        RawHookID = HVFInstallRawMessageHook(HVFRawMessageHookCallback(this, &HVFDragOperation::RawMessageHook));
-        InitiatingGlyph->CaptureMouse();
-        HVRClipCursor(HVFConfineToScreen(Cust_GetCursorClipRectangle()));
-        HVRSetCursor(Cust_GetCursor());
-        HVRApplyPendingCursor();
-        HVFGetApplicationServices().RunModalMessageLoop();
-    }
-    catch (...)
-    {
-        // A drag whose loop was torn down by an exception still lets go of the mouse, the pointer and the hooks;
-        // otherwise no glyph would ever see a mouse message again.
+    const auto Forget = HVOnScopeExit([] { CurrentDragOperation = nullptr; });
+    // A drag whose loop was torn down by an exception still lets go of the mouse, the pointer and the hooks;
+    // otherwise no glyph would ever see a mouse message again.
+    const auto LetGoOnFailure = HVOnUnwinding([this] {
         if (HookID != NULL)
-        {
-            try
-            {
-                FinishDrag(true);
-            }
-            catch (...)
-            {
-            }
-        }
-        CurrentDragOperation = nullptr;
-        throw;
-    }
-    CurrentDragOperation = nullptr;
+            FinishDrag(true);
+    });
+    NotifyDragHooks([](HVFDragOperationHookInterface& Hook) { Hook.HandleDragStarted(); });
+    Cust_BeginDrag();
+    CurrentPosition = StartPosition = HVRGetCursorPosition();
+    FeedbackShown = false;
+    HVAssert(HookID == NULL);
+    HookID = HVFInstallStandardMessageHook(HVFStandardMessageHookCallback(this, &HVFDragOperation::MouseMessageHook));
+    HVAssert(RawHookID == NULL);
+    RawHookID = HVFInstallRawMessageHook(HVFRawMessageHookCallback(this, &HVFDragOperation::RawMessageHook));
+    InitiatingGlyph->CaptureMouse();
+    HVRClipCursor(HVFConfineToScreen(Cust_GetCursorClipRectangle()));
+    HVRSetCursor(Cust_GetCursor());
+    HVRApplyPendingCursor();
+    HVFGetApplicationServices().RunModalMessageLoop();
 }
 
 void HVFDragOperation::EndDrag(bool aCancelled)

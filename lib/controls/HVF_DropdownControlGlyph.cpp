@@ -8,6 +8,7 @@
 #include "lib/gui/HVF_MouseWheel.h"
 
 #include "lib/core/HV_Debug.h"
+#include "lib/core/HV_ScopeGuard.h"
 
 #include <algorithm>
 
@@ -340,16 +341,8 @@ void DropdownControlGlyph::HandleFocusChangeMessage(HVFFocusChangeMessage& Messa
         return;
     // The focus is on its way elsewhere: the client gets its place back on the path, not the focus.
     LosingFocus = true;
-    try
-    {
-        CancelAndCloseDropdown();
-    }
-    catch (...)
-    {
-        LosingFocus = false;
-        throw;
-    }
-    LosingFocus = false;
+    const auto Reset = HVOnScopeExit([this] { LosingFocus = false; });
+    CancelAndCloseDropdown();
 }
 
 void DropdownControlGlyph::HandleDownKeyMessage(HVFDownKeyMessage& Message, bool Phase)

@@ -59,6 +59,61 @@ HVFRectangle HVFRectangleLocationDragOperation::FollowPointer()
 
 // ---- Sizing -------------------------------------------------------------------------------------------------
 
+namespace {
+
+HVFCoordinate XOf(const HVFPoint& P) { return P.X; }
+HVFCoordinate YOf(const HVFPoint& P) { return P.Y; }
+
+// The edge codes by the zones of a rectangle's border, [vertical][horizontal]: 0 the low end of the axis (left,
+// top), 1 the middle, 2 the high end.
+const unsigned EdgeCodesByZone[3][3] = {
+    {HVFRectangleSizeDragOperation::ecTopLeft, HVFRectangleSizeDragOperation::ecTop,
+     HVFRectangleSizeDragOperation::ecTopRight},
+    {HVFRectangleSizeDragOperation::ecLeft, 0, HVFRectangleSizeDragOperation::ecRight},
+    {HVFRectangleSizeDragOperation::ecBottomLeft, HVFRectangleSizeDragOperation::ecBottom,
+     HVFRectangleSizeDragOperation::ecBottomRight}};
+
+// The zones of an edge code on the two axes.
+void GetZonesOfEdge(unsigned EdgeCode, int& XZone, int& YZone)
+{
+    XZone = YZone = 1;
+    for (int Y = 0; Y < 3; ++Y)
+        for (int X = 0; X < 3; ++X)
+            if ((X != 1 or Y != 1) and EdgeCodesByZone[Y][X] == EdgeCode)
+            {
+                XZone = X;
+                YZone = Y;
+            }
+}
+
+} // namespace
+
+template <class Axis>
+HVFRectangleSizeDragOperation::AxisMap
+HVFRectangleSizeDragOperation::MapAxis(int Zone, const HVFRectangle& R, HVFPoint P, HVFCoordinate Minimum,
+                                       const HVFRectangle& B, HVFCoordinate& Low, HVFCoordinate& High, Axis Of)
+{
+    AxisMap Map{Of(R.Origin), 0, Of(R.Extent), 0};
+    // The pointer's range: the moving edge stops at the bounds and before the box gets below its minimum.
+    if (Zone == 2)
+    {
+        Map.LengthOffset = Of(R.Extent) - Of(P);
+        Map.LengthFactor = 1;
+        Low = Minimum - Map.LengthOffset;
+        High = Of(B.Origin) + Of(B.Extent) - Map.LengthOffset - Of(R.Origin);
+    }
+    else if (Zone == 0)
+    {
+        Map.StartOffset = Of(R.Origin) - Of(P);
+        Map.StartFactor = 1;
+        Map.LengthOffset = Of(R.Extent) + Of(P);
+        Map.LengthFactor = -1;
+        Low = Of(B.Origin) - Map.StartOffset;
+        High = Map.LengthOffset - Minimum;
+    }
+    return Map;
+}
+
 HVFRectangleSizeDragOperation::HVFRectangleSizeDragOperation(Glyph* aInitiatingGlyph, const HVFRectangle& R,
                                                              unsigned aEdgeCode, HVFCoordinate aThicknessX,
                                                              HVFCoordinate aThicknessY, HVFCoordinate MinimumWidth,
@@ -67,62 +122,14 @@ HVFRectangleSizeDragOperation::HVFRectangleSizeDragOperation(Glyph* aInitiatingG
     : HVFRectangleDragOperation(aInitiatingGlyph, R, aThicknessX, aThicknessY, B, aCallback), EdgeCode(aEdgeCode)
 {
     const HVFPoint P = HVRGetCursorPosition();
-    MinimumWidth = std::min(MinimumWidth, R.Extent.X);
-    MinimumHeight = std::min(MinimumHeight, R.Extent.Y);
     const HVFRectangle& Screen = HVFGetAreaMetric(amScreen);
-    OX = R.Origin.X;
-    OY = R.Origin.Y;
-    OW = R.Extent.X;
-    OH = R.Extent.Y;
-    // The pointer's range: each moving edge stops at the bounds and before the box gets below its minimum.
+    // An axis whose edges stay lets the pointer go anywhere on the screen.
     HVFCoordinate Left = Screen.Origin.X, Top = Screen.Origin.Y;
     HVFCoordinate Right = Screen.Origin.X + Screen.Extent.X, Bottom = Screen.Origin.Y + Screen.Extent.Y;
-    switch (EdgeCode)
-    {
-    case ecTopRight:
-    case ecRight:
-    case ecBottomRight:
-        OW = R.Extent.X - P.X;
-        FW = 1;
-        Left = MinimumWidth - OW;
-        Right = B.Origin.X + B.Extent.X - OW - R.Origin.X;
-        break;
-    case ecTopLeft:
-    case ecBottomLeft:
-    case ecLeft:
-        OX = R.Origin.X - P.X;
-        FX = 1;
-        OW = R.Extent.X + P.X;
-        FW = -1;
-        Left = B.Origin.X - OX;
-        Right = OW - MinimumWidth;
-        break;
-    default:
-        break;
-    }
-    switch (EdgeCode)
-    {
-    case ecTopLeft:
-    case ecTop:
-    case ecTopRight:
-        OY = R.Origin.Y - P.Y;
-        FY = 1;
-        OH = R.Extent.Y + P.Y;
-        FH = -1;
-        Top = B.Origin.Y - OY;
-        Bottom = OH - MinimumHeight;
-        break;
-    case ecBottomRight:
-    case ecBottom:
-    case ecBottomLeft:
-        OH = R.Extent.Y - P.Y;
-        FH = 1;
-        Top = MinimumHeight - OH;
-        Bottom = B.Origin.Y + B.Extent.Y - OH - R.Origin.Y;
-        break;
-    default:
-        break;
-    }
+    int XZone = 1, YZone = 1;
+    GetZonesOfEdge(EdgeCode, XZone, YZone);
+    MapX = MapAxis(XZone, R, P, std::min(MinimumWidth, R.Extent.X), B, Left, Right, XOf);
+    MapY = MapAxis(YZone, R, P, std::min(MinimumHeight, R.Extent.Y), B, Top, Bottom, YOf);
     const HVFRectangle Range(Left, Top, Right - Left + 1, Bottom - Top + 1);
     SetClipRectangle(HVFRectangle::GetIntersection(HVFRectangle::GetIntersection(Range, Screen), B));
 }
@@ -130,7 +137,8 @@ HVFRectangleSizeDragOperation::HVFRectangleSizeDragOperation(Glyph* aInitiatingG
 HVFRectangle HVFRectangleSizeDragOperation::FollowPointer()
 {
     const HVFPoint& M = GetCurrentPosition();
-    return HVFRectangle(M.X * FX + OX, M.Y * FY + OY, M.X * FW + OW, M.Y * FH + OH);
+    return HVFRectangle(M.X * MapX.StartFactor + MapX.StartOffset, M.Y * MapY.StartFactor + MapY.StartOffset,
+                        M.X * MapX.LengthFactor + MapX.LengthOffset, M.Y * MapY.LengthFactor + MapY.LengthOffset);
 }
 
 HVRCursor HVFRectangleSizeDragOperation::Cust_GetCursor()
@@ -175,7 +183,5 @@ unsigned HVFRectangleSizeDragOperation::GetEdgeCode(const HVFRectangle& R, HVFCo
         const HVFCoordinate Nearest = std::min(std::min(ToLeft, ToRight), std::min(ToTop, ToBottom));
         return Nearest == ToLeft ? ecLeft : Nearest == ToTop ? ecTop : Nearest == ToRight ? ecRight : ecBottom;
     }
-    static const unsigned Codes[3][3] = {{ecTopLeft, ecTop, ecTopRight}, {ecLeft, 0, ecRight},
-                                         {ecBottomLeft, ecBottom, ecBottomRight}};
-    return Codes[YCode][XCode];
+    return EdgeCodesByZone[YCode][XCode];
 }

@@ -93,8 +93,19 @@ protected:
     HVRCursor Cust_GetCursor() override;
 
 private:
+    // The rectangle along one axis as a linear map of the pointer's coordinate M on that axis:
+    // start = M StartFactor + StartOffset, length = M LengthFactor + LengthOffset.
+    struct AxisMap
+    {
+        HVFCoordinate StartOffset = 0, StartFactor = 0, LengthOffset = 0, LengthFactor = 0;
+    };
+
+    // The map of one axis, read through Of, for the edge in Zone on it (0 the low edge, 1 none, 2 the high one,
+    // as GetEdgeCode's zones); a moving edge narrows the pointer's range [Low, High] on the axis.
+    template <class Axis>
+    static AxisMap MapAxis(int Zone, const HVFRectangle& R, HVFPoint P, HVFCoordinate Minimum, const HVFRectangle& B,
+                           HVFCoordinate& Low, HVFCoordinate& High, Axis Of);
+
     unsigned EdgeCode;
-    // The rectangle as a linear map of the pointer position (MX, MY):
-    // X = MX FX + OX, Y = MY FY + OY, width = MX FW + OW, height = MY FH + OH.
-    HVFCoordinate OX = 0, OY = 0, FX = 0, FY = 0, OW = 0, OH = 0, FW = 0, FH = 0;
+    AxisMap MapX, MapY;
 };

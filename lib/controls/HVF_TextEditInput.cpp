@@ -344,129 +344,112 @@ void TextEditGlyph::HandleDownKeyMessage(HVFDownKeyMessage& Message, bool Phase)
     EndStateChange(csKeyboard, Detail);
 }
 
-// The key table. A combination it does not list stays unhandled, so that it reaches the dialog and the other
-// glyphs: Tab, Escape, the function keys, Return in a single-line field, Alt with letters.
+namespace {
+
+// The modifiers a key binding takes, as ModifiersMatch reads them: 0 up, 1 down, 2 either.
+struct ModifierPattern
+{
+    int Shift, Control, Alt;
+};
+constexpr ModifierPattern AnyShift{2, 0, 0};
+constexpr ModifierPattern ControlAnyShift{2, 1, 0};
+constexpr ModifierPattern AltAnyShift{2, 0, 1};
+constexpr ModifierPattern NoModifier{0, 0, 0};
+constexpr ModifierPattern ShiftOnly{1, 0, 0};
+constexpr ModifierPattern ControlOnly{0, 1, 0};
+
+// The kinds of change the keys make.
+constexpr int NoTextChange = TextEditGlyph::cdNoTextChange;
+constexpr int CaretMovement = TextEditGlyph::cdCaretMovement;
+constexpr int Pasting = TextEditGlyph::cdPaste;
+constexpr int Deletion = TextEditGlyph::cdDeletion;
+constexpr int Typing = TextEditGlyph::cdTyping;
+
+// What a key with its modifiers does: the action, told whether Shift extends the selection, and the kind of
+// change it makes.
+struct KeyBinding
+{
+    enum Availability
+    {
+        Editable,
+        AlsoReadOnly,    // copying works in read-only mode too
+        MultiLineOnly,   // Return makes a new line only where there can be more than one
+    };
+    int Key;
+    ModifierPattern Modifiers;
+    void (*Action)(TextEditGlyph& Editor, bool Extend);
+    int Detail;
+    Availability Where = Editable;
+};
+
+// Control goes to the start of a word, Alt to the end of one.
+const KeyBinding KeyBindings[] = {
+    {kcInsert, ControlOnly, [](TextEditGlyph& E, bool) { E.Copy(); }, NoTextChange, KeyBinding::AlsoReadOnly},
+    {'C', ControlAnyShift, [](TextEditGlyph& E, bool) { E.Copy(); }, NoTextChange, KeyBinding::AlsoReadOnly},
+    {'c', ControlAnyShift, [](TextEditGlyph& E, bool) { E.Copy(); }, NoTextChange, KeyBinding::AlsoReadOnly},
+    {kcPageUp, ControlAnyShift, [](TextEditGlyph& E, bool Extend) { E.MoveToTextStart(Extend); }, CaretMovement},
+    {kcHome, ControlAnyShift, [](TextEditGlyph& E, bool Extend) { E.MoveToTextStart(Extend); }, CaretMovement},
+    {kcPageDown, ControlAnyShift, [](TextEditGlyph& E, bool Extend) { E.MoveToLastLine(Extend); }, CaretMovement},
+    {kcEnd, ControlAnyShift, [](TextEditGlyph& E, bool Extend) { E.MoveToLastLine(Extend); }, CaretMovement},
+    {kcPageUp, AnyShift, [](TextEditGlyph& E, bool Extend) { E.MovePageUp(Extend); }, CaretMovement},
+    {kcPageDown, AnyShift, [](TextEditGlyph& E, bool Extend) { E.MovePageDown(Extend); }, CaretMovement},
+    {kcHome, AnyShift, [](TextEditGlyph& E, bool Extend) { E.MoveToLineStart(Extend); }, CaretMovement},
+    {kcEnd, AnyShift, [](TextEditGlyph& E, bool Extend) { E.MoveToLineEnd(Extend); }, CaretMovement},
+    {kcLeft, AnyShift, [](TextEditGlyph& E, bool Extend) { E.MoveLeft(Extend); }, CaretMovement},
+    {kcRight, AnyShift, [](TextEditGlyph& E, bool Extend) { E.MoveRight(Extend); }, CaretMovement},
+    {kcLeft, ControlAnyShift, [](TextEditGlyph& E, bool Extend) { E.MoveWordLeft(Extend, 0); }, CaretMovement},
+    {kcRight, ControlAnyShift, [](TextEditGlyph& E, bool Extend) { E.MoveWordRight(Extend, 0); }, CaretMovement},
+    {kcLeft, AltAnyShift, [](TextEditGlyph& E, bool Extend) { E.MoveWordLeft(Extend, 1); }, CaretMovement},
+    {kcRight, AltAnyShift, [](TextEditGlyph& E, bool Extend) { E.MoveWordRight(Extend, 1); }, CaretMovement},
+    {kcUp, AnyShift, [](TextEditGlyph& E, bool Extend) { E.MoveCaretLines(-1, Extend); }, CaretMovement},
+    {kcDown, AnyShift, [](TextEditGlyph& E, bool Extend) { E.MoveCaretLines(1, Extend); }, CaretMovement},
+    {kcInsert, NoModifier, [](TextEditGlyph& E, bool) { E.ToggleOverwriteMode(); }, NoTextChange},
+    {kcInsert, ShiftOnly, [](TextEditGlyph& E, bool) { E.Paste(); }, Pasting},
+    {'V', ControlAnyShift, [](TextEditGlyph& E, bool) { E.Paste(); }, Pasting},
+    {'v', ControlAnyShift, [](TextEditGlyph& E, bool) { E.Paste(); }, Pasting},
+    {kcDelete, NoModifier, [](TextEditGlyph& E, bool) { E.DeleteForward(); }, Deletion},
+    {kcDelete, ShiftOnly, [](TextEditGlyph& E, bool) { E.Cut(); }, Deletion},
+    {'X', ControlAnyShift, [](TextEditGlyph& E, bool) { E.Cut(); }, Deletion},
+    {'x', ControlAnyShift, [](TextEditGlyph& E, bool) { E.Cut(); }, Deletion},
+    {kcBackspace, NoModifier, [](TextEditGlyph& E, bool) { E.Backspace(); }, Deletion},
+    {kcReturn, AnyShift, [](TextEditGlyph& E, bool) { E.InsertCharacter('\n'); }, Typing,
+     KeyBinding::MultiLineOnly},
+};
+
+const KeyBinding* FindKeyBinding(const HVFDownKeyMessage& Message, int Key)
+{
+    for (const KeyBinding& Binding : KeyBindings)
+        if (Binding.Key == Key and
+            Message.ModifiersMatch(Binding.Modifiers.Shift, Binding.Modifiers.Control, Binding.Modifiers.Alt))
+            return &Binding;
+    return nullptr;
+}
+
+} // namespace
+
+// A combination the key table does not list, nor a typed character, stays unhandled, so that it reaches the
+// dialog and the other glyphs: Tab, Escape, the function keys, Return in a single-line field, Alt with letters.
 void TextEditGlyph::HandleKey(HVFDownKeyMessage& Message, int& Detail)
 {
     const int Key = static_cast<unsigned char>(Message.KeyCode);
-    const bool Extend = Message.Shift;
-    const bool Plain = Message.ModifiersMatch(2, 0, 0);
-    const bool WithControl = Message.ModifiersMatch(2, 1, 0);
-    const bool WithAlt = Message.ModifiersMatch(2, 0, 1);
-    const bool Alone = Message.ModifiersMatch(0, 0, 0);
-    const bool ShiftAlone = Message.ModifiersMatch(1, 0, 0);
-    const auto Done = [&](int aDetail) {
-        Message.SetHandled();
-        Detail = aDetail;
-    };
-
-    // Copying works in read-only mode too.
-    if ((Key == kcInsert and Message.ModifiersMatch(0, 1, 0)) or ((Key == 'C' or Key == 'c') and WithControl))
-    {
-        Copy();
-        return Done(cdNoTextChange);
-    }
-    if (GetReadOnlyMode())
+    const KeyBinding* Binding = FindKeyBinding(Message, Key);
+    if (Binding and Binding->Where == KeyBinding::MultiLineOnly and SizeMode == esmSingleLine)
+        Binding = nullptr;
+    if (GetReadOnlyMode() and not(Binding and Binding->Where == KeyBinding::AlsoReadOnly))
         return;
-
-    switch (Key)
+    if (Binding)
     {
-    case kcPageUp:
-    case kcPageDown:
-    case kcHome:
-    case kcEnd:
-        if (WithControl)
-        {
-            if (Key == kcPageUp or Key == kcHome)
-                MoveToTextStart(Extend);
-            else
-                MoveToLastLine(Extend);
-        }
-        else if (not Plain)
-            return;
-        else if (Key == kcPageUp)
-            MovePageUp(Extend);
-        else if (Key == kcPageDown)
-            MovePageDown(Extend);
-        else if (Key == kcHome)
-            MoveToLineStart(Extend);
-        else
-            MoveToLineEnd(Extend);
-        return Done(cdCaretMovement);
-    case kcLeft:
-    case kcRight:
-        // Control goes to the start of a word, Alt to the end of one.
-        if (Plain and Key == kcLeft)
-            MoveLeft(Extend);
-        else if (Plain)
-            MoveRight(Extend);
-        else if (not WithControl and not WithAlt)
-            return;
-        else if (Key == kcLeft)
-            MoveWordLeft(Extend, WithControl ? 0 : 1);
-        else
-            MoveWordRight(Extend, WithControl ? 0 : 1);
-        return Done(cdCaretMovement);
-    case kcUp:
-    case kcDown:
-        if (not Plain)
-            return;
-        MoveCaretLines(Key == kcUp ? -1 : 1, Extend);
-        return Done(cdCaretMovement);
-    case kcInsert:
-        if (Alone)
-        {
-            ToggleOverwriteMode();
-            return Done(cdNoTextChange);
-        }
-        if (ShiftAlone)
-        {
-            Paste();
-            return Done(cdPaste);
-        }
-        return;
-    case kcDelete:
-        if (Alone)
-            DeleteForward();
-        else if (ShiftAlone)
-            Cut();
-        else
-            return;
-        return Done(cdDeletion);
-    case kcBackspace:
-        if (not Alone)
-            return;
-        Backspace();
-        return Done(cdDeletion);
-    case kcReturn:
-        if (not Plain or SizeMode == esmSingleLine)
-            return;
-        InsertCharacter('\n');
-        return Done(cdTyping);
-    case 'V':
-    case 'v':
-        if (WithControl)
-        {
-            Paste();
-            return Done(cdPaste);
-        }
-        break;
-    case 'X':
-    case 'x':
-        if (WithControl)
-        {
-            Cut();
-            return Done(cdDeletion);
-        }
-        break;
-    default:
-        break;
+        Binding->Action(*this, Message.Shift);
+        Detail = Binding->Detail;
     }
-    if (Plain and IsTypedCharacter(Key))
+    else if (Message.ModifiersMatch(2, 0, 0) and IsTypedCharacter(Key))
     {
         InsertCharacter(static_cast<char>(Key));
-        Done(cdTyping);
+        Detail = cdTyping;
     }
+    else
+        return;
+    Message.SetHandled();
 }
 
 // ---- Mouse ------------------------------------------------------------------------------------------------------

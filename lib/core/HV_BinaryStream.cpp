@@ -1,6 +1,7 @@
 #include "lib/core/HV_BinaryStream.h"
 
 #include "lib/core/HV_Exception.h"
+#include "lib/core/HV_ScopeGuard.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -174,22 +175,15 @@ HVBinaryStreamParser& HVBinaryStreamParser::operator>>(HVString& Text)
     }
 
     Text.SetEmptyWithCapacity(Left >= 0 ? Count : std::min(Count, StringChunk));
-    try
+    // No half-read text is left behind.
+    const auto EmptyOnFailure = HVOnUnwinding([&Text] { Text.SetEmptyWithCapacity(0); });
+    char Buffer[StringChunk];
+    for (long Done = 0; Done < Count;)
     {
-        char Buffer[StringChunk];
-        for (long Done = 0; Done < Count;)
-        {
-            const long Chunk = std::min(StringChunk, Count - Done);
-            ReadBytes(Buffer, Chunk);
-            Text.ReplaceWithoutShrinking(Text.GetLength(), 0, Buffer, static_cast<int>(Chunk));
-            Done += Chunk;
-        }
-    }
-    catch (...)
-    {
-        // No half-read text is left behind.
-        Text.SetEmptyWithCapacity(0);
-        throw;
+        const long Chunk = std::min(StringChunk, Count - Done);
+        ReadBytes(Buffer, Chunk);
+        Text.ReplaceWithoutShrinking(Text.GetLength(), 0, Buffer, static_cast<int>(Chunk));
+        Done += Chunk;
     }
     return *this;
 }

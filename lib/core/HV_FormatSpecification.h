@@ -14,6 +14,7 @@
 // the exponent, trailing-zeros and precision-origin settings made before it.
 #pragma once
 
+#include "lib/core/HV_ScopeGuard.h"
 #include "lib/core/HV_String.h"
 #include "lib/core/HV_TextStreamFormatter.h"
 
@@ -44,16 +45,8 @@ public:
     void Apply(HVTextStreamFormatter& Formatter) const override
     {
         Formatter.PushState();
-        try
-        {
-            Formatter << HVSetFormat(Specification) << Value;
-        }
-        catch (...)
-        {
-            Formatter.PopState();
-            throw;
-        }
-        Formatter.PopState();
+        const auto Restore = HVOnScopeExit([&Formatter] { Formatter.PopState(); });
+        Formatter << HVSetFormat(Specification) << Value;
     }
 
 private:

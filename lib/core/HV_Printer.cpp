@@ -12,6 +12,7 @@
 #include "lib/core/HV_ErrorReport.h"
 #include "lib/core/HV_Exception.h"
 #include "lib/core/HV_Initialization.h"
+#include "lib/core/HV_ScopeGuard.h"
 
 #include <cderr.h>
 #include <winspool.h>
@@ -184,18 +185,6 @@ HDC CreateContextForStoredPrinter(bool InformationOnly)
                            : Services().CreateDC(Driver, Device, Settings);
 }
 
-// Deletes a context on the way out of a failed operation, which goes on to report its own failure.
-void DeleteContextQuietly(HDC hDC)
-{
-    try
-    {
-        Services().DeleteDC(hDC);
-    }
-    catch (...)
-    {
-    }
-}
-
 void PrinterStageCallback(unsigned Stage)
 {
     if (Stage == stDeinitializeDefinition)
@@ -298,18 +287,8 @@ HVCurrentPrinterInfoType HVGetCurrentPrinterInfo()
         HVAssert(pd.hDC == NULL);
     }
     HDC InformationContext = CreateContextForStoredPrinter(true);
-    HVCurrentPrinterInfoType Info;
-    try
-    {
-        Info = HVComputePrinterPageMetrics(Services().GetDeviceFigures(InformationContext), StoredMargins());
-    }
-    catch (...)
-    {
-        DeleteContextQuietly(InformationContext);
-        throw;
-    }
-    Services().DeleteDC(InformationContext);
-    return Info;
+    const auto Delete = HVOnScopeExit([InformationContext] { Services().DeleteDC(InformationContext); });
+    return HVComputePrinterPageMetrics(Services().GetDeviceFigures(InformationContext), StoredMargins());
 }
 
 void HVShowPageSetupDialog()
@@ -387,29 +366,24 @@ HVPrinterDocumentImp::HVPrinterDocumentImp(const HVString& aDocumentName, HVPrin
         (Options->GetRangeChoice() == rcPageRange and not Options->IsPageRangeAllowed()))
         Options->SetRangeChoice(rcAllPages);
     RunPrintDialog();
-    try
-    {
-        if (PrinterChoice == pcCurrentPrinter)
-        {
-            HVAssert(hDevNames);
-            hDC = CreateContextForStoredPrinter(false);
-        }
-        HVAssert(hDC);
-        const HVCurrentPrinterInfoType Metrics =
-            HVComputePrinterPageMetrics(Services().GetDeviceFigures(hDC), StoredMargins());
-        OddPageArea = Metrics.OddPageAreaInDeviceUnits;
-        EvenPageArea = Options->IsMirrorMargins() ? Metrics.EvenPageAreaInDeviceUnits : OddPageArea;
-        DOCINFOA Document = {};
-        Document.cbSize = sizeof Document;
-        Document.lpszDocName = DocumentName.GetChars();
-        Services().StartDoc(hDC, Document);
-    }
-    catch (...)
-    {
+    const auto DeleteOnFailure = HVOnUnwinding([this] {
         if (hDC != nullptr)
-            DeleteContextQuietly(hDC);
-        throw;
+            Services().DeleteDC(hDC);
+    });
+    if (PrinterChoice == pcCurrentPrinter)
+    {
+        HVAssert(hDevNames);
+        hDC = CreateContextForStoredPrinter(false);
     }
+    HVAssert(hDC);
+    const HVCurrentPrinterInfoType Metrics =
+        HVComputePrinterPageMetrics(Services().GetDeviceFigures(hDC), StoredMargins());
+    OddPageArea = Metrics.OddPageAreaInDeviceUnits;
+    EvenPageArea = Options->IsMirrorMargins() ? Metrics.EvenPageAreaInDeviceUnits : OddPageArea;
+    DOCINFOA Document = {};
+    Document.cbSize = sizeof Document;
+    Document.lpszDocName = DocumentName.GetChars();
+    Services().StartDoc(hDC, Document);
     PrintJobInProgress = true;
 }
 

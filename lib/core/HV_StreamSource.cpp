@@ -6,6 +6,7 @@
 #include "lib/core/HV_FileHandle.h"
 #include "lib/core/HV_Exception.h"
 #include "lib/core/HV_FileName.h"
+#include "lib/core/HV_ScopeGuard.h"
 
 #include <algorithm>
 #include <cstring>
@@ -143,6 +144,7 @@ class HVMemoryMappedFileStreamSourceReference : public HVSeekableStreamSourceRef
 public:
     HVMemoryMappedFileStreamSourceReference(const HVFileName& aName, int Options) : Name(aName)
     {
+        const auto CloseOnFailure = HVOnUnwinding([this] { Close(); });
         try
         {
             Handle = HVLOW_WINBASE::CreateFile(Name.GetName().GetChars(), GENERIC_READ, FILE_SHARE_READ, nullptr,
@@ -154,13 +156,7 @@ public:
         }
         catch (HVException& E)
         {
-            Close();
             E.AppendMessage(OpeningContext(Name));
-            throw;
-        }
-        catch (...)
-        {
-            Close();
             throw;
         }
     }

@@ -7,6 +7,7 @@
 #include "lib/core/HV_Debug.h"
 #include "lib/core/HV_ErrorReport.h"
 #include "lib/core/HV_Exception.h"
+#include "lib/core/HV_ScopeGuard.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -207,16 +208,9 @@ public:
             Owner.DrawingDC = Acquired = HVLOW_WINUSER::GetDC(AcquiredFrom);
         }
         Started = true;
-        try
-        {
-            HVLOW_WINGDI::SetBkColor(Owner.DrawingDC, Owner.BackgroundColor);
-            HVLOW_WINGDI::SetBkMode(Owner.DrawingDC, OPAQUE);
-        }
-        catch (...)
-        {
-            End();
-            throw;
-        }
+        const auto EndOnFailure = HVOnUnwinding([this] { End(); });
+        HVLOW_WINGDI::SetBkColor(Owner.DrawingDC, Owner.BackgroundColor);
+        HVLOW_WINGDI::SetBkMode(Owner.DrawingDC, OPAQUE);
     }
     ~DrawingScope() { End(); }
     DrawingScope(const DrawingScope&) = delete;
@@ -250,19 +244,14 @@ HVTerminalWindow::HVTerminalWindow(HWND Parent, int ShowCommand)
                                          HVLOW_WIN_GetProgramInstanceHandle(), this);
     HVAssert(hMainWindow);
     Window = hMainWindow;
-    try
-    {
-        MeasureFont();
-        HVLOW_WINUSER::ShowWindow(Window, ShowCommand);
-        HVLOW_WINUSER::UpdateWindow(Window);
-        UpdateVisibleGrid();
-    }
-    catch (...)
-    {
+    const auto DestroyOnFailure = HVOnUnwinding([this] {
         DestroyedByOwner = true;
         ::DestroyWindow(Window);
-        throw;
-    }
+    });
+    MeasureFont();
+    HVLOW_WINUSER::ShowWindow(Window, ShowCommand);
+    HVLOW_WINUSER::UpdateWindow(Window);
+    UpdateVisibleGrid();
 }
 
 HVTerminalWindow::~HVTerminalWindow()
@@ -340,17 +329,11 @@ void HVTerminalWindow::MeasureFont()
 {
     HDC DC = HVLOW_WINUSER::GetDC(Window);
     TEXTMETRICA Metrics = {};
-    try
     {
+        const auto Release = HVOnScopeExit([&] { ::ReleaseDC(Window, DC); });
         HVLOW_WINGDI::SelectObject(DC, TerminalFonts::Get()[0]);
         HVLOW_WINGDI::GetTextMetrics(DC, &Metrics);
     }
-    catch (...)
-    {
-        ::ReleaseDC(Window, DC);
-        throw;
-    }
-    ::ReleaseDC(Window, DC);
     CharacterWidth = std::max(1, static_cast<int>(Metrics.tmAveCharWidth));
     LineHeight = std::max(1, static_cast<int>(Metrics.tmHeight + Metrics.tmExternalLeading));
 }
@@ -473,17 +456,9 @@ LRESULT HVTerminalWindow::HandleMessage(UINT Message, WPARAM wParam, LPARAM lPar
         PAINTSTRUCT Paint;
         HDC hDC = ::BeginPaint(Window, &Paint);
         HVAssert(hDC);
-        try
-        {
-            DrawingScope Scope(*this, hDC);
-            Repaint(true);
-        }
-        catch (...)
-        {
-            ::EndPaint(Window, &Paint);
-            throw;
-        }
-        ::EndPaint(Window, &Paint);
+        const auto EndPainting = HVOnScopeExit([&] { ::EndPaint(Window, &Paint); });
+        const DrawingScope Scope(*this, hDC);
+        Repaint(true);
         return 0;
     }
     case WM_CHAR:

@@ -53,8 +53,8 @@ HVFO_Range HVFO_Block::ComputeHeightRange()
 
 void HVFO_Block::CreateRenderObjects(HVFO_ContentArea& Area)
 {
-    Area.AddRenderObject(new HVFO_RenderObject(Options, HVRectangleDouble(0, 0, Area.GetFreeWidth(),
-                                                                          Area.GetFreeHeight())),
+    Area.AddRenderObject(std::make_unique<HVFO_RenderObject>(
+                             Options, HVRectangleDouble(0, 0, Area.GetFreeWidth(), Area.GetFreeHeight())),
                          0);
 }
 

@@ -36,9 +36,10 @@ HVFO_Block* HVFO_BlockStream::GetBlock(int BlockIndex) const
     return Ref->Blocks.at(static_cast<size_t>(BlockIndex));
 }
 
-void HVFO_BlockStream::AppendBlock(HVFO_Block* Block)
+void HVFO_BlockStream::AppendBlock(std::unique_ptr<HVFO_Block> Block)
 {
-    Ref->Blocks.push_back(Block);
+    Ref->Blocks.push_back(Block.get());
+    Block.release();
 }
 
 HVFO_DistributionContext* HVFO_BlockStream::GetContext() const

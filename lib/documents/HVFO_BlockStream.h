@@ -20,8 +20,7 @@ public:
 
     int GetNumBlocks() const;
     HVFO_Block* GetBlock(int BlockIndex) const;
-    // Takes ownership.
-    void AppendBlock(HVFO_Block* Block);
+    void AppendBlock(std::unique_ptr<HVFO_Block> Block);
 
     // The largest minimum and the largest maximum of the blocks' widths: the widest block decides.
     HVFO_Range GetWidthRange() const;

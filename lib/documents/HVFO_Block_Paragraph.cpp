@@ -320,8 +320,9 @@ void HVFO_Line::Underline(HVFO_ContentArea& Area, const HVFO_FlowObject& Object)
     Stroke.AddPoint(HVPoint2DDouble(0, UnderlineOffset));
     Stroke.AddPoint(HVPoint2DDouble(Width, UnderlineOffset));
     Stroke.EndSegment();
-    Area.AddRenderObject(new HVFO_RenderObject_Line(Options, HVRectangleDouble(0, 0, Width, Area.GetFreeHeight()),
-                                                    Stroke, UnderlineThickness, Object.GetStyle().TextColor),
+    Area.AddRenderObject(std::make_unique<HVFO_RenderObject_Line>(
+                             Options, HVRectangleDouble(0, 0, Width, Area.GetFreeHeight()), Stroke, UnderlineThickness,
+                             Object.GetStyle().TextColor),
                          0);
 }
 

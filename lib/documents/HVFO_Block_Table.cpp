@@ -324,8 +324,8 @@ void HVFO_Block_Table::RenderCell(HVFO_ContentArea& CellArea, CellInfoStruct& Ce
     };
     for (const auto& Border : Borders)
         if (Border.Thickness > 1e-6)
-            CellArea.AddRenderObject(new HVFO_RenderObject_Line(Cell.Options, R, Border.Line, Border.Thickness,
-                                                                Border.Color),
+            CellArea.AddRenderObject(std::make_unique<HVFO_RenderObject_Line>(Cell.Options, R, Border.Line,
+                                                                              Border.Thickness, Border.Color),
                                      BorderLayer);
 
     CellArea.CutTop(Style.CellTopMargin);

@@ -1,6 +1,7 @@
 #include "lib/documents/HVFO_ContentArea.h"
 
 #include "lib/core/HV_Debug.h"
+#include "lib/core/HV_ScopeGuard.h"
 #include "lib/documents/HVFO_DistributionContext.h"
 #include "lib/documents/HVFO_FormattedDocument.h"
 #include "lib/documents/HVFO_Page.h"
@@ -22,26 +23,6 @@ void DeleteRenderObjects(HVFO_RenderObject* First)
     }
 }
 
-// Keeps the clipping of an area that holds an oversized block for the length of its drawing.
-class ClippingBracket
-{
-public:
-    ClippingBracket(HVPICCanvas& aCanvas, bool Clips, const HVRectangleDouble& R) : Canvas(Clips ? &aCanvas : nullptr)
-    {
-        if (Canvas)
-            Canvas->PushClippingPolygon(HVCGPolygon(R));
-    }
-    ClippingBracket(const ClippingBracket&) = delete;
-    ClippingBracket& operator=(const ClippingBracket&) = delete;
-    ~ClippingBracket()
-    {
-        if (Canvas)
-            Canvas->PopClippingPolygon();
-    }
-
-private:
-    HVPICCanvas* Canvas;
-};
 } // namespace
 
 HVFO_ContentArea::HVFO_ContentArea(HVFO_Page* aContainingPage, const HVRectangleDouble& anArea, int aFlags)
@@ -65,18 +46,15 @@ HVFO_ContentArea::~HVFO_ContentArea()
     }
 }
 
-void HVFO_ContentArea::AddRenderObject(HVFO_RenderObject* NewRenderObject, int Layer)
+void HVFO_ContentArea::AddRenderObject(std::unique_ptr<HVFO_RenderObject> NewRenderObject, int Layer)
 {
     HVAssertText(NewRenderObject->NextSibling == nullptr, "NewRenderObject->NextSibling == NULL");
     NewRenderObject->MoveBy(FreeArea.Origin.X, FreeArea.Origin.Y);
     HVFO_RenderObject** List = Layer == 0 ? &RenderObjects : Layer == 1 ? &OverlayRenderObjects : nullptr;
     if (not List)
-    {
-        delete NewRenderObject;
         return;
-    }
     NewRenderObject->NextSibling = *List;
-    *List = NewRenderObject;
+    *List = NewRenderObject.release();
 }
 
 void HVFO_ContentArea::SetBackgroundColor(HVRColor Color)
@@ -85,12 +63,12 @@ void HVFO_ContentArea::SetBackgroundColor(HVRColor Color)
     Flags |= caHasBackground;
 }
 
-HVFO_ContentArea* HVFO_ContentArea::AddChild(HVFO_ContentArea* ChildContentArea)
+HVFO_ContentArea* HVFO_ContentArea::AddChild(std::unique_ptr<HVFO_ContentArea> ChildContentArea)
 {
     HVAssertText(ChildContentArea->NextSibling == nullptr, "ChildContentArea->NextSibling == NULL");
     ChildContentArea->NextSibling = FirstChild;
-    FirstChild = ChildContentArea;
-    return ChildContentArea;
+    FirstChild = ChildContentArea.release();
+    return FirstChild;
 }
 
 // A negative amount grows the free area on that side (lines closer than their height, text overflowing a
@@ -146,7 +124,7 @@ HVFO_ContentArea* HVFO_ContentArea::AddLeftArea(double Width)
 
 HVFO_ContentArea* HVFO_ContentArea::AddChildArea(const HVRectangleDouble& Rectangle)
 {
-    return AddChild(new HVFO_ContentArea(ContainingPage, Rectangle, 0));
+    return AddChild(std::make_unique<HVFO_ContentArea>(ContainingPage, Rectangle, 0));
 }
 
 HVFO_ContentArea* HVFO_ContentArea::GetNextArea(const TOCNameInfoType& Names, HVFO_DistributionContext& Context)
@@ -237,7 +215,14 @@ void HVFO_ContentArea::DrawRenderObjects(HVPICCanvas& Canvas, double X, double Y
     const HVRectangleDouble R = GetCanvasRectangle(X, Y);
     if (IsOutsideCanvas(Canvas, R))
         return;
-    const ClippingBracket Clipping(Canvas, (Flags & caClipsContent) != 0, R);
+    // An area that holds an oversized block keeps its clipping for the length of its drawing.
+    const bool Clips = (Flags & caClipsContent) != 0;
+    if (Clips)
+        Canvas.PushClippingPolygon(HVCGPolygon(R));
+    const auto Unclip = HVOnScopeExit([&Canvas, Clips] {
+        if (Clips)
+            Canvas.PopClippingPolygon();
+    });
     if (Pass == 0)
     {
         for (const HVFO_RenderObject* Object = RenderObjects; Object; Object = Object->NextSibling)

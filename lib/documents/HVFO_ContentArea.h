@@ -16,6 +16,7 @@
 #include "lib/gdi/HVR_Color.h"
 
 #include <cstdint>
+#include <memory>
 
 class HVPICCanvas;
 class HVFO_Page;
@@ -72,16 +73,16 @@ public:
     // Whether a group that did not fit into this area, while it held nothing, would fit any other: it would not.
     bool IsLargestArea() const { return true; }
 
-    // Takes ownership. The object is positioned relative to the free area; the area stores it in its own
-    // coordinates. Layer 0 is drawn before the child areas, layer 1 over everything; other layers store nothing.
-    void AddRenderObject(HVFO_RenderObject* NewRenderObject, int Layer);
+    // The object is positioned relative to the free area; the area stores it in its own coordinates. Layer 0 is
+    // drawn before the child areas, layer 1 over everything; other layers store nothing.
+    void AddRenderObject(std::unique_ptr<HVFO_RenderObject> NewRenderObject, int Layer);
     void SetBackgroundColor(HVRColor Color);
     void SetLinkTarget(const HVString& aLinkTarget) { LinkTarget = aLinkTarget; }
     void SetIdPath(const HVString& anIdPath) { IdPath = anIdPath; }
     void SetFlags(int aFlags) { Flags = aFlags; }
 
-    // Takes ownership of the child and returns it.
-    HVFO_ContentArea* AddChild(HVFO_ContentArea* ChildContentArea);
+    // Returns the child.
+    HVFO_ContentArea* AddChild(std::unique_ptr<HVFO_ContentArea> ChildContentArea);
 
     // Take a strip off the free area and return it; a strip is never larger than the free space it came from.
     HVRectangleDouble CutTop(double Height);

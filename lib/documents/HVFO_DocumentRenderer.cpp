@@ -2,6 +2,7 @@
 
 #include "lib/core/HV_Debug.h"
 #include "lib/core/HV_Exception.h"
+#include "lib/core/HV_ScopeGuard.h"
 #include "lib/documents/HVFO_Block.h"
 #include "lib/documents/HVFO_DistributeBlockStream.h"
 #include "lib/documents/HVFO_DistributionContext.h"
@@ -79,14 +80,17 @@ void HVFO_DocumentRenderer::Repaginate(HVPICCanvas& Canvas, double SuggestedPage
     }
     try
     {
+        // Whatever the failure, nothing of the layout stays.
+        const auto ForgetOnFailure = HVOnUnwinding([this] {
+            FormattingFailed = true;
+            FailureDocumentLaidOut = false;
+            FailureDocument.reset();
+            FormattedDocument.Reset(HVRectangleDouble());
+        });
         LayOut(Document, Canvas, SuggestedPageWidth, SuggestedPageHeight);
     }
     catch (const HVException& Error)
     {
-        FormattingFailed = true;
-        FailureDocumentLaidOut = false;
-        FailureDocument.reset();
-        FormattedDocument.Reset(HVRectangleDouble());
         try
         {
             FailureDocument = std::make_unique<HVFO_Document>(MakeFailureDocument(Document, Error));
@@ -95,14 +99,6 @@ void HVFO_DocumentRenderer::Repaginate(HVPICCanvas& Canvas, double SuggestedPage
         catch (...)
         {
         }
-        throw;
-    }
-    catch (...)
-    {
-        FormattingFailed = true;
-        FailureDocumentLaidOut = false;
-        FailureDocument.reset();
-        FormattedDocument.Reset(HVRectangleDouble());
         throw;
     }
 }

@@ -126,7 +126,7 @@ double HVFO_FlowObject_Text::GetDescentFraction()
 
 void HVFO_FlowObject_Text::CreateRenderObjects(HVFO_ContentArea& Area, const HVRectangleDouble& Rect)
 {
-    Area.AddRenderObject(new HVFO_RenderObject_Text(GetOptions(), Rect, Text), 0);
+    Area.AddRenderObject(std::make_unique<HVFO_RenderObject_Text>(GetOptions(), Rect, Text), 0);
 }
 
 void HVFO_FlowObject_Text::WriteHTML(HVFO_ExportDocumentToHTML_ExportContext& ExportContext)
@@ -161,9 +161,11 @@ HVFO_FlowObject_PageRefFixupText::HVFO_FlowObject_PageRefFixupText(HVFO_Distribu
 
 void HVFO_FlowObject_PageRefFixupText::CreateRenderObjects(HVFO_ContentArea& Area, const HVRectangleDouble& Rect)
 {
-    auto* Reference = new HVFO_RenderObject_Text_PageRefFixup(GetOptions(), Rect, ReservedText, TargetPageId);
-    Area.AddRenderObject(Reference, 0);
-    Context->AddPageReferenceFixup(Reference);
+    auto Reference = std::make_unique<HVFO_RenderObject_Text_PageRefFixup>(GetOptions(), Rect, ReservedText,
+                                                                           TargetPageId);
+    HVFO_RenderObject_Text_PageRefFixup* const Fixup = Reference.get();
+    Area.AddRenderObject(std::move(Reference), 0);
+    Context->AddPageReferenceFixup(Fixup);
 }
 
 void HVFO_FlowObject_PageRefFixupText::WriteHTML(HVFO_ExportDocumentToHTML_ExportContext&)
@@ -236,8 +238,8 @@ HVPoint2DInt32 HVFO_FlowObject_Img::GetPixelSize(double Width, double Height) co
 
 void HVFO_FlowObject_Img::CreateRenderObjects(HVFO_ContentArea& Area, const HVRectangleDouble& Rect)
 {
-    Area.AddRenderObject(new HVFO_RenderObject_Img(GetOptions(), Rect, Context->GetImageCache(), Source,
-                                                   GetPixelSize(Rect.Extent.X, Rect.Extent.Y)),
+    Area.AddRenderObject(std::make_unique<HVFO_RenderObject_Img>(GetOptions(), Rect, Context->GetImageCache(), Source,
+                                                                 GetPixelSize(Rect.Extent.X, Rect.Extent.Y)),
                          0);
 }
 
@@ -260,7 +262,7 @@ void HVFO_FlowObject_Img::WriteHTML(HVFO_ExportDocumentToHTML_ExportContext& Exp
 
 void HVFO_FlowObject_Picture::CreateRenderObjects(HVFO_ContentArea& Area, const HVRectangleDouble& Rect)
 {
-    Area.AddRenderObject(new HVFO_RenderObject_Picture(GetOptions(), Rect, Picture), 0);
+    Area.AddRenderObject(std::make_unique<HVFO_RenderObject_Picture>(GetOptions(), Rect, Picture), 0);
 }
 
 void HVFO_FlowObject_Picture::WriteHTML(HVFO_ExportDocumentToHTML_ExportContext& ExportContext)
@@ -283,7 +285,7 @@ void HVFO_FlowObject_Picture::WriteHTML(HVFO_ExportDocumentToHTML_ExportContext&
 
 void HVFO_FlowObject_Error::CreateRenderObjects(HVFO_ContentArea& Area, const HVRectangleDouble& Rect)
 {
-    Area.AddRenderObject(new HVFO_RenderObject_Error(GetOptions(), Rect), 0);
+    Area.AddRenderObject(std::make_unique<HVFO_RenderObject_Error>(GetOptions(), Rect), 0);
 }
 
 void HVFO_FlowObject_Error::WriteHTML(HVFO_ExportDocumentToHTML_ExportContext& ExportContext)
@@ -324,15 +326,13 @@ void HVFO_FlowObject_Space::WriteHTML(HVFO_ExportDocumentToHTML_ExportContext& E
 // ---- Inline tables ----------------------------------------------------------------------------------------------
 
 HVFO_FlowObject_Block::HVFO_FlowObject_Block(HVFO_DistributionContext* aContext,
-                                             const HVFO_FormattingOptions& anOptions, HVFO_Block* aBlock)
-    : HVFO_FlowObject(aContext, anOptions), Block(aBlock)
+                                             const HVFO_FormattingOptions& anOptions,
+                                             std::unique_ptr<HVFO_Block> aBlock)
+    : HVFO_FlowObject(aContext, anOptions), Block(std::move(aBlock))
 {
 }
 
-HVFO_FlowObject_Block::~HVFO_FlowObject_Block()
-{
-    delete Block;
-}
+HVFO_FlowObject_Block::~HVFO_FlowObject_Block() = default;
 
 HVFO_Range HVFO_FlowObject_Block::GetWidthRange(double)
 {

@@ -17,6 +17,7 @@
 #include "lib/graphics/HVPIC_Picture.h"
 
 #include <cstdint>
+#include <memory>
 
 class HVFO_Block;
 class HVFO_ContentArea;
@@ -235,9 +236,8 @@ private:
 class HVFO_FlowObject_Block : public HVFO_FlowObject
 {
 public:
-    // Takes ownership of the block.
     HVFO_FlowObject_Block(HVFO_DistributionContext* aContext, const HVFO_FormattingOptions& anOptions,
-                          HVFO_Block* aBlock);
+                          std::unique_ptr<HVFO_Block> aBlock);
     ~HVFO_FlowObject_Block() override;
 
     HVFO_Range GetWidthRange(double Height) override;
@@ -249,8 +249,8 @@ public:
     void CollectFormattingOptions(HVFO_FormattingOptionsCollector& Collector) override;
     void ResolveFixupText(const HVFO_TextFixupDictionary& Dictionary) override;
 
-    HVFO_Block* GetBlock() const { return Block; }
+    HVFO_Block* GetBlock() const { return Block.get(); }
 
 private:
-    HVFO_Block* Block;
+    std::unique_ptr<HVFO_Block> Block;
 };

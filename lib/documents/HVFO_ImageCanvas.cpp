@@ -1,20 +1,14 @@
 #include "lib/documents/HVFO_ImageCanvas.h"
 
 #include "lib/core/HVLOW_WINGDI.h"
+#include "lib/core/HV_ScopeGuard.h"
 #include "lib/graphics/HVPIC_DeviceContextCanvas.h"
 
 HVFO_ImageCanvas::SelectedImage::SelectedImage(const HVIMG_Image& Image)
     : DC(HVLOW_WINGDI::CreateCompatibleDC(nullptr))
 {
-    try
-    {
-        PreviousBitmap = HVLOW_WINGDI::SelectObject(DC, Image.GetBitmapHandle());
-    }
-    catch (...)
-    {
-        ::DeleteDC(DC);
-        throw;
-    }
+    const auto DeleteOnFailure = HVOnUnwinding([this] { ::DeleteDC(DC); });
+    PreviousBitmap = HVLOW_WINGDI::SelectObject(DC, Image.GetBitmapHandle());
 }
 
 HVFO_ImageCanvas::SelectedImage::~SelectedImage()

@@ -19,13 +19,13 @@ HVFO_Page::~HVFO_Page()
     }
 }
 
-void HVFO_Page::AddTopLevelContentArea(HVFO_ContentArea* TopLevelContentArea, const HVString& Name)
+void HVFO_Page::AddTopLevelContentArea(std::unique_ptr<HVFO_ContentArea> TopLevelContentArea, const HVString& Name)
 {
     HVAssertText(TopLevelContentArea->NextSibling == nullptr, "TopLevelContentArea->NextSibling == NULL");
     if (Name.IsNull() and not FirstDefaultContentArea)
-        FirstDefaultContentArea = TopLevelContentArea;
+        FirstDefaultContentArea = TopLevelContentArea.get();
     TopLevelContentArea->NextSibling = TopLevelAreas;
-    TopLevelAreas = TopLevelContentArea;
+    TopLevelAreas = TopLevelContentArea.release();
 }
 
 HVFO_ContentArea* HVFO_Page::GetFirstDefaultContentArea() const

@@ -9,6 +9,8 @@
 #include "lib/documents/HVFO_ContentArea.h"
 #include "lib/documents/HVFO_FormattingOptions.h"
 
+#include <memory>
+
 class HVPICCanvas;
 class HVFO_FormattedDocument;
 class HVFO_PageSequenceGenerator;
@@ -25,8 +27,8 @@ public:
     HVFO_FormattedDocument* GetFormattedDocument() const { return FormattedDocument; }
     const HVFO_FormattingOptions& GetOptions() const { return Options; }
 
-    // Takes ownership. The first area added without a name becomes the page's first default area.
-    void AddTopLevelContentArea(HVFO_ContentArea* TopLevelContentArea, const HVString& Name);
+    // The first area added without a name becomes the page's first default area.
+    void AddTopLevelContentArea(std::unique_ptr<HVFO_ContentArea> TopLevelContentArea, const HVString& Name);
     HVFO_ContentArea* GetFirstDefaultContentArea() const;
     // The top-level areas, most recently added first.
     HVFO_ContentArea* GetFirstTopLevelArea() const { return TopLevelAreas; }

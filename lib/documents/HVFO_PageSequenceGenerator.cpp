@@ -7,6 +7,8 @@
 #include "lib/documents/HVFO_FormattedDocument.h"
 #include "lib/documents/HVFO_Page.h"
 
+#include <memory>
+
 HVFO_PageSequenceGenerator::HVFO_PageSequenceGenerator(HVFO_DistributionContext* aContext,
                                                        const HVFO_FormattingOptions& anOptions)
     : Options(anOptions), Context(aContext)
@@ -61,9 +63,10 @@ HVFO_Page* HVFO_PageSequenceGenerator::NewPage(const TOCNameInfoType& Names)
     Context->PageNumberText = FormatPageNumber(PageNumber);
 
     HVFO_Page* Page = new HVFO_Page(ContainingDocument, *this);
-    HVFO_ContentArea* DefaultArea = new HVFO_ContentArea(Page, ContainingDocument->GetPageArea(),
-                                                         HVFO_ContentArea::DefaultAreaFlags);
-    Page->AddTopLevelContentArea(DefaultArea, HVString());
+    auto OwnedArea = std::make_unique<HVFO_ContentArea>(Page, ContainingDocument->GetPageArea(),
+                                                        HVFO_ContentArea::DefaultAreaFlags);
+    HVFO_ContentArea* const DefaultArea = OwnedArea.get();
+    Page->AddTopLevelContentArea(std::move(OwnedArea), HVString());
     if (Context->IsPaginated())
         PlaceFrames(*DefaultArea);
     return Page;

@@ -217,7 +217,7 @@ void HVFO_DocumentParser::ReadSection(const HVXML_Node& Section, HVFO_ParsedDocu
             HVAssertText(false, "false");
     }
     EndElement();
-    Document.AddSection(HVFO_ParsedDocumentSection(&Context, Stream, Generator.release()));
+    Document.AddSection(HVFO_ParsedDocumentSection(&Context, Stream, std::move(Generator)));
 }
 
 void HVFO_DocumentParser::ReadPageSequenceGenerator(const HVXML_Node& Element, HVFO_PageSequenceGenerator& Generator)
@@ -334,7 +334,7 @@ void HVFO_DocumentParser::AppendBlock(const HVXML_Node& Element, std::unique_ptr
                                       HVFO_BlockStream& Stream)
 {
     Block->SetPageId(Element.GetAttributeValue("pageid", HVString()));
-    Stream.AppendBlock(Block.release());
+    Stream.AppendBlock(std::move(Block));
 }
 
 std::unique_ptr<HVFO_Block_Paragraph> HVFO_DocumentParser::ReadParagraph(const HVXML_Node& Element)
@@ -377,7 +377,7 @@ std::unique_ptr<HVFO_Block_Table> HVFO_DocumentParser::ReadTable(const HVXML_Nod
             if (Name == "hvfo_blockcell")
                 ReadBlocks(*Cell, Stream);
             else if (Name == "hvfo_flowcell")
-                Stream.AppendBlock(ReadParagraph(*Cell).release());
+                Stream.AppendBlock(ReadParagraph(*Cell));
             else
                 HVAssertText(false, "false");
             // A span below one is one column; the columns of a row are bounded, so a span cannot make the table
@@ -564,9 +564,7 @@ void HVFO_DocumentParser::ReadPicture(const HVXML_Node& Element, HVFO_Block_Para
 
 void HVFO_DocumentParser::ReadInlineTable(const HVXML_Node& Element, HVFO_Block_Paragraph& P)
 {
-    std::unique_ptr<HVFO_Block_Table> Table = ReadTable(Element);
-    P.AppendFlowObject(new HVFO_FlowObject_Block(&Context, Factory.GetFormattingOptions(), Table.get()));
-    Table.release();
+    P.AppendFlowObject(new HVFO_FlowObject_Block(&Context, Factory.GetFormattingOptions(), ReadTable(Element)));
     PendingWhitespace = false;
 }
 

@@ -15,11 +15,10 @@ struct HVFO_ParsedDocumentSection::HVFO_ParsedDocumentSectionImp
 
 HVFO_ParsedDocumentSection::HVFO_ParsedDocumentSection(HVFO_DistributionContext* aContext,
                                                        const HVFO_BlockStream& aBlockStream,
-                                                       HVFO_PageSequenceGenerator* aGenerator)
+                                                       std::unique_ptr<HVFO_PageSequenceGenerator> aGenerator)
 {
-    std::unique_ptr<HVFO_PageSequenceGenerator> Owned(aGenerator);
     Ref = std::make_shared<HVFO_ParsedDocumentSectionImp>(
-        HVFO_ParsedDocumentSectionImp{aContext, aBlockStream, std::move(Owned)});
+        HVFO_ParsedDocumentSectionImp{aContext, aBlockStream, std::move(aGenerator)});
 }
 
 HVFO_BlockStream HVFO_ParsedDocumentSection::GetBlockStream() const

@@ -19,9 +19,8 @@ class HVFO_PageSequenceGenerator;
 class HVFO_ParsedDocumentSection
 {
 public:
-    // Takes ownership of the generator.
     HVFO_ParsedDocumentSection(HVFO_DistributionContext* aContext, const HVFO_BlockStream& aBlockStream,
-                               HVFO_PageSequenceGenerator* aGenerator);
+                               std::unique_ptr<HVFO_PageSequenceGenerator> aGenerator);
 
     HVFO_BlockStream GetBlockStream() const;
     // Still owned by the section.

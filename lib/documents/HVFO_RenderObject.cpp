@@ -59,14 +59,8 @@ void HVFO_RenderObject::CollectTextWords(HVFO_ExportDocumentToText_WordInfoTable
 {
 }
 
-HVFO_RenderObject::GraphicsStateBracket::GraphicsStateBracket(HVPICCanvas& aCanvas)
-    : Canvas(aCanvas), StateIndex(aCanvas.PushGraphicsState())
+void HVFO_RenderObject::PopGraphicsStateQuietly(HVPICCanvas& Canvas, int32_t StateIndex) noexcept
 {
-}
-
-HVFO_RenderObject::GraphicsStateBracket::~GraphicsStateBracket()
-{
-    // A destructor must not throw; the canvas's device reports its own failures when it is next used.
     try
     {
         Canvas.PopGraphicsState(StateIndex);

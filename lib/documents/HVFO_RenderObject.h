@@ -74,20 +74,12 @@ protected:
     // The top of a text that stands on the placed area's lower edge: the style's font height above it.
     double GetTextTop(const HVRectangleDouble& PlacedArea) const;
 
-    // Pushes a graphics state for the life of the object and pops it again, also when drawing throws, so that
-    // what an object sets inside stays inside.
-    class GraphicsStateBracket
-    {
-    public:
-        explicit GraphicsStateBracket(HVPICCanvas& aCanvas);
-        GraphicsStateBracket(const GraphicsStateBracket&) = delete;
-        GraphicsStateBracket& operator=(const GraphicsStateBracket&) = delete;
-        ~GraphicsStateBracket();
-
-    private:
-        HVPICCanvas& Canvas;
-        int32_t StateIndex;
-    };
+    // Pops a graphics state an object pushed, from a scope guard, so that what an object sets inside stays inside
+    // also when drawing throws:
+    //     const auto Restore = HVOnScopeExit([&Canvas, State = Canvas.PushGraphicsState()] {
+    //         PopGraphicsStateQuietly(Canvas, State); });
+    // A failing pop is not passed on: the canvas's device reports its own failures when it is next used.
+    static void PopGraphicsStateQuietly(HVPICCanvas& Canvas, int32_t StateIndex) noexcept;
 
 private:
     HVFO_FormattingOptions Options;

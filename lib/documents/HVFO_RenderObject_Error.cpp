@@ -5,6 +5,8 @@
 #include "lib/graphics/HVIMG_Image.h"
 #include "lib/graphics/HVPIC_Canvas.h"
 
+#include "lib/core/HV_ScopeGuard.h"
+
 #include <cmath>
 
 namespace
@@ -27,7 +29,8 @@ HVPoint2DDouble NaturalSizeInMillimeters(const HVIMG_Image& Image, const HVPICCa
 void HVFO_RenderObject_Error::Draw(HVPICCanvas& Canvas, double OffsetX, double OffsetY) const
 {
     const HVRectangleDouble R = GetPlacedArea(OffsetX, OffsetY);
-    GraphicsStateBracket Bracket(Canvas);
+    const auto Restore = HVOnScopeExit(
+        [&Canvas, State = Canvas.PushGraphicsState()] { PopGraphicsStateQuietly(Canvas, State); });
     Canvas.SetHorizontalAlignment(1);
     Canvas.SetVerticalAlignment(1);
     Canvas.SetLineWidth(FrameLineWidth);

@@ -1,6 +1,7 @@
 #include "lib/documents/HVFO_RenderObject_Picture.h"
 
 #include "lib/core/HV_Debug.h"
+#include "lib/core/HV_ScopeGuard.h"
 #include "lib/graphics/HVPIC_Canvas.h"
 #include "lib/graphics/HVPIC_CanvasSectionCanvas.h"
 
@@ -17,7 +18,8 @@ void HVFO_RenderObject_Picture::Draw(HVPICCanvas& Canvas, double OffsetX, double
     if (Picture.IsNull())
         return;
 
-    GraphicsStateBracket Bracket(Canvas);
+    const auto Restore = HVOnScopeExit(
+        [&Canvas, State = Canvas.PushGraphicsState()] { PopGraphicsStateQuietly(Canvas, State); });
     // The section canvas brackets its own state and clipping on the page canvas, so it goes before the page
     // canvas's state is popped.
     HVPIC_CanvasSectionCanvas Section(Canvas, GetPlacedArea(OffsetX, OffsetY));

@@ -14,9 +14,11 @@
 #include "lib/gui/HVF_LabelGlyph.h"
 #include "lib/gui/HVF_Message.h"
 
+#include "lib/core/HV_ScopeGuard.h"
 #include "lib/core/HV_StringStream.h"
 
 #include <cctype>
+#include <memory>
 
 namespace {
 
@@ -127,19 +129,17 @@ ToolbarGlyph* PrintPreviewDialogBox::CreateToolbar()
 
 Glyph* PrintPreviewDialogBox::CreateContentGlyph()
 {
-    Grid = new HVFOxHVF_PrintPreviewPageDisplayGlyph(Document);
-    ToolbarGlyph* Toolbar = nullptr;
-    try
-    {
-        Toolbar = CreateToolbar();
-    }
-    catch (...)
-    {
-        delete Grid;
-        Grid = nullptr;
-        throw;
-    }
-    auto* Manager = new PrintPreviewManagerGlyph(this, Toolbar, new BorderGlyph(Grid, HVString(), 0, 0, 0, 3));
+    // Each glyph is this function's until the glyph that holds it is made.
+    auto OwnedGrid = std::make_unique<HVFOxHVF_PrintPreviewPageDisplayGlyph>(Document);
+    Grid = OwnedGrid.get();
+    const auto ForgetGridOnFailure = HVOnUnwinding([this] { Grid = nullptr; });
+    std::unique_ptr<ToolbarGlyph> OwnedToolbar(CreateToolbar());
+    auto BorderedGrid = std::make_unique<BorderGlyph>(OwnedGrid.get(), HVString(), 0, 0, 0, 3);
+    OwnedGrid.release();
+    ToolbarGlyph* const Toolbar = OwnedToolbar.get();
+    // The manager takes the toolbar first and the bordered grid last: a failure between leaves the grid here.
+    auto* Manager = new PrintPreviewManagerGlyph(this, OwnedToolbar.release(), BorderedGrid.get());
+    BorderedGrid.release();
     Manager->SetFocusChild(Toolbar);
     UpdateLabel();
     return new DialogActionGlyph(Manager);
@@ -324,15 +324,7 @@ void PrintPreviewManagerGlyph::HandleDownKeyMessage(HVFDownKeyMessage& Message, 
 void ShowPrintPreviewDialog(const HVFO_Document& Document)
 {
     HVF_Help_DisableHelp();
-    try
-    {
-        PrintPreviewDialogBox Dialog(Document);
-        Dialog.Open();
-    }
-    catch (...)
-    {
-        HVF_Help_EnableHelp();
-        throw;
-    }
-    HVF_Help_EnableHelp();
+    const auto EnableHelp = HVOnScopeExit([] { HVF_Help_EnableHelp(); });
+    PrintPreviewDialogBox Dialog(Document);
+    Dialog.Open();
 }

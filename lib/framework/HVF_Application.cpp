@@ -30,6 +30,7 @@
 #include "lib/core/HV_Exception.h"
 #include "lib/core/HV_FileName.h"
 #include "lib/core/HV_Initialization.h"
+#include "lib/core/HV_ScopeGuard.h"
 
 #include <exception>
 #include <new>
@@ -426,27 +427,19 @@ void HVFApplication::RunMessageLoop(HWND Filter)
     HVAssertText(IsValid(), "IsValid()");
     const int Level = ++NumberMessageLoopsActive;
     ExitFlags[Level] = false;
-    try
+    const auto Leave = HVOnScopeExit([this] { --NumberMessageLoopsActive; });
+    while (true)
     {
-        while (true)
-        {
-            RunIdleProcessing(Filter);
-            // A deferred action may have ended the loop: the loop must not wait for input first.
-            if (ExitFlags[Level])
-                break;
-            if (not ProcessNextMessage(Filter))
-                break;
-            if (ExitFlags[Level])
-                break;
-        }
-    }
-    catch (...)
-    {
-        --NumberMessageLoopsActive;
-        throw;
+        RunIdleProcessing(Filter);
+        // A deferred action may have ended the loop: the loop must not wait for input first.
+        if (ExitFlags[Level])
+            break;
+        if (not ProcessNextMessage(Filter))
+            break;
+        if (ExitFlags[Level])
+            break;
     }
     HVAssertText(NumberMessageLoopsActive > 0, "NumberMessageLoopsActive > 0");
-    --NumberMessageLoopsActive;
 }
 
 void HVFApplication::RunModalMessageLoop()

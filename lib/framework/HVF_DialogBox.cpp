@@ -15,6 +15,7 @@
 #include "lib/core/HV_CancelCurrentOperationException.h"
 #include "lib/core/HV_Debug.h"
 #include "lib/core/HV_Numeric.h"
+#include "lib/core/HV_ScopeGuard.h"
 
 #include <algorithm>
 #include <climits>
@@ -150,16 +151,10 @@ void HVFDialogBox::Open()
     if (Mode == dmModal)
     {
         RunningModalLoop = true;
-        try
         {
+            const auto Reset = HVOnScopeExit([this] { RunningModalLoop = false; });
             HVFGetApplicationServices().RunModalMessageLoop();
         }
-        catch (...)
-        {
-            RunningModalLoop = false;
-            throw;
-        }
-        RunningModalLoop = false;
         // The quit message ends the loop without closing the dialog: nobody answered it, so it did not succeed.
         if (IsOpen())
         {
@@ -178,8 +173,18 @@ void HVFDialogBox::CreateAndShowWindow()
     ContentGlyph = nullptr;
     // The tree belongs to this function until the window takes it, and the window until it exists on screen.
     std::unique_ptr<Glyph> Root;
-    try
     {
+        const auto DismantleOnFailure = HVOnUnwinding([this] {
+            // The content stays the dialog's; the rest of the tree goes.
+            if (ContentGlyph and ContentGlyph->GetParent())
+                ContentGlyph->GetParent()->RemoveChild(ContentGlyph);
+            if (Window and Window->GetWindowHandle())
+                Window->Destroy();
+            else
+                delete Window;
+            Window = nullptr;
+            TopLevel = nullptr;
+        });
         ContentGlyph = CreateContentGlyph();
         Root.reset(CreateBorderGlyph(ContentGlyph));
         Root.reset(TopLevel = new DialogBoxTopLevelGlyph(Root.release(), this));
@@ -190,19 +195,6 @@ void HVFDialogBox::CreateAndShowWindow()
         Window->Create(ComputeInitialRectangle());
         // The border draws the caption; the system's title is what task lists and other programs see.
         Window->SetTitle(Title);
-    }
-    catch (...)
-    {
-        // The content stays the dialog's; the rest of the tree goes.
-        if (ContentGlyph and ContentGlyph->GetParent())
-            ContentGlyph->GetParent()->RemoveChild(ContentGlyph);
-        if (Window and Window->GetWindowHandle())
-            Window->Destroy();
-        else
-            delete Window;
-        Window = nullptr;
-        TopLevel = nullptr;
-        throw;
     }
     // The window appears first and takes the focus afterwards: a window activated as it appears is left to the
     // desktop's window manager, and where there is none (a virtual display) each closing would then wait two

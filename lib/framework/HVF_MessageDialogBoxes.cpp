@@ -17,6 +17,7 @@
 
 #include "lib/core/HV_Debug.h"
 #include "lib/core/HV_Exception.h"
+#include "lib/core/HV_ScopeGuard.h"
 
 #include <vector>
 
@@ -158,18 +159,12 @@ void HVFSimpleMessageDialogBox::Open()
     for (HVReadOnlyIterator<HVFRectangle> R = Imp->AvoidRectangles.GetReadOnlyIterator(); R.IsValid(); R.Advance())
         Dialog.AddAvoidRectangle(HVFRectangle(R->Origin.X - Margin.X, R->Origin.Y - Margin.Y,
                                               R->Extent.X + 2 * Margin.X, R->Extent.Y + 2 * Margin.Y));
-    try
-    {
-        Dialog.Open();
-    }
-    catch (...)
-    {
+    // The buttons go with the dialog.
+    const auto ForgetButtons = HVOnScopeExit([this] {
         for (ButtonInfoStruct& Info : Imp->Buttons)
             Info.Button = nullptr;
-        throw;
-    }
-    for (ButtonInfoStruct& Info : Imp->Buttons)
-        Info.Button = nullptr;
+    });
+    Dialog.Open();
 }
 
 int HVFSimpleMessageDialogBox::GetResult() const

@@ -16,6 +16,7 @@
 #include "lib/gui/HVF_Metrics.h"
 
 #include "lib/core/HV_Debug.h"
+#include "lib/core/HV_ScopeGuard.h"
 
 namespace {
 
@@ -342,15 +343,11 @@ void HVF_PLUGIN_OptionsHierarchyDialogBox::SelectPage(Page* NewPage)
     int OldGlyphDisposal = ChangeableClientNullContainerGlyph::ocRemove;
     if (CurrentPage)
     {
-        try
         {
+            const auto ShowOnFailure = HVOnUnwinding(
+                [this] { OptionsPageList->ShowAndSelectElement(GetPageElement(CurrentPage), false); });
             HVFValidateGlyph(CurrentPage->GetPageGlyph());
             CurrentPage->Cust_Validate();
-        }
-        catch (...)
-        {
-            OptionsPageList->ShowAndSelectElement(GetPageElement(CurrentPage), false);
-            throw;
         }
         if (CurrentPage->Cust_DiscardGlyphsWhenLeaving())
         {

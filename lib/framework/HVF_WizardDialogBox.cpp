@@ -20,6 +20,7 @@
 
 #include "lib/core/HV_CancelCurrentOperationException.h"
 #include "lib/core/HV_Debug.h"
+#include "lib/core/HV_ScopeGuard.h"
 
 #include <algorithm>
 #include <memory>
@@ -213,16 +214,9 @@ void HVFWizardDialogBox::PushPage(HVFWizardDialogBoxPage* Page)
     if (Page == nullptr)
         return;
     History.Push(Page);
-    try
-    {
-        ShowCurrentPage();
-    }
-    catch (...)
-    {
-        // The page that could not be shown goes; the one before stays on screen.
-        delete History.Pop();
-        throw;
-    }
+    // The page that could not be shown goes; the one before stays on screen.
+    const auto DropOnFailure = HVOnUnwinding([this] { delete History.Pop(); });
+    ShowCurrentPage();
 }
 
 ColumnGlyph* HVFWizardDialogBox::BuildPageColumn(HVFWizardDialogBoxPage* Page)

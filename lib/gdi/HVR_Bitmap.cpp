@@ -3,7 +3,9 @@
 #include "lib/core/HVLOW_WINGDI.h"
 #include "lib/core/HVLOW_WINUSER.h"
 #include "lib/core/HVLOW_WIN_Core.h"
+#include "lib/core/HV_ScopeGuard.h"
 
+#include <memory>
 #include <optional>
 
 namespace {
@@ -127,18 +129,8 @@ HBITMAP CreateCompatibleHandle(HDC ModelDC, int Width, int Height)
     if (ModelDC != nullptr)
         return HVLOW_WINGDI::CreateCompatibleBitmap(ModelDC, Width, Height);
     const HDC Screen = HVLOW_WINGDI::CreateDC("DISPLAY", nullptr, nullptr, nullptr);
-    HBITMAP Bitmap = nullptr;
-    try
-    {
-        Bitmap = HVLOW_WINGDI::CreateCompatibleBitmap(Screen, Width, Height);
-    }
-    catch (...)
-    {
-        HVRReleaseInDestructor([Screen] { HVLOW_WINGDI::DeleteDC(Screen); });
-        throw;
-    }
-    HVLOW_WINGDI::DeleteDC(Screen);
-    return Bitmap;
+    const auto Delete = HVOnScopeExit([Screen] { HVLOW_WINGDI::DeleteDC(Screen); });
+    return HVLOW_WINGDI::CreateCompatibleBitmap(Screen, Width, Height);
 }
 
 } // namespace
@@ -149,10 +141,11 @@ HVRBitmapReference* HVRRegularBitmapReference::Clone(HDC ModelDC) const
     // A colour copy takes the model's (or the screen's) format: a copy in the source's own format, a 24-bit one
     // say, could not be selected into the memory contexts of a 32-bit screen. Monochrome stays monochrome.
     const bool Monochrome = Description.bmPlanes == 1 and Description.bmBitsPixel == 1;
-    auto* Copy = Monochrome ? new HVRRegularBitmapReference(Description.bmWidth, Description.bmHeight, 1, 1)
-                            : new HVRRegularBitmapReference(
-                                  CreateCompatibleHandle(ModelDC, Description.bmWidth, Description.bmHeight));
-    try
+    // No handle holds the copy until it is returned.
+    std::unique_ptr<HVRRegularBitmapReference> Copy(
+        Monochrome ? new HVRRegularBitmapReference(Description.bmWidth, Description.bmHeight, 1, 1)
+                   : new HVRRegularBitmapReference(
+                         CreateCompatibleHandle(ModelDC, Description.bmWidth, Description.bmHeight)));
     {
         const MemoryDC SourceDC(ModelDC);
         const MemoryDC CopyDC(ModelDC);
@@ -163,12 +156,7 @@ HVRBitmapReference* HVRRegularBitmapReference::Clone(HDC ModelDC) const
         HVLOW_WINGDI::SelectObject(SourceDC.Get(), OldSource);
         HVLOW_WINGDI::SelectObject(CopyDC.Get(), OldCopy);
     }
-    catch (...)
-    {
-        delete Copy;   // no handle holds it yet
-        throw;
-    }
-    return Copy;
+    return Copy.release();
 }
 
 HVRBitmapReference::PointType HVRRegularBitmapReference::GetSize() const
@@ -202,15 +190,8 @@ int HVRRegularBitmapReference::GetBitsPerPixel() const
 HDC HVRRegularBitmapReference::SelectIntoDC(HDC ModelDC) const
 {
     const HDC DC = HVLOW_WINGDI::CreateCompatibleDC(ModelDC);
-    try
-    {
-        HVLOW_WINGDI::SelectObject(DC, Bitmap);
-    }
-    catch (...)
-    {
-        HVRReleaseInDestructor([DC] { HVLOW_WINGDI::DeleteDC(DC); });
-        throw;
-    }
+    const auto DeleteOnFailure = HVOnUnwinding([DC] { HVLOW_WINGDI::DeleteDC(DC); });
+    HVLOW_WINGDI::SelectObject(DC, Bitmap);
     return DC;
 }
 

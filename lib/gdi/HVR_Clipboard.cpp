@@ -4,6 +4,7 @@
 
 #include "lib/core/HVLOW_WINBASE.h"
 #include "lib/core/HVLOW_WINUSER.h"
+#include "lib/core/HV_ScopeGuard.h"
 #include "lib/core/HV_StringSubroutines.h"
 
 #include <cstring>
@@ -61,22 +62,15 @@ void HVRSetClipboardData(UINT ClipboardFormat, const void* Bytes, int ByteCount)
     HVAssert(ByteCount >= 0);
     const HGLOBAL Block = HVLOW_WINBASE::GlobalAlloc(GMEM_MOVEABLE, static_cast<SIZE_T>(ByteCount));
     // Until the clipboard takes the block, it is ours to free.
-    try
+    const auto FreeOnFailure = HVOnUnwinding([Block] { ::GlobalFree(Block); });
+    if (ByteCount > 0)
     {
-        if (ByteCount > 0)
-        {
-            const LockedBlock Locked(Block);
-            std::memcpy(Locked.Get(), Bytes, static_cast<size_t>(ByteCount));
-        }
-        const ClipboardSession Clipboard;
-        HVLOW_WINUSER::EmptyClipboard();
-        HVLOW_WINUSER::SetClipboardData(ClipboardFormat, Block);
+        const LockedBlock Locked(Block);
+        std::memcpy(Locked.Get(), Bytes, static_cast<size_t>(ByteCount));
     }
-    catch (...)
-    {
-        ::GlobalFree(Block);
-        throw;
-    }
+    const ClipboardSession Clipboard;
+    HVLOW_WINUSER::EmptyClipboard();
+    HVLOW_WINUSER::SetClipboardData(ClipboardFormat, Block);
 }
 
 void HVRSetClipboardText(const HVString& Text)

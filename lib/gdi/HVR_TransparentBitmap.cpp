@@ -1,6 +1,7 @@
 #include "lib/gdi/HVR_TransparentBitmap.h"
 
 #include "lib/core/HVLOW_WINGDI.h"
+#include "lib/core/HV_ScopeGuard.h"
 
 #include <cstdint>
 #include <vector>
@@ -52,17 +53,10 @@ void HVRTransparentBitmap::Draw(HDC Target, int X, int Y, int Width, int Height)
     // its 0 bits the text colour (black, clearing it).
     const COLORREF OldBackground = HVLOW_WINGDI::SetBkColor(Target, RGB(255, 255, 255));
     const COLORREF OldText = HVLOW_WINGDI::SetTextColor(Target, RGB(0, 0, 0));
-    try
-    {
-        Mask.Draw(Target, X, Y, Width, Height, SRCAND);
-        Image.Draw(Target, X, Y, Width, Height, SRCPAINT);
-    }
-    catch (...)
-    {
-        ::SetBkColor(Target, OldBackground);
-        ::SetTextColor(Target, OldText);
-        throw;
-    }
-    HVLOW_WINGDI::SetBkColor(Target, OldBackground);
-    HVLOW_WINGDI::SetTextColor(Target, OldText);
+    const auto Restore = HVOnScopeExit([=] {
+        HVLOW_WINGDI::SetBkColor(Target, OldBackground);
+        HVLOW_WINGDI::SetTextColor(Target, OldText);
+    });
+    Mask.Draw(Target, X, Y, Width, Height, SRCAND);
+    Image.Draw(Target, X, Y, Width, Height, SRCPAINT);
 }

@@ -7,6 +7,7 @@
 
 #include "lib/core/HV_MemoryPool.h"
 #include "lib/core/HV_Numeric.h"
+#include "lib/core/HV_ScopeGuard.h"
 
 #include <algorithm>
 #include <cmath>
@@ -895,6 +896,7 @@ private:
 void HVCGSweepPolygons(const HVCGPolygon& A, const HVCGPolygon& B, int CoreOperation, HVCGPolygon& Result)
 {
     SweepPools& Pools = GetPools();
+    const auto Release = HVOnScopeExit([&Pools] { Pools.ReleaseAll(); });
     try
     {
         PolygonSweep Sweep(CoreOperation, Pools, HVCGGetSweepPerturbation());
@@ -902,13 +904,6 @@ void HVCGSweepPolygons(const HVCGPolygon& A, const HVCGPolygon& B, int CoreOpera
     }
     catch (const std::bad_alloc&)
     {
-        Pools.ReleaseAll();
         throw HVCGPolygonBinopAttemptFailureException(psfNumericOrMemoryFault);
     }
-    catch (...)
-    {
-        Pools.ReleaseAll();
-        throw;
-    }
-    Pools.ReleaseAll();
 }

@@ -2,6 +2,7 @@
 
 #include "lib/core/HV_Debug.h"
 #include "lib/core/HV_Exception.h"
+#include "lib/core/HV_ScopeGuard.h"
 #include "lib/core/HV_FileName.h"
 #include "lib/core/HV_Win32.h"
 #include "lib/graphics/HVIMG_KitJPEGEncoder.h"
@@ -95,16 +96,9 @@ HVIMGIO_JPGFileQueue::HVIMGIO_JPGFileQueue(int aQuality, int NumThreads)
 {
     HVAssert(1 <= Quality and Quality <= 100);
     HVAssert(NumThreads >= 0);
-    try
-    {
-        for (int i = 0; i < NumThreads; ++i)
-            Workers.emplace_back([this] { RunWorker(); });
-    }
-    catch (...)
-    {
-        StopWorkers();
-        throw;
-    }
+    const auto StopOnFailure = HVOnUnwinding([this] { StopWorkers(); });
+    for (int i = 0; i < NumThreads; ++i)
+        Workers.emplace_back([this] { RunWorker(); });
 }
 
 HVIMGIO_JPGFileQueue::~HVIMGIO_JPGFileQueue()
@@ -167,15 +161,10 @@ void HVIMGIO_JPGFileQueue::Add(const HVIMG_Image& Image, const HVFileName& File)
     }
     Job* Queued = New.get();
     Jobs.push_back(std::move(New));
-    try
     {
+        const auto WithdrawOnFailure = HVOnUnwinding([this] { Jobs.pop_back(); });
         std::lock_guard<std::mutex> Guard(Lock);
         Waiting.push_back(Queued);
-    }
-    catch (...)
-    {
-        Jobs.pop_back();
-        throw;
     }
     WorkQueued.notify_one();
     CollectFinished(false);

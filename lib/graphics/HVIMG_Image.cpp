@@ -11,6 +11,7 @@
 #include "lib/core/HV_CRC.h"
 #include "lib/core/HV_Debug.h"
 #include "lib/core/HV_Exception.h"
+#include "lib/core/HV_ScopeGuard.h"
 #include "lib/core/HV_Initialization.h"
 #include "lib/core/HV_ProgressReportService.h"
 #include "lib/core/HV_Stack.h"
@@ -51,15 +52,8 @@ class SelectedBitmapDC
 public:
     SelectedBitmapDC(HDC ModelDC, HBITMAP Bitmap) : DC(HVLOW_WINGDI::CreateCompatibleDC(ModelDC))
     {
-        try
-        {
-            Previous = HVLOW_WINGDI::SelectObject(DC, Bitmap);
-        }
-        catch (...)
-        {
-            HVRReleaseInDestructor([this] { HVLOW_WINGDI::DeleteDC(DC); });
-            throw;
-        }
+        const auto DeleteOnFailure = HVOnUnwinding([this] { HVLOW_WINGDI::DeleteDC(DC); });
+        Previous = HVLOW_WINGDI::SelectObject(DC, Bitmap);
     }
     SelectedBitmapDC(const SelectedBitmapDC&) = delete;
     SelectedBitmapDC& operator=(const SelectedBitmapDC&) = delete;

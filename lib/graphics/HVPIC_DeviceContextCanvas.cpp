@@ -5,6 +5,7 @@
 
 #include "lib/core/HVLOW_WINGDI.h"
 #include "lib/core/HV_Numeric.h"
+#include "lib/core/HV_ScopeGuard.h"
 
 #include <algorithm>
 #include <cmath>
@@ -416,27 +417,17 @@ void HVPICDeviceContextCanvas::DeviceFillPolygon(HVCGPolygon Polygon, bool Outli
         NullPen = HVLOW_WINGDI::CreatePen(PS_NULL, 0, 0);
         ReplacedPen = HVLOW_WINGDI::SelectObject(DC, NullPen);
     }
-    try
-    {
-        RealizeBrushIfNeeded();
-        // Device contexts start in alternate (even-odd) fill mode, which the canvas never changes.
-        if (not Counts.empty())
-            HVLOW_WINGDI::PolyPolygon(DC, Points.data(), Counts.data(), static_cast<int>(Counts.size()));
-    }
-    catch (...)
-    {
+    const auto RestorePen = HVOnScopeExit([&] {
         if (NullPen != nullptr)
         {
-            ::SelectObject(DC, ReplacedPen);
-            ::DeleteObject(NullPen);
+            HVLOW_WINGDI::SelectObject(DC, ReplacedPen);
+            HVLOW_WINGDI::DeleteObject(NullPen);
         }
-        throw;
-    }
-    if (NullPen != nullptr)
-    {
-        HVLOW_WINGDI::SelectObject(DC, ReplacedPen);
-        HVLOW_WINGDI::DeleteObject(NullPen);
-    }
+    });
+    RealizeBrushIfNeeded();
+    // Device contexts start in alternate (even-odd) fill mode, which the canvas never changes.
+    if (not Counts.empty())
+        HVLOW_WINGDI::PolyPolygon(DC, Points.data(), Counts.data(), static_cast<int>(Counts.size()));
 }
 
 // ---- Text ------------------------------------------------------------------------------------------------------
@@ -655,16 +646,8 @@ HRGN HVPICDeviceContextCanvas::CreateClippingRegion(const HVCGPolygon& Polygon) 
 void HVPICDeviceContextCanvas::IntersectClippingPolygon(const HVCGPolygon& Polygon)
 {
     HRGN Region = CreateClippingRegion(Polygon);
-    try
-    {
-        HVLOW_WINGDI::ExtSelectClipRgn(DeviceContextHandle, Region, RGN_AND);
-    }
-    catch (...)
-    {
-        ::DeleteObject(Region);
-        throw;
-    }
-    HVLOW_WINGDI::DeleteObject(Region);
+    const auto Delete = HVOnScopeExit([Region] { HVLOW_WINGDI::DeleteObject(Region); });
+    HVLOW_WINGDI::ExtSelectClipRgn(DeviceContextHandle, Region, RGN_AND);
 }
 
 void HVPICDeviceContextCanvas::DevicePushClippingPolygon(HVCGPolygon Polygon)

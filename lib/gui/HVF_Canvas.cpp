@@ -2,6 +2,7 @@
 
 #include "lib/core/HVLOW_WINGDI.h"
 #include "lib/core/HV_Debug.h"
+#include "lib/core/HV_ScopeGuard.h"
 #include "lib/core/HV_Stack.h"
 #include "lib/graphics/HVIMG_Image.h"
 #include "lib/gui/HVF_Metrics.h"
@@ -98,16 +99,11 @@ HVFCanvas::HVFCanvas(HDC DC, HRGN ClipRegion, bool OnFocusPath)
         ClipRegion = HVLOW_WINGDI::CreateRectRgn(-DeviceCoordinateLimit, -DeviceCoordinateLimit,
                                                  DeviceCoordinateLimit, DeviceCoordinateLimit);
     Imp = new HVFCanvasImp(DC, ClipRegion, OnFocusPath);
-    try
-    {
-        Imp->RecreatePen();
-    }
-    catch (...)
-    {
+    const auto ReleaseOnFailure = HVOnUnwinding([this] {
         ::DeleteObject(Imp->ClipRegion);
         delete Imp;
-        throw;
-    }
+    });
+    Imp->RecreatePen();
     ::SelectObject(DC, Imp->Font.GetHandle());
     ::SetTextAlign(DC, TA_LEFT | TA_TOP);
 }
@@ -615,18 +611,13 @@ HVRBitmap HVFCanvas::CopyToBitmap(long X, long Y, long Width, long Height)
     HVRBitmap Copy = HVRBitmap::CreateCompatible(Imp->DC, Width, Height);
     const HDC MemoryDC = HVLOW_WINGDI::CreateCompatibleDC(Imp->DC);
     const HGDIOBJ OldBitmap = ::SelectObject(MemoryDC, Copy.GetHandle());
-    try
     {
+        const auto Release = HVOnScopeExit([=] {
+            ::SelectObject(MemoryDC, OldBitmap);
+            ::DeleteDC(MemoryDC);
+        });
         HVLOW_WINGDI::BitBlt(MemoryDC, 0, 0, Width, Height, Imp->DC, X + Imp->Origin.X, Y + Imp->Origin.Y, SRCCOPY);
     }
-    catch (...)
-    {
-        ::SelectObject(MemoryDC, OldBitmap);
-        ::DeleteDC(MemoryDC);
-        throw;
-    }
-    ::SelectObject(MemoryDC, OldBitmap);
-    ::DeleteDC(MemoryDC);
     return Copy;
 }
 

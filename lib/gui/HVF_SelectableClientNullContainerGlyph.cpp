@@ -1,6 +1,7 @@
 #include "lib/gui/HVF_SelectableClientNullContainerGlyph.h"
 
 #include "lib/core/HV_Debug.h"
+#include "lib/core/HV_ScopeGuard.h"
 
 #include <algorithm>
 
@@ -55,16 +56,8 @@ Glyph* SelectableClientNullContainerGlyph::SelectClient(Glyph* aClient)
         return aClient;
     const int SavedOptions = Options;
     Options |= opLayoutRoot;
-    try
-    {
-        RequestRelayout();
-    }
-    catch (...)
-    {
-        Options = SavedOptions;
-        throw;
-    }
-    Options = SavedOptions;
+    const auto Restore = HVOnScopeExit([this, SavedOptions] { Options = SavedOptions; });
+    RequestRelayout();
     return aClient;
 }
 

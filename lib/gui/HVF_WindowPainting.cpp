@@ -14,6 +14,7 @@
 #include "lib/core/HV_Debug.h"
 #include "lib/core/HV_ErrorReport.h"
 #include "lib/core/HV_Exception.h"
+#include "lib/core/HV_ScopeGuard.h"
 
 #include <algorithm>
 
@@ -190,6 +191,7 @@ bool HVFWindow::ProcessPaintMessage()
 
     ProcessingPaintMessageFlag = true;
     HVFSystemCaretBeginPaint();
+    const auto EndPainting = HVOnScopeExit([this] { EndPaintProcessing(); });
     try
     {
         // The update region is validated before drawing, so that invalidations made while drawing are kept.
@@ -208,12 +210,6 @@ bool HVFWindow::ProcessPaintMessage()
         HVReportError(E, rlError);
         HVLOW_WINUSER::InvalidateRect(WindowHandle, nullptr, FALSE);
     }
-    catch (...)
-    {
-        EndPaintProcessing();
-        throw;
-    }
-    EndPaintProcessing();
     return true;
 }
 

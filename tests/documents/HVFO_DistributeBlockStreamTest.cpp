@@ -183,7 +183,8 @@ TEST(HVFO_ContentArea, BackgroundsAreFilledOnlyWhereTheyChangeAndAreasOffTheCanv
 
     // A layer other than 0 and 1 keeps nothing; an area beyond the canvas draws nothing.
     HVFO_ContentArea Outside(nullptr, HVRectangleDouble(100, 0, 50, 50), 0);
-    Outside.AddRenderObject(new HVFO_RenderObject(HVFO_FormattingOptions(), HVRectangleDouble(0, 0, 5, 5)), 2);
+    Outside.AddRenderObject(
+        std::make_unique<HVFO_RenderObject>(HVFO_FormattingOptions(), HVRectangleDouble(0, 0, 5, 5)), 2);
     EXPECT_EQ(Outside.GetFirstRenderObject(0), nullptr);
     EXPECT_EQ(Outside.GetFirstRenderObject(1), nullptr);
     Outside.SetBackgroundColor(HVRColor(0, 0, 255));

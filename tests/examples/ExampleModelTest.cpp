@@ -1,27 +1,31 @@
-// The example model under examples/, read the way the workbench will read it: the program list names source
-// files whose declarations all parse; classes, member bodies and the names the workbench and its wizards call
-// fit together; classes refer to each other without a cycle; every name used is declared somewhere and every unit
-// is in the units database; the object files are command streams of the model's classes and globals, in
-// dependency order, whose values fit their slots; the data file follows the import's grammar; the help files hold
-// the topics the menus ask for and the documents are valid report XML. The types of expressions, the scope of
-// names inside bodies and run-time behaviour wait for the program object.
+// The example model under examples/, read the way the workbench reads it: the program list names source files
+// whose declarations all parse; classes, member bodies and the names the workbench and its wizards call fit
+// together; the program object compiles the whole model (every name used declared, classes without a cycle
+// among them) and the command-stream processor loads its object files; the data file follows the import's
+// grammar; the help files hold the topics the menus ask for and the documents are valid report XML. How the
+// model runs is the business of the tests of the workbench and of tamrun.
 #include "language/compiler/TAM_ASTNode.h"
 #include "language/compiler/TAM_ControlFlowASTNodes.h"
-#include "language/compiler/TAM_CurleyBracketStreamParser.h"
 #include "language/compiler/TAM_DeclarationASTNodes.h"
 #include "language/compiler/TAM_ExpressionASTNodes.h"
 #include "language/compiler/TAM_GlobalDeclarationParser.h"
 #include "language/compiler/TAM_LeafASTNodes.h"
 #include "language/compiler/TAM_ObjectASTNodes.h"
+#include "language/compiler/TAM_ProcessTAMCommandStream.h"
+#include "language/compiler/TAM_Program.h"
+#include "language/compiler/TAM_RuntimeLibrary.h"
 #include "language/compiler/TAM_StatementASTNodes.h"
 #include "language/compiler/TAM_UnitNodes.h"
 #include "language/compiler/TAM_YAC.h"
 #include "language/runtime/TAM_CompilerErrorException.h"
+#include "language/runtime/TAM_Instance.h"
 #include "language/runtime/TAM_PhysicalUnits.h"
-#include "lib/core/HV_DateAndTime.h"
+#include "lib/core/HV_BinaryStream.h"
+#include "lib/core/HV_CancelCurrentOperationException.h"
 #include "lib/core/HV_Exception.h"
+#include "lib/core/HV_FileName.h"
 #include "lib/core/HV_FileUtilities.h"
-#include "lib/core/HV_StreamSource.h"
+#include "lib/core/HV_StringStream.h"
 #include "lib/documents/HVRPT_ReportDTD.h"
 #include "lib/xml/HVXML_Reader.h"
 #include "tests/support/TestSupport.h"
@@ -85,36 +89,6 @@ void ForEachInChain(ASTNode* Node, const std::function<void(ASTNode*)>& Visit)
         return;
     }
     Visit(Node);
-}
-
-// Every identifier of a subtree, lower-cased.
-void CollectIdentifiers(ASTNode* Node, std::set<std::string>& Names)
-{
-    if (Node == nullptr)
-        return;
-    if (dynamic_cast<IdentifierASTNode*>(Node))
-        Names.insert(Lower(TextOf(Node)));
-    for (int I = 0; I < Node->GetNumChildren(); I++)
-        CollectIdentifiers(Node->GetChild(I), Names);
-}
-
-// The names a declaration declares for itself: parameters, locals, loop and catch variables, local routines.
-void CollectLocalNames(ASTNode* Node, std::set<std::string>& Names)
-{
-    if (Node == nullptr)
-        return;
-    const auto Declare = [&Names](ASTNode* Name) { Names.insert(Lower(TextOf(Name))); };
-    if (dynamic_cast<LocalVarASTNode*>(Node) or dynamic_cast<ForASTNode*>(Node) or
-        dynamic_cast<ForEachASTNode*>(Node) or dynamic_cast<ConstASTNode*>(Node) or dynamic_cast<TypeASTNode*>(Node))
-        Declare(Node->GetChild(0));
-    else if (dynamic_cast<FormalParamASTNode*>(Node))
-        ForEachInChain(Node->GetChild(0), Declare);
-    else if (dynamic_cast<TryASTNode*>(Node))
-        Declare(Node->GetChild(2));
-    else if (dynamic_cast<ProcedureASTNode*>(Node) and dynamic_cast<IdentifierASTNode*>(Node->GetChild(0)))
-        Declare(Node->GetChild(0));
-    for (int I = 0; I < Node->GetNumChildren(); I++)
-        CollectLocalNames(Node->GetChild(I), Names);
 }
 
 // How a slot type is written: a type keyword, a float with a unit, a list of something, or a name to resolve.
@@ -197,7 +171,6 @@ struct ModelClass
     std::string Name;
     std::string Superclass;                   // lower-cased; "object" when none is written
     std::map<std::string, int> Members;       // lower-cased name -> declaration category
-    std::set<std::string> NamesInPrototypes;  // identifiers of the superclass, slot types and parameter types
     bool IsRoot = false;
 };
 
@@ -213,10 +186,8 @@ struct ExampleModel
     std::set<std::string> GlobalVariables;
     std::set<std::string> Routines;
     std::map<std::string, std::set<std::string>> OneOfTypes;               // type -> lower-cased value names
-    std::map<std::string, std::map<std::string, std::string>> SlotTypes;   // class -> slot -> SpellType
     std::set<std::string> SlotTypeSpellings;
     std::set<std::string> UnitTexts;       // of every unit operator
-    std::map<std::string, std::set<std::string>> NamesUsed;   // declaration -> identifiers not declared in it
     std::map<std::string, std::map<std::string, std::string>> SlotUnits;   // class -> slot -> unit
     std::set<std::string> ClassOptions;    // lower-cased option names
     std::set<std::string> MemberOptions;   // see CollectMemberOptions
@@ -245,21 +216,15 @@ struct ExampleModel
         ModelClass& C = Classes[Lower(Name)];
         C.Name = Name;
         C.Superclass = Class->GetChild(1) ? Lower(TextOf(Class->GetChild(1))) : "object";
-        C.NamesInPrototypes.insert(C.Superclass);
         std::map<std::string, std::string>& Units = SlotUnits[Lower(Name)];
         ForEachInChain(Class->GetChild(2), [&](ASTNode* Member) {
             if (auto* Prototype = dynamic_cast<ClassMemberASTNode*>(Member))
             {
                 C.Members[Lower(TextOf(Prototype->GetChild(0)))] = Prototype->GetDecCategory();
                 if (Prototype->GetDecCategory() == decSlotMember)
-                {
                     SlotTypeSpellings.insert(SpellType(Prototype->GetChild(2)));
-                    SlotTypes[Lower(Name)][Lower(TextOf(Prototype->GetChild(0)))] = SpellType(Prototype->GetChild(2));
-                }
                 if (dynamic_cast<UnitOpASTNode*>(Prototype->GetChild(2)))
                     Units[Lower(TextOf(Prototype->GetChild(0)))] = UnitTextOf(Prototype->GetChild(2), Source);
-                CollectIdentifiers(Prototype->GetChild(1), C.NamesInPrototypes);
-                CollectIdentifiers(Prototype->GetChild(2), C.NamesInPrototypes);
             }
             else if (auto* Option = dynamic_cast<ClassOptionASTNode*>(Member))
             {
@@ -273,13 +238,6 @@ struct ExampleModel
     void ReadDeclaration(const std::string& File, const std::string& Name, ASTNode* Tree, const std::string& Source)
     {
         CollectUnitTexts(Tree, Source, UnitTexts);
-        std::set<std::string> Used;
-        std::set<std::string> Local;
-        CollectIdentifiers(Tree, Used);
-        CollectLocalNames(Tree, Local);
-        for (const std::string& Identifier : Used)
-            if (not Local.count(Identifier))
-                NamesUsed[Name].insert(Identifier);
         const std::string Key = Lower(Name);
         if (Declarations.count(Key))
             Problems.push_back(File + ": " + Name + " is declared again (first in " + Declarations[Key] + ")");
@@ -360,19 +318,6 @@ struct ExampleModel
         return "";
     }
 
-    // How the type of a slot of the class or of a superclass is written; empty when there is no such slot.
-    std::string FindSlotType(std::string Class, const std::string& Member) const
-    {
-        for (int Depth = 0; Depth < 50 and Classes.count(Class); Depth++)
-        {
-            const auto& Types = SlotTypes.count(Class) ? SlotTypes.at(Class) : std::map<std::string, std::string>();
-            if (Types.count(Lower(Member)))
-                return Types.at(Lower(Member));
-            Class = Classes.at(Class).Superclass;
-        }
-        return "";
-    }
-
     bool IsSubclassOf(std::string Class, const std::string& Ancestor) const
     {
         for (int Depth = 0; Depth < 50; Depth++)
@@ -408,6 +353,70 @@ std::string Join(const std::vector<std::string>& Lines)
     return Text;
 }
 
+// What a language error says, as tamrun writes it: its text, its number and where it occurred.
+std::string ErrorReport(const TAMCompilerErrorException& E)
+{
+    HVStringStream Text;
+    TAMGetProgram().WriteErrorReport(Text, E);
+    return HVString(Text).GetChars();
+}
+
+// The model compiled by the program object, once for the test program; the error that stopped it, or nothing.
+const std::string& CompileExample()
+{
+    static const std::string Error = [] {
+        TAMLoadUnitsDatabase();
+        TAMInitRuntimeLibrary();
+        try
+        {
+            TAMGetProgram().SetProgramListFile(HVString(ExamplePath("tamgui.gam").c_str()));
+            TAMGetProgram().CompileProgram();
+        }
+        catch (const TAMCompilerErrorException& E)
+        {
+            return ErrorReport(E);
+        }
+        return std::string();
+    }();
+    return Error;
+}
+
+struct LoadedObjectFile
+{
+    std::string Name;
+    std::string Error;    // the error that stopped the file, or nothing
+    int NewObjects = 0;   // the objects alive after it that were not before
+};
+
+// The object files loaded into the compiled model the first time, the library first; nothing when the model
+// does not compile.
+const std::vector<LoadedObjectFile>& LoadObjectFiles()
+{
+    static const std::vector<LoadedObjectFile> Loaded = [] {
+        std::vector<LoadedObjectFile> Files;
+        if (not CompileExample().empty())
+            return Files;
+        for (const char* Name : {"Library.nam", "Sample Case.nam"})
+        {
+            LoadedObjectFile File;
+            File.Name = Name;
+            const int Before = InstanceVMT::GetRegisteredInstances().GetLength();
+            try
+            {
+                ProcessTAMCommandsFromFile(HVFileName(ExamplePath(Name).c_str()), false);
+            }
+            catch (const TAMCompilerErrorException& E)
+            {
+                File.Error = ErrorReport(E);
+            }
+            File.NewObjects = InstanceVMT::GetRegisteredInstances().GetLength() - Before;
+            Files.push_back(File);
+        }
+        return Files;
+    }();
+    return Loaded;
+}
+
 TEST(ExampleModel, ProgramListNamesSourceFilesWhoseDeclarationsAllParse)
 {
     const ExampleModel& M = Model();
@@ -436,33 +445,15 @@ TEST(ExampleModel, EveryMemberPrototypeHasItsBodyAndEveryBodyItsPrototype)
     EXPECT_TRUE(Missing.empty()) << Join(Missing);
 }
 
-// A class declaration compiles the classes its superclass, slot types and parameter types name, on demand: a
-// cycle among them cannot compile.
-TEST(ExampleModel, ClassesReferToEachOtherWithoutACycle)
+// The program object compiles every declaration of the model, as the workbench does at start-up: a name used
+// that is declared nowhere (in the model, the built-in routines or the run-time library), a member of the wrong
+// class, a unit the database lacks, and classes whose superclasses, slot types or parameter types name each other
+// in a cycle are its errors.
+TEST(ExampleModel, TheProgramObjectCompilesTheWholeModel)
 {
-    const ExampleModel& M = Model();
-    std::map<std::string, int> State;   // 1 visiting, 2 done
-    std::vector<std::string> Path;
-    std::vector<std::string> Cycles;
-    std::function<void(const std::string&)> Visit = [&](const std::string& Class) {
-        if (State[Class] == 2)
-            return;
-        if (State[Class] == 1)
-        {
-            Cycles.push_back(Join(Path) + Class);
-            return;
-        }
-        State[Class] = 1;
-        Path.push_back(Class);
-        for (const std::string& Name : M.Classes.at(Class).NamesInPrototypes)
-            if (M.Classes.count(Name))
-                Visit(Name);
-        Path.pop_back();
-        State[Class] = 2;
-    };
-    for (const auto& [Key, Class] : M.Classes)
-        Visit(Key);
-    EXPECT_TRUE(Cycles.empty()) << Join(Cycles);
+    EXPECT_EQ(CompileExample(), "");
+    EXPECT_TRUE(TAMGetProgram().IsAction("InitializeGUI"));
+    EXPECT_NE(TAMGetProgram().FindClass("ChemicalObject"), nullptr);
 }
 
 // The actions of the menus and of start-up, the globals, functions and members that generated code fragments
@@ -583,40 +574,6 @@ TEST(ExampleModel, UnitsResolveAndWhatTheWizardsWriteFitsTheSlots)
     }
 }
 
-// Every name a declaration uses is declared somewhere: in the model (a global, or a member of some class), in
-// the declaration itself, among the built-in routines, or in the language's run-time library. A member of the
-// wrong class or a name out of scope is left for the compiler.
-TEST(ExampleModel, EveryNameUsedIsDeclaredSomewhere)
-{
-    const ExampleModel& M = Model();
-    std::set<std::string> Known;
-    for (const auto& [Key, File] : M.Declarations)
-        Known.insert(Key);
-    for (const auto& [Key, Class] : M.Classes)
-        for (const auto& [Member, Category] : Class.Members)
-            Known.insert(Member);
-    for (const char* Name :
-         {// built-in routines and the members of the built-in types
-          "setguimainwindowtitle", "settamapplicationshortname", "settamapplicationlongname",
-          "settamapplicationversion", "settamapplicationbuild", "ln", "log10", "exp", "pi", "now", "today",
-          "beginreport", "endreport", "setreporttitle", "setreportfilename", "loadstatefromfile", "__getinstanceid",
-          "length", "delete", "insert", "add", "tolowercase", "touppercase",
-          // the run-time library
-          "object", "exception", "undefinedvalueexception", "setname", "setdescription", "getreportlevel",
-          "getinstancefromid", "self",
-          // class and member options and their values
-          "label", "icon", "order", "root", "userlevel", "novice", "intermediate", "expert", "source", "user",
-          "calculation", "external", "disabled", "help", "objectref", "copy", "link", "addfrom", "addfrom_allownew",
-          "minvalue", "maxvalue", "hidden", "precious", "startslotgroup"})
-        Known.insert(Name);
-    std::vector<std::string> Unknown;
-    for (const auto& [Declaration, Names] : M.NamesUsed)
-        for (const std::string& Name : Names)
-            if (not Known.count(Name))
-                Unknown.push_back(Declaration + ": " + Name);
-    EXPECT_TRUE(Unknown.empty()) << Join(Unknown);
-}
-
 // The views and slot editors show every class and member option and an editor for every kind of slot: the
 // model is where the workbench's tests find one of each.
 // A slot row reads an ampersand in a label as the mark of its mnemonic letter: "Size & Cost" would show as an
@@ -669,221 +626,18 @@ TEST(ExampleModel, UsesEveryOptionAndSlotTypeTheViewsHandle)
         EXPECT_TRUE(Kinds.count(Type)) << "a slot of type " << Type;
 }
 
-// Reads an object file the way the command-stream processor does, checking the names and the order of objects.
-class CommandStreamReader
-{
-public:
-    CommandStreamReader(const ExampleModel& aModel, std::vector<std::string>& aProblems)
-        : M(aModel), Problems(aProblems)
-    {
-    }
-
-    void Read(const std::string& File)
-    {
-        Name = File;
-        const HVString Text(ReadExample(File).c_str());
-        TAMCurleyBracketStreamParser Parser(HVCreateStringStreamSource(Text));
-        try
-        {
-            while (Parser.BeginCommand())
-            {
-                const std::string Command = Parser.ReadIdentifier().GetChars();
-                if (Command == "instance")
-                    ReadInstance(Parser);
-                else if (Command == "setvar")
-                {
-                    const std::string Variable = Parser.ReadIdentifier().GetChars();
-                    if (not M.GlobalVariables.count(Variable))
-                        Report(Parser, "setvar of " + Variable + ", which is no global variable of the model");
-                    CheckReferences(Parser, Parser.ReadBracedText().GetChars());
-                    while (Parser.ReadOpenOrClose())
-                        SkipComment(Parser);
-                }
-                else if (Command == "comment")
-                    Parser.SkipBlock();
-                else if (Command == "execute")
-                    ParseCode(Parser, Parser.ReadRestOfBlock().GetChars());
-                else
-                    Report(Parser, "unknown command " + Command);
-            }
-        }
-        catch (const TAMCompilerErrorException& E)
-        {
-            Problems.push_back(File + ": " + Describe(E));
-        }
-    }
-
-    int Instances() const { return static_cast<int>(Defined.size()); }
-    // The names given to the objects of a class, lower-cased.
-    const std::set<std::string>& NamesOf(const std::string& Class) { return Names[Class]; }
-
-private:
-    void Report(const TAMCurleyBracketStreamParser& Parser, const std::string& Text)
-    {
-        Problems.push_back(Name + " line " + std::to_string(Parser.GetLine()) + ": " + Text);
-    }
-
-    void SkipComment(TAMCurleyBracketStreamParser& Parser)
-    {
-        const std::string Option = Parser.ReadIdentifier().GetChars();
-        if (Option != "comment")
-            Report(Parser, "option " + Option + " where only a comment may stand");
-        Parser.SkipBlock();
-    }
-
-    void ReadInstance(TAMCurleyBracketStreamParser& Parser)
-    {
-        const std::string Class = Parser.ReadIdentifier().GetChars();
-        if (not M.Classes.count(Class))
-            Report(Parser, "instance of " + Class + ", which is no class of the model");
-        const std::string Id = Parser.ReadGUID().GetText().GetChars();
-        if (not Defined.insert(Id).second)
-            Report(Parser, "a second instance with the id " + Id);
-        while (Parser.ReadOpenOrClose())
-        {
-            const std::string Option = Parser.ReadIdentifier().GetChars();
-            if (Option == "comment")
-            {
-                Parser.SkipBlock();
-                continue;
-            }
-            if (Option != "member")
-            {
-                Report(Parser, "instance option " + Option);
-                Parser.SkipBlock();
-                continue;
-            }
-            const std::string Member = Parser.ReadIdentifier().GetChars();
-            const int* Category = M.FindMember(Class, Member);
-            if (Category == nullptr or *Category != decSlotMember)
-                Report(Parser, Member + " is no slot of " + Class);
-            const std::string Value = Parser.ReadBracedText().GetChars();
-            bool IsFunction = false;
-            while (Parser.ReadOpenOrClose())
-            {
-                const std::string Flag = Parser.ReadIdentifier().GetChars();
-                if (Flag == "function")
-                    IsFunction = true;
-                else if (Flag != "formatted" and Flag != "comment")
-                    Report(Parser, "member option " + Flag);
-                Parser.SkipBlock();
-            }
-            if (Member == "name")
-                Names[Class].insert(Lower(Value));
-            if (IsFunction)
-                ParseCode(Parser, Value);
-            else
-            {
-                CheckReferences(Parser, Value);
-                CheckUnit(Parser, Class, Member, Value);
-                CheckText(Parser, Class, Member, Value);
-            }
-        }
-    }
-
-    // Reading creates objects in file order, so a value may name only objects created above it.
-    void CheckReferences(const TAMCurleyBracketStreamParser& Parser, const std::string& Value)
-    {
-        for (size_t Start = Value.find("<:"); Start != std::string::npos; Start = Value.find("<:", Start + 1))
-        {
-            const size_t End = Value.find(":>", Start);
-            const std::string Id = Value.substr(Start, End == std::string::npos ? End : End + 2 - Start);
-            if (not Defined.count(Id))
-                Report(Parser, "a value refers to " + Id + " before an instance of that id");
-        }
-    }
-
-    // A number followed by a unit must fit the slot's unit; absolute C and F readings become K and R.
-    void CheckUnit(const TAMCurleyBracketStreamParser& Parser, const std::string& Class, const std::string& Member,
-                   const std::string& Value)
-    {
-        const size_t First = Value.find('"');
-        if (First == std::string::npos or Value.find("<:") != std::string::npos)
-            return;
-        std::string Unit = Value.substr(First + 1, Value.rfind('"') - First - 1);
-        Unit = Unit == "C" ? "K" : Unit == "F" ? "R" : Unit;
-        const std::string SlotUnit = M.FindSlotUnit(Class, Member);
-        if (SlotUnit.empty() or not UnitsConvert(Unit, SlotUnit))
-            Report(Parser, Class + "." + Member + " holds \"" + SlotUnit + "\", not a value in \"" + Unit + "\"");
-    }
-
-    // A value's text must parse by the slot's type: numbers, truth values, dates, times and the value names of
-    // enumerations and of lists of them.
-    void CheckText(const TAMCurleyBracketStreamParser& Parser, const std::string& Class, const std::string& Member,
-                   const std::string& Value)
-    {
-        const std::string Type = M.FindSlotType(Class, Member);
-        std::string Text = Value;
-        Text.erase(0, Text.find_first_not_of(' '));
-        Text.erase(Text.find_last_not_of(' ') + 1);
-        if (Text == "?")
-            return;
-        bool Parses = true;
-        char* End = nullptr;
-        if (Type == "boolean")
-            Parses = Lower(Text) == "true" or Lower(Text) == "false" or Lower(Text) == "t" or Lower(Text) == "f";
-        else if (Type == "integer")
-        {
-            static_cast<void>(std::strtol(Text.c_str(), &End, 10));
-            Parses = not Text.empty() and *End == 0;
-        }
-        else if (Type == "float")
-        {
-            static_cast<void>(std::strtod(Text.c_str(), &End));
-            Parses = not Text.empty() and *End == 0;
-        }
-        else if (Type == "date")
-        {
-            HVDate Day;
-            Parses = HVParseDate(HVString(Text.c_str()), Day);
-        }
-        else if (Type == "time")
-        {
-            HVTime Moment;
-            Parses = HVParseTime(HVString(Text.c_str()), Moment);
-        }
-        else if (Type.rfind("named ", 0) == 0 and M.OneOfTypes.count(Type.substr(6)))
-            Parses = M.OneOfTypes.at(Type.substr(6)).count(Lower(Text)) > 0;
-        else if (Type.rfind("list of named ", 0) == 0 and M.OneOfTypes.count(Type.substr(14)))
-        {
-            std::istringstream Elements(Text);
-            for (std::string Element; std::getline(Elements, Element, '}');)
-                Parses = Parses and M.OneOfTypes.at(Type.substr(14)).count(Lower(Element.substr(1))) > 0;
-        }
-        if (not Parses)
-            Report(Parser, Class + "." + Member + " of type " + Type + " cannot hold " + Value);
-    }
-
-    void ParseCode(const TAMCurleyBracketStreamParser& Parser, const std::string& Code)
-    {
-        try
-        {
-            YaccParser Fragment(HVString(Code.c_str()));
-            std::unique_ptr<ASTNode> Tree(Fragment.ParseLanguageUnit());
-        }
-        catch (const TAMCompilerErrorException& E)
-        {
-            Report(Parser, "code does not parse, " + Describe(E) + ":\n" + Code);
-        }
-    }
-
-    const ExampleModel& M;
-    std::vector<std::string>& Problems;
-    std::string Name;
-    std::set<std::string> Defined;
-    std::map<std::string, std::set<std::string>> Names;
-};
-
+// The object files load through the command-stream processor into the compiled model, the library first and
+// the case after it, as the workbench opens them: each instance is of a class of the model, each member a slot of
+// its class whose value reads by the slot's type and unit, each object a value names made above it, each code
+// fragment compiles and runs.
 TEST(ExampleModel, ObjectFilesAreCommandStreamsOfTheModelInDependencyOrder)
 {
-    for (const char* File : {"Library.nam", "Sample Case.nam"})
+    for (const LoadedObjectFile& File : LoadObjectFiles())
     {
-        std::vector<std::string> Problems;
-        CommandStreamReader Reader(Model(), Problems);
-        Reader.Read(File);
-        EXPECT_TRUE(Problems.empty()) << Join(Problems);
-        EXPECT_GT(Reader.Instances(), 5) << File;
+        EXPECT_EQ(File.Error, "") << File.Name;
+        EXPECT_GT(File.NewObjects, 5) << File.Name;
     }
+    EXPECT_EQ(LoadObjectFiles().size(), 2u);
 }
 
 // Reads a control-technology data file by the import's grammar: quoted strings with their escapes, words,
@@ -987,10 +741,27 @@ private:
 // of the file, in the fields and ranges the import reads.
 TEST(ExampleModel, ControlTechnologyDataFileFollowsTheImportGrammar)
 {
-    std::vector<std::string> Problems;
-    CommandStreamReader Library(Model(), Problems);
-    Library.Read("Library.nam");
-    std::set<std::string> Chemicals = Library.NamesOf("chemicalobject");
+    ASSERT_FALSE(LoadObjectFiles().empty());
+    std::set<std::string> Chemicals;
+    try
+    {
+        HVBinaryStreamParser Names = TAMGetProgram().ExecuteCodeFragment(
+            "var Chemical: ChemicalObject;\n"
+            "foreach Chemical in Library.ChemicalLibrary.DRO_ChemicalList do\n"
+            "    __SendString (Chemical.Name);\n"
+            "end foreach;\n");
+        while (Names.GetSource()->IsDataAvailable())
+        {
+            HVString Name;
+            Names >> Name;
+            Chemicals.insert(Lower(Name.GetChars()));
+        }
+    }
+    catch (const HVCancelCurrentOperationException&)
+    {
+        FAIL() << "the library's chemicals cannot be listed";
+    }
+    EXPECT_GE(Chemicals.size(), 10u);
 
     DataFileReader File(ReadExample("Air Pollution Control Technology Data.dat"));
     try

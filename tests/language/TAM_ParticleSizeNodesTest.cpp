@@ -1,9 +1,12 @@
 #include "language/runtime/TAM_ParticleSizeNodes.h"
+#include "lib/core/HV_CancelCurrentOperationException.h"
 #include "lib/core/HV_DebugLog.h"
 #include "tests/core/HV_IOTestSupport.h"
 #include "tests/language/TAM_TestSupport.h"
 #include "tests/language/fakes/TAM_FakeCompiler.h"
 
+#include <functional>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -190,6 +193,38 @@ TEST_F(TAMParticleSizeNodesTest, CutDiameterFailuresBecomeExceptions)
     HVCloseDebugLogFile();
     EXPECT_NE(Log.ReadAll().find("Sigma g value is out of range"), std::string::npos);
     EXPECT_NE(Log.ReadAll().find("Root must be bracketed in zbrak"), std::string::npos);
+}
+
+TEST_F(TAMParticleSizeNodesTest, NumericsFailuresBecomeExceptionsAndOthersPassThrough)
+{
+    // The numerics' failures and unknown ones become the built-in's exceptions.
+    const auto Translated = [](const std::function<void()>& Computation) {
+        Outcome Result;
+        try
+        {
+            TAMNumerics::RunNumerics("CutDiameter", Computation);
+        }
+        catch (const TAMUserDefinedTAMExceptionCompilerErrorException& E)
+        {
+            Result.Name = FakeGetStringSlot(E.GetObject(), "name");
+            Result.Description = FakeGetStringSlot(E.GetObject(), "description");
+        }
+        return Result;
+    };
+    const Outcome Numerical = Translated([] { throw TAMNumerics::NumericsFailure("No root"); });
+    EXPECT_EQ(Numerical.Name, "CutDiameter");
+    EXPECT_EQ(Numerical.Description, "No root");
+    const Outcome Unknown = Translated([] { throw std::bad_alloc(); });
+    EXPECT_EQ(Unknown.Name, "CutDiameter");
+    EXPECT_EQ(Unknown.Description, "No details available");
+
+    // A failed assertion, an error of the language and a cancel are no failures of the numerics.
+    EXPECT_THROW(TAMNumerics::RunNumerics("4", [] { throw HVFailedAssertion("Assertion", "fails"); }),
+                 HVFailedAssertion);
+    EXPECT_THROW(TAMNumerics::RunNumerics("4", [] { TAMThrowUserException("1", "1"); }),
+                 TAMUserDefinedTAMExceptionCompilerErrorException);
+    EXPECT_THROW(TAMNumerics::RunNumerics("4", [] { throw HVCancelCurrentOperationException(); }),
+                 HVCancelCurrentOperationException);
 }
 
 TEST_F(TAMParticleSizeNodesTest, DumpTexts)

@@ -1,6 +1,6 @@
 // The numerical package of the particle-size built-ins, against independent figures: published values of the
 // error function and the run time's erf, closed-form solutions, inverses and least-squares estimates, and roots
-// known in closed form. Failures are thrown as plain texts and logged.
+// known in closed form. Failures are thrown as NumericsFailure with their texts and logged.
 #include "language/runtime/TAM_ParticleSizeNumerics.h"
 #include "lib/core/HV_DebugLog.h"
 #include "tests/core/HV_IOTestSupport.h"
@@ -24,9 +24,9 @@ std::string ThrownText(const std::function<void()>& Action)
     {
         Action();
     }
-    catch (const char* Text)
+    catch (const NumericsFailure& Failure)
     {
-        return Text;
+        return Failure.GetMessage().GetChars();
     }
     return std::string();
 }

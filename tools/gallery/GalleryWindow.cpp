@@ -256,7 +256,7 @@ Glyph* Pages()
 {
     auto* Tabs = new HVF_TabSelectableClientGlyph();
     Tabs->AddPage("&General", new MarginGlyph(Column({new StoredLabelGlyph("Name: Gallery"),
-                                                       new StoredLabelGlyph("Kind: every control so far"),
+                                                       new StoredLabelGlyph("Kind: every control of the toolkit"),
                                                        new CheckBoxGlyph("&Enabled", false, ButtonGlyph::stDown)}),
                                                HVFPoint(8, 4)));
     Tabs->AddPage("&Scrolling", new MarginGlyph(Row({new VerticalScrollBarGlyph(50, 5, 1, 10, true),
@@ -270,7 +270,7 @@ Glyph* Pages()
     Tabs->AddPage("Wor&kspace", CreateGalleryWorkspacePage());
     Tabs->AddPage("Docu&ments", CreateGalleryDocumentsPage());
     Tabs->AddPage("Abo&ut", new MarginGlyph(new SimpleBreakingTextDisplayGlyph(
-                                                "The gallery shows the controls of the toolkit as they are built. "
+                                                "The gallery shows the controls of the toolkit. "
                                                 "Tab moves the focus, Alt with a letter takes a mnemonic."),
                                             HVFPoint(8, 4)));
     return Tabs;
