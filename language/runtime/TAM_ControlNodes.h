@@ -73,16 +73,30 @@ public:
 };
 
 // A return statement with a value that is not its routine's last statement: the child stores the result, then the
-// running routine ends as through ThrowReturnEXENode, one node less to run.
+// running routine ends as through ThrowReturnEXENode, one node less to run. The store of an Integer or Float result
+// runs in this node's own native frame.
 class ReturnAfterEXENode final : public OneChildEXENode
 {
 public:
+    ReturnAfterEXENode()
+        : IntegerResult(dynamic_cast<IntegerAssignEXENode*>(Child)), FloatResult(dynamic_cast<FloatAssignEXENode*>(Child))
+    {
+    }
     HVTextStreamFormatter& Dump(HVTextStreamFormatter& F) override;
     void Execute() override
     {
-        Child->Execute();
+        if (IntegerResult)
+            IntegerResult->Store();
+        else if (FloatResult)
+            FloatResult->Store();
+        else
+            Child->Execute();
         TAMReturnPending = true;
     }
+
+private:
+    IntegerAssignEXENode* const IntegerResult;
+    FloatAssignEXENode* const FloatResult;
 };
 
 // The undefined value "?": clears the record of stack frames and throws the undefined value.
