@@ -9,6 +9,7 @@
 #include "language/runtime/TAM_DataNodes.h"
 #include "language/runtime/TAM_EXENode.h"
 #include "language/runtime/TAM_EXETree.h"
+#include "language/runtime/TAM_LogicNodes.h"
 #include "language/runtime/TAM_Type.h"
 
 class DecNode;
@@ -47,7 +48,7 @@ public:
     void Execute() override;
 
 private:
-    const TAMOperand<TAMBooleanValue> Condition;
+    const TAMCondition Condition;
     const TAMStatementChild Body;
 };
 
@@ -60,7 +61,7 @@ public:
     void Execute() override;
 
 private:
-    const TAMOperand<TAMBooleanValue> Condition;
+    const TAMCondition Condition;
     const TAMStatementChild Body;
 };
 
