@@ -224,8 +224,7 @@ void CallMethodWithParamsEXENode::Execute()
         EXENode* Head = Instance->GetMemberCode(Member->GetVMTOffset());
         if (Head != LastCode.GetHead())
             LastCode = TAMCalledCode(Head);
-        const TAMCalledCode Code = LastCode;
-        Code.Run();
+        LastCode.Run();
     }
     else
         Instance->ExecuteMember(Member);

@@ -102,7 +102,7 @@ class TAMCalledCode
 public:
     explicit TAMCalledCode(EXENode* aHead) : Head(aHead), Prologue(aHead ? aHead->GetFramePrefix() : nullptr) {}
     EXENode* GetHead() const { return Head; }
-    void Run() const
+    [[gnu::always_inline]] void Run() const
     {
         if (Prologue)
             Prologue->RunAsCalled();
