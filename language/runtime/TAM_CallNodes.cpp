@@ -44,6 +44,19 @@ bool TAMCallLevels::HasNativeStackRoomSlowly()
     return true;
 }
 
+namespace
+{
+// Whether Child loads a variable of kind V of the current frame; if so, Offset is the variable's.
+template <class V>
+bool IsFrameLoad(const EXENode* Child, long& Offset)
+{
+    const auto* Load = dynamic_cast<const TAMLoadRelativeEXENode<V>*>(Child);
+    if (Load)
+        Offset = Load->GetOffset();
+    return Load != nullptr;
+}
+}
+
 TAMCallParameter::TAMCallParameter(EXENode* Child)
 {
     if ((ComputedInteger = dynamic_cast<TAMValueSource<TAMIntegerValue>*>(Child)) != nullptr)
@@ -52,21 +65,10 @@ TAMCallParameter::TAMCallParameter(EXENode* Child)
         Way = pwComputedFloat;
     else if ((ComputedBoolean = dynamic_cast<TAMValueSource<TAMBooleanValue>*>(Child)) != nullptr)
         Way = pwComputedBoolean;
-    else if (const auto* Integer = dynamic_cast<const IntegerLoadRelativeEXENode*>(Child))
-    {
+    else if (IsFrameLoad<TAMIntegerValue>(Child, Offset) or IsFrameLoad<TAMFloatValue>(Child, Offset))
         Way = pwFrameWord;
-        Offset = Integer->GetOffset();
-    }
-    else if (const auto* Float = dynamic_cast<const FloatLoadRelativeEXENode*>(Child))
-    {
-        Way = pwFrameWord;
-        Offset = Float->GetOffset();
-    }
-    else if (const auto* Backing = dynamic_cast<const BackingLoadRelativeEXENode*>(Child))
-    {
+    else if (IsFrameLoad<TAMBackingValue>(Child, Offset))
         Way = pwFramePointer;
-        Offset = Backing->GetOffset();
-    }
     else if (const auto* IntegerConstant = dynamic_cast<const IntegerConstantEXENode*>(Child))
     {
         Way = pwConstantWord;
@@ -75,14 +77,14 @@ TAMCallParameter::TAMCallParameter(EXENode* Child)
     else if (const auto* FloatConstant = dynamic_cast<const FloatConstantEXENode*>(Child))
     {
         Way = pwConstantWord;
+        static_assert(sizeof FloatConstant->GetValue() == sizeof ConstantWord, "a Float is one word");
         std::memcpy(&ConstantWord, &FloatConstant->GetValue(), sizeof ConstantWord);
     }
     else if (const auto* Conversion = dynamic_cast<const ConvertBackingToTemporaryEXENode*>(Child))
     {
-        if (const auto* Source = dynamic_cast<const BackingLoadRelativeEXENode*>(Conversion->GetSource()))
+        if (IsFrameLoad<TAMBackingValue>(Conversion->GetSource(), Offset))
         {
             Way = pwFrameBackingIntoTemporary;
-            Offset = Source->GetOffset();
             TemporaryOffset = Conversion->GetOffset();
             MadeTemporary = Conversion->GetTemporary();
         }
