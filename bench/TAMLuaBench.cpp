@@ -1,18 +1,16 @@
-// The language's speed on whole programs, through the program object:
+// The language's speed on whole programs, through the program object, as tamrun runs them:
 //   tam_lua_bench PROGRAMS.gam ACTION
-// compiles the program list and runs the action once, timing the run of the action alone (the refresh before it
-// finds nothing changed). Prints "seconds S" and "result R", R being what the action wrote. The script
-// tam-lua-bench.sh runs this beside the same programs in Lua and prints the ratios; this program judges nothing.
-#include "language/compiler/TAM_DecNode.h"
-#include "language/compiler/TAM_IdentifierInfo.h"
+// loads the units database and the built-in routines, compiles the program list (the run-time library's source
+// with it) and runs the action once. Prints "seconds S", the run of the action alone; "result R", R being what
+// the action wrote; the start-up work before the run, "units S", "builtins S" and "compile S"; and "cpu S", the
+// processor time of the run, which a busy machine changes less than the wall-clock time. The script
+// tam-lua-bench.sh times the whole process beside these and runs the same programs in Lua; this program judges
+// nothing.
 #include "language/compiler/TAM_Program.h"
 #include "language/compiler/TAM_RuntimeLibrary.h"
 #include "language/compiler/TAM_UnitNodes.h"
-#include "language/runtime/TAM_BackingObject.h"
-#include "language/runtime/TAM_Class.h"
 #include "language/runtime/TAM_CompilerErrorException.h"
 #include "language/runtime/TAM_CoreServices.h"
-#include "language/runtime/TAM_Instance.h"
 #include "lib/core/HVLOW_WIN_Core.h"
 #include "lib/core/HV_Debug.h"
 #include "lib/core/HV_StreamSink.h"
@@ -20,6 +18,21 @@
 
 #include <chrono>
 #include <cstdio>
+
+namespace
+{
+// The processor time of this thread, user and system, in seconds (in steps of the system's clock tick).
+double ThreadSeconds()
+{
+    FILETIME Creation, Exit, Kernel, User;
+    if (!GetThreadTimes(GetCurrentThread(), &Creation, &Exit, &Kernel, &User))
+        return 0;
+    const auto Seconds = [](const FILETIME& T) {
+        return ((static_cast<unsigned long long>(T.dwHighDateTime) << 32) | T.dwLowDateTime) / 1e7;
+    };
+    return Seconds(Kernel) + Seconds(User);
+}
+}
 
 int main(int argc, char** argv)
 {
@@ -34,25 +47,34 @@ int main(int argc, char** argv)
     TAMSetOutputSink(HVCreateStringStreamSink(Output));
     try
     {
+        auto Mark = std::chrono::steady_clock::now();
+        // The seconds since the last call (or since Mark was set).
+        const auto Lap = [&Mark] {
+            const auto Now = std::chrono::steady_clock::now();
+            const double Seconds = std::chrono::duration<double>(Now - Mark).count();
+            Mark = Now;
+            return Seconds;
+        };
         TAMLoadUnitsDatabase();
+        const double Units = Lap();
         TAMInitRuntimeLibrary();
+        const double Builtins = Lap();
         TAMProgram& Program = TAMGetProgram();
         Program.SetProgramListFile(argv[1]);
         Program.CompileProgram();
-        // The recursion runs through a member function of an object that TAM code cannot make yet.
-        void* Calc = Program.FindDeclaration("Calc")->GetIdInfo()->GetAddress().GetAbsoluteAddress();
-        static_cast<TAMObjectBackingTAMObjectClass*>(TAMReadAt<BackingTAMObjectClass*>(Calc))->Object =
-            TAMObjectHandle(Program.FindClass("Calculator")->CreateInstance());
-
+        // What the run would find first: nothing changed since the compilation.
         Program.RefreshProgram();
-        const auto Start = std::chrono::steady_clock::now();
+        const double Compile = Lap();
+        const double CPUStart = ThreadSeconds();
         Program.ExecuteAction(argv[2]);
-        const double Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
+        const double Seconds = Lap();
+        const double CPU = ThreadSeconds() - CPUStart;
         TAMGetOutputFormatter().Flush();
         HVString Result = Output;
         while (Result.GetLength() > 0 and (Result.GetLastChar() == '\n' or Result.GetLastChar() == '\r'))
             Result = Result.GetLeft(Result.GetLength() - 1);
-        std::printf("seconds %.6f\nresult %s\n", Seconds, Result.GetChars());
+        std::printf("seconds %.6f\nresult %s\nunits %.6f\nbuiltins %.6f\ncompile %.6f\ncpu %.6f\n", Seconds,
+                    Result.GetChars(), Units, Builtins, Compile, CPU);
     }
     catch (const TAMCompilerErrorException& Error)
     {

@@ -43,18 +43,29 @@ programs.ListBuilding = function()
   return sum
 end
 
+local Adder = {}
+Adder.__index = Adder
+function Adder:sum(a, b)
+  return a + b
+end
+
 local Calculator = {}
 Calculator.__index = Calculator
-function Calculator:fib(n)
+function Calculator:fib(n, helper)
   if n < 2 then
     return n
   end
-  return self:fib(n - 1) + self:fib(n - 2)
+  return helper:sum(self:fib(n - 1, helper), self:fib(n - 2, helper))
 end
 
 programs.Recursion = function()
   local calc = setmetatable({}, Calculator)
-  return calc:fib(30)
+  local helper = setmetatable({}, Adder)
+  return calc:fib(35, helper)
+end
+
+programs.Empty = function()
+  return ''
 end
 
 local program = programs[arg[1]]

@@ -6,7 +6,9 @@
 #include "language/runtime/TAM_CallNodes.h"
 #include "language/runtime/TAM_CompilerErrorException.h"
 #include "language/runtime/TAM_EXENode.h"
+#include "language/runtime/TAM_DataNodes.h"
 #include "language/runtime/TAM_EXETree.h"
+#include "language/runtime/TAM_PrefixNodes.h"
 #include "lib/core/HV_Debug.h"
 
 #include <memory>
@@ -61,6 +63,25 @@ EXENode* NewCallNode(const SubroutineIdInfo& SubIdInfo, const TAMType& MemberTyp
     return new NestCallProcWithParamsEXENode(TotalNumParams, Body, Levels, ResultSize);
 }
 
+// Copies the argument on top of EXENodeStack, a value of the backing type Formal, into a temporary of the caller's
+// frame, so that the callee gets a value of its own, not the caller's backing object. Nothing but this copy uses the
+// temporary, so the copy makes it, from the argument's value.
+void CopyArgumentIntoTemporary(TAMCompileContext& Context, const TAMType& Formal)
+{
+    SymbolTable& Symbols = Context.Symbols;
+    const int Offset = Symbols.AllocateLocalStorage(Formal.GetSize()).GetOffset();
+    PrefixEXENode* Temporary = Formal.CreateTemporaryNode(Offset);
+    Symbols.AddPrefixNode(Temporary);
+    Formal.GenerateConvertToTemporary(Offset);
+    auto* Made = dynamic_cast<TAMTemporaryEXENode*>(Temporary);
+    auto* Copy = dynamic_cast<ConvertBackingToTemporaryEXENode*>(EXENodeStack.GetFromTop(0));
+    if (Made and Copy)
+    {
+        Made->SetMadeByCopy();
+        Copy->SetTemporary(Made);
+    }
+}
+
 // The arguments of a call written without an argument list: none, and the object of a member call.
 int GenerateNoArguments(const ASTNode& Node, const TAMType& MemberType, const SubroutineIdInfo& SubIdInfo)
 {
@@ -98,8 +119,8 @@ int InternalASTNode::GenerateArguments(TAMCompileContext& Context, const TAMType
                                       Formal.GetName());
             Argument->SetType(Formal);
         }
-        // The callee gets a value of its own, not the caller's backing object.
-        StoreBackingInTemporary(Context, Formal);
+        if (Formal.IsBackingType())
+            CopyArgumentIntoTemporary(Context, Formal);
     }
     if (!IsMember)
         return NumArgs;

@@ -10,6 +10,7 @@
 #include "lib/core/HV_Win32.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace
 {
@@ -45,6 +46,62 @@ bool TAMCallLevels::HasNativeStackRoomSlowly()
 
 namespace
 {
+// Whether Child loads a variable of kind V of the current frame; if so, Offset is the variable's.
+template <class V>
+bool IsFrameLoad(const EXENode* Child, long& Offset)
+{
+    const auto* Load = dynamic_cast<const TAMLoadRelativeEXENode<V>*>(Child);
+    if (Load)
+        Offset = Load->GetOffset();
+    return Load != nullptr;
+}
+}
+
+TAMCallParameter::TAMCallParameter(EXENode* Child)
+{
+    if ((ComputedInteger = dynamic_cast<TAMValueSource<TAMIntegerValue>*>(Child)) != nullptr)
+        Way = pwComputedInteger;
+    else if ((ComputedFloat = dynamic_cast<TAMValueSource<TAMFloatValue>*>(Child)) != nullptr)
+        Way = pwComputedFloat;
+    else if ((ComputedBoolean = dynamic_cast<TAMValueSource<TAMBooleanValue>*>(Child)) != nullptr)
+        Way = pwComputedBoolean;
+    else if (IsFrameLoad<TAMIntegerValue>(Child, Offset) or IsFrameLoad<TAMFloatValue>(Child, Offset))
+        Way = pwFrameWord;
+    else if (IsFrameLoad<TAMBackingValue>(Child, Offset))
+        Way = pwFramePointer;
+    else if (const auto* IntegerConstant = dynamic_cast<const IntegerConstantEXENode*>(Child))
+    {
+        Way = pwConstantWord;
+        ConstantWord = IntegerConstant->GetValue();
+    }
+    else if (const auto* FloatConstant = dynamic_cast<const FloatConstantEXENode*>(Child))
+    {
+        Way = pwConstantWord;
+        static_assert(sizeof FloatConstant->GetValue() == sizeof ConstantWord, "a Float is one word");
+        std::memcpy(&ConstantWord, &FloatConstant->GetValue(), sizeof ConstantWord);
+    }
+    else if (const auto* Conversion = dynamic_cast<const ConvertBackingToTemporaryEXENode*>(Child))
+    {
+        if (IsFrameLoad<TAMBackingValue>(Conversion->GetSource(), Offset))
+        {
+            Way = pwFrameBackingIntoTemporary;
+            TemporaryOffset = Conversion->GetOffset();
+            MadeTemporary = Conversion->GetTemporary();
+        }
+    }
+}
+
+TAMCallParameters::TAMCallParameters(EXENode** Children, int aNumParameters)
+    : NumParameters(aNumParameters > 0 ? aNumParameters : 0), Ways(new TAMCallParameter[NumParameters])
+{
+    // Each way pushes what its child would push, so a child that leaves no value or two (code built over values
+    // already on the stack) changes nothing for its siblings.
+    for (int Index = 0; Index < NumParameters; ++Index)
+        Ways[Index] = TAMCallParameter(Children[Index]);
+}
+
+namespace
+{
 // Opens the frame of a routine that is not a member: BP at SP, the link word stored there, SP past it.
 inline void EnterLinkedFrame(TAMByte* Link)
 {
@@ -52,10 +109,11 @@ inline void EnterLinkedFrame(TAMByte* Link)
     TAMPush(Link);
 }
 
-inline void CallLinked(EXENode* Body, TAMByte* Link)
+inline void CallLinked(const TAMCalledCode& Body, TAMByte* Link)
 {
     EnterLinkedFrame(Link);
-    TAMRunReturning(Body);
+    Body.Run();
+    TAMReturnPending = false;
 }
 }
 
@@ -100,7 +158,7 @@ void CallProcWithParamsEXENode::Execute()
 {
     TAMReserveCallResult(ResultSize);
     const TAMCallFrameGuard Call;
-    MultichildEXENode::Execute();
+    Parameters.Push(Children);
     CallLinked(Body, BP);
 }
 
@@ -125,12 +183,13 @@ void NestCallProcWithParamsEXENode::Execute()
 {
     TAMReserveCallResult(ResultSize);
     const TAMCallFrameGuard Call;
-    MultichildEXENode::Execute();
+    Parameters.Push(Children);
     CallLinked(Body, TAMGetNestBP(Levels));
 }
 
 CallMethodWithParamsEXENode::CallMethodWithParamsEXENode(int N, ClassMemberInfo* aMember, int aResultSize)
-    : MultichildEXENode(N), Member(aMember), ResultSize(aResultSize), RunsCodeOfEntry(!aMember->IsSlotMember())
+    : MultichildEXENode(N), Member(aMember), ResultSize(aResultSize), Parameters(Children, NumChildren - 1),
+      RunsCodeOfEntry(!aMember->IsSlotMember())
 {
     HVAssertText(NumChildren > 0, "the instance");
     if (NumChildren == 0)
@@ -151,18 +210,24 @@ void CallMethodWithParamsEXENode::Execute()
 {
     TAMReserveCallResult(ResultSize);
     const TAMCallFrameGuard Call;
-    const int NumArguments = NumChildren - 1;
-    for (int Index = 0; Index < NumArguments; ++Index)
-        Children[Index]->Execute();
+    Parameters.Push(Children);
     if (InstanceIsLocal)
         TAMPush(TAMReadAt<BackingTAMObjectClass*>(BP + InstanceOffset));
     else
-        Children[NumArguments]->Execute();
+        Children[NumChildren - 1]->Execute();
     auto* Self = static_cast<TAMObjectBackingTAMObjectClass*>(TAMPeekTop<BackingTAMObjectClass*>());
     BP = SP;
     InstanceVMT* Instance = Self->Object.GetInstanceVMT();
     if (RunsCodeOfEntry and Instance->GetClass())
-        Instance->ExecuteMemberCode(Member->GetVMTOffset());
+    {
+        const InstanceVMT::KeepAlive Alive(Instance);
+        // A member keeps every body it had as long as it lives (and this node refers to it), so the same head is the
+        // same code.
+        EXENode* Head = Instance->GetMemberCode(Member->GetVMTOffset());
+        if (Head != LastCode.GetHead())
+            LastCode = TAMCalledCode(Head);
+        LastCode.Run();
+    }
     else
         Instance->ExecuteMember(Member);
     TAMReturnPending = false;

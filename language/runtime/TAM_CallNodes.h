@@ -12,11 +12,15 @@
 // less than TAMNativeStackReserve bytes of native stack left, whatever the shape of the code between calls.
 #pragma once
 
+#include "language/runtime/TAM_DataNodes.h"
 #include "language/runtime/TAM_EXENode.h"
 #include "language/runtime/TAM_EXETree.h"
+#include "language/runtime/TAM_PrefixNodes.h"
+#include "language/runtime/TAM_StackValues.h"
 #include "language/runtime/TAM_VirtualMachine.h"
 
 #include <cstdint>
+#include <memory>
 
 class ClassMemberInfo;
 
@@ -85,6 +89,90 @@ private:
     TAMByte* SavedBP;
 };
 
+// How a call node pushes one parameter. Most parameters are a constant, a variable of the caller's frame, a scalar
+// computed by an operator, or a String, List or Object variable of the caller's frame copied into a temporary of
+// the frame: the call node reads or takes these values itself, instead of running the child and taking the value
+// back from the stack, with the same result in the same order. Any other child runs and pushes its value.
+class TAMCallParameter
+{
+public:
+    // Runs its child.
+    TAMCallParameter() = default;
+    explicit TAMCallParameter(EXENode* Child);
+    // Pushes the parameter of Child, the child this was made for.
+    [[gnu::always_inline]] void Push(EXENode* Child) const
+    {
+        switch (Way)
+        {
+        case pwComputedInteger:
+            TAMPush(ComputedInteger->Evaluate());
+            return;
+        case pwComputedFloat:
+            TAMPush(ComputedFloat->Evaluate());
+            return;
+        case pwComputedBoolean:
+            TAMPush(ComputedBoolean->Evaluate());
+            return;
+        case pwFrameWord:
+            TAMPush(TAMReadAt<int32_t>(BP + Offset));
+            return;
+        case pwFramePointer:
+            TAMPush(TAMReadAt<void*>(BP + Offset));
+            return;
+        case pwConstantWord:
+            TAMPush(ConstantWord);
+            return;
+        case pwFrameBackingIntoTemporary:
+            TAMPush(TAMFillTemporary(TAMReadAt<BackingTAMObjectClass*>(BP + TemporaryOffset), MadeTemporary,
+                                     *TAMReadAt<BackingTAMObjectClass*>(BP + Offset)));
+            return;
+        case pwRun:
+            break;
+        }
+        Child->Execute();
+    }
+
+private:
+    enum PushWay
+    {
+        pwRun,
+        pwComputedInteger,
+        pwComputedFloat,
+        pwComputedBoolean,
+        pwFrameWord,                  // an Integer or Float variable of the frame: 4 bytes at BP + Offset
+        pwFramePointer,               // the backing pointer of a variable of the frame, not copied
+        pwConstantWord,               // an Integer or Float constant: its 4 bytes
+        pwFrameBackingIntoTemporary   // the backing at BP + Offset copied into the temporary at BP + TemporaryOffset
+    };
+
+    PushWay Way = pwRun;
+    long Offset = 0;
+    long TemporaryOffset = 0;
+    const TAMTemporaryEXENode* MadeTemporary = nullptr;
+    int32_t ConstantWord = 0;
+    TAMValueSource<TAMIntegerValue>* ComputedInteger = nullptr;
+    TAMValueSource<TAMFloatValue>* ComputedFloat = nullptr;
+    TAMValueSource<TAMBooleanValue>* ComputedBoolean = nullptr;
+};
+
+// The parameters of a call node, the children 0 to N-1 of a MultichildEXENode.
+class TAMCallParameters
+{
+public:
+    TAMCallParameters(EXENode** Children, int NumParameters);
+
+    // Pushes every parameter, in order.
+    [[gnu::always_inline]] void Push(EXENode** Children) const
+    {
+        for (int Index = 0; Index < NumParameters; ++Index)
+            Ways[Index].Push(Children[Index]);
+    }
+
+private:
+    int NumParameters;
+    std::unique_ptr<TAMCallParameter[]> Ways;
+};
+
 // A call node of a routine with a scalar result reserves the result's bytes itself (ResultSize), where other
 // results are reserved by a node around the call: one node less to run per call.
 inline void TAMReserveCallResult(int ResultSize)
@@ -126,7 +214,7 @@ public:
     void Execute() override;
 
 private:
-    EXENode* Body;
+    TAMCalledCode Body;
     int ResultSize;
 };
 
@@ -135,15 +223,16 @@ class CallProcWithParamsEXENode : public MultichildEXENode
 {
 public:
     CallProcWithParamsEXENode(int N, EXENode* aBody, int aResultSize = 0)
-        : MultichildEXENode(N), Body(aBody), ResultSize(aResultSize)
+        : MultichildEXENode(N), Body(aBody), ResultSize(aResultSize), Parameters(Children, NumChildren)
     {
     }
     HVTextStreamFormatter& Dump(HVTextStreamFormatter& F) override;
     void Execute() override;
 
 private:
-    EXENode* Body;
+    TAMCalledCode Body;
     int ResultSize;
+    const TAMCallParameters Parameters;
 };
 
 // A local routine of an enclosing routine: the link word is the frame Levels display links up from the caller,
@@ -159,7 +248,7 @@ public:
     void Execute() override;
 
 private:
-    EXENode* Body;
+    TAMCalledCode Body;
     long Levels;
     int ResultSize;
 };
@@ -168,16 +257,17 @@ class NestCallProcWithParamsEXENode : public MultichildEXENode
 {
 public:
     NestCallProcWithParamsEXENode(int N, EXENode* aBody, long aLevels, int aResultSize = 0)
-        : MultichildEXENode(N), Body(aBody), Levels(aLevels), ResultSize(aResultSize)
+        : MultichildEXENode(N), Body(aBody), Levels(aLevels), ResultSize(aResultSize), Parameters(Children, NumChildren)
     {
     }
     HVTextStreamFormatter& Dump(HVTextStreamFormatter& F) override;
     void Execute() override;
 
 private:
-    EXENode* Body;
+    TAMCalledCode Body;
     long Levels;
     int ResultSize;
+    const TAMCallParameters Parameters;
 };
 
 // A member of the instance that the last child yields: the children push the parameters, then the instance's
@@ -195,6 +285,10 @@ public:
 private:
     ClassMemberInfo* Member;
     int ResultSize;
+    // The parameters before the instance.
+    const TAMCallParameters Parameters;
+    // The code found in the instance's entry by the last call: most calls find the same.
+    TAMCalledCode LastCode{nullptr};
     bool RunsCodeOfEntry;
     bool InstanceIsLocal = false;
     long InstanceOffset = 0;

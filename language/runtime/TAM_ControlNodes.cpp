@@ -51,7 +51,7 @@ void WhileEXENode::Execute()
 {
     for (;;)
     {
-        if (Condition.Take(Child0) == 0)
+        if (!Condition.Test(Child0))
             return;
         Body.Run(Child1);
         if (TAMReturnPending)
@@ -71,7 +71,7 @@ void RepeatEXENode::Execute()
         Body.Run(Child0);
         if (TAMReturnPending)
             return;
-        if (Condition.Take(Child1) != 0)
+        if (Condition.Test(Child1))
             return;
     }
 }

@@ -9,6 +9,7 @@
 #include "language/runtime/TAM_DataNodes.h"
 #include "language/runtime/TAM_EXENode.h"
 #include "language/runtime/TAM_EXETree.h"
+#include "language/runtime/TAM_LogicNodes.h"
 #include "language/runtime/TAM_Type.h"
 
 class DecNode;
@@ -47,7 +48,7 @@ public:
     void Execute() override;
 
 private:
-    const TAMOperand<TAMBooleanValue> Condition;
+    const TAMCondition Condition;
     const TAMStatementChild Body;
 };
 
@@ -60,7 +61,7 @@ public:
     void Execute() override;
 
 private:
-    const TAMOperand<TAMBooleanValue> Condition;
+    const TAMCondition Condition;
     const TAMStatementChild Body;
 };
 
@@ -73,16 +74,30 @@ public:
 };
 
 // A return statement with a value that is not its routine's last statement: the child stores the result, then the
-// running routine ends as through ThrowReturnEXENode, one node less to run.
+// running routine ends as through ThrowReturnEXENode, one node less to run. The store of an Integer or Float result
+// runs in this node's own native frame.
 class ReturnAfterEXENode final : public OneChildEXENode
 {
 public:
+    ReturnAfterEXENode()
+        : IntegerResult(dynamic_cast<IntegerAssignEXENode*>(Child)), FloatResult(dynamic_cast<FloatAssignEXENode*>(Child))
+    {
+    }
     HVTextStreamFormatter& Dump(HVTextStreamFormatter& F) override;
     void Execute() override
     {
-        Child->Execute();
+        if (IntegerResult)
+            IntegerResult->Store();
+        else if (FloatResult)
+            FloatResult->Store();
+        else
+            Child->Execute();
         TAMReturnPending = true;
     }
+
+private:
+    IntegerAssignEXENode* const IntegerResult;
+    FloatAssignEXENode* const FloatResult;
 };
 
 // The undefined value "?": clears the record of stack frames and throws the undefined value.

@@ -1,6 +1,7 @@
 #include "language/runtime/TAM_DataNodes.h"
 
 #include "language/runtime/TAM_CompilerErrorException.h"
+#include "language/runtime/TAM_PrefixNodes.h"
 #include "lib/core/HVLOW_RunTime.h"
 #include "lib/core/HV_Numeric.h"
 
@@ -160,9 +161,12 @@ HVTextStreamFormatter& ConvertBackingToTemporaryEXENode::Dump(HVTextStreamFormat
 void ConvertBackingToTemporaryEXENode::Execute()
 {
     Child->Execute();
-    BackingTAMObjectClass* Temporary = TAMReadAt<BackingTAMObjectClass*>(BP + Offset);
-    Temporary->Assign(*TAMPeekTop<BackingTAMObjectClass*>());
-    TAMReplaceTop(Temporary);
+    TAMReplaceTop(Fill(*TAMPeekTop<BackingTAMObjectClass*>()));
+}
+
+BackingTAMObjectClass* ConvertBackingToTemporaryEXENode::Fill(const BackingTAMObjectClass& Source) const
+{
+    return TAMFillTemporary(TAMReadAt<BackingTAMObjectClass*>(BP + Offset), MadeTemporary, Source);
 }
 
 HVTextStreamFormatter& DuplicateTopOfStackEXENode::Dump(HVTextStreamFormatter& F)

@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <type_traits>
 
+class TAMTemporaryEXENode;
+
 // ---- Constants ---------------------------------------------------------------------------------------------------
 
 template <class V>
@@ -247,7 +249,7 @@ public:
     bool MustRun() const { return Source == osRun; }
 
     // The value of Child, the child this operand was made for: read, handed over, or run and popped.
-    Type Take(EXENode* Child) const
+    [[gnu::always_inline]] Type Take(EXENode* Child) const
     {
         switch (Source)
         {
@@ -446,12 +448,14 @@ private:
 const TAMOperand<TAMIntegerValue>* TAMFindIncrementOfFrameVariable(EXENode* Value, long Offset, EXENode*& Increment);
 
 template <class V>
-class TAMAssignEXENode : public TwoChildEXENode
+class TAMAssignEXENode final : public TwoChildEXENode
 {
 public:
     TAMAssignEXENode();
     HVTextStreamFormatter& Dump(HVTextStreamFormatter& F) override { return F << V::TypeWord << " :="; }
-    void Execute() override;
+    void Execute() override { Store(); }
+    // What Execute does, for a node that runs this one as the last part of its own work.
+    [[gnu::always_inline]] inline void Store();
 
 private:
     const TAMAddressOperand Destination;
@@ -483,7 +487,7 @@ TAMAssignEXENode<V>::TAMAssignEXENode() : Destination(Child0, Child1), Value(Chi
 }
 
 template <class V>
-void TAMAssignEXENode<V>::Execute()
+void TAMAssignEXENode<V>::Store()
 {
     using Type = typename V::Type;
     if constexpr (std::is_same_v<V, TAMIntegerValue>)
@@ -655,9 +659,17 @@ public:
     explicit ConvertBackingToTemporaryEXENode(long anOffset) : Offset(anOffset) {}
     HVTextStreamFormatter& Dump(HVTextStreamFormatter& F) override;
     void Execute() override;
+    long GetOffset() const { return Offset; }
+    const EXENode* GetSource() const { return Child; }
+    // The temporary is Temporary, which this copy makes (TAMTemporaryEXENode::SetMadeByCopy).
+    void SetTemporary(const TAMTemporaryEXENode* Temporary) { MadeTemporary = Temporary; }
+    const TAMTemporaryEXENode* GetTemporary() const { return MadeTemporary; }
+    // The temporary takes Source's value; returns the temporary.
+    BackingTAMObjectClass* Fill(const BackingTAMObjectClass& Source) const;
 
 private:
     long Offset;
+    const TAMTemporaryEXENode* MadeTemporary = nullptr;
 };
 
 // Copies the top N bytes onto the stack.

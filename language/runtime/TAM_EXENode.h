@@ -5,6 +5,7 @@
 
 class HVTextStreamFormatter;
 class HVQuickUniformDistributionRandomGenerator;
+class TAMFramePrefixEXENode;
 
 class EXENode
 {
@@ -19,6 +20,8 @@ public:
     virtual int GetNumChildren();
     virtual EXENode* GetChild(int Index);
     virtual void Execute();
+    // This node when it is the prologue of a frame, which a call then runs in its own native frame; else null.
+    virtual TAMFramePrefixEXENode* GetFramePrefix() { return nullptr; }
 };
 
 // Does nothing.

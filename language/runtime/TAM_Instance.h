@@ -103,14 +103,10 @@ public:
     TAMByte* GetEntry(const ClassMemberInfo* Member);
     // Runs the member's entry with the frame the caller prepared; error 77 on the default instance.
     void ExecuteMember(ClassMemberInfo* Member);
-    // The same for a member function or procedure (not a slot) whose entry lies at VMTOffset, on an instance
-    // with a class: runs the code in the entry directly. The caller absorbs the return signal and restores SP and
-    // BP.
-    void ExecuteMemberCode(int VMTOffset)
-    {
-        const KeepAlive Alive(this);
-        TAMReadAt<EXENode*>(GetVMT() + VMTOffset)->Execute();
-    }
+    // The code in the entry of a member function or procedure (not a slot) at VMTOffset, on an instance with a
+    // class, which a call runs directly, holding a KeepAlive on the instance; the caller absorbs the return signal
+    // and restores SP and BP.
+    EXENode* GetMemberCode(int VMTOffset) { return TAMReadAt<EXENode*>(GetVMT() + VMTOffset); }
     // A reference held while a member of the instance runs: the member's code may drop the last other one.
     class KeepAlive
     {

@@ -10,41 +10,6 @@
 #include "language/runtime/TAM_StackValues.h"
 #include "language/runtime/TAM_VirtualMachine.h"
 
-class IfEXENode : public TwoChildEXENode
-{
-public:
-    IfEXENode() : Condition(Child0), Then(Child1) {}
-    HVTextStreamFormatter& Dump(HVTextStreamFormatter& F) override;
-    void Execute() override
-    {
-        if (Condition.Take(Child0) != 0)
-            Then.Run(Child1);
-    }
-
-private:
-    const TAMOperand<TAMBooleanValue> Condition;
-    const TAMStatementChild Then;
-};
-
-class IfElseEXENode : public ThreeChildEXENode
-{
-public:
-    IfElseEXENode() : Condition(Child0), Then(Child1), Else(Child2) {}
-    HVTextStreamFormatter& Dump(HVTextStreamFormatter& F) override;
-    void Execute() override
-    {
-        if (Condition.Take(Child0) != 0)
-            Then.Run(Child1);
-        else
-            Else.Run(Child2);
-    }
-
-private:
-    const TAMOperand<TAMBooleanValue> Condition;
-    const TAMStatementChild Then;
-    const TAMStatementChild Else;
-};
-
 // Both operands always run: side effects and errors of the right one happen even when the left one decides.
 template <class Operation>
 class TAMPlainBooleanEXENode : public TwoChildEXENode
@@ -148,12 +113,13 @@ public:
         return F << V::TypeWord << " " << Operator::Text;
     }
     void Execute() override { TAMPush(TAMComparisonEXENode::Evaluate()); }
-    TAMByte Evaluate() override
+    TAMByte Evaluate() override { return Compare() ? 1 : 0; }
+    // What Evaluate yields, as a bool, for a node that tests it in its own native frame.
+    [[gnu::always_inline]] bool Compare()
     {
         using Type = typename V::Type;
-        return Operands.Combine(Child0, Child1, [](const Type& L, const Type& R) {
-            return static_cast<TAMByte>(Operator::Apply(V::Key(L), V::Key(R)) ? 1 : 0);
-        });
+        return Operands.Combine(Child0, Child1,
+                                [](const Type& L, const Type& R) { return Operator::Apply(V::Key(L), V::Key(R)); });
     }
 
 private:
@@ -181,3 +147,110 @@ using TAMListEQEXENode = TAMComparisonEXENode<TAMListValue, TAMEqualOperator>;
 // Objects are equal when they are the same instance; they have no ordering.
 using TAMObjectEQEXENode = TAMComparisonEXENode<TAMObjectValue, TAMEqualOperator>;
 using TAMObjectNEEXENode = TAMComparisonEXENode<TAMObjectValue, TAMNotEqualOperator>;
+
+// The condition of an if or a loop: a Boolean operand, whose most common form, a comparison of two Integers, is
+// tested in the native frame of the node that asks, without a call of its own.
+class TAMCondition
+{
+public:
+    explicit TAMCondition(EXENode* Child)
+        : Operand(Child),
+          Comparison(Operand.MustRun() ? nullptr : Child),
+          Kind(Comparison ? KindOf(Comparison) : ckOther)
+    {
+    }
+
+    // The truth of Child, the child this was made for.
+    [[gnu::always_inline]] bool Test(EXENode* Child) const
+    {
+        switch (Kind)
+        {
+        case ckLess:
+            return static_cast<IntegerLTEXENode*>(Comparison)->Compare();
+        case ckGreater:
+            return static_cast<IntegerGTEXENode*>(Comparison)->Compare();
+        case ckLessOrEqual:
+            return static_cast<IntegerLEEXENode*>(Comparison)->Compare();
+        case ckGreaterOrEqual:
+            return static_cast<IntegerGEEXENode*>(Comparison)->Compare();
+        case ckEqual:
+            return static_cast<IntegerEQEXENode*>(Comparison)->Compare();
+        case ckNotEqual:
+            return static_cast<IntegerNEEXENode*>(Comparison)->Compare();
+        case ckOther:
+            break;
+        }
+        return Operand.Take(Child) != 0;
+    }
+
+private:
+    enum ComparisonKind
+    {
+        ckOther,
+        ckLess,
+        ckGreater,
+        ckLessOrEqual,
+        ckGreaterOrEqual,
+        ckEqual,
+        ckNotEqual
+    };
+
+    static ComparisonKind KindOf(EXENode* Child)
+    {
+        if (dynamic_cast<IntegerLTEXENode*>(Child))
+            return ckLess;
+        if (dynamic_cast<IntegerGTEXENode*>(Child))
+            return ckGreater;
+        if (dynamic_cast<IntegerLEEXENode*>(Child))
+            return ckLessOrEqual;
+        if (dynamic_cast<IntegerGEEXENode*>(Child))
+            return ckGreaterOrEqual;
+        if (dynamic_cast<IntegerEQEXENode*>(Child))
+            return ckEqual;
+        if (dynamic_cast<IntegerNEEXENode*>(Child))
+            return ckNotEqual;
+        return ckOther;
+    }
+
+    const TAMOperand<TAMBooleanValue> Operand;
+    EXENode* const Comparison;
+    const ComparisonKind Kind;
+};
+
+// ---- Conditionals ------------------------------------------------------------------------------------------------
+
+class IfEXENode : public TwoChildEXENode
+{
+public:
+    IfEXENode() : Condition(Child0), Then(Child1) {}
+    HVTextStreamFormatter& Dump(HVTextStreamFormatter& F) override;
+    void Execute() override
+    {
+        if (Condition.Test(Child0))
+            Then.Run(Child1);
+    }
+
+private:
+    const TAMCondition Condition;
+    const TAMStatementChild Then;
+};
+
+class IfElseEXENode : public ThreeChildEXENode
+{
+public:
+    IfElseEXENode() : Condition(Child0), Then(Child1), Else(Child2) {}
+    HVTextStreamFormatter& Dump(HVTextStreamFormatter& F) override;
+    void Execute() override
+    {
+        if (Condition.Test(Child0))
+            Then.Run(Child1);
+        else
+            Else.Run(Child2);
+    }
+
+private:
+    const TAMCondition Condition;
+    const TAMStatementChild Then;
+    const TAMStatementChild Else;
+};
+

@@ -4,15 +4,16 @@
 #include "language/runtime/TAM_VirtualMachine.h"
 #include "lib/core/HV_TextStreamFormatter.h"
 
+#include <algorithm>
+#include <cstddef>
+
+static_assert(std::max({sizeof(StringBackingTAMObjectClass), sizeof(TAMListBackingTAMObjectClass),
+                         sizeof(TAMObjectBackingTAMObjectClass)}) <= TAMTemporaryStorageSize,
+              "a temporary's backing object fits its room");
+static_assert(offsetof(TAMTemporaryRoom, Storage) == 0, "a temporary's room begins with its object");
+
 namespace
 {
-// Runs Child with the temporary's pointer in the frame cell at BP + Offset.
-void RunWithTemporary(BackingTAMObjectClass& Temporary, long Offset, EXENode* Child)
-{
-    TAMWriteAt<BackingTAMObjectClass*>(BP + Offset, &Temporary);
-    Child->Execute();
-}
-
 // Puts SP back to where it was when made, however the scope ends.
 class SPRestorer
 {
@@ -31,13 +32,43 @@ void TAMFramePrefixEXENode::SetChild(EXENode* aChild)
 {
     PrefixEXENode::SetChild(aChild);
     Body = TAMStatementChild(aChild);
+    Temporaries = TAMTemporaryChain();
 }
 
 void TAMFramePrefixEXENode::Execute()
 {
     const SPRestorer Restorer;
     TAMSetSP(BP + InitialSize);
-    Body.Run(Child);
+    RunScope();
+}
+
+void TAMTemporaryChain::Find(EXENode* Chain)
+{
+    Found = true;
+    Code = Chain;
+    NumTemporaries = 0;
+    while (NumTemporaries < MaxTemporaries)
+    {
+        const auto* Temporary = dynamic_cast<const TAMTemporaryEXENode*>(Code);
+        if (!Temporary)
+            break;
+        Temporaries[NumTemporaries++] = Temporary;
+        Code = Temporary->GetNext();
+    }
+    CodeStatement = TAMStatementChild(Code);
+}
+
+void TAMTemporaryEXENode::SetChild(EXENode* aChild)
+{
+    PrefixEXENode::SetChild(aChild);
+    Chain = TAMTemporaryChain();
+}
+
+void TAMTemporaryEXENode::Execute()
+{
+    if (!Chain.IsFound())
+        Chain.Find(this);
+    Chain.Run();
 }
 
 HVTextStreamFormatter& EnterSubprogramEXENode::Dump(HVTextStreamFormatter& F)
@@ -57,33 +88,16 @@ HVTextStreamFormatter& ManageLocalSubprogramEXENode::Dump(HVTextStreamFormatter&
 
 HVTextStreamFormatter& StringTemporaryEXENode::Dump(HVTextStreamFormatter& F)
 {
-    return F << "HVString Temporary at BP+" << Offset;
-}
-
-void StringTemporaryEXENode::Execute()
-{
-    StringBackingTAMObjectClass Temporary;
-    RunWithTemporary(Temporary, Offset, Child);
+    return F << "HVString Temporary at BP+" << GetOffset();
 }
 
 HVTextStreamFormatter& TAMListTemporaryEXENode::Dump(HVTextStreamFormatter& F)
 {
-    return F << "TAM List Temporary at BP+" << Offset;
-}
-
-void TAMListTemporaryEXENode::Execute()
-{
-    TAMListBackingTAMObjectClass Temporary{TAMList(ElementType)};
-    RunWithTemporary(Temporary, Offset, Child);
+    return F << "TAM List Temporary at BP+" << GetOffset();
 }
 
 HVTextStreamFormatter& TAMObjectTemporaryEXENode::Dump(HVTextStreamFormatter& F)
 {
-    return F << "Object Temporary at BP+" << Offset;
+    return F << "Object Temporary at BP+" << GetOffset();
 }
 
-void TAMObjectTemporaryEXENode::Execute()
-{
-    TAMObjectBackingTAMObjectClass Temporary;
-    RunWithTemporary(Temporary, Offset, Child);
-}

@@ -200,6 +200,41 @@ TEST_F(LogicNodesTest, ComparisonsOfEveryComparableType)
     EXPECT_EQ(Strings("\xe9", "z"), Greater);   // unsigned characters
 }
 
+TEST_F(LogicNodesTest, AnIfDecidesAsItsIntegerComparisonYields)
+{
+    // An if tests a comparison of two Integers itself, without the comparison's own run: each of the six decides
+    // as the comparison's value says, whether its operands are constants, a local or computed.
+    const auto Value = [this] { Run(); };
+    const auto AsIf = [this] {
+        Bool(true);
+        Bool(false);
+        Make<IfElseEXENode>();
+        Run();
+    };
+    const long Local = TAMPointerCellSize;
+    TAMSetSP(BP + Local + 4);
+    auto Both = [&](const std::function<void()>& Left, const std::function<void()>& Right) {
+        const auto With = [&](const std::function<void()>& Runner) {
+            return CompareAll<IntegerEQEXENode, IntegerNEEXENode, IntegerLTEXENode, IntegerGTEXENode, IntegerLEEXENode,
+                              IntegerGEEXENode>(*this, Left, Right, Runner);
+        };
+        const HVString Yielded = With(Value);
+        EXPECT_EQ(With(AsIf), Yielded);
+        return Yielded;
+    };
+    TAMWriteAt<int32_t>(BP + Local, 2);
+    const auto LoadLocal = [Local] { Make<IntegerLoadRelativeEXENode>(Local); };
+    const auto OnePlusOne = [] {
+        Int(1);
+        Int(1);
+        Make<IntegerAddEXENode>();
+    };
+    EXPECT_EQ(Both([] { Int(-5); }, [] { Int(3); }), "011010");
+    EXPECT_EQ(Both(LoadLocal, OnePlusOne), "100011");
+    EXPECT_EQ(Both(LoadLocal, [] { Int(INT32_MIN); }), "010101");
+    EXPECT_EQ(Both(OnePlusOne, [] { Int(INT32_MAX); }), "011010");
+}
+
 TEST_F(LogicNodesTest, ListsAreEqualOnlyWhenTheyShareABody)
 {
     TAMListBackingTAMObjectClass A(TAMList(IntegerTAMType));

@@ -109,6 +109,9 @@ TEST_F(StatementCode, CallsPassTheirArgumentsByValue)
     EXPECT_EQ(Run("write (Twice (I), ' ', Mean (1, 2), ' ', Greeting + '.')"), "14 1.5 hello.");
     // The routine changes its own copy of a string.
     EXPECT_EQ(Run("Shout (S); write (' ', S)"), "ab! ab");
+    // So does each call on a local's copy, in a loop too; and arguments read from the frame and constants.
+    EXPECT_EQ(Run("var T: string; T := 'x'; for K := 1 to 2 do Shout (T) end for; write (' ', T)"), "x!x! x");
+    EXPECT_EQ(Run("var A: float; var N: integer; A := 0.5; N := 3; write (Mean (A, 1.5), ' ', Twice (N))"), "1 6");
     Run("Count; Count");
     EXPECT_EQ(ValueOf("I"), "9");
 }
