@@ -50,7 +50,7 @@ echo "of each. Ours: $bench_build_dir, under wine64 with a persistent wineserver
 echo "processes timed by the wall clock, reading the document and starting the program included."
 "$documents" --check "$chapters" "$bench_data/report.txt" | sed "s|^$bench_data/report.txt|docrender text|" ||
   { echo "docrender's text misses part of the report" >&2; exit 1; }
-file "$bench_data/pages/page-001.png" | sed 's|^.*/|docrender images: |'
+echo "docrender images: $(file -b "$bench_data/pages/page-001.png")"
 echo "docrender images: $(du -cb "$bench_data"/pages/*.png | tail -1 | cut -f1) bytes"
 if [[ -z $peer ]]; then
   echo "Apache FOP is not installed and could not be installed (Debian package fop): the peer is skipped."
@@ -61,7 +61,7 @@ if [[ -z $peer ]]; then
   exit 0
 fi
 "$documents" --check "$chapters" "$bench_data/report-fop.txt" | sed "s|^$bench_data/report-fop.txt|FOP text|" || true
-file "$(find "$bench_data/png" -name "*.png" | sort | head -1)" | sed 's|^.*/|FOP images: |'
+echo "FOP images: $(file -b "$(find "$bench_data/png" -name "*.png" | sort | head -1)")"
 echo "FOP images: $(du -cb "$bench_data"/png/*.png | tail -1 | cut -f1) bytes"
 echo
 printf '%-7s %9s %6s %9s %6s %12s %12s %9s\n' output "ours s" pages "fop s" pages "ours s/page" "fop s/page" "fop/ours"
