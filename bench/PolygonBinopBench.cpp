@@ -58,7 +58,7 @@ double TotalArea(const std::vector<HVCGPolygon>& Polygons, HVCGPolygonBinOp Op)
 {
     double Area = 0;
     for (size_t i = 0; i + 1 < Polygons.size(); i += 2)
-        Area += BenchEvenOddArea(Outlines(HVCGPerformPolygonBinOp(Polygons[i], Polygons[i + 1], Op)));
+        Area += EvenOddArea(Outlines(HVCGPerformPolygonBinOp(Polygons[i], Polygons[i + 1], Op)));
     return Area;
 }
 

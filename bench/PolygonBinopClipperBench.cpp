@@ -55,7 +55,7 @@ double TotalArea(const std::vector<ClipperLib::Path>& Paths, ClipperLib::ClipTyp
             for (const auto& Point : Path)
                 Outlines.back().push_back({Point.X / 1024.0, Point.Y / 1024.0});
         }
-        Area += BenchEvenOddArea(Outlines);
+        Area += EvenOddArea(Outlines);
     }
     return Area;
 }

@@ -10,7 +10,7 @@ source "$(dirname "$0")/bench-common.sh"
 bench_build "${1:-$bench_root/build-bench}" RelWithDebInfo polygon_binop_bench
 ours=$(bench_ours polygon_binop_bench)
 native=$bench_build_dir/bench/polygon_binop_clipper_bench
-g++ -O2 -std=c++17 -o "$native" "$bench_root/bench/PolygonBinopClipperBench.cpp" -lpolyclipping
+g++ -O2 -std=c++17 -I "$bench_root" -o "$native" "$bench_root/bench/PolygonBinopClipperBench.cpp" -lpolyclipping
 
 checks=$bench_data/checks
 "$WINE64" "$ours" --areas >"$checks"
