@@ -152,13 +152,20 @@ TEST(HVFO_PageImageFiles, WorkerThreadsWriteTheFilesOfOneThread)
             << Name;
 }
 
-TEST(HVFO_PageImageFiles, OneJPEGFilePerPageOfTheLayout)
+// Pages of 100 x 150 mm with margins of 10 mm, at 72 dots per inch: 283 x 425 pixels.
+HVFO_PageImageFileOptions SmallPages()
 {
-    TestFolder Folder;
     HVFO_PageImageFileOptions Options;
     Options.PageSize = HVPoint2DDouble(100, 150);
     Options.Margin = 10;
     Options.DotsPerInch = 72;
+    return Options;
+}
+
+TEST(HVFO_PageImageFiles, OneJPEGFilePerPageOfTheLayout)
+{
+    TestFolder Folder;
+    HVFO_PageImageFileOptions Options = SmallPages();
     const std::string Pages = Folder / "pages";
     const int NumPages = HVFO_WritePageImageFiles(::Pages(30), HVString(Pages.c_str()), Options);
     EXPECT_GT(NumPages, 1);
@@ -178,10 +185,7 @@ TEST(HVFO_PageImageFiles, OneJPEGFilePerPageOfTheLayout)
 TEST(HVFO_PageImageFiles, PNGFilesHoldThePagesTheJPEGFilesShow)
 {
     TestFolder Folder;
-    HVFO_PageImageFileOptions Options;
-    Options.PageSize = HVPoint2DDouble(100, 150);
-    Options.Margin = 10;
-    Options.DotsPerInch = 72;
+    HVFO_PageImageFileOptions Options = SmallPages();
     Options.Quality = 100;
     const std::string JPEG = Folder / "jpeg", PNG = Folder / "png";
     const int NumPages = HVFO_WritePageImageFiles(::Pages(30), HVString(JPEG.c_str()), Options);
