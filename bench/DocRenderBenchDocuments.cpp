@@ -235,8 +235,9 @@ const char* const Usage = "usage: docrender_bench_documents CHAPTERS REPORT.yam 
                           "       docrender_bench_documents --check CHAPTERS TEXT.txt\n";
 const std::string Title = "Emission control study";
 
-// 0 when the text holds every text of the report in order; otherwise says how many it holds (in order, each one
-// looked for after the last one found) and names the first missing one.
+// 0 when the text holds every text of the report in order. Otherwise says how many it holds in order (each one
+// looked for after the last one found, so a text found out of place hides those it jumps over) and how many it
+// holds anywhere, and names the first missing one.
 int Check(int Chapters, const char* Name)
 {
     std::ifstream In(Name, std::ios::binary);
@@ -247,23 +248,25 @@ int Check(int Chapters, const char* Name)
     }
     const std::string Text = Collapse(std::string(std::istreambuf_iterator<char>(In), {}));
     const std::vector<std::string> Expected = Texts(Chapters, Title);
-    size_t Position = 0, Found = 0;
+    size_t Position = 0, InOrder = 0, Anywhere = 0;
     std::string FirstMissing;
     for (const std::string& Each : Expected)
     {
         const std::string Wanted = Collapse(Each);
         const size_t At = Text.find(Wanted, Position);
         if (At != std::string::npos)
-            ++Found, Position = At + Wanted.size();
+            ++InOrder, Position = At + Wanted.size();
+        if (Text.find(Wanted) != std::string::npos)
+            ++Anywhere;
         else if (FirstMissing.empty())
             FirstMissing = Wanted;
     }
-    std::printf("%s: holds %zu of the report's %zu texts in order", Name, Found, Expected.size());
-    if (Found == Expected.size())
+    std::printf("%s: holds %zu of the report's %zu texts in order", Name, InOrder, Expected.size());
+    if (InOrder == Expected.size())
         std::printf("\n");
     else
-        std::printf("; the first missing: \"%s\"\n", FirstMissing.c_str());
-    return Found == Expected.size() ? 0 : 1;
+        std::printf(", %zu anywhere; the first missing: \"%s\"\n", Anywhere, FirstMissing.c_str());
+    return InOrder == Expected.size() ? 0 : 1;
 }
 } // namespace
 
