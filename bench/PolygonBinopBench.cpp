@@ -1,11 +1,13 @@
 // Polygon boolean operations on random polygons of 10, 100 and 1,000 vertices: operations per second of
-// unions and of intersections. polygon-binop-bench.sh runs it beside the same work done by Clipper.
+// unions and of intersections, and the output elements and even-odd area of all results of each, by which
+// polygon-binop-bench.sh checks that ours and Clipper's agree. It runs it beside the same work done by Clipper.
 #include "lib/graphics/HVCG_PolygonBinop.h"
 
 #include "RandomPolygons.h"
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 
 namespace
 {
@@ -31,11 +33,42 @@ double Measure(const std::vector<HVCGPolygon>& Polygons, HVCGPolygonBinOp Op, lo
     return Elapsed.count();
 }
 
+// The outlines of a result, each without its closing copy of the first point.
+std::vector<std::vector<BenchPoint>> Outlines(const HVCGPolygon& P)
+{
+    std::vector<std::vector<BenchPoint>> Result;
+    HVCGPolygonIterator It(P);
+    while (It.IsAnotherSegment())
+    {
+        Result.emplace_back();
+        while (It.IsAnotherPoint())
+        {
+            Result.back().push_back({It.GetX(), It.GetY()});
+            It.NextPoint();
+        }
+        if (Result.back().size() > 1)
+            Result.back().pop_back();
+        It.NextSegment();
+    }
+    return Result;
+}
+
+// The even-odd area of all results, computed again apart from the timing.
+double TotalArea(const std::vector<HVCGPolygon>& Polygons, HVCGPolygonBinOp Op)
+{
+    double Area = 0;
+    for (size_t i = 0; i + 1 < Polygons.size(); i += 2)
+        Area += EvenOddArea(Outlines(HVCGPerformPolygonBinOp(Polygons[i], Polygons[i + 1], Op)));
+    return Area;
+}
+
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
-    std::printf("ours     vertices  operation     ops/s   output elements\n");
+    // The areas take long: only a run for the check takes them.
+    const bool Areas = argc == 2 and std::strcmp(argv[1], "--areas") == 0;
+    std::printf("ours     vertices  operation     ops/s   output elements   area\n");
     for (const BenchSize& Size : GetBenchSizes())
     {
         std::vector<HVCGPolygon> Polygons;
@@ -45,8 +78,9 @@ int main()
         {
             long Output = 0;
             const double Seconds = Measure(Polygons, Op, Output);
-            std::printf("ours     %8d  %-12s %8.1f   %ld\n", Size.NumVertices, Op == boUnion ? "union" : "intersection",
-                        Size.NumPairs / Seconds, Output);
+            std::printf("ours     %8d  %-12s %8.1f   %ld   %.1f\n", Size.NumVertices,
+                        Op == boUnion ? "union" : "intersection", Size.NumPairs / Seconds, Output,
+                        Areas and Size.NumVertices <= MaxAreaVertices ? TotalArea(Polygons, Op) : -1.0);
         }
     }
     std::printf("ours     retried operations: %ld of %ld\n", HVCGGetBadPolygonBinOps(), HVCGGetTotalPolygonBinOps());

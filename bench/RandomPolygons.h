@@ -1,7 +1,10 @@
 // The random polygons of the polygon-operation benchmark, made identically by our program and by the Clipper
 // comparison program: a fixed linear congruential sequence, vertices uniform in a 1000 x 1000 square (so the
-// outlines cross themselves and each other many times).
+// outlines cross themselves and each other many times). And the measure both programs take of their results, so
+// that polygon-binop-bench.sh can check that the two agree: the area the outlines enclose by the even-odd rule.
 #pragma once
+
+#include "tests/support/EvenOddArea.h"
 
 #include <cstdint>
 #include <vector>
@@ -52,3 +55,8 @@ inline std::vector<BenchSize> GetBenchSizes()
 {
     return {{10, 4000}, {100, 200}, {1000, 6}};
 }
+
+// The results whose area is taken: those of polygons up to so many vertices (the 1,000-vertex ones cross a
+// hundred thousand times, too often for the quadratic EvenOddArea); larger sizes, and runs without --areas, print
+// an area of -1.
+constexpr int MaxAreaVertices = 100;

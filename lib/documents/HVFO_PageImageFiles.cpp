@@ -8,7 +8,7 @@
 #include "lib/documents/HVFO_DocumentRenderer.h"
 #include "lib/documents/HVFO_ImageCanvas.h"
 #include "lib/documents/HVFO_ImageDocumentRenderer.h"
-#include "lib/graphics/HVIMGIO_JPGFileQueue.h"
+#include "lib/graphics/HVIMGIO_ImageFileQueue.h"
 #include "lib/graphics/HVPIC_Canvas.h"
 
 namespace
@@ -24,12 +24,12 @@ void MakeFolder(const HVString& Folder)
 }
 } // namespace
 
-HVString HVFO_GetPageImageFileName(int PageNumber)
+HVString HVFO_GetPageImageFileName(int PageNumber, HVFO_PageImageFormat Format)
 {
     HVString Digits = HVToString(static_cast<long>(PageNumber), HVString());
     while (Digits.GetLength() < 3)
         Digits = "0" + Digits;
-    return "page-" + Digits + ".jpg";
+    return "page-" + Digits + (Format == HVFO_PageImageFormat::PNG ? ".png" : ".jpg");
 }
 
 int HVFO_WritePageImageFiles(const HVFO_Document& Document, const HVString& Folder,
@@ -50,10 +50,12 @@ int HVFO_WritePageImageFiles(const HVFO_Document& Document, const HVString& Fold
     HVFileName File;
     File.SetDirectory(Folder);
     const int NumPages = Images.GetNumPages();
-    HVIMGIO_JPGFileQueue Files(Options.Quality, Options.NumThreads);
+    HVIMGIO_ImageFileQueue Files(Options.Format == HVFO_PageImageFormat::PNG ? HVIMGIO_ImageFileQueue::PNG()
+                                                                            : HVIMGIO_ImageFileQueue::JPEG(Options.Quality),
+                                 Options.NumThreads);
     for (int Page = 0; Page < NumPages; ++Page)
     {
-        File.SetBaseNameAndExtension(HVFO_GetPageImageFileName(Page + 1));
+        File.SetBaseNameAndExtension(HVFO_GetPageImageFileName(Page + 1, Options.Format));
         Files.Add(Images.GetPageImage(Page), File);
     }
     Files.Finish();

@@ -1,12 +1,18 @@
 // Page images as files: the pages of a formatted document laid out on paper of a given size and written as one
-// JPEG file per page, for looking at a report's pages without a printer.
+// JPEG or PNG file per page, for looking at a report's pages without a printer.
 #pragma once
 
 #include "lib/core/HV_PointsAndRectangles.h"
 #include "lib/core/HV_String.h"
-#include "lib/graphics/HVIMGIO_JPGFileQueue.h"
+#include "lib/graphics/HVIMGIO_ImageFileQueue.h"
 
 class HVFO_Document;
+
+enum class HVFO_PageImageFormat
+{
+    JPEG,
+    PNG
+};
 
 struct HVFO_PageImageFileOptions
 {
@@ -17,16 +23,19 @@ struct HVFO_PageImageFileOptions
     int DotsPerInch = 96;
     // Pages are drawn this many times larger and scaled down, so that small text stays legible.
     int OversampleFactor = 1;
+    HVFO_PageImageFormat Format = HVFO_PageImageFormat::JPEG;
+    // JPEG only.
     int Quality = 90;
     // Threads that encode and write the files while the next pages are drawn; 0 does it all on the caller's
     // thread. The files are the same either way.
-    int NumThreads = HVIMGIO_JPGFileQueue::GetDefaultNumThreads();
+    int NumThreads = HVIMGIO_ImageFileQueue::GetDefaultNumThreads();
 };
 
-// The name of the file of page PageNumber (from 1): "page-" and the number, at least three digits, then ".jpg".
-HVString HVFO_GetPageImageFileName(int PageNumber);
+// The name of the file of page PageNumber (from 1): "page-" and the number, at least three digits, then ".jpg" or
+// ".png".
+HVString HVFO_GetPageImageFileName(int PageNumber, HVFO_PageImageFormat Format = HVFO_PageImageFormat::JPEG);
 
-// Lays the document out and writes each page as a JPEG file in Folder, which is made when it does not exist; an
+// Lays the document out and writes each page as an image file in Folder, which is made when it does not exist; an
 // earlier file of the same name is replaced. Returns the number of pages. A layout that fails throws before any
 // file is written; a page that cannot be written throws once the pages before it are written.
 int HVFO_WritePageImageFiles(const HVFO_Document& Document, const HVString& Folder,

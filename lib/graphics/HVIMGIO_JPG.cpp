@@ -10,7 +10,6 @@
 #include "lib/core/HV_ProgressReportService.h"
 #include "lib/core/HV_TextOutputFile.h"
 
-#include <climits>
 #include <vector>
 
 namespace
@@ -39,13 +38,10 @@ HVIMG_Image HVIMGIO_LoadJPGImage(const HVString& Data)
 HVString HVIMGIO_EncodeJPG(const HVIMG_Image& Image, int Quality)
 {
     HV_ProgressReportService_Task Task("Saving JPG Format Image", 0);
-    const HVIMG_Image Source = Image.ConvertFrom1Bit();
     HVAssert(1 <= Quality and Quality <= 100);
-    std::vector<unsigned char> Bytes;
-    HVIMG_ThrowIfKitError(HVIMG_KitEncodeJPEG(Source.GetDescriptor(), Quality, Bytes));
-    if (Bytes.size() > INT_MAX)
-        HVIMG_ThrowIfKitError(kitNoMemory);
-    return HVString(reinterpret_cast<const char*>(Bytes.data()), static_cast<int>(Bytes.size()));
+    return HVIMGIO_EncodeImage(Image, [Quality](const HVIMG_KitImage& Pixels, std::vector<unsigned char>& Bytes) {
+        return HVIMG_KitEncodeJPEG(Pixels, Quality, Bytes);
+    });
 }
 
 void HVIMGIO_SaveJPGFile(const HVIMG_Image& Image, const HVFileName& FileName, int Quality)

@@ -2,6 +2,7 @@
 
 #include "lib/graphics/HVIMGIO_Decoding.h"
 #include "lib/graphics/HVIMG_KitPNG.h"
+#include "lib/graphics/HVIMG_KitPNGEncoder.h"
 
 #include "lib/core/HV_ProgressReportService.h"
 
@@ -28,4 +29,10 @@ HVIMG_Image HVIMGIO_LoadPNGImage(const HVString& Data)
 {
     HV_ProgressReportService_Task Task("Loading PNG Format Image", 0);
     return HVIMGIO_DecodeImage(Data, HVIMG_KitReadPNGInfo, HVIMG_KitDecodePNG);
+}
+
+HVString HVIMGIO_EncodePNG(const HVIMG_Image& Image)
+{
+    HV_ProgressReportService_Task Task("Saving PNG Format Image", 0);
+    return HVIMGIO_EncodeImage(Image, HVIMG_KitEncodePNG);
 }

@@ -5,6 +5,7 @@
 #include "lib/documents/HVFO_ImageCanvas.h"
 #include "lib/documents/HVFO_PageImageFiles.h"
 #include "lib/documents/HVRPT_ReportDocument.h"
+#include "lib/graphics/HVIMGIO_PNG.h"
 #include "lib/core/HV_FileName.h"
 #include "tests/support/FailedAssertions.h"
 
@@ -151,13 +152,20 @@ TEST(HVFO_PageImageFiles, WorkerThreadsWriteTheFilesOfOneThread)
             << Name;
 }
 
-TEST(HVFO_PageImageFiles, OneJPEGFilePerPageOfTheLayout)
+// Pages of 100 x 150 mm with margins of 10 mm, at 72 dots per inch: 283 x 425 pixels.
+HVFO_PageImageFileOptions SmallPages()
 {
-    TestFolder Folder;
     HVFO_PageImageFileOptions Options;
     Options.PageSize = HVPoint2DDouble(100, 150);
     Options.Margin = 10;
     Options.DotsPerInch = 72;
+    return Options;
+}
+
+TEST(HVFO_PageImageFiles, OneJPEGFilePerPageOfTheLayout)
+{
+    TestFolder Folder;
+    HVFO_PageImageFileOptions Options = SmallPages();
     const std::string Pages = Folder / "pages";
     const int NumPages = HVFO_WritePageImageFiles(::Pages(30), HVString(Pages.c_str()), Options);
     EXPECT_GT(NumPages, 1);
@@ -172,6 +180,42 @@ TEST(HVFO_PageImageFiles, OneJPEGFilePerPageOfTheLayout)
     EXPECT_EQ(TestFolderFiles(Pages), Expected);
     EXPECT_EQ(HVFO_GetPageImageFileName(7), "page-007.jpg");
     EXPECT_EQ(HVFO_GetPageImageFileName(1234), "page-1234.jpg");
+}
+
+TEST(HVFO_PageImageFiles, PNGFilesHoldThePagesTheJPEGFilesShow)
+{
+    TestFolder Folder;
+    HVFO_PageImageFileOptions Options = SmallPages();
+    Options.Quality = 100;
+    const std::string JPEG = Folder / "jpeg", PNG = Folder / "png";
+    const int NumPages = HVFO_WritePageImageFiles(::Pages(30), HVString(JPEG.c_str()), Options);
+    Options.Format = HVFO_PageImageFormat::PNG;
+    EXPECT_EQ(HVFO_WritePageImageFiles(::Pages(30), HVString(PNG.c_str()), Options), NumPages);
+    std::set<std::string> Expected;
+    for (int Page = 1; Page <= NumPages; ++Page)
+    {
+        const std::string Name = HVFO_GetPageImageFileName(Page, HVFO_PageImageFormat::PNG).GetChars();
+        Expected.insert(Name);
+        const std::string Bytes = ReadWholeFile(PNG + "\\" + Name);
+        const HVIMG_Image Lossless = HVIMGIO_LoadPNGImage(HVString(Bytes.data(), static_cast<int>(Bytes.size())));
+        const HVIMG_Image Lossy = DecodeJPEGFile(JPEG + "\\" + HVFO_GetPageImageFileName(Page).GetChars());
+        ASSERT_EQ(Lossless.GetSize(), HVPoint2DInt32(283, 425));
+        ASSERT_EQ(Lossy.GetSize(), Lossless.GetSize());
+        // The JPEG files at the best quality differ from the pages by little, and only where they are not white.
+        int Dark = 0;
+        for (int Y = 0; Y < 425; ++Y)
+            for (int X = 0; X < 283; ++X)
+            {
+                const unsigned char* A = Lossless.GetDescriptor().GetRow(Y) + 3 * X;
+                const unsigned char* B = Lossy.GetDescriptor().GetRow(Y) + 3 * X;
+                for (int Channel = 0; Channel < 3; ++Channel)
+                    ASSERT_NEAR(A[Channel], B[Channel], 96) << "page " << Page << " at " << X << ", " << Y;
+                Dark += A[0] < 128;
+            }
+        EXPECT_GT(Dark, 100) << "page " << Page;
+    }
+    EXPECT_EQ(TestFolderFiles(PNG), Expected);
+    EXPECT_EQ(HVFO_GetPageImageFileName(7, HVFO_PageImageFormat::PNG), "page-007.png");
 }
 
 TEST(HVFO_ImageDocumentRenderer, WordsOfALineStandApartOnThePage)

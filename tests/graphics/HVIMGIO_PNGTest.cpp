@@ -171,4 +171,42 @@ TEST(PNGImage, DamagedDataIsAnUnreadablePNG)
     }
 }
 
+// Written files read back exactly, whatever the image: colour, grey, palette and 1-bit, one pixel to several
+// rows of odd width.
+TEST(PNGImage, WrittenFilesReadBackExactly)
+{
+    HVIMG_Image Grey(20, 10, 8);
+    for (int Y = 0; Y < 10; ++Y)
+    {
+        unsigned char* Row = Grey.GetWritableDescriptor().GetRow(Y);
+        for (int X = 0; X < 20; ++X)
+            Row[X] = static_cast<unsigned char>(X * 12 + Y);
+    }
+    HVIMG_Image OneBit(9, 4, 1);
+    for (int Y = 0; Y < 4; ++Y)
+    {
+        unsigned char* Row = OneBit.GetWritableDescriptor().GetRow(Y);
+        Row[0] = 0xF8, Row[1] = 0x00;   // the left five columns white
+    }
+    const struct
+    {
+        HVIMG_Image Image;
+        int FileBitsPerPixel;
+    } Cases[] = {{MakeImage(16, 12, PhotoPicture), 24},
+                 {MakeImage(1, 1, ColourPicture), 24},
+                 {MakeImage(11, 3, ManyPicture).ConvertTo8Bits(1), 24},
+                 {Grey, 8},
+                 {OneBit, 8}};
+    for (const auto& Case : Cases)
+    {
+        const HVString Data = HVIMGIO_EncodePNG(Case.Image);
+        const HVIMGIO_ImageInfo Info = HVIMGIO_GetPNGImageInfo(Data);
+        ASSERT_TRUE(Info.Recognised);
+        EXPECT_EQ(Case.FileBitsPerPixel, Info.BitsPerPixel);
+        const HVIMG_Image Decoded = HVIMGIO_LoadPNGImage(Data);
+        ASSERT_EQ(Case.Image.GetSize(), Decoded.GetSize());
+        EXPECT_TRUE(ShowsPicture(Decoded, [&](int X, int Y) { return GetPictureColour(Case.Image, X, Y); }));
+    }
+}
+
 } // namespace

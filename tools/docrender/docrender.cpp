@@ -1,7 +1,7 @@
-// docrender REPORT.yam [--html OUT.html] [--text OUT.txt] [--pages DIR] [--print]: reads a report, validates it
-// against the report DTD, applies the report stylesheet, lays it out and writes each output asked for (at least
-// one): an HTML page with its images, a text file, one JPEG file per page in DIR, or the pages on the current
-// printer. Exits with 0 when every output was made; a report it refuses, or an output it cannot make, is named on
+// docrender REPORT.yam [--html OUT.html] [--text OUT.txt] [--pages DIR [--png]] [--print]: reads a report,
+// validates it against the report DTD, applies the report stylesheet, lays it out and writes each output asked for
+// (at least one): an HTML page with its images, a text file, one JPEG file per page in DIR (PNG files with --png),
+// or the pages on the current printer. Exits with 0 when every output was made; a report it refuses, or an output it cannot make, is named on
 // standard error with the reason, and the exit code is 1 (2, with the usage, for a command line it does not
 // understand or that asks for no output).
 //
@@ -28,7 +28,7 @@
 namespace
 {
 const char* const Usage =
-    "usage: docrender REPORT.yam [--html OUT.html] [--text OUT.txt] [--pages DIR] [--print]\n";
+    "usage: docrender REPORT.yam [--html OUT.html] [--text OUT.txt] [--pages DIR [--png]] [--print]\n";
 
 struct Request
 {
@@ -37,6 +37,7 @@ struct Request
     const char* Text = nullptr;
     const char* Pages = nullptr;
     bool Print = false;
+    bool PNG = false;
 };
 
 // False, with the reason on standard error, for a command line that asks for nothing sensible.
@@ -60,6 +61,8 @@ bool ReadArguments(int argc, char** argv, Request& R)
         }
         else if (std::strcmp(Argument, "--print") == 0)
             R.Print = true;
+        else if (std::strcmp(Argument, "--png") == 0)
+            R.PNG = true;
         else if (Argument[0] == '-' or R.Report)
         {
             std::fprintf(stderr, "docrender: unexpected argument \"%s\"\n", Argument);
@@ -77,6 +80,11 @@ bool ReadArguments(int argc, char** argv, Request& R)
     {
         std::fputs("docrender: no output asked for: name at least one of --html, --text, --pages and --print\n",
                    stderr);
+        return false;
+    }
+    if (R.PNG and not R.Pages)
+    {
+        std::fputs("docrender: --png is the format of the page images: it needs --pages\n", stderr);
         return false;
     }
     return true;
@@ -139,7 +147,10 @@ int main(int argc, char** argv)
                           [&] { HVFO_ExportDocumentToText(Document, HVFileName(R.Text)); });
     if (R.Pages)
         Succeeded &= Make("cannot write page images to", R.Pages, [&] {
-            const int NumPages = HVFO_WritePageImageFiles(Document, R.Pages, HVFO_PageImageFileOptions());
+            HVFO_PageImageFileOptions Options;
+            if (R.PNG)
+                Options.Format = HVFO_PageImageFormat::PNG;
+            const int NumPages = HVFO_WritePageImageFiles(Document, R.Pages, Options);
             std::printf("%d pages\n", NumPages);
         });
     if (R.Print)

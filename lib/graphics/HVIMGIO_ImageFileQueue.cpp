@@ -1,4 +1,4 @@
-#include "lib/graphics/HVIMGIO_JPGFileQueue.h"
+#include "lib/graphics/HVIMGIO_ImageFileQueue.h"
 
 #include "lib/core/HV_Debug.h"
 #include "lib/core/HV_Exception.h"
@@ -6,9 +6,11 @@
 #include "lib/core/HV_FileName.h"
 #include "lib/core/HV_Win32.h"
 #include "lib/graphics/HVIMG_KitJPEGEncoder.h"
+#include "lib/graphics/HVIMG_KitPNGEncoder.h"
 
 #include <algorithm>
 #include <new>
+#include <utility>
 
 namespace
 {
@@ -43,15 +45,15 @@ FileOutcome WriteBytes(const std::string& Path, const std::vector<unsigned char>
 }
 } // namespace
 
-struct HVIMGIO_JPGFileQueue::Job
+struct HVIMGIO_ImageFileQueue::Job
 {
     // Encodes and writes; runs on a worker and touches the job's pixels, path and outcome only.
-    void Run(int Quality)
+    void Run(const Encoder& Encode)
     {
         try
         {
             std::vector<unsigned char> Bytes;
-            KitCode = HVIMG_KitEncodeJPEG(*Pixels, Quality, Bytes);
+            KitCode = Encode(*Pixels, Bytes);
             if (KitCode == kitOK)
                 Outcome = WriteBytes(Path, Bytes);
         }
@@ -91,22 +93,34 @@ struct HVIMGIO_JPGFileQueue::Job
     bool Finished = false;   // under the queue's lock
 };
 
-HVIMGIO_JPGFileQueue::HVIMGIO_JPGFileQueue(int aQuality, int NumThreads)
-    : Quality(aQuality), MaxQueued(2 * static_cast<size_t>(std::max(NumThreads, 1)))
+HVIMGIO_ImageFileQueue::Encoder HVIMGIO_ImageFileQueue::JPEG(int Quality)
 {
     HVAssert(1 <= Quality and Quality <= 100);
+    return [Quality](const HVIMG_KitImage& Image, std::vector<unsigned char>& Bytes) {
+        return HVIMG_KitEncodeJPEG(Image, Quality, Bytes);
+    };
+}
+
+HVIMGIO_ImageFileQueue::Encoder HVIMGIO_ImageFileQueue::PNG()
+{
+    return HVIMG_KitEncodePNG;
+}
+
+HVIMGIO_ImageFileQueue::HVIMGIO_ImageFileQueue(Encoder anEncoder, int NumThreads)
+    : Encode(std::move(anEncoder)), MaxQueued(2 * static_cast<size_t>(std::max(NumThreads, 1)))
+{
     HVAssert(NumThreads >= 0);
     const auto StopOnFailure = HVOnUnwinding([this] { StopWorkers(); });
     for (int i = 0; i < NumThreads; ++i)
         Workers.emplace_back([this] { RunWorker(); });
 }
 
-HVIMGIO_JPGFileQueue::~HVIMGIO_JPGFileQueue()
+HVIMGIO_ImageFileQueue::~HVIMGIO_ImageFileQueue()
 {
     StopWorkers();
 }
 
-void HVIMGIO_JPGFileQueue::StopWorkers()
+void HVIMGIO_ImageFileQueue::StopWorkers()
 {
     {
         std::lock_guard<std::mutex> Guard(Lock);
@@ -119,13 +133,13 @@ void HVIMGIO_JPGFileQueue::StopWorkers()
     Workers.clear();
 }
 
-int HVIMGIO_JPGFileQueue::GetDefaultNumThreads()
+int HVIMGIO_ImageFileQueue::GetDefaultNumThreads()
 {
     const int Processors = static_cast<int>(std::thread::hardware_concurrency());
     return std::max(1, std::min(Processors - 1, 3));
 }
 
-void HVIMGIO_JPGFileQueue::RunWorker()
+void HVIMGIO_ImageFileQueue::RunWorker()
 {
     for (;;)
     {
@@ -138,7 +152,7 @@ void HVIMGIO_JPGFileQueue::RunWorker()
             Next = Waiting.front();
             Waiting.pop_front();
         }
-        Next->Run(Quality);
+        Next->Run(Encode);
         {
             std::lock_guard<std::mutex> Guard(Lock);
             Next->Finished = true;
@@ -147,7 +161,7 @@ void HVIMGIO_JPGFileQueue::RunWorker()
     }
 }
 
-void HVIMGIO_JPGFileQueue::Add(const HVIMG_Image& Image, const HVFileName& File)
+void HVIMGIO_ImageFileQueue::Add(const HVIMG_Image& Image, const HVFileName& File)
 {
     auto New = std::make_unique<Job>(Job{Image.ConvertFrom1Bit(), nullptr, File.GetName().GetChars()});
     New->Pixels = &New->Image.GetDescriptor();
@@ -155,7 +169,7 @@ void HVIMGIO_JPGFileQueue::Add(const HVIMG_Image& Image, const HVFileName& File)
     ::GdiFlush();
     if (Workers.empty())
     {
-        New->Run(Quality);
+        New->Run(Encode);
         New->ThrowIfFailed();
         return;
     }
@@ -172,13 +186,13 @@ void HVIMGIO_JPGFileQueue::Add(const HVIMG_Image& Image, const HVFileName& File)
         CollectFinished(true);
 }
 
-void HVIMGIO_JPGFileQueue::Finish()
+void HVIMGIO_ImageFileQueue::Finish()
 {
     while (not Jobs.empty())
         CollectFinished(true);
 }
 
-void HVIMGIO_JPGFileQueue::CollectFinished(bool Wait)
+void HVIMGIO_ImageFileQueue::CollectFinished(bool Wait)
 {
     while (not Jobs.empty())
     {

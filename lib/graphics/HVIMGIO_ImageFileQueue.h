@@ -1,10 +1,11 @@
-// HVIMGIO_JPGFileQueue: writes a series of images as JPEG files, such as the pages of a document, encoding and
-// writing each on a worker thread while the caller makes the next image. The files hold the same bytes whatever
+// HVIMGIO_ImageFileQueue: writes a series of images as JPEG or PNG files, such as the pages of a document, encoding
+// and writing each on a worker thread while the caller makes the next image. The files hold the same bytes whatever
 // the number of threads. A failure reaches the caller in the order the images were added: from a later Add or
 // from Finish, naming the file. The threads belong to the queue and touch nothing but the pixels of the images
 // they were given and their own files; the images' handles stay with the caller's thread.
 #pragma once
 
+#include "lib/graphics/HVIMGIO_Decoding.h"
 #include "lib/graphics/HVIMG_Image.h"
 
 #include <condition_variable>
@@ -17,16 +18,21 @@
 
 class HVFileName;
 
-class HVIMGIO_JPGFileQueue
+class HVIMGIO_ImageFileQueue
 {
 public:
+    // Runs on the workers, several at once.
+    using Encoder = HVIMGIO_KitEncoder;
+    // The kit's JPEG writer at Quality 1 to 100, and its PNG writer.
+    static Encoder JPEG(int Quality);
+    static Encoder PNG();
+
     // Threads that encode and write while the caller goes on; with 0, Add encodes and writes before it returns.
-    // Quality 1 to 100.
-    HVIMGIO_JPGFileQueue(int aQuality, int NumThreads);
-    HVIMGIO_JPGFileQueue(const HVIMGIO_JPGFileQueue&) = delete;
-    HVIMGIO_JPGFileQueue& operator=(const HVIMGIO_JPGFileQueue&) = delete;
+    HVIMGIO_ImageFileQueue(Encoder anEncoder, int NumThreads);
+    HVIMGIO_ImageFileQueue(const HVIMGIO_ImageFileQueue&) = delete;
+    HVIMGIO_ImageFileQueue& operator=(const HVIMGIO_ImageFileQueue&) = delete;
     // Files not yet begun are not written; the ones being written are finished first.
-    ~HVIMGIO_JPGFileQueue();
+    ~HVIMGIO_ImageFileQueue();
 
     // Queues the image for the file, which an earlier file of the name is replaced by. The caller must not draw
     // into the image any more. Waits while a few images per thread are queued already; throws the failure of an
@@ -49,7 +55,7 @@ private:
     // front job is finished.
     void CollectFinished(bool Wait);
 
-    const int Quality;
+    const Encoder Encode;
     const size_t MaxQueued;
     // Every job not yet collected, in order; the list belongs to the caller's thread.
     std::deque<std::unique_ptr<Job>> Jobs;

@@ -1,7 +1,8 @@
 #include "ImageTestSupport.h"
 
 #include "lib/graphics/HVIMGIO_JPG.h"
-#include "lib/graphics/HVIMGIO_JPGFileQueue.h"
+#include "lib/graphics/HVIMGIO_PNG.h"
+#include "lib/graphics/HVIMGIO_ImageFileQueue.h"
 
 #include "lib/core/HV_Exception.h"
 #include "lib/core/HV_FileName.h"
@@ -27,16 +28,16 @@ std::string FileName(int NumThreads, int Index)
     return "hvimgio_queue_" + std::to_string(NumThreads) + "_" + std::to_string(Index) + ".jpg";
 }
 
-class JPGFileQueue : public ::testing::TestWithParam<int>
+class ImageFileQueue : public ::testing::TestWithParam<int>
 {
 };
 
-TEST_P(JPGFileQueue, WritesTheBytesOfTheEncoder)
+TEST_P(ImageFileQueue, WritesTheBytesOfTheEncoder)
 {
     const int NumThreads = GetParam();
     const std::vector<HVIMG_Image> Images = SomeImages();
     {
-        HVIMGIO_JPGFileQueue Queue(85, NumThreads);
+        HVIMGIO_ImageFileQueue Queue(HVIMGIO_ImageFileQueue::JPEG(85), NumThreads);
         for (size_t i = 0; i < Images.size(); ++i)
             Queue.Add(Images[i], HVFileName(FileName(NumThreads, int(i)).c_str()));
         Queue.Finish();
@@ -52,14 +53,14 @@ TEST_P(JPGFileQueue, WritesTheBytesOfTheEncoder)
 }
 
 // Whichever file a thread finishes first, the caller hears of the first failing one in the order of the images.
-TEST_P(JPGFileQueue, ReportsTheFirstFailureInTheOrderOfTheImages)
+TEST_P(ImageFileQueue, ReportsTheFirstFailureInTheOrderOfTheImages)
 {
     const int NumThreads = GetParam();
     const std::vector<HVIMG_Image> Images = SomeImages();
     const std::string Written = FileName(NumThreads, 100);
     try
     {
-        HVIMGIO_JPGFileQueue Queue(90, NumThreads);
+        HVIMGIO_ImageFileQueue Queue(HVIMGIO_ImageFileQueue::JPEG(90), NumThreads);
         Queue.Add(Images[0], HVFileName(Written.c_str()));
         Queue.Add(Images[1], HVFileName("no_such_folder_hvimgio_a/page.jpg"));
         Queue.Add(Images[2], HVFileName("no_such_folder_hvimgio_b/page.jpg"));
@@ -77,6 +78,25 @@ TEST_P(JPGFileQueue, ReportsTheFirstFailureInTheOrderOfTheImages)
     std::remove(FileName(NumThreads, 101).c_str());
 }
 
-INSTANTIATE_TEST_SUITE_P(CallerAndWorkerThreads, JPGFileQueue, ::testing::Values(0, 1, 3));
+TEST_P(ImageFileQueue, WritesPNGFilesAsWell)
+{
+    const int NumThreads = GetParam();
+    const std::vector<HVIMG_Image> Images = SomeImages();
+    {
+        HVIMGIO_ImageFileQueue Queue(HVIMGIO_ImageFileQueue::PNG(), NumThreads);
+        for (size_t i = 0; i < Images.size(); ++i)
+            Queue.Add(Images[i], HVFileName(FileName(NumThreads, int(i)).c_str()));
+        Queue.Finish();
+    }
+    for (size_t i = 0; i < Images.size(); ++i)
+    {
+        const std::string Name = FileName(NumThreads, int(i));
+        EXPECT_EQ(HVReadStreamContents(HVCreateFileStreamSource(HVFileName(Name.c_str()))), HVIMGIO_EncodePNG(Images[i]))
+            << Name;
+        std::remove(Name.c_str());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(CallerAndWorkerThreads, ImageFileQueue, ::testing::Values(0, 1, 3));
 
 } // namespace
