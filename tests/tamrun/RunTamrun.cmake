@@ -4,16 +4,18 @@
 # the file must hold the expected text.
 #   -DTAMRUN=... -DEMULATOR=... -DPREFIX=... -DPROGRAM=<.gam> -DACTION=<name> -DRESULT=<exit code>
 #   [-DOUTPUT=<file of the expected standard output>] [-DERRORS=<regex;regex...>]
-#   [-DSTATE=<case file>] [-DSAVED=<file of the expected saved case>]
+#   [-DSTATE=<case file>] [-DSAVED=<file of the expected saved case>] -DNAME=<test name>
 string(REPLACE "/" "\\" WINDOWS_PROGRAM "Z:${PROGRAM}")
 set(OPTIONS)
 if(STATE)
   string(REPLACE "/" "\\" WINDOWS_STATE "Z:${STATE}")
   list(APPEND OPTIONS --state ${WINDOWS_STATE})
 endif()
+# Each test saves to a file of its own: the tests run in parallel in one folder.
+set(SAVED_CASE ${NAME}-saved.nam)
 if(SAVED)
-  file(REMOVE saved.nam)
-  list(APPEND OPTIONS --save saved.nam)
+  file(REMOVE ${SAVED_CASE})
+  list(APPEND OPTIONS --save ${SAVED_CASE})
 endif()
 execute_process(COMMAND ${EMULATOR} ${PREFIX} ${TAMRUN} ${OPTIONS} ${WINDOWS_PROGRAM} ${ACTION}
                 RESULT_VARIABLE ACTUAL_RESULT OUTPUT_VARIABLE ACTUAL_OUTPUT ERROR_VARIABLE ACTUAL_ERRORS TIMEOUT 240)
@@ -38,7 +40,7 @@ if(NOT ERRORS AND NOT ACTUAL_ERRORS STREQUAL "")
 endif()
 if(SAVED)
   file(READ ${SAVED} EXPECTED_SAVED)
-  file(READ saved.nam ACTUAL_SAVED)
+  file(READ ${SAVED_CASE} ACTUAL_SAVED)
   if(NOT ACTUAL_SAVED STREQUAL EXPECTED_SAVED)
     message(FATAL_ERROR "the saved case differs from the expected:\n${EXPECTED_SAVED}--- saved\n${ACTUAL_SAVED}")
   endif()
