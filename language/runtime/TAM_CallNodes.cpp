@@ -149,6 +149,16 @@ HVTextStreamFormatter& CallMethodWithParamsEXENode::Dump(HVTextStreamFormatter& 
 
 void CallMethodWithParamsEXENode::Execute()
 {
+    Call(false);
+}
+
+bool CallMethodWithParamsEXENode::ExecuteIfDefined()
+{
+    return Call(true);
+}
+
+bool CallMethodWithParamsEXENode::Call(bool AnswerUndefined)
+{
     TAMReserveCallResult(ResultSize);
     const TAMCallFrameGuard Call;
     const int NumArguments = NumChildren - 1;
@@ -161,9 +171,13 @@ void CallMethodWithParamsEXENode::Execute()
     auto* Self = static_cast<TAMObjectBackingTAMObjectClass*>(TAMPeekTop<BackingTAMObjectClass*>());
     BP = SP;
     InstanceVMT* Instance = Self->Object.GetInstanceVMT();
+    bool Defined = true;
     if (RunsCodeOfEntry and Instance->GetClass())
         Instance->ExecuteMemberCode(Member->GetVMTOffset());
+    else if (AnswerUndefined)
+        Defined = Instance->ExecuteMemberIfDefined(Member);
     else
         Instance->ExecuteMember(Member);
     TAMReturnPending = false;
+    return Defined;
 }

@@ -30,6 +30,19 @@ void EXENode::Execute()
     HVAssert(false);
 }
 
+bool EXENode::ExecuteIfDefined()
+{
+    try
+    {
+        Execute();
+    }
+    catch (const TAMUndefinedValueCompilerErrorException&)
+    {
+        return false;
+    }
+    return true;
+}
+
 HVTextStreamFormatter& NoOpEXENode::Dump(HVTextStreamFormatter& F)
 {
     return F << "NoOp";

@@ -19,6 +19,10 @@ public:
     virtual int GetNumChildren();
     virtual EXENode* GetChild(int Index);
     virtual void Execute();
+    // Execute for isdefined: false instead of the thrown undefined value. Nodes that know their value is
+    // undefined without running the code that throws it answer without throwing: a throw and its unwinding cost
+    // far more than the test, and a model asks it of every slot it shows.
+    virtual bool ExecuteIfDefined();
 };
 
 // Does nothing.
