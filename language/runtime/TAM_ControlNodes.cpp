@@ -146,7 +146,14 @@ HVTextStreamFormatter& IsDefinedEXENode::Dump(HVTextStreamFormatter& F)
 void IsDefinedEXENode::Execute()
 {
     const TAMSavedStackPointers Saved;
-    const bool Defined = Child->ExecuteIfDefined();
+    bool Defined = false;
+    try
+    {
+        Defined = Child->ExecuteIfDefined();
+    }
+    catch (const TAMUndefinedValueCompilerErrorException&)
+    {
+    }
     Saved.Restore();
     TAMPush<TAMByte>(Defined ? 1 : 0);
 }

@@ -32,14 +32,7 @@ void EXENode::Execute()
 
 bool EXENode::ExecuteIfDefined()
 {
-    try
-    {
-        Execute();
-    }
-    catch (const TAMUndefinedValueCompilerErrorException&)
-    {
-        return false;
-    }
+    Execute();
     return true;
 }
 
