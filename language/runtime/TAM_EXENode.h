@@ -19,9 +19,9 @@ public:
     virtual int GetNumChildren();
     virtual EXENode* GetChild(int Index);
     virtual void Execute();
-    // Execute for isdefined: false instead of the thrown undefined value. Nodes that know their value is
-    // undefined without running the code that throws it answer without throwing: a throw and its unwinding cost
-    // far more than the test, and a model asks it of every slot it shows.
+    // Execute for isdefined: true when the value is defined. Nodes that know their value is undefined without
+    // running the code that throws it answer false without a throw (a throw and its unwinding cost far more than
+    // the test); any other undefined value is still thrown, and isdefined catches it.
     virtual bool ExecuteIfDefined();
 };
 
