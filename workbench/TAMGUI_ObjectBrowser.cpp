@@ -266,6 +266,14 @@ HVRBitmap TAMGUI_ObjectBrowserViewGlyph::GetClassBitmap(TAMClassInfo* Class)
     return Known->second;
 }
 
+const HVString& TAMGUI_ObjectBrowserViewGlyph::GetObjectName(const TAMObjectHandle& Object)
+{
+    auto Known = KnownNames.find(Object.GetInstanceVMT());
+    if (Known == KnownNames.end())
+        Known = KnownNames.emplace(Object.GetInstanceVMT(), KnownNameType{Object, Object.GetName()}).first;
+    return Known->second.Name;
+}
+
 TAMGUIObjectBrowser_ObjectListElement_Abstract* TAMGUI_ObjectBrowserViewGlyph::GetFocusedObjectElement() const
 {
     return dynamic_cast<TAMGUIObjectBrowser_ObjectListElement_Abstract*>(ObjectTree->GetFocusElement());
@@ -323,6 +331,7 @@ void TAMGUI_ObjectBrowserViewGlyph::Cust_RestoreViewState(const HVRegistryFolder
     ObjectTree->RemoveAllElements();
     PaneTitleLabel->SetText(HVString());
     PaneContainer->SetClient(EmptyPane(), ChangeableClientNullContainerGlyph::ocDelete);
+    KnownNames.clear();
     FillTree();
     if (HVRegistryFolder* TreeState = State.GetExistingSubFolder(ObjectListUserConfigFolderKey))
         ObjectTree->RestoreState(*TreeState, ListGlyph::rpLeave);

@@ -23,9 +23,12 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <unordered_map>
 
 class ChangeableClientNullContainerGlyph;
 class ColumnGlyph;
+class InstanceVMT;
+class ListGlyph;
 class ScrollingContainerGlyph;
 class SlotClassMemberInfo;
 class StoredLabelGlyph;
@@ -123,6 +126,9 @@ public:
     void RevealAfterRebuild(uint32_t ParentKey, const TAMObjectHandle& Object);
     // The class's icon, loaded once for the view: a rebuild shows many objects of few classes.
     HVRBitmap GetClassBitmap(TAMClassInfo* Class);
+    // The object's name (TAMObjectHandle::GetName), asked of the model once per rebuild: the tree and the pane
+    // both show it, the tree measures every open row, and a model's name function may be costly.
+    const HVString& GetObjectName(const TAMObjectHandle& Object);
 
     TAMGUIObjectBrowser_ObjectTreeGlyph* GetObjectTree() const { return ObjectTree; }
     Glyph* GetPaneContent() const;
@@ -150,6 +156,13 @@ private:
     StoredLabelGlyph* PaneTitleLabel = nullptr;
     HVList<TAMClassInfo*> RootClasses;
     std::map<TAMClassInfo*, HVRBitmap> ClassBitmaps;
+    // Each name with a handle that keeps its object alive until the next rebuild forgets it.
+    struct KnownNameType
+    {
+        TAMObjectHandle Object;
+        HVString Name;
+    };
+    std::unordered_map<InstanceVMT*, KnownNameType> KnownNames;
     struct PendingRevealType
     {
         uint32_t ParentKey;

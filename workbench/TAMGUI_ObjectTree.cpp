@@ -467,7 +467,7 @@ void TAMGUIObjectBrowser_ObjectListElement_Object::Cust_BeginDrag()
 
 HVString TAMGUIObjectBrowser_ObjectListElement_Object::GetText()
 {
-    return Object.GetName();
+    return GetView()->GetObjectName(Object);
 }
 
 HVString TAMGUIObjectBrowser_ObjectListElement_Object::GetSecondText()
@@ -605,7 +605,7 @@ HVString TAMGUIObjectBrowser_ObjectListElement_ObjectInSlot::GetText()
 
 HVString TAMGUIObjectBrowser_ObjectListElement_ObjectInSlot::GetSecondText()
 {
-    return GetObject().GetName();
+    return GetView()->GetObjectName(GetObject());
 }
 
 bool TAMGUIObjectBrowser_ObjectListElement_ObjectInSlot::CanAddObject()

@@ -526,7 +526,7 @@ TAMGUIObjectBrowser_ListFolderSlotListElementManagerGlyph::TAMGUIObjectBrowser_L
     : View(aView), Owner(anOwner), Slot(aSlot), Object(anObject)
 {
     auto* Display = new TAMxHVF_SlotManager_BitmapAndStringGlyph;
-    Display->Text = Object.GetName();
+    Display->Text = View->GetObjectName(Object);
     Display->SecondText = HVString();
     Display->Bitmap = Object.IsUndefined() ? TAMGUI_GetUndefinedBitmap() : View->GetClassBitmap(Object.GetClassInfo());
     Display->ShowLinkSymbol = Slot->ObjectRef != ObjectRefCopy;

@@ -208,6 +208,16 @@ HVTextStreamFormatter& CallMethodWithParamsEXENode::Dump(HVTextStreamFormatter& 
 
 void CallMethodWithParamsEXENode::Execute()
 {
+    Call(false);
+}
+
+bool CallMethodWithParamsEXENode::ExecuteIfDefined()
+{
+    return Call(true);
+}
+
+bool CallMethodWithParamsEXENode::Call(bool AnswerUndefined)
+{
     TAMReserveCallResult(ResultSize);
     const TAMCallFrameGuard Call;
     Parameters.Push(Children);
@@ -218,6 +228,7 @@ void CallMethodWithParamsEXENode::Execute()
     auto* Self = static_cast<TAMObjectBackingTAMObjectClass*>(TAMPeekTop<BackingTAMObjectClass*>());
     BP = SP;
     InstanceVMT* Instance = Self->Object.GetInstanceVMT();
+    bool Defined = true;
     if (RunsCodeOfEntry and Instance->GetClass())
     {
         const InstanceVMT::KeepAlive Alive(Instance);
@@ -228,7 +239,10 @@ void CallMethodWithParamsEXENode::Execute()
             LastCode = TAMCalledCode(Head);
         LastCode.Run();
     }
+    else if (AnswerUndefined)
+        Defined = Instance->ExecuteMemberIfDefined(Member);
     else
         Instance->ExecuteMember(Member);
     TAMReturnPending = false;
+    return Defined;
 }

@@ -281,8 +281,12 @@ public:
     CallMethodWithParamsEXENode(int N, ClassMemberInfo* aMember, int aResultSize = 0);
     HVTextStreamFormatter& Dump(HVTextStreamFormatter& F) override;
     void Execute() override;
+    // A slot whose cached value is undefined answers false without a throw.
+    bool ExecuteIfDefined() override;
 
 private:
+    bool Call(bool AnswerUndefined);
+
     ClassMemberInfo* Member;
     int ResultSize;
     // The parameters before the instance.

@@ -17,6 +17,15 @@ void TAMRunAbsorbingReturn(EXENode* Node)
     Saved.Restore();
 }
 
+bool TAMRunAbsorbingReturnIfDefined(EXENode* Node)
+{
+    const TAMSavedStackPointers Saved;
+    const bool Defined = Node->ExecuteIfDefined();
+    TAMReturnPending = false;
+    Saved.Restore();
+    return Defined;
+}
+
 ClassMemberInfo::~ClassMemberInfo() = default;
 
 bool ClassMemberInfo::IsSlotMember() const
@@ -32,6 +41,12 @@ int ClassMemberInfo::GetVMTElementSize() const
 void ClassMemberInfo::Execute(TAMByte* Entry)
 {
     TAMRunAbsorbingReturn(TAMReadAt<EXENode*>(Entry));
+}
+
+bool ClassMemberInfo::ExecuteIfDefined(TAMByte* Entry)
+{
+    Execute(Entry);
+    return true;
 }
 
 void ClassMemberInfo::RetargetVMTEntry(TAMByte* Entry, const EXENode* Replaced)

@@ -37,6 +37,9 @@ public:
     virtual int GetVMTElementSize() const;
     // Runs the entry with the caller's frame (result location, self, BP above it); a return ends it normally.
     virtual void Execute(TAMByte* Entry);
+    // Execute for isdefined: false instead of the thrown undefined value where the entry knows it without a throw
+    // (EXENode::ExecuteIfDefined).
+    virtual bool ExecuteIfDefined(TAMByte* Entry);
     // The member's compiled body was replaced: an entry that held the replaced body as its class default takes
     // the new one.
     virtual void RetargetVMTEntry(TAMByte* Entry, const EXENode* Replaced);
@@ -99,3 +102,5 @@ public:
 
 // Runs Node and absorbs the return signal, leaving SP and BP as they were.
 void TAMRunAbsorbingReturn(EXENode* Node);
+// The same through the node's ExecuteIfDefined: false when the value is undefined.
+bool TAMRunAbsorbingReturnIfDefined(EXENode* Node);

@@ -98,8 +98,15 @@ HVTextStreamFormatter& ThrowUndefinedEXENode::Dump(HVTextStreamFormatter& F)
 
 void ThrowUndefinedEXENode::Execute()
 {
-    TAMGetStackFrameRecord().ClearStackFrames();
+    ThrowUndefinedEXENode::ExecuteIfDefined();
     throw TAMUndefinedValueCompilerErrorException();
+}
+
+// The record of stack frames is left as the throw leaves it.
+bool ThrowUndefinedEXENode::ExecuteIfDefined()
+{
+    TAMGetStackFrameRecord().ClearStackFrames();
+    return false;
 }
 
 HVTextStreamFormatter& ThrowUndefinedWithStackFrameRecordedEXENode::Dump(HVTextStreamFormatter& F)
@@ -109,10 +116,16 @@ HVTextStreamFormatter& ThrowUndefinedWithStackFrameRecordedEXENode::Dump(HVTextS
 
 void ThrowUndefinedWithStackFrameRecordedEXENode::Execute()
 {
+    ThrowUndefinedWithStackFrameRecordedEXENode::ExecuteIfDefined();
+    throw TAMUndefinedValueCompilerErrorException();
+}
+
+bool ThrowUndefinedWithStackFrameRecordedEXENode::ExecuteIfDefined()
+{
     StackFrameRecord& Record = TAMGetStackFrameRecord();
     Record.ClearStackFrames();
     Record.RecordStackFrame(1, Declaration, 0);
-    throw TAMUndefinedValueCompilerErrorException();
+    return false;
 }
 
 HVTextStreamFormatter& GenerateCompilerErrorEXENode::Dump(HVTextStreamFormatter& F)
@@ -133,14 +146,13 @@ HVTextStreamFormatter& IsDefinedEXENode::Dump(HVTextStreamFormatter& F)
 void IsDefinedEXENode::Execute()
 {
     const TAMSavedStackPointers Saved;
-    bool Defined = true;
+    bool Defined = false;
     try
     {
-        Child->Execute();
+        Defined = Child->ExecuteIfDefined();
     }
     catch (const TAMUndefinedValueCompilerErrorException&)
     {
-        Defined = false;
     }
     Saved.Restore();
     TAMPush<TAMByte>(Defined ? 1 : 0);

@@ -106,6 +106,7 @@ class ThrowUndefinedEXENode : public EXENode
 public:
     HVTextStreamFormatter& Dump(HVTextStreamFormatter& F) override;
     void Execute() override;
+    bool ExecuteIfDefined() override;
 };
 
 // The code of a slot set to the undefined value, and the cached result of a slot whose evaluation yielded it:
@@ -116,6 +117,7 @@ public:
     explicit ThrowUndefinedWithStackFrameRecordedEXENode(DecNode* aDeclaration) : Declaration(aDeclaration) {}
     HVTextStreamFormatter& Dump(HVTextStreamFormatter& F) override;
     void Execute() override;
+    bool ExecuteIfDefined() override;
 
 private:
     DecNode* Declaration;

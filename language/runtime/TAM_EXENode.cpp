@@ -30,6 +30,12 @@ void EXENode::Execute()
     HVAssert(false);
 }
 
+bool EXENode::ExecuteIfDefined()
+{
+    Execute();
+    return true;
+}
+
 HVTextStreamFormatter& NoOpEXENode::Dump(HVTextStreamFormatter& F)
 {
     return F << "NoOp";

@@ -22,6 +22,10 @@ public:
     virtual void Execute();
     // This node when it is the prologue of a frame, which a call then runs in its own native frame; else null.
     virtual TAMFramePrefixEXENode* GetFramePrefix() { return nullptr; }
+    // Execute for isdefined: true when the value is defined. Nodes that know their value is undefined without
+    // running the code that throws it answer false without a throw (a throw and its unwinding cost far more than
+    // the test); any other undefined value is still thrown, and isdefined catches it.
+    virtual bool ExecuteIfDefined();
 };
 
 // Does nothing.

@@ -405,6 +405,17 @@ void InstanceVMT::ExecuteMember(ClassMemberInfo* Member)
     Member->Execute(GetEntry(Member));
 }
 
+bool InstanceVMT::ExecuteMemberIfDefined(ClassMemberInfo* Member)
+{
+    if (!Class)
+    {
+        ExecuteMember(Member);
+        return true;
+    }
+    const KeepAlive Alive(this);
+    return Member->ExecuteIfDefined(GetEntry(Member));
+}
+
 SlotVMTEntry& InstanceVMT::GetSlotEntry(SlotClassMemberInfo* Member)
 {
     if (!Class)

@@ -103,6 +103,8 @@ public:
     TAMByte* GetEntry(const ClassMemberInfo* Member);
     // Runs the member's entry with the frame the caller prepared; error 77 on the default instance.
     void ExecuteMember(ClassMemberInfo* Member);
+    // The same for isdefined: false where the member answers the undefined value without a throw.
+    bool ExecuteMemberIfDefined(ClassMemberInfo* Member);
     // The code in the entry of a member function or procedure (not a slot) at VMTOffset, on an instance with a
     // class, which a call runs directly, holding a KeepAlive on the instance; the caller absorbs the return signal
     // and restores SP and BP.

@@ -215,6 +215,16 @@ bool SlotClassMemberInfo::IsUndefinedNode(const EXENode* Node)
 
 void SlotClassMemberInfo::Execute(TAMByte* Place)
 {
+    Evaluate(Place, false);
+}
+
+bool SlotClassMemberInfo::ExecuteIfDefined(TAMByte* Place)
+{
+    return Evaluate(Place, true);
+}
+
+bool SlotClassMemberInfo::Evaluate(TAMByte* Place, bool AnswerUndefined)
+{
     SlotVMTEntry& Entry = AsEntry(Place);
     // Nothing marks an entry in the original design, so a slot that needs its own value would recurse until
     // the stacks run out; it is a language error here, raised before anything is recorded.
@@ -224,13 +234,16 @@ void SlotClassMemberInfo::Execute(TAMByte* Place)
     {
         const SlotEvaluation Evaluation(Entry, false);
         TAMRunAbsorbingReturn(Entry.CompiledMethodCode);
-        return;
+        return true;
     }
     SlotEvaluation Evaluation(Entry, true);
     SlotVMTEntry* Outer = Evaluation.FindRecordingOuter();
+    bool Defined = true;
     try
     {
-        if (Entry.Cache)
+        if (Entry.Cache and AnswerUndefined)
+            Defined = TAMRunAbsorbingReturnIfDefined(Entry.Cache);
+        else if (Entry.Cache)
             TAMRunAbsorbingReturn(Entry.Cache);
         else
             ComputeAndCache(Entry, Evaluation.GetInvalidatedFlag());
@@ -242,6 +255,7 @@ void SlotClassMemberInfo::Execute(TAMByte* Place)
         throw;
     }
     LinkDependency(Outer, Entry, *this);
+    return Defined;
 }
 
 void SlotClassMemberInfo::ComputeAndCache(SlotVMTEntry& Entry, const bool& Invalidated)

@@ -31,6 +31,8 @@ public:
     // Evaluation with caching and dependency recording. The caller has reserved the result location, pushed the
     // self pointer and set BP just above it; the result lies at BP - pointer cell - size of the slot type.
     void Execute(TAMByte* Entry) override;
+    // A cached undefined value is answered without a throw.
+    bool ExecuteIfDefined(TAMByte* Entry) override;
     // State 0: the class default code, no source, no cache, no links.
     void InitVMTEntry(TAMByte* Entry) override;
     // An entry at the replaced class default takes the new one and drops its cache and what was computed from
@@ -114,6 +116,8 @@ public:
                    const TAMClassInfo* InstanceClass) const;
 
 private:
+    // Execute; with AnswerUndefined, a cached undefined value returns false instead of being thrown.
+    bool Evaluate(TAMByte* Place, bool AnswerUndefined);
     // Computes the entry's value into the result location and caches it unless Invalidated was set meanwhile.
     void ComputeAndCache(SlotVMTEntry& Entry, const bool& Invalidated);
     // Pops the node that writes the value now in the result location.

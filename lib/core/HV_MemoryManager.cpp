@@ -221,8 +221,11 @@ void InitializeSlowly()
     SystemMsize = reinterpret_cast<size_t (*)(void*)>(reinterpret_cast<void*>(GetProcAddress(Runtime, "_msize")));
 
     // Address space only: memory is committed span by span. A 32-bit program gets a smaller range; when even
-    // that cannot be had, small blocks come from the runtime's heap.
-    const size_t Largest = sizeof(void*) == 8 ? size_t(64) << 30 : size_t(512) << 20;
+    // that cannot be had, small blocks come from the runtime's heap, as they do once the range is full. Wine
+    // keeps a record of every page reserved, so a reservation costs time in proportion to its size, committed
+    // or not (about 20 ms a gigabyte on a loaded machine): 64 GB made every start of every program a second
+    // slower. 4 GB of small blocks is more than any case of the workbench takes.
+    const size_t Largest = sizeof(void*) == 8 ? size_t(4) << 30 : size_t(512) << 20;
     for (size_t Size = Largest; Size >= (size_t(16) << 20); Size /= 2)
     {
         void* Base = VirtualAlloc(nullptr, Size, MEM_RESERVE, PAGE_NOACCESS);

@@ -245,12 +245,15 @@ void Glyph::AddChild(Glyph* aChild, bool AtTail)
         if (WasEmpty)
             FirstChild = aChild;
         else
-            GetLastChild()->NextSibling = aChild;
+            LastChild->NextSibling = aChild;
+        LastChild = aChild;
     }
     else
     {
         aChild->NextSibling = FirstChild;
         FirstChild = aChild;
+        if (WasEmpty)
+            LastChild = aChild;
     }
     if (WasEmpty)
         FocusChild = aChild;
@@ -261,16 +264,19 @@ void Glyph::AddChild(Glyph* aChild, bool AtTail)
 void Glyph::RemoveChild(Glyph* aChild)
 {
     HVAssertText(FirstChild, "Child");
+    Glyph* PreceedingSibling = nullptr;
     if (FirstChild == aChild)
         FirstChild = aChild->NextSibling;
     else
     {
-        Glyph* PreceedingSibling = FindChildBefore(aChild);
+        PreceedingSibling = FindChildBefore(aChild);
         HVAssert(PreceedingSibling);
         if (PreceedingSibling == nullptr)
             return;
         PreceedingSibling->NextSibling = aChild->NextSibling;
     }
+    if (LastChild == aChild)
+        LastChild = PreceedingSibling;
     if (FocusChild == aChild)
         SetFocusChild(nullptr);
     aChild->Parent = nullptr;
@@ -293,6 +299,7 @@ void Glyph::DeleteAllChildren()
         Child->NextSibling = nullptr;
         delete Child;
     }
+    LastChild = nullptr;
     SetFocusChild(nullptr);
 }
 
@@ -310,9 +317,10 @@ void Glyph::MoveChildToFront(Glyph* aChild, int Mode)
     case 1:
     {
         Glyph* Before = FindChildBefore(aChild);
-        GetLastChild()->NextSibling = FirstChild;
+        LastChild->NextSibling = FirstChild;
         Before->NextSibling = nullptr;
         FirstChild = aChild;
+        LastChild = Before;
         break;
     }
     default:
@@ -345,6 +353,8 @@ void Glyph::InsertChildAfter(Glyph* aNewChild, Glyph* anExistingChild)
     aNewChild->Parent = NewParent;
     aNewChild->NextSibling = anExistingChild->NextSibling;
     anExistingChild->NextSibling = aNewChild;
+    if (NewParent and NewParent->LastChild == anExistingChild)
+        NewParent->LastChild = aNewChild;
     if (NewParent and not NewParent->IsEnabled())
         aNewChild->SetEnabled(false);
 }
@@ -368,11 +378,15 @@ void Glyph::ContainExistingGlyph(Glyph* anExistingGlyphToContain)
         OldParent->FirstChild = this;
     Parent = OldParent;
     NextSibling = Existing->NextSibling;
+    if (OldParent->LastChild == Existing)
+        OldParent->LastChild = this;
 
     // It adopts the existing glyph as its first child and focus child.
     Existing->Parent = this;
     Existing->NextSibling = FirstChild;
     FirstChild = Existing;
+    if (not LastChild)
+        LastChild = Existing;
     FocusChild = Existing;
 
     if (OldParent->FocusChild == Existing)
@@ -404,7 +418,11 @@ void Glyph::UnwrapChildren()
         }
         Last->NextSibling = NextSibling;
         Replacement = FirstChild;
+        if (OldParent->LastChild == this)
+            OldParent->LastChild = Last;
     }
+    else if (OldParent->LastChild == this)
+        OldParent->LastChild = Before;
     if (Before)
         Before->NextSibling = Replacement;
     else
@@ -416,6 +434,7 @@ void Glyph::UnwrapChildren()
 
     Parent = nullptr;
     FirstChild = nullptr;
+    LastChild = nullptr;
     NextSibling = nullptr;
     FocusChild = nullptr;
 }
@@ -428,14 +447,6 @@ Glyph* Glyph::FindChildBefore(const Glyph* aChild) const
         if (Child->NextSibling == aChild)
             return Child;
     return nullptr;
-}
-
-Glyph* Glyph::GetLastChild() const
-{
-    Glyph* Last = FirstChild;
-    while (Last and Last->NextSibling)
-        Last = Last->NextSibling;
-    return Last;
 }
 
 Glyph* Glyph::GetRoot()

@@ -1,5 +1,6 @@
 // Glyph: a node of the tree of self-drawn widgets that makes up every window. A glyph owns its children, which
-// are kept in a singly linked list in sibling order; one of them may be its focus child, the next step of the
+// are kept in a singly linked list in sibling order, with the last one at hand so that appending costs the same
+// however many children there are; one of them may be its focus child, the next step of the
 // focus path. Its bounding box is in the window's client coordinates, not relative to the parent; until the glyph
 // is placed its origin is (-9999999, -9999999).
 //
@@ -132,7 +133,7 @@ public:
     Glyph* GetNextSibling() const { return NextSibling; }
     Glyph* GetFocusChild() const { return FocusChild; }
     Glyph* GetFirstChild() const { return FirstChild; }
-    Glyph* GetLastChild() const;
+    Glyph* GetLastChild() const { return LastChild; }
     Glyph* GetRoot();
     // The sibling before this glyph, or null for the first ("Parent").
     Glyph* GetPreviousSibling() const;
@@ -303,6 +304,8 @@ private:
     // The child before aChild, or null when aChild is first or absent.
     Glyph* FindChildBefore(const Glyph* aChild) const;
 
+    // The tail of the children, kept by every tree edit.
+    Glyph* LastChild = nullptr;
     unsigned char Flags = 0;
 };
 

@@ -228,6 +228,55 @@ TEST_F(GlyphTreeTest, ContainingAGlyphAndUnwrappingRestoresTheShape)
     EXPECT_EQ(FailedAssertion([&] { Detached.ContainExistingGlyph(&Orphan); }), "anExistingGlyphToContain->Parent");
 }
 
+// Appending goes through the kept last child: every edit that changes the tail must keep it, or a later append
+// would link the new child in the wrong place.
+TEST_F(GlyphTreeTest, EveryEditKeepsTheTailForLaterAppends)
+{
+    const auto Append = [this](Glyph* Parent, const char* Name) { return Tree.Add(Parent, Name); };
+    AddFourChildren();
+    Tree.Root->RemoveChild(D);
+    Append(Tree.Root, "E");
+    EXPECT_EQ(ChildNames(Tree.Root), "A B C E");
+    delete D;
+
+    Tree.Root->MoveChildToFront(C, 1);
+    Append(Tree.Root, "F");
+    EXPECT_EQ(ChildNames(Tree.Root), "C E A B F");
+
+    Glyph* G = new RecordingGlyph("G", Tree.Log);
+    Tree.Root->InsertChildAfter(G, Tree.Root->GetLastChild());
+    Append(Tree.Root, "H");
+    EXPECT_EQ(ChildNames(Tree.Root), "C E A B F G H");
+
+    RecordingGlyph* Wrapper = new RecordingGlyph("W", Tree.Log);
+    Wrapper->ContainExistingGlyph(Tree.Root->GetLastChild());
+    Append(Wrapper, "I");
+    Append(Tree.Root, "J");
+    EXPECT_EQ(ChildNames(Tree.Root), "C E A B F G W J");
+    EXPECT_EQ(ChildNames(Wrapper), "H I");
+    Glyph* J = Tree.Root->GetLastChild();
+    Tree.Root->RemoveChild(J);
+    delete J;
+    Wrapper->UnwrapChildren();
+    Append(Tree.Root, "K");
+    EXPECT_EQ(ChildNames(Tree.Root), "C E A B F G H I K");
+    delete Wrapper;
+
+    // A glyph without children that takes itself out leaves the sibling before it as the tail.
+    RecordingGlyph* Empty = Append(Tree.Root, "L");
+    Empty->UnwrapChildren();
+    Append(Tree.Root, "M");
+    EXPECT_EQ(ChildNames(Tree.Root), "C E A B F G H I K M");
+    delete Empty;
+
+    Append(Tree.Root, "N");
+    Tree.Root->DeleteAllChildren();
+    EXPECT_EQ(Tree.Root->GetLastChild(), nullptr);
+    Tree.Root->AddChild(new RecordingGlyph("O", Tree.Log), false);
+    Append(Tree.Root, "P");
+    EXPECT_EQ(ChildNames(Tree.Root), "O P");
+}
+
 TEST_F(GlyphTreeTest, EnabledStateFollowsTheTreeDownwards)
 {
     AddFourChildren();

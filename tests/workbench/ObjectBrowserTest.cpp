@@ -980,6 +980,12 @@ TEST_F(ObjectBrowserTest, ANewObjectInAListIsNamedByItsKindAndPlaceUntilTheUserN
     TypeIntoRow("Name", "Spray booth");
     PostKey(VK_TAB, '\t');
     EXPECT_EQ(NewUnit.GetName(), "Spray booth");
+    // The view asks for each name once per rebuild: the next rebuild shows the new one in the tree and the pane.
+    RunDeferredRefresh();
+    auto* Renamed = static_cast<Element*>(View->GetObjectTree()->GetFocusElement());
+    ASSERT_NE(Renamed, nullptr);
+    EXPECT_EQ(Renamed->GetText(), "Spray booth");
+    EXPECT_EQ(View->GetPaneTitle(), "Properties of object Spray booth");
 }
 
 // ---- The object commands: export, import, copy, cut, paste, sort, detailed information ---------------------------
