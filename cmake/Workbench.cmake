@@ -77,28 +77,40 @@ function(workbench_program_resources target)
 endfunction()
 
 # workbench_test(<name> [MOVES_POINTER] [PRINTS] LIBS <libs...> [RESOURCES <bundles and .rc scripts...>]
-#                [TIMEOUT <seconds>])
-# One console test program of every .cpp in the calling directory, run as one ctest test under wine.
+#                [TIMEOUT <seconds>] [WITHOUT_PRINTER <tests...>] [PEER_TESTS <tests...>])
+# One console test program of every .cpp in the calling directory, run as one ctest test under wine. A run that skips
+# a test and fails none counts as skipped (tests/support/TestMain.cpp). Tests are named as GoogleTest filters name
+# them (Suite.Name, Suite.*):
+#   WITHOUT_PRINTER  tests of a machine without printers: they run apart, as <name>_without_printer, on a wine that
+#                    sees no print server.
+#   PEER_TESTS       tests that only run in a second process the program starts of itself; ctest leaves them out.
 function(workbench_test name)
-  cmake_parse_arguments(ARG "MOVES_POINTER;PRINTS" "TIMEOUT" "LIBS;RESOURCES" ${ARGN})
+  cmake_parse_arguments(ARG "MOVES_POINTER;PRINTS" "TIMEOUT" "LIBS;RESOURCES;WITHOUT_PRINTER;PEER_TESTS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE test_support ${ARG_LIBS} GTest::gtest)
   if(ARG_RESOURCES)
     workbench_program_resources(${name} ${ARG_RESOURCES})
   endif()
-  # Test code is compiled for build speed: unoptimised, over a precompiled GoogleTest header. The libraries under
-  # test keep their own optimisation.
+  # Test code is compiled for build speed: unoptimised, over the precompiled header of the test code. The libraries
+  # under test keep their own optimisation.
   target_compile_options(${name} PRIVATE -O0)
-  target_precompile_headers(${name} PRIVATE <gtest/gtest.h>)
+  target_precompile_headers(${name} REUSE_FROM workbench_test_pch)
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 600)
   endif()
+  set(environment "TZ=UTC;WORKBENCH_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
   # Full GoogleTest output: ctest shows it only for a failed run, where the last test started names a hang.
-  add_test(NAME ${name} COMMAND ${name}
+  set(left_out ${ARG_WITHOUT_PRINTER} ${ARG_PEER_TESTS})
+  set(leave_out_argument)
+  if(left_out)
+    list(JOIN left_out ":" left_out)
+    set(leave_out_argument "--leave_out=${left_out}")
+  endif()
+  add_test(NAME ${name} COMMAND ${name} ${leave_out_argument}
            WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
-  set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT}
-                       ENVIRONMENT "TZ=UTC;WORKBENCH_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+  set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT "${environment}"
+                       SKIP_RETURN_CODE ${WORKBENCH_SKIPPED_TESTS_EXIT_CODE})
   # The mouse pointer, its clipping and the activation are shared by every program on the test display, so tests
   # that move the pointer or open windows that take the activation take turns. The test print server's queue
   # writes every job to one file: tests that print wait for each other.
@@ -112,4 +124,89 @@ function(workbench_test name)
   if(locks)
     set_tests_properties(${name} PROPERTIES RESOURCE_LOCK "${locks}")
   endif()
+
+  if(ARG_WITHOUT_PRINTER)
+    # Wine lists the print server's printers in the prefix's registry as each program starts, and drops those it
+    # no longer finds: a program that finds none takes the printer from every program running beside it. So this
+    # run runs alone, and goes first, before anything else has started.
+    list(JOIN ARG_WITHOUT_PRINTER ":" filter)
+    add_test(NAME ${name}_without_printer COMMAND ${name} --gtest_filter=${filter}
+             WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+    set_tests_properties(${name}_without_printer PROPERTIES TIMEOUT ${ARG_TIMEOUT}
+                         ENVIRONMENT "${environment};CUPS_SERVER=${CMAKE_CURRENT_BINARY_DIR}/no-print-server"
+                         SKIP_RETURN_CODE ${WORKBENCH_SKIPPED_TESTS_EXIT_CODE} RUN_SERIAL ON COST 1000000)
+  endif()
+endfunction()
+
+# The exit code of a test program that skipped a test and failed none.
+set(WORKBENCH_SKIPPED_TESTS_EXIT_CODE 77)
+
+# Precompiled headers.
+# Most sources include <windows.h> (through lib/core/HV_Win32.h), whose parsing was half of their compile. Two
+# precompiled headers hold it, each built once: one for the program code, one for the test code (unoptimised, with
+# GoogleTest). Loading a precompiled header costs time in proportion to its size, and the standard headers cost
+# about as much to load as to parse, so they stay out. Only headers of the lowest layer may come in here, so that
+# the layering of the includes stays what the sources say. (CMake gives the generated header the time of the first
+# header listed, so a build folder rebuilds it after a change here only once its .gch files are removed.)
+set(WORKBENCH_PRECOMPILED_HEADERS ${PROJECT_SOURCE_DIR}/lib/core/HV_Win32.h)
+
+# workbench_precompiled_header_targets(): the two targets whose headers the others reuse.
+function(workbench_precompiled_header_targets)
+  set(source ${PROJECT_BINARY_DIR}/precompiled_header.cpp)
+  file(CONFIGURE OUTPUT ${source} CONTENT "// Generated: the source that builds a shared precompiled header.\n")
+  add_library(workbench_program_pch STATIC ${source})
+  target_include_directories(workbench_program_pch PRIVATE ${PROJECT_SOURCE_DIR})
+  target_precompile_headers(workbench_program_pch PRIVATE ${WORKBENCH_PRECOMPILED_HEADERS})
+
+  add_library(workbench_test_pch STATIC ${source})
+  target_include_directories(workbench_test_pch PRIVATE ${PROJECT_SOURCE_DIR})
+  target_link_libraries(workbench_test_pch PRIVATE GTest::gtest)
+  target_compile_options(workbench_test_pch PRIVATE -O0)
+  target_precompile_headers(workbench_test_pch PRIVATE <gtest/gtest.h> ${WORKBENCH_PRECOMPILED_HEADERS})
+endfunction()
+
+# workbench_project_targets(<variable> <directory>): the targets of the directory and of those below it.
+function(workbench_project_targets variable directory)
+  get_property(targets DIRECTORY ${directory} PROPERTY BUILDSYSTEM_TARGETS)
+  get_property(subdirectories DIRECTORY ${directory} PROPERTY SUBDIRECTORIES)
+  foreach(subdirectory ${subdirectories})
+    cmake_path(IS_PREFIX PROJECT_SOURCE_DIR ${subdirectory} NORMALIZE inside)
+    if(inside)
+      workbench_project_targets(below ${subdirectory})
+      list(APPEND targets ${below})
+    endif()
+  endforeach()
+  set(${variable} ${targets} PARENT_SCOPE)
+endfunction()
+
+# Every executable's debugging information goes to <program>.exe.debug beside it, where winedbg and gdb find it
+# through the link the program keeps: wine loads the whole image at every start, and the debugging information is
+# nine tenths of it (60 MB of tamgui.exe's 68 MB doubled its start-up). The link step does it, so that no executable
+# is ever left whole.
+if(CMAKE_OBJCOPY)
+  foreach(language C CXX)
+    string(APPEND CMAKE_${language}_LINK_EXECUTABLE
+           " && ${CMAKE_OBJCOPY} --only-keep-debug <TARGET> <TARGET>.debug"
+           " && ${CMAKE_OBJCOPY} --strip-debug --add-gnu-debuglink=<TARGET>.debug <TARGET>")
+  endforeach()
+endif()
+
+# workbench_finish_targets(): called once every directory is added. Each C++ target of the project that sets no
+# optimisation of its own compiles over the program code's precompiled header (which is valid only with the
+# optimisation it was built with; the test programs take the test code's).
+function(workbench_finish_targets)
+  workbench_project_targets(targets ${PROJECT_SOURCE_DIR})
+  foreach(target ${targets})
+    get_target_property(type ${target} TYPE)
+    if(NOT type MATCHES "^(EXECUTABLE|STATIC_LIBRARY|OBJECT_LIBRARY)$" OR target MATCHES "_pch$")
+      continue()
+    endif()
+    get_target_property(sources ${target} SOURCES)
+    get_target_property(options ${target} COMPILE_OPTIONS)
+    get_target_property(own_header ${target} PRECOMPILE_HEADERS)
+    get_target_property(reused_header ${target} PRECOMPILE_HEADERS_REUSE_FROM)
+    if(sources MATCHES "\\.cpp(;|$)" AND NOT options MATCHES "(^|;)-O" AND NOT own_header AND NOT reused_header)
+      set_property(TARGET ${target} PROPERTY PRECOMPILE_HEADERS_REUSE_FROM workbench_program_pch)
+    endif()
+  endforeach()
 endfunction()

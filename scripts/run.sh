@@ -8,14 +8,19 @@
 # the sample control-technology data file) under a private virtual display in a fresh copy, build/example-run,
 # renders each report the run wrote with tools/docrender to HTML and text beside it, and prints where they are.
 # Exits 0 when the analysis succeeded and each of its reports was rendered.
+#
+# It builds only what it runs: the workbench, docrender and what they need (scripts/test.sh builds everything).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-"$root/scripts/build.sh"
+[[ -f "$root/build/workbench/tamgui.exe" ]] ||
+  echo "run.sh: building the workbench and docrender into $root/build (the first build takes some minutes)"
+"$root/scripts/build.sh" tamgui docrender
 
 build="$root/build"
 WORKBENCH_WINE64="$(sed -n 's/^WORKBENCH_WINE64:[A-Z]*=//p' "$build/CMakeCache.txt")"
 export WORKBENCH_WINE64
 source "$root/scripts/wine-env.sh" "$build/wineprefix"
+wine_prefix_is_prepared "$(wine_settings_digest)" || echo "run.sh: preparing wine's prefix in $WINEPREFIX"
 wine_prepare_prefix
 tamgui="$build/workbench/tamgui.exe"
 log="${tamgui%.exe}.log"
