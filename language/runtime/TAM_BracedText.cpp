@@ -12,21 +12,21 @@ namespace
 constexpr int EscapeLength = 4;
 
 // The escapes: "\x" and the character's code in two lower-case hexadecimal digits.
-struct Escape
+struct BracedEscape
 {
     char Character;
     const char* Text;
 };
-constexpr Escape Escapes[] = {
+constexpr BracedEscape Escapes[] = {
     {'{', "\\x7b"}, {'}', "\\x7d"}, {'\\', "\\x5c"}, {'<', "\\x3c"}, {'?', "\\x3f"}, {'\0', "\\x00"},
 };
 
 // The escape that starts at Text, or null when none does.
-const Escape* EscapeAt(const char* Text, const char* End)
+const BracedEscape* EscapeAt(const char* Text, const char* End)
 {
     if (End - Text < EscapeLength or Text[0] != '\\' or Text[1] != 'x')
         return nullptr;
-    for (const Escape& E : Escapes)
+    for (const BracedEscape& E : Escapes)
         if (Text[2] == E.Text[2] and Text[3] == E.Text[3])
             return &E;
     return nullptr;
@@ -34,7 +34,7 @@ const Escape* EscapeAt(const char* Text, const char* End)
 
 const char* EscapeOf(char Ch)
 {
-    for (const Escape& E : Escapes)
+    for (const BracedEscape& E : Escapes)
         if (E.Character == Ch)
             return E.Text;
     return nullptr;
@@ -144,7 +144,7 @@ HVString TAMUnescapeBracedText(const HVString& Text)
     std::string Plain;
     Plain.reserve(static_cast<size_t>(End - Begin));
     for (const char* At = Begin; At != End; ++At)
-        if (const Escape* E = EscapeAt(At, End))
+        if (const BracedEscape* E = EscapeAt(At, End))
         {
             Plain += E->Character;
             At += EscapeLength - 1;
