@@ -514,24 +514,35 @@ HVReadOnlyIterator<HVMapKeyValuePair<HVString, DecNode*>> TAMProgram::GetDeclara
 
 TAMClassInfo* TAMProgram::GetTopLevelBaseClass() const
 {
-    HVAssertText(TopLevelBaseClass != nullptr, "TopLevelBaseClass != NULL");
-    return TopLevelBaseClass;
+    // After a failed refresh the cache is empty and the class may not be compiled: none to show then.
+    return TopLevelBaseClass ? TopLevelBaseClass : FindClass(TAMTopLevelBaseClassName);
+}
+
+TAMClassInfo* TAMProgram::CompileLibraryClass(const HVString& Name)
+{
+    // A refresh that failed may have stopped before the run-time library's class was compiled: it is compiled
+    // now, and a failure is that compile's error.
+    DecNode* Declaration = FindDeclaration(Name);
+    if (Declaration and Declaration->GetState() == DecNode::ToCompile)
+        Declaration->Compile();
+    TAMClassInfo* Class = FindClass(Name);
+    if (!Class)
+        TAMRaiseCompilerError(998, TAMNoLine, TAMNoColumn, "the run-time library's class " + Name + " is missing");
+    return Class;
 }
 
 // A refresh that failed left the cache empty; a class compiled since still answers.
 TAMClassInfo* TAMProgram::GetExceptionClass()
 {
     if (!ExceptionClass)
-        ExceptionClass = FindClass("Exception");
-    HVAssertText(ExceptionClass != nullptr, "ExceptionClass != NULL");
+        ExceptionClass = CompileLibraryClass("Exception");
     return ExceptionClass;
 }
 
 TAMClassInfo* TAMProgram::GetUndefinedValueExceptionClass()
 {
     if (!UndefinedValueExceptionClass)
-        UndefinedValueExceptionClass = FindClass("UndefinedValueException");
-    HVAssertText(UndefinedValueExceptionClass != nullptr, "UndefinedValueExceptionClass != NULL");
+        UndefinedValueExceptionClass = CompileLibraryClass("UndefinedValueException");
     return UndefinedValueExceptionClass;
 }
 

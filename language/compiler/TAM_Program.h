@@ -79,7 +79,8 @@ public:
     // Every declaration under its lower-cased name, in map order.
     HVReadOnlyIterator<HVMapKeyValuePair<HVString, DecNode*>> GetDeclarationIterator() const;
 
-    // ---- The run-time library's classes, cached by the last refresh; each asserts that it is known ----
+    // ---- The run-time library's classes, cached by the last refresh ----
+    // The root of the class tree; null while it is not compiled (after a failed refresh).
     TAMClassInfo* GetTopLevelBaseClass() const;
     TAMClassInfo* GetExceptionClass() override;
     TAMClassInfo* GetUndefinedValueExceptionClass() override;
@@ -126,6 +127,8 @@ public:
     }
 
 private:
+    // The run-time library's class, compiled now when a failed refresh left it out; its compile error else.
+    TAMClassInfo* CompileLibraryClass(const HVString& Name);
     struct FileTime
     {
         // When the program last read the file (the listed-file time until then), and the file's own last-write

@@ -4,6 +4,7 @@
 // reports its error at the next run and recovers once the file is mended.
 #include "tests/language/program/TAM_ProgramTestSupport.h"
 
+#include "language/compiler/TAM_ProcessTAMCommandStream.h"
 #include "language/runtime/TAM_SystemHooks.h"
 
 #include <string>
@@ -244,4 +245,29 @@ TEST_F(RefreshTest, FilesThatChangeWhileCodeRunsAreReadAfterIt)
     EXPECT_EQ(Run("Outer"), "outer 1\ninner 1\nouter again 1\n");
     EXPECT_EQ(Run("Inner"), "inner 2\n");
     TAMUnregisterSystemHook(NestingHookKey);
+}
+
+TEST_F(RefreshTest, AFailedCompileLeavesAProgramThatAnswersWithErrors)
+{
+    // The class fails: the compile stops with the run-time library's classes partly compiled.
+    const std::string Broken = "class Shape;\n    slot Area: floaty;\nend class Shape;\n-----\n"
+                               "class Square: Shape;\n    slot Side: float;\nend class Square;\n";
+    Write("shapes.tam", Broken);
+    EXPECT_EQ(ErrorOf([&] { Compile("uses 'shapes.tam';"); }).Code, 39);
+    // What the browsers, object files and code ask next is answered, or refused with a language error.
+    EXPECT_EQ(TAMGetProgram().GetTopLevelBaseClass(), TAMGetProgram().FindClass("Object"));
+    EXPECT_EQ(TAMGetProgram().FindClass("Square"), nullptr);
+    EXPECT_EQ(ErrorOf([] { ProcessTAMCommandStream("{instance Square <:1:2:3:4:>}", false); }).Code, 113);
+    // Code that meets an undefined value raises the language's exception for it.
+    EXPECT_EQ(ErrorOf([] {
+                  ProcessTAMCommandStream("{execute var O: Object; O := new Object; writeln (O.GetName);}", false);
+              }).Code,
+              0);
+    EXPECT_FALSE(TAMGetProgram().IsAction("Main"));
+
+    Write("shapes.tam", Broken + "-----\naction Main;\n    writeln ('mended');\nend action Main;\n");
+    EXPECT_EQ(ErrorOf([&] { Run("Main"); }).Code, 39);
+    Write("shapes.tam", "class Shape;\nend class Shape;\n-----\naction Main;\n    writeln ('mended');\nend action Main;\n");
+    EXPECT_EQ(Run("Main"), "mended\n");
+    EXPECT_EQ(TAMGetProgram().GetTopLevelBaseClass(), TAMGetProgram().FindClass("Object"));
 }
