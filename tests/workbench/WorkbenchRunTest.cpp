@@ -295,6 +295,49 @@ protected:
         PostMessageA(Window, WM_KEYUP, Key, LPARAM(3) << 30);
     }
 
+    // Ctrl+C, as the keyboard would, into the window's focused field; what it copied. The program reads the state
+    // of Ctrl from its input queue, which the test shares for the while.
+    std::string CopyWithControlC(HWND Window)
+    {
+        if (OpenClipboard(nullptr))
+        {
+            EmptyClipboard();
+            CloseClipboard();
+        }
+        // The keys posted before are handled without Ctrl.
+        WaitForInputIdle(Process.hProcess, RunTimeLimitMilliseconds);
+        const DWORD Program = GetWindowThreadProcessId(Window, nullptr);
+        if (not AttachThreadInput(GetCurrentThreadId(), Program, TRUE))
+            return "(no shared input)";
+        BYTE Keys[256];
+        GetKeyboardState(Keys);
+        Keys[VK_CONTROL] = 0x80;
+        SetKeyboardState(Keys);
+        PressKey(Window, 'C');
+        std::string Text;
+        AwaitCondition([&] { return not (Text = ClipboardText()).empty(); });
+        Keys[VK_CONTROL] = 0;
+        SetKeyboardState(Keys);
+        AttachThreadInput(GetCurrentThreadId(), Program, FALSE);
+        return Text;
+    }
+
+    // The text on the clipboard, or nothing.
+    static std::string ClipboardText()
+    {
+        std::string Text;
+        if (not OpenClipboard(nullptr))
+            return Text;
+        if (HANDLE Data = GetClipboardData(CF_TEXT))
+        {
+            if (const auto* Chars = static_cast<const char*>(GlobalLock(Data)))
+                Text = Chars;
+            GlobalUnlock(Data);
+        }
+        CloseClipboard();
+        return Text;
+    }
+
     // Alt+N: "&No" of a question box.
     static void AnswerNo(HWND Question)
     {
@@ -686,6 +729,111 @@ TEST_F(WorkbenchRunTest, TheHelpWizardsOptionsAndViewMenusOfTheExampleModel)
     HVRegistryFolder* Options = Topics ? Topics->GetExistingSubFolder("User Options") : nullptr;
     ASSERT_NE(Options, nullptr);
     EXPECT_EQ(Options->GetInt32("UserLevel", 0), 2);
+}
+
+// A user's session with the Analysis menu and a wizard on the example model: every analysis writes its report with
+// no error box; the add-pollutant wizard, answered with a name and the one required property, adds the chemical to
+// the library.
+TEST_F(WorkbenchRunTest, RunsEveryAnalysisAndTheAddPollutantWizardToItsEndOnTheExampleModel)
+{
+    SKIP_WITHOUT_DISPLAY();
+    HWND Main = StartOnTheExampleModel();
+    ASSERT_NE(Main, nullptr);
+
+    // Each entry of the Analysis menu: its key, the key of its submenu entry (0 for an entry of the menu itself),
+    // and the report it writes.
+    const struct
+    {
+        char Key;
+        char SubmenuKey;
+        const char* Report;
+    } Analyses[] = {{'r', 0, "Emission Rates"},
+                    {'e', 'd', "Uncontrolled Emissions"},
+                    {'e', 's', "Stack Emissions"},
+                    {'a', 0, "Control Technology Analysis"},
+                    {'p', 'r', "Applicable Regulations"},
+                    {'p', 'p', "Pollution Prevention"},
+                    {'p', 's', "Suggestions"}};
+    for (const auto& Analysis : Analyses)
+    {
+        if (Analysis.SubmenuKey)
+            ChooseSubmenuItem(Main, 'a', Analysis.Key, Analysis.SubmenuKey);
+        else
+            ChooseMenuItem(Main, 'a', Analysis.Key);
+        const std::string File = Folder + Analysis.Report + ".yam";
+        EXPECT_TRUE(AwaitCondition([&] { return FileExists(File); })) << Analysis.Report << Log();
+        ASSERT_TRUE(ShowsOnlyTheMainWindow(Main)) << Analysis.Report << DescribeWindows() << Log();
+    }
+
+    // Wizards / Add VOC Chemical: the name, Return; the molecular weight, the one property required (a new page
+    // leaves no field focused: Tab goes to its first), Return; the two pages of optional properties; Finish.
+    ChooseMenuItem(Main, 'w', 'v');
+    HWND Wizard = AwaitWindowTitled("Add Pollutant Wizard");
+    ASSERT_NE(Wizard, nullptr) << DescribeWindows();
+    TypeAndPressReturn(Wizard, "Wizard Solvent");
+    PressKey(Wizard, VK_TAB);
+    TypeAndPressReturn(Wizard, "92.1");
+    for (int Page = 0; Page < 3; ++Page)
+        PressKey(Wizard, VK_RETURN);
+    ASSERT_TRUE(AwaitCondition([&] { return not IsWindow(Wizard); })) << DescribeWindows();
+    ASSERT_TRUE(ShowsOnlyTheMainWindow(Main)) << DescribeWindows() << Log();
+    // The chemical library's report, third of the Reports menu, lists the new chemical.
+    ChooseMenuItemAt(Main, 'r', 2);
+    EXPECT_NE(ReadWhenWritten(Folder + "Chemical Library.yam").find("Wizard Solvent"), std::string::npos);
+    ASSERT_TRUE(ShowsOnlyTheMainWindow(Main)) << DescribeWindows() << Log();
+}
+
+// A user's session with the utilities, the class browser and the files of the example model: a conversion of
+// units, the object types' browser, Save as and the reopening of the saved case.
+TEST_F(WorkbenchRunTest, ConvertsUnitsBrowsesClassesSavesAsAndReopensTheSavedCaseOnTheExampleModel)
+{
+    SKIP_WITHOUT_DISPLAY();
+    HWND Main = StartOnTheExampleModel();
+    ASSERT_NE(Main, nullptr);
+
+    // Utilities / Units Conversion Utility: 2 meters in feet; the result, copied from its field, is 6.56168.
+    ChooseMenuItem(Main, 'u', 'u');
+    HWND Units = AwaitWindowTitled("Units Conversion Utility");
+    ASSERT_NE(Units, nullptr) << DescribeWindows();
+    TypeAndPressReturn(Units, "2");
+    PressKey(Units, VK_TAB);
+    PressKey(Units, VK_TAB);
+    EXPECT_EQ(CopyWithControlC(Units), "6.56168");
+    PressKey(Units, VK_ESCAPE);
+    EXPECT_TRUE(AwaitCondition([&] { return not IsWindow(Units); }));
+    ASSERT_TRUE(ShowsOnlyTheMainWindow(Main)) << DescribeWindows() << Log();
+
+    // View / Advanced Views / Types of Objects, and the first type of its tree.
+    ChooseSubmenuItem(Main, 'v', 'a', 't');
+    PressKey(Main, VK_DOWN);
+    ASSERT_TRUE(ShowsOnlyTheMainWindow(Main)) << DescribeWindows() << Log();
+
+    // The change: a copy of the worksheet's scenario among the saved ones. File / Save as writes the case.
+    RunUserSpecifiedAction(Main, "SaveWhatIfScenario");
+    ASSERT_TRUE(ShowsOnlyTheMainWindow(Main)) << Log();
+    ChooseMenuItem(Main, 'f', 'a');
+    HWND Dialog = AwaitWindowTitled("Save as");
+    ASSERT_NE(Dialog, nullptr) << DescribeWindows();
+    AnswerFileDialog(Dialog, Folder + "Saved Case.nam");
+    const std::string Saved = ReadWhenWritten(Folder + "Saved Case.nam");
+    ASSERT_TRUE(ShowsOnlyTheMainWindow(Main)) << DescribeWindows() << Log();
+
+    // File / New, then File / Open of the saved case (the library New loaded counts as a change: "No" to the
+    // question); Save as of what it opened writes the same case.
+    ChooseMenuItem(Main, 'f', 'n');
+    ASSERT_TRUE(ShowsOnlyTheMainWindow(Main)) << DescribeWindows() << Log();
+    ChooseMenuItem(Main, 'f', 'o');
+    Dialog = AwaitWindowTitled("Open file");
+    ASSERT_NE(Dialog, nullptr) << DescribeWindows();
+    AnswerFileDialog(Dialog, Folder + "Saved Case.nam");
+    AnswerNo(AwaitWindowTitled("Save?"));
+    ASSERT_TRUE(ShowsOnlyTheMainWindow(Main)) << DescribeWindows() << Log();
+    ChooseMenuItem(Main, 'f', 'a');
+    Dialog = AwaitWindowTitled("Save as");
+    ASSERT_NE(Dialog, nullptr) << DescribeWindows();
+    AnswerFileDialog(Dialog, Folder + "Reopened Case.nam");
+    EXPECT_EQ(ReadWhenWritten(Folder + "Reopened Case.nam"), Saved);
+    ASSERT_TRUE(ShowsOnlyTheMainWindow(Main)) << DescribeWindows() << Log();
 }
 
 // The small model cannot take a data file's case study: the import fails, and the analysis, which would fail as
