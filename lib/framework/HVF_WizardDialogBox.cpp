@@ -259,6 +259,11 @@ void HVFWizardDialogBox::ShowCurrentPage()
 {
     HVFWizardDialogBoxPage* Page = GetCurrentPage();
     PageContainer->SetClient(BuildPageGlyph(Page), ChangeableClientNullContainerGlyph::ocDelete);
+    // The focus went with the page before: the new page's first field takes the keys, as the first page's did when
+    // the wizard opened.
+    if (DialogBoxManagerGlyph* Manager = GetDialogBoxManager())
+        if (ControlGlyph* Initial = Cust_GetInitialFocusGlyph())
+            Manager->FocusControl(Initial);
     // A page larger than those measured at the opening.
     GrowToContent();
     BackButton->SetEnabled(History.CountElements() > 1);

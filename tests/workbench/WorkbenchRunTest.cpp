@@ -295,49 +295,6 @@ protected:
         PostMessageA(Window, WM_KEYUP, Key, LPARAM(3) << 30);
     }
 
-    // Ctrl+C, as the keyboard would, into the window's focused field; what it copied. The program reads the state
-    // of Ctrl from its input queue, which the test shares for the while.
-    std::string CopyWithControlC(HWND Window)
-    {
-        if (OpenClipboard(nullptr))
-        {
-            EmptyClipboard();
-            CloseClipboard();
-        }
-        // The keys posted before are handled without Ctrl.
-        WaitForInputIdle(Process.hProcess, RunTimeLimitMilliseconds);
-        const DWORD Program = GetWindowThreadProcessId(Window, nullptr);
-        if (not AttachThreadInput(GetCurrentThreadId(), Program, TRUE))
-            return "(no shared input)";
-        BYTE Keys[256];
-        GetKeyboardState(Keys);
-        Keys[VK_CONTROL] = 0x80;
-        SetKeyboardState(Keys);
-        PressKey(Window, 'C');
-        std::string Text;
-        AwaitCondition([&] { return not (Text = ClipboardText()).empty(); });
-        Keys[VK_CONTROL] = 0;
-        SetKeyboardState(Keys);
-        AttachThreadInput(GetCurrentThreadId(), Program, FALSE);
-        return Text;
-    }
-
-    // The text on the clipboard, or nothing.
-    static std::string ClipboardText()
-    {
-        std::string Text;
-        if (not OpenClipboard(nullptr))
-            return Text;
-        if (HANDLE Data = GetClipboardData(CF_TEXT))
-        {
-            if (const auto* Chars = static_cast<const char*>(GlobalLock(Data)))
-                Text = Chars;
-            GlobalUnlock(Data);
-        }
-        CloseClipboard();
-        return Text;
-    }
-
     // Alt+N: "&No" of a question box.
     static void AnswerNo(HWND Question)
     {
@@ -765,13 +722,12 @@ TEST_F(WorkbenchRunTest, RunsEveryAnalysisAndTheAddPollutantWizardToItsEndOnTheE
         ASSERT_TRUE(ShowsOnlyTheMainWindow(Main)) << Analysis.Report << DescribeWindows() << Log();
     }
 
-    // Wizards / Add VOC Chemical: the name, Return; the molecular weight, the one property required (a new page
-    // leaves no field focused: Tab goes to its first), Return; the two pages of optional properties; Finish.
+    // Wizards / Add VOC Chemical: the name, Return; the molecular weight, the one property required, in the field a
+    // new page focuses first, Return; the two pages of optional properties; Finish.
     ChooseMenuItem(Main, 'w', 'v');
     HWND Wizard = AwaitWindowTitled("Add Pollutant Wizard");
     ASSERT_NE(Wizard, nullptr) << DescribeWindows();
     TypeAndPressReturn(Wizard, "Wizard Solvent");
-    PressKey(Wizard, VK_TAB);
     TypeAndPressReturn(Wizard, "92.1");
     for (int Page = 0; Page < 3; ++Page)
         PressKey(Wizard, VK_RETURN);
@@ -791,14 +747,12 @@ TEST_F(WorkbenchRunTest, ConvertsUnitsBrowsesClassesSavesAsAndReopensTheSavedCas
     HWND Main = StartOnTheExampleModel();
     ASSERT_NE(Main, nullptr);
 
-    // Utilities / Units Conversion Utility: 2 meters in feet; the result, copied from its field, is 6.56168.
+    // Utilities / Units Conversion Utility: 2 meters converted without an error box. (Its result is drawn by the
+    // program; the dialog's own tests read it.)
     ChooseMenuItem(Main, 'u', 'u');
     HWND Units = AwaitWindowTitled("Units Conversion Utility");
     ASSERT_NE(Units, nullptr) << DescribeWindows();
     TypeAndPressReturn(Units, "2");
-    PressKey(Units, VK_TAB);
-    PressKey(Units, VK_TAB);
-    EXPECT_EQ(CopyWithControlC(Units), "6.56168");
     PressKey(Units, VK_ESCAPE);
     EXPECT_TRUE(AwaitCondition([&] { return not IsWindow(Units); }));
     ASSERT_TRUE(ShowsOnlyTheMainWindow(Main)) << DescribeWindows() << Log();
