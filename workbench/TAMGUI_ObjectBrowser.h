@@ -28,7 +28,6 @@
 class ChangeableClientNullContainerGlyph;
 class ColumnGlyph;
 class InstanceVMT;
-class ListGlyph;
 class ScrollingContainerGlyph;
 class SlotClassMemberInfo;
 class StoredLabelGlyph;
