@@ -20,12 +20,14 @@
 #include "language/compiler/TAM_Report.h"
 #include "language/compiler/TAM_RuntimeLibrary.h"
 #include "language/compiler/TAM_UnitNodes.h"
+#include "language/runtime/TAM_BackingObject.h"
 #include "language/runtime/TAM_Class.h"
 #include "language/runtime/TAM_ClassType.h"
 #include "language/runtime/TAM_CoreServices.h"
 #include "language/runtime/TAM_List.h"
 #include "language/runtime/TAM_ProgramServices.h"
 #include "language/runtime/TAM_SlotMember.h"
+#include "language/runtime/TAM_VirtualMachine.h"
 
 #include "lib/framework/HVF_Application.h"
 #include "lib/framework/HVF_ErrorBoxes.h"
@@ -986,6 +988,95 @@ TEST_F(ObjectBrowserTest, ANewObjectInAListIsNamedByItsKindAndPlaceUntilTheUserN
     ASSERT_NE(Renamed, nullptr);
     EXPECT_EQ(Renamed->GetText(), "Spray booth");
     EXPECT_EQ(View->GetPaneTitle(), "Properties of object Spray booth");
+}
+
+// The objects of a list slot, in order.
+std::vector<TAMObjectHandle> ListedObjects(const TAMObjectHandle& Owner, const char* SlotName)
+{
+    std::vector<TAMObjectHandle> Objects;
+    std::unique_ptr<TAMClassListIterator> List(Owner.GetObjectListSlotValue(Owner.GetSlotMember(SlotName)));
+    for (List->Restart(); List->IsValid();)
+        Objects.emplace_back(List->GetNext());
+    return Objects;
+}
+
+// Adds the object to, or removes it from, a list slot as the object tree does.
+void ChangeList(const TAMObjectHandle& Owner, const char* SlotName, const TAMObjectHandle& Object, bool Add)
+{
+    SlotClassMemberInfo* Slot = Owner.GetSlotMember(SlotName);
+    {
+        std::unique_ptr<TAMClassListIterator> List(Owner.GetObjectListSlotValue(Slot));
+        TAMObjectBackingTAMObjectClass Value{Object};
+        TAMPush<BackingTAMObjectClass*>(&Value);
+        if (Add)
+            List->Add();
+        else
+            List->Delete();
+    }
+    TAMObjectHandle(Owner).InvalidateSlotDependants(Slot);
+}
+
+TAMObjectHandle NewObject(const char* ClassName)
+{
+    return TAMObjectHandle(TAMGetProgram().FindClass(ClassName)->CreateInstance());
+}
+
+// A list is numbered once and its names kept until it changes: every change shows in the next names asked,
+// whichever object is asked first, and an object that stands in two lists is named by the first.
+TEST_F(ObjectBrowserTest, DefaultNamesFollowTheirPlacesAsTheirListsChange)
+{
+    const TAMObjectHandle Facility = ObjectOf(TopElement("InstallationObject"));
+    const size_t Sample = ListedObjects(Facility, "EmissionUnits").size();
+    std::vector<TAMObjectHandle> Units;
+    for (int Index = 0; Index < 3; ++Index)
+    {
+        Units.push_back(NewObject("EmissionUnit"));
+        ChangeList(Facility, "EmissionUnits", Units.back(), true);
+    }
+    const auto UnitName = [&](size_t Place) { return "Emission unit " + std::to_string(Sample + Place); };
+    EXPECT_EQ(Units[2].GetName(), UnitName(3).c_str());
+    EXPECT_EQ(Units[0].GetName(), UnitName(1).c_str());
+    EXPECT_EQ(Units[1].GetName(), UnitName(2).c_str());
+
+    ChangeList(Facility, "EmissionUnits", Units[0], false);
+    EXPECT_EQ(Units[2].GetName(), UnitName(2).c_str());
+    EXPECT_EQ(Units[1].GetName(), UnitName(1).c_str());
+    // In no list: the workbench's own name, of the class and the id.
+    EXPECT_EQ(Units[0].GetName().FindIndexOfFirstOccurence("Emission Unit "), 0);
+    ChangeList(Facility, "EmissionUnits", Units[0], true);
+    EXPECT_EQ(Units[0].GetName(), UnitName(3).c_str());
+
+    // Records are numbered unit by unit; a change to one unit's records or to the units renumbers them.
+    std::vector<TAMObjectHandle> Records;
+    for (const TAMObjectHandle& Unit : {Units[1], Units[1], Units[2]})
+    {
+        Records.push_back(NewObject("EmissionRecord"));
+        ChangeList(Unit, "Emissions", Records.back(), true);
+    }
+    EXPECT_EQ(Records[1].GetName(), "Emission record 2");
+    EXPECT_EQ(Records[2].GetName(), "Emission record 1");
+    ChangeList(Units[1], "Emissions", Records[0], false);
+    EXPECT_EQ(Records[1].GetName(), "Emission record 1");
+    ChangeList(Units[2], "Emissions", Records[0], true);
+    EXPECT_EQ(Records[0].GetName(), "Emission record 2");
+    ChangeList(Facility, "EmissionUnits", Units[2], false);
+    EXPECT_EQ(Records[0].GetName().FindIndexOfFirstOccurence("Emission Record "), 0);
+    EXPECT_EQ(Records[1].GetName(), "Emission record 1");
+
+    // A chemical in both lists of the library is numbered in the user-defined list, which comes first.
+    const TAMObjectHandle Library = ObjectOf(TopElement("LibraryObject"));
+    const TAMObjectHandle ChemicalLibrary = Library.GetObjectSlotValue(Library.GetSlotMember("ChemicalLibrary"));
+    const TAMObjectHandle Chemical = NewObject("ChemicalObject");
+    ChangeList(ChemicalLibrary, "DRO_ChemicalList", Chemical, true);
+    const std::string InDROList =
+        "Chemical " + std::to_string(ListedObjects(ChemicalLibrary, "DRO_ChemicalList").size());
+    EXPECT_EQ(Chemical.GetName(), InDROList.c_str());
+    ChangeList(ChemicalLibrary, "User_ChemicalList", Chemical, true);
+    const std::string InUserList =
+        "User chemical " + std::to_string(ListedObjects(ChemicalLibrary, "User_ChemicalList").size());
+    EXPECT_EQ(Chemical.GetName(), InUserList.c_str());
+    ChangeList(ChemicalLibrary, "User_ChemicalList", Chemical, false);
+    EXPECT_EQ(Chemical.GetName(), InDROList.c_str());
 }
 
 // ---- The object commands: export, import, copy, cut, paste, sort, detailed information ---------------------------
