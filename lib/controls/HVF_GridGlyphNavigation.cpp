@@ -57,6 +57,13 @@ int ModifierColumn(const HVFKeyMessage& Message)
     return -1;
 }
 
+// A character (not one of the library's key codes below 32) typed with Alt and without Control, which would be
+// AltGr.
+bool IsMnemonicKey(const HVFKeyMessage& Message)
+{
+    return static_cast<unsigned char>(Message.KeyCode) >= 32 and Message.ModifiersMatch(2, 0, 1);
+}
+
 } // namespace
 
 // ---- Colours ------------------------------------------------------------------------------------------------------
@@ -319,6 +326,15 @@ void GridGlyph::HandleDownKeyMessage(HVFDownKeyMessage& Message, bool Phase)
     }
     if (Message.KeyCode == kcShift or Message.KeyCode == kcControl or Message.KeyCode == kcAlt)
         return;
+    // A character typed with Alt is a mnemonic of the dialog: it neither enters the cell nor moves the focus into
+    // it, and goes on to the dialog unhandled.
+    if (IsMnemonicKey(Message))
+        return;
+    // A cell joins the grid when it is first shown: the focus cell of a row added since the last layout, or one out
+    // of view, is shown before it is asked, so that a key typed at once into it is not lost.
+    UpdateLayout();
+    ScrollFocusCellIntoView();
+    UpdateLayout();
     switch (QueryCell(Message))
     {
     case HVFGridGlyph_ContainingGridInteractionQueryMessage::irHandledByGrid:

@@ -36,6 +36,9 @@ HVList<HVFWindow*>& Windows()
 // Rotation of the wheel not yet sent, shared by all windows.
 int AccumulatedWheelRotation = 0;
 
+// Bit 29 of a key message's parameter, its context code: Alt was held while the key was pressed.
+constexpr LPARAM AltHeldContextCode = LPARAM(1) << 29;
+
 bool KeyIsDown(int VirtualKey)
 {
     return (HVLOW_WINUSER::GetKeyState(VirtualKey) & 0x8000) != 0;
@@ -496,11 +499,7 @@ bool HVFWindow::ProcessKeyUpMessage(unsigned VirtualKey, LPARAM /*LParam*/)
 
 bool HVFWindow::ProcessCharMessage(unsigned Character, LPARAM /*LParam*/)
 {
-    HVFDownKeyMessage Message(0, false, false, false);
-    if (not HVFTranslateCharacterKey(Character, Message))
-        return false;
-    TopLevel->Dispatch(Message);
-    return Message.IsHandled();
+    return DispatchCharacter(Character, HVFGetKeyModifiers());
 }
 
 bool HVFWindow::ProcessSysKeyDownMessage(unsigned VirtualKey, LPARAM LParam)
@@ -515,7 +514,22 @@ bool HVFWindow::ProcessSysKeyUpMessage(unsigned VirtualKey, LPARAM LParam)
 
 bool HVFWindow::ProcessSysCharMessage(unsigned Character, LPARAM LParam)
 {
-    return ProcessCharMessage(Character, LParam);
+    // The message says itself whether Alt was held (its context code), so that a mnemonic arrives as one also when
+    // the thread's key state does not show Alt down: a character that a program types for the user comes without
+    // the key state of a real key press.
+    HVFKeyModifiers Modifiers = HVFGetKeyModifiers();
+    if (LParam & AltHeldContextCode)
+        Modifiers.Alt = true;
+    return DispatchCharacter(Character, Modifiers);
+}
+
+bool HVFWindow::DispatchCharacter(unsigned Character, const HVFKeyModifiers& Modifiers)
+{
+    HVFDownKeyMessage Message(0, false, false, false);
+    if (not HVFTranslateCharacterKey(Character, Modifiers, Message))
+        return false;
+    TopLevel->Dispatch(Message);
+    return Message.IsHandled();
 }
 
 bool HVFWindow::ProcessCommandMessage(unsigned NotificationCode, unsigned ID, HWND /*Control*/)

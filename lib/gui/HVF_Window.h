@@ -19,6 +19,7 @@
 
 class Glyph;
 class TopLevelGlyph;
+struct HVFKeyModifiers;
 
 // The library's show codes; any other value is handed to ShowWindow unchanged.
 enum HVFShowCode
@@ -155,6 +156,8 @@ private:
     void PaintRectangle(const RECT& Area);
     // Dispatches a mouse message to the mouse message target; its handled flag.
     bool SendMouseMessage(class HVFMouseMessage& Message);
+    // Dispatches a typed character with those modifiers; whether a glyph took it.
+    bool DispatchCharacter(unsigned Character, const HVFKeyModifiers& Modifiers);
 
     TopLevelGlyph* TopLevel;
     HWND WindowHandle = nullptr;

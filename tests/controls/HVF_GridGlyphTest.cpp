@@ -543,6 +543,43 @@ TEST_F(GridWindowTest, TypingEntersTheCellAndTheValueIsChecked)
     EXPECT_EQ(Grid->GetCellValue(5, Columns.Pollutant), HVString("Lead"));
 }
 
+// A letter typed with Alt is the dialog's mnemonic: the grid leaves it to the glyphs above, whether the grid or a
+// cell's control holds the focus, and no cell changes or takes the focus for it.
+TEST_F(GridWindowTest, ALetterTypedWithAltIsLeftToTheDialog)
+{
+    Grid->SetFocusCell(4, 0, true);
+    const HVString Pollutant = Grid->GetCellValue(4, Columns.Pollutant);
+    EXPECT_FALSE(Press('s', false, false, true));
+    EXPECT_EQ(Focused(), Grid);
+    EXPECT_EQ(Grid->GetCellValue(4, Columns.Pollutant), Pollutant);
+    // As the window delivers it, a character of WM_SYSCHAR.
+    PostKey('S', 's', HeldKeys{false, false, true});
+    EXPECT_EQ(Focused(), Grid);
+    EXPECT_EQ(Grid->GetCellValue(4, Columns.Pollutant), Pollutant);
+
+    Grid->SetFocusCell(4, 1, true);
+    PostKey('7', '7');
+    ASSERT_EQ(Focused(), Cell(4, 1));
+    EXPECT_FALSE(Press('n', false, false, true));
+    PostKey('N', 'n', HeldKeys{false, false, true});
+    EXPECT_EQ(Focused(), Cell(4, 1));
+    EXPECT_DOUBLE_EQ(Grid->GetCellValue(4, *Columns.Flows[0]), 7.0);
+    // Neither key made a grid change; the digit made one.
+    EXPECT_EQ(Content->Log, (std::vector<std::string>{"grid"}));
+}
+
+// A letter typed at once, before any layout, on the focus cell of a row just added at the end, out of view: the
+// cell is shown and takes it.
+TEST_F(GridWindowTest, AKeyTypedAtOnceIntoANewRowEntersIt)
+{
+    Grid->InsertRowWithHeader("Stack 501", GridGlyph::arLast, 0);
+    Grid->SetFocusCell(500, 0, false);
+    EXPECT_TRUE(Press('l'));
+    EXPECT_EQ(Grid->GetCellValue(500, Columns.Pollutant), HVString("Lead"));
+    Grid->UpdateLayout();
+    EXPECT_LE(500, Grid->GetLastVisibleRow());
+}
+
 TEST_F(GridWindowTest, AClickMovesTheFocusCellAndADoubleClickEntersTheCell)
 {
     Grid->UpdateLayout();

@@ -191,6 +191,25 @@ TEST_F(WindowTest, CharactersWithoutLibraryMeaningGoToTheSystem)
     ASSERT_EQ(Received.size(), 1u);
 }
 
+// A character of WM_SYSCHAR carries Alt as its message says (the context code), whatever the key state: a
+// mnemonic typed for the user by another program arrives as a mnemonic.
+TEST_F(WindowTest, ASystemCharacterCarriesAltAsItsMessageSays)
+{
+    BYTE Keys[256] = {};
+    SetKeyboardState(Keys);
+    std::vector<std::string> Seen;
+    Content->OnVisit = [&](HVFMessage& M, bool Phase) {
+        if (auto* Key = dynamic_cast<HVFDownKeyMessage*>(&M); Key and not Phase)
+            Seen.push_back(std::string(1, Key->KeyCode) + (Key->Alt ? " with Alt" : ""));
+    };
+    const LPARAM AltHeld = LPARAM(1) << 29;
+    Send(WM_SYSCHAR, 'n', AltHeld);
+    // Without the context code (no window had the focus), the key state decides.
+    Send(WM_SYSCHAR, 'm', 0);
+    Send(WM_CHAR, 'o', 0);
+    EXPECT_EQ(Seen, (std::vector<std::string>{"n with Alt", "m", "o"}));
+}
+
 TEST_F(WindowTest, SetCursorOutsideTheClientAreaIsLeftToTheSystem)
 {
     // The question goes to the glyph under the pointer.

@@ -200,16 +200,24 @@ protected:
         return false;
     }
 
+    // The two menus of the bar whose titles share the key: Alt with it selects the first, "&Wizards", without
+    // opening it.
+    static bool IsSharedMenuKey(char MenuKey) { return MenuKey == 'w'; }
+
+    // Opens the menu of the bar with its key, as Alt and the key would; its popup, or null when none showed.
+    HWND OpenMenu(HWND Main, char MenuKey)
+    {
+        PostMessageA(Main, WM_SYSCOMMAND, SC_KEYMENU, MenuKey);
+        if (IsSharedMenuKey(MenuKey))
+            PostMessageA(Main, WM_KEYDOWN, VK_RETURN, 1);
+        return AwaitWindow([&](HWND Window) { return Window != Main; });
+    }
+
     // Chooses a menu item with the keyboard, as the user would: the menu's mnemonic, then, once its popup shows,
     // the item's; returns when the popup has gone.
     void ChooseMenuItem(HWND Main, char MenuKey, char ItemKey)
     {
-        PostMessageA(Main, WM_SYSCOMMAND, SC_KEYMENU, MenuKey);
-        // A key that two menus of the bar share (Wizards and Window) selects the first without opening it: Return
-        // opens it.
-        if (MenuKey == 'w')
-            PostMessageA(Main, WM_KEYDOWN, VK_RETURN, 1);
-        HWND Popup = AwaitWindow([&](HWND Window) { return Window != Main; });
+        HWND Popup = OpenMenu(Main, MenuKey);
         ASSERT_NE(Popup, nullptr);
         // The character alone: a key press as well would be translated into a second one, which would reach the
         // window once the menu has gone.
@@ -221,8 +229,7 @@ protected:
     // arrow keys from its first item and Return.
     void ChooseMenuItemAt(HWND Main, char MenuKey, int Index)
     {
-        PostMessageA(Main, WM_SYSCOMMAND, SC_KEYMENU, MenuKey);
-        HWND Popup = AwaitWindow([&](HWND Window) { return Window != Main; });
+        HWND Popup = OpenMenu(Main, MenuKey);
         ASSERT_NE(Popup, nullptr);
         for (int Step = 0; Step < Index; ++Step)
             PostMessageA(Main, WM_KEYDOWN, VK_DOWN, 0);
@@ -235,8 +242,7 @@ protected:
     // popups have gone.
     void ChooseSubmenuItem(HWND Main, char MenuKey, char SubmenuKey, char ItemKey)
     {
-        PostMessageA(Main, WM_SYSCOMMAND, SC_KEYMENU, MenuKey);
-        HWND Popup = AwaitWindow([&](HWND Window) { return Window != Main; });
+        HWND Popup = OpenMenu(Main, MenuKey);
         ASSERT_NE(Popup, nullptr);
         PostMessageA(Main, WM_CHAR, static_cast<WPARAM>(SubmenuKey), 0);
         HWND Submenu = AwaitWindow([&](HWND Window) { return Window != Main and Window != Popup; });
@@ -262,8 +268,7 @@ protected:
     // File / Export / Report into the file of that name in the test's folder; what it wrote, or nothing.
     std::string ExportReportInView(HWND Main, const std::string& Name)
     {
-        PostMessageA(Main, WM_SYSCOMMAND, SC_KEYMENU, 'f');
-        if (AwaitWindow([&](HWND Window) { return Window != Main; }) == nullptr)
+        if (OpenMenu(Main, 'f') == nullptr)
             return "(no File menu)";
         PostMessageA(Main, WM_CHAR, 'e', 0);
         PostMessageA(Main, WM_CHAR, 'r', 0);
@@ -284,9 +289,15 @@ protected:
     // Types the text into the window's focused field and presses Return, as the keyboard would.
     static void TypeAndPressReturn(HWND Window, const std::string& Text)
     {
+        Type(Window, Text);
+        PressKey(Window, VK_RETURN);
+    }
+
+    // The characters alone: key presses as well would each be translated into a second character.
+    static void Type(HWND Window, const std::string& Text)
+    {
         for (char Ch : Text)
             PostMessageA(Window, WM_CHAR, static_cast<WPARAM>(static_cast<unsigned char>(Ch)), 0);
-        PressKey(Window, VK_RETURN);
     }
 
     static void PressKey(HWND Window, WPARAM Key)
@@ -295,14 +306,19 @@ protected:
         PostMessageA(Window, WM_KEYUP, Key, LPARAM(3) << 30);
     }
 
+    // Alt with the letter, a mnemonic: the character that the keyboard sends, marked as typed with Alt held (the
+    // key press alone would be translated into a second one).
+    static void PressAltWith(HWND Window, char Letter)
+    {
+        const LPARAM AltHeld = LPARAM(1) << 29;
+        PostMessageA(Window, WM_SYSCHAR, static_cast<WPARAM>(Letter), AltHeld);
+    }
+
     // Alt+N: "&No" of a question box.
     static void AnswerNo(HWND Question)
     {
         ASSERT_NE(Question, nullptr);
-        const LPARAM AltDown = LPARAM(1) << 29;
-        PostMessageA(Question, WM_SYSKEYDOWN, 'N', AltDown);
-        PostMessageA(Question, WM_SYSCHAR, 'n', AltDown);
-        PostMessageA(Question, WM_SYSKEYUP, 'N', AltDown);
+        PressAltWith(Question, 'n');
     }
 
     // Answers the system's file dialog with the name, as if typed into its name field and confirmed.
@@ -417,6 +433,30 @@ bool ShowsContent(HWND Window)
     return Colours.size() >= 3;
 }
 
+// The objects of a class (its name in lower case) in an object file, however its lines are broken.
+size_t CountInstances(const std::string& Text, const std::string& Class)
+{
+    std::istringstream Words(Text);
+    std::string Previous, Word;
+    size_t Found = 0;
+    while (Words >> Word)
+    {
+        for (char& Ch : Word)
+            Ch = static_cast<char>(std::tolower(static_cast<unsigned char>(Ch)));
+        Found += Previous == "{instance" and Word == Class;
+        Previous = Word;
+    }
+    return Found;
+}
+
+size_t CountOccurrences(const std::string& Text, const std::string& Part)
+{
+    size_t Found = 0;
+    for (size_t At = Text.find(Part); At != std::string::npos; At = Text.find(Part, At + Part.size()))
+        ++Found;
+    return Found;
+}
+
 TEST_F(WorkbenchRunTest, StartsOnTheModelRunsAnActionAndAsksToSaveAtExit)
 {
     SKIP_WITHOUT_DISPLAY();
@@ -514,24 +554,10 @@ TEST_F(WorkbenchRunTest, OpensChangesSavesReopensAndCreatesACase)
     ASSERT_TRUE(ShowsOnlyTheMainWindow(Main)) << DescribeWindows() << Log();
 
     // Save writes the case back into the file it came from.
-    // The objects of a class in an object file, however its lines are broken.
-    const auto Count = [](const std::string& Text, const std::string& Class) {
-        std::istringstream Words(Text);
-        std::string Previous, Word;
-        size_t Found = 0;
-        while (Words >> Word)
-        {
-            for (char& Ch : Word)
-                Ch = static_cast<char>(std::tolower(static_cast<unsigned char>(Ch)));
-            Found += Previous == "{instance" and Word == Class;
-            Previous = Word;
-        }
-        return Found;
-    };
     ChooseMenuItem(Main, 'f', 's');
     ASSERT_TRUE(AwaitCondition([&] { return ReadFile(Case) != Original; })) << Log();
     const std::string Saved = ReadWhenWritten(Case);
-    EXPECT_GT(Count(Saved, "controldata"), Count(Original, "controldata"));
+    EXPECT_GT(CountInstances(Saved, "controldata"), CountInstances(Original, "controldata"));
 
     // A file that fails half-way: it has emptied the worksheet before its error, and the case is put back.
     WriteFile(Folder + "Damaged.nam", "{instance worksheetobject <:a9c0de01:00000035:00000000:00000001:>}\n"
@@ -736,6 +762,94 @@ TEST_F(WorkbenchRunTest, RunsEveryAnalysisAndTheAddPollutantWizardToItsEndOnTheE
     // The chemical library's report, third of the Reports menu, lists the new chemical.
     ChooseMenuItemAt(Main, 'r', 2);
     EXPECT_NE(ReadWhenWritten(Folder + "Chemical Library.yam").find("Wizard Solvent"), std::string::npos);
+    ASSERT_TRUE(ShowsOnlyTheMainWindow(Main)) << DescribeWindows() << Log();
+}
+
+// Wizards / Apply Air Pollution Control Technologies Wizard, from the keyboard alone, and the analysis its Finish
+// runs: Return on the pages before the pollutants', where Tab and Return on "Add a Pollutant to Stream" add a row,
+// "t" picks the first chemical beginning with T, Tab goes on to its concentration, typed in, and Alt+N moves on from
+// the grid's cell. The report names the case study by its title, and its pollutant.
+TEST_F(WorkbenchRunTest, TheControlTechnologyWizardRunsToItsEndFromTheKeyboardAndTheAnalysisReportsItsCaseStudy)
+{
+    SKIP_WITHOUT_DISPLAY();
+    HWND Main = StartOnTheExampleModel();
+    ASSERT_NE(Main, nullptr);
+    const std::string Report = Folder + "Control Technology Analysis.yam";
+    ASSERT_FALSE(FileExists(Report));
+
+    ChooseMenuItem(Main, 'w', 'a');
+    HWND Wizard = AwaitWindowTitled("Control Stream Wizard");
+    ASSERT_NE(Wizard, nullptr) << DescribeWindows();
+    // The warning; the case study, whose title field a new page focuses first; the stream; the concentration
+    // method.
+    PressKey(Wizard, VK_RETURN);
+    TypeAndPressReturn(Wizard, "Keyboard Study");
+    PressKey(Wizard, VK_RETURN);
+    PressKey(Wizard, VK_RETURN);
+    // The pollutants: the empty grid leaves Tab to the dialog.
+    PressKey(Wizard, VK_TAB);
+    PressKey(Wizard, VK_RETURN);
+    Type(Wizard, "t");
+    PressKey(Wizard, VK_TAB);
+    Type(Wizard, "0.25");
+    // A button's mnemonic clicks it at the program's next idle step, so keys sent after it may come first: each
+    // Alt+N gives one Next, on whichever page, and Alt+F means something only on the last page, which it finishes:
+    // it is sent until the wizard has gone.
+    PressAltWith(Wizard, 'n');
+    PressAltWith(Wizard, 'n');
+    const bool Finished = AwaitCondition([&] {
+        if (IsWindow(Wizard))
+            PressAltWith(Wizard, 'f');
+        return not IsWindow(Wizard);
+    });
+    ASSERT_TRUE(Finished) << DescribeWindows() << Log();
+
+    const std::string Text = ReadWhenWritten(Report);
+    EXPECT_NE(Text.find("Keyboard Study"), std::string::npos) << Text;
+    EXPECT_NE(Text.find("Toluene"), std::string::npos) << Text;
+    EXPECT_TRUE(ShowsOnlyTheMainWindow(Main)) << DescribeWindows() << Log();
+}
+
+// File / Export / Object of the object focused in the object tree, and File / Import / Object of that file into an
+// object list of the case: the list holds a new object of the class with the exported object's values, as the case
+// saved afterwards shows.
+TEST_F(WorkbenchRunTest, AnObjectExportedFromTheTreeImportsIntoAListOfTheCase)
+{
+    SKIP_WITHOUT_DISPLAY();
+    HWND Main = StartOnTheExampleModel();
+    ASSERT_NE(Main, nullptr);
+
+    // The tree opens on the plant: Right opens it, Right goes to its first list, the emission units, Right opens
+    // that, Right goes to its first unit, "Coating line 1".
+    for (int Step = 0; Step < 4; ++Step)
+        PressKey(Main, VK_RIGHT);
+    ChooseSubmenuItem(Main, 'f', 'e', 'o');
+    HWND Dialog = AwaitWindowTitled("Enter the Name of the File to Export the Object To");
+    ASSERT_NE(Dialog, nullptr) << DescribeWindows();
+    const std::string Exported = Folder + "Coating line.zam";
+    AnswerFileDialog(Dialog, Exported);
+    const std::string Data = ReadWhenWritten(Exported);
+    EXPECT_NE(Data.find("TAMGUI Object Export File"), std::string::npos);
+    EXPECT_NE(Data.find("emissionunit"), std::string::npos);
+    ASSERT_TRUE(ShowsOnlyTheMainWindow(Main)) << DescribeWindows() << Log();
+
+    // Left goes back to the list of emission units, which takes the imported unit.
+    PressKey(Main, VK_LEFT);
+    ChooseSubmenuItem(Main, 'f', 'i', 'o');
+    Dialog = AwaitWindowTitled("Enter the Name of the File to Import Object From");
+    ASSERT_NE(Dialog, nullptr) << DescribeWindows();
+    AnswerFileDialog(Dialog, Exported);
+    ASSERT_TRUE(ShowsOnlyTheMainWindow(Main)) << DescribeWindows() << Log();
+
+    ChooseMenuItem(Main, 'f', 'a');
+    Dialog = AwaitWindowTitled("Save as");
+    ASSERT_NE(Dialog, nullptr) << DescribeWindows();
+    AnswerFileDialog(Dialog, Folder + "Imported.nam");
+    const std::string Saved = ReadWhenWritten(Folder + "Imported.nam");
+    const std::string Library = ReadFile(Folder + "Library.nam");
+    EXPECT_EQ(CountInstances(Saved, "emissionunit"), CountInstances(Library, "emissionunit") + 1) << Saved;
+    EXPECT_EQ(CountOccurrences(Saved, "{member Name {Coating line 1}}"),
+              CountOccurrences(Library, "{member Name {Coating line 1}}") + 1);
     ASSERT_TRUE(ShowsOnlyTheMainWindow(Main)) << DescribeWindows() << Log();
 }
 
