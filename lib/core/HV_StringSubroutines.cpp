@@ -10,6 +10,7 @@
 #include "lib/core/HV_TextStreamFormatter.h"
 
 #include <algorithm>
+#include <cmath>
 
 // ---- Text to numbers ---------------------------------------------------------------------------------------
 
@@ -54,13 +55,14 @@ bool StartsAsDecimalNumber(const char* Text)
     return HVLOW_IsDigit(*p) or *p == '.';
 }
 
+// A decimal number too large for a double is refused, not read as an infinity: no such text is a number.
 bool ConvertWholeDouble(const char* Text, int Length, double& Value)
 {
     if (Length < 1 or not StartsAsDecimalNumber(Text))
         return false;
     char* End = nullptr;
     Value = HVLOW_StringToDouble(Text, &End);
-    return End == Text + Length;
+    return End == Text + Length and std::isfinite(Value);
 }
 
 // The text for a failure message of a text given by pointer and length.
@@ -111,6 +113,13 @@ double HVTextToDouble(const HVString& Text)
     if (not ConvertWholeDouble(Text.GetChars(), Text.GetLength(), Value))
         HVThrowCannotRecognizeNumber(Text, HVNumberKindReal);
     return Value;
+}
+
+double HVTextToDoubleWithoutThrowing(const HVString& Text, bool& Error)
+{
+    double Value = 0;
+    Error = not ConvertWholeDouble(Text.GetChars(), Text.GetLength(), Value);
+    return Error ? 0 : Value;
 }
 
 double HVTextToDouble(const char* Text, int Length)
