@@ -29,6 +29,9 @@ double ReadNumber(const HVString& Text, const char*& Rest)
     Rest = End;
     return Number;
 }
+
+// The least magnitude that rounds to an infinity as a float: the largest float and half of its last unit.
+constexpr double FloatOverflowThreshold = 0x1.ffffffp127;
 }
 
 bool AnyTAMTypeClass::GenerateConversion(const TAMType&, int) const
@@ -215,7 +218,7 @@ void FloatTAMTypeClass::ParseValue(const HVString& Text, void* Value) const
     // Only a decimal number that a Float can hold: one beyond its range would silently become an infinity.
     bool Error = false;
     const double Number = HVTextToDoubleWithoutThrowing(Stripped, Error);
-    if (Error or std::isinf(static_cast<float>(Number)))
+    if (Error or std::fabs(Number) >= FloatOverflowThreshold)
         TAMRaiseCompilerError(106, TAMNoLine, TAMNoColumn);
     TAMWriteAt(Value, static_cast<float>(Number));
 }

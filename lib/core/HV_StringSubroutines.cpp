@@ -10,7 +10,6 @@
 #include "lib/core/HV_TextStreamFormatter.h"
 
 #include <algorithm>
-#include <cmath>
 
 // ---- Text to numbers ---------------------------------------------------------------------------------------
 
@@ -55,14 +54,13 @@ bool StartsAsDecimalNumber(const char* Text)
     return HVLOW_IsDigit(*p) or *p == '.';
 }
 
-// A decimal number too large for a double is refused, not read as an infinity: no such text is a number.
 bool ConvertWholeDouble(const char* Text, int Length, double& Value)
 {
     if (Length < 1 or not StartsAsDecimalNumber(Text))
         return false;
     char* End = nullptr;
     Value = HVLOW_StringToDouble(Text, &End);
-    return End == Text + Length and std::isfinite(Value);
+    return End == Text + Length;
 }
 
 // The text for a failure message of a text given by pointer and length.

@@ -8,14 +8,13 @@
 
 // Text to numbers. The whole text must be the number: strtol and strtod skip leading white space and accept a
 // sign, but any character left over (trailing white space included) or an empty text throws "Cannot recognize
-// number". Integers out of range are clamped as the run time does. Base 0 lets the prefix decide.
+// number". Values out of range are clamped as the run time does. Base 0 lets the prefix decide.
 long HVTextToLong(const HVString& Text, int Base);
 // The same for a text of Length bytes; only 1 to 255 bytes can be a number.
 long HVTextToLong(const char* Text, int Length, int Base);
 // The same checks without throwing: sets Error and returns -9999 when the text is not a number.
 long HVTextToLongWithoutThrowing(const char* Text, int Length, bool& Error, int Base);
-// Only decimal numbers are read: the run time's "inf", "nan" and hexadecimal forms are not numbers here, and
-// neither is a number beyond the range of a double (it would read as an infinity).
+// Only decimal numbers are read: the run time's "inf", "nan" and hexadecimal forms are not numbers here.
 double HVTextToDouble(const HVString& Text);
 double HVTextToDouble(const char* Text, int Length);
 // The same checks without throwing: sets Error and returns 0 when the text is not a number.

@@ -105,17 +105,23 @@ TEST(HVTextToDouble, WholeTextIsTheNumber)
         EXPECT_EQ(HVTextToDouble(HVString(c.first)), c.second) << c.first;
         EXPECT_EQ(HVTextToDouble(c.first, static_cast<int>(std::strlen(c.first))), c.second) << c.first;
     }
-    EXPECT_EQ(HVTextToDouble(HVString("1e308")), 1e308);
+    EXPECT_EQ(HVTextToDouble(HVString("1e999")), HUGE_VAL);   // clamped, as the run time does
     EXPECT_EQ(HVTextToDouble("2.5xyz", 3), 2.5);
 
-    // Only decimal numbers: not the run time's infinities, NaNs or hexadecimal forms, nor a number that a double
-    // cannot hold (the run time reads it as an infinity).
-    const char* const NotNumbers[] = {"",    "abc",  "1.5 ", "1e",      "-",     ".",     "inf",
-                                      "-INF", "nan", "0x10", " +0X1p3", "1e999", "-1e400"};
+    // Only decimal numbers: not the run time's infinities, NaNs or hexadecimal forms.
+    const char* const NotNumbers[] = {"", "abc", "1.5 ", "1e", "-", ".", "inf", "-INF", "nan", "0x10", " +0X1p3"};
     for (const char* Text : NotNumbers)
+    {
         EXPECT_EQ(ThrownBy([&] { HVTextToDouble(HVString(Text)); }).GetMessage(),
                   "The text '" + HVString(Text) + "' cannot be recognized as a floating-point number .")
             << Text;
+        bool Error = false;
+        EXPECT_EQ(HVTextToDoubleWithoutThrowing(HVString(Text), Error), 0) << Text;
+        EXPECT_TRUE(Error) << Text;
+    }
+    bool Error = true;
+    EXPECT_EQ(HVTextToDoubleWithoutThrowing(HVString("-1e400"), Error), -HUGE_VAL);
+    EXPECT_FALSE(Error);
     EXPECT_EQ(ThrownBy([] { HVTextToDouble("1", 256); }).GetTitle(), "Cannot recognize number");
 }
 
