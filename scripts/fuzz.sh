@@ -15,7 +15,9 @@
 #   hung       still running after the time limit (FUZZ_TIMEOUT seconds, default 60; 180 for dat).
 # The counts per class are printed at the end; the inputs of every crash, hang and assertion are kept with what the
 # program printed in build/fuzz/KIND/<class>/ for replay. FUZZ_JOBS runs go at once (default 4); FUZZ_SEED fixes
-# the mutations (default: the current time).
+# the mutations (default: the current time). The runs use a wine prefix of their own, made for the fuzz run and
+# removed with it: a test run or a workbench started from the same build stops the build prefix's wine server when
+# it ends, which would end every program running in that prefix with exit code 1 and nothing printed.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$root/build"
@@ -31,8 +33,13 @@ timeout=${FUZZ_TIMEOUT:-$([[ $kind == dat ]] && echo 180 || echo 60)}
 out="$build/fuzz/$kind"
 work="$(mktemp -d /tmp/fuzz-$kind.XXXXXX)"
 virtual_display_pid=""
+wine_started=""
 cleanup() {
   [[ -n "$virtual_display_pid" ]] && kill "$virtual_display_pid" 2>/dev/null || true
+  if [[ -n "$wine_started" ]]; then
+    wineserver -k >/dev/null 2>&1 || true
+    wineserver -w >/dev/null 2>&1 || true
+  fi
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -46,7 +53,8 @@ targets=(tamrun)
 cmake --build "$build" --target "${targets[@]}" >/dev/null
 WORKBENCH_WINE64="$(sed -n 's/^WORKBENCH_WINE64:[A-Z]*=//p' "$build/CMakeCache.txt")"
 export WORKBENCH_WINE64
-source "$root/scripts/wine-env.sh" "$build/wineprefix"
+source "$root/scripts/wine-env.sh" "$work/wineprefix"
+wine_started=1
 wine_prepare_prefix
 wineserver -p >/dev/null 2>&1 || true
 windows() { echo "Z:${1//\//\\}"; }

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 namespace
 {
@@ -28,6 +29,9 @@ double ReadNumber(const HVString& Text, const char*& Rest)
     Rest = End;
     return Number;
 }
+
+// The least magnitude that rounds to an infinity as a float: the largest float and half of its last unit.
+constexpr double FloatOverflowThreshold = 0x1.ffffffp127;
 }
 
 bool AnyTAMTypeClass::GenerateConversion(const TAMType&, int) const
@@ -203,9 +207,18 @@ bool FloatTAMTypeClass::GenerateConversion(const TAMType& Target, int Explicit) 
 void FloatTAMTypeClass::ParseValue(const HVString& Text, void* Value) const
 {
     const HVString Stripped = StripBlanks(Text);
-    const char* Rest = nullptr;
-    const double Number = ReadNumber(Stripped, Rest);
-    if (Stripped.IsNull() or *Rest != 0)
+    // A value that is not finite is written as the number formatter writes it, and reads back from that text only.
+    if (Stripped == "+INF" or Stripped == "-INF" or Stripped == "NAN")
+    {
+        const float Infinity = std::numeric_limits<float>::infinity();
+        TAMWriteAt(Value, Stripped == "NAN" ? std::numeric_limits<float>::quiet_NaN()
+                                            : Stripped == "+INF" ? Infinity : -Infinity);
+        return;
+    }
+    // Only a decimal number that a Float can hold: one beyond its range would silently become an infinity.
+    bool Error = false;
+    const double Number = HVTextToDoubleWithoutThrowing(Stripped, Error);
+    if (Error or std::fabs(Number) >= FloatOverflowThreshold)
         TAMRaiseCompilerError(106, TAMNoLine, TAMNoColumn);
     TAMWriteAt(Value, static_cast<float>(Number));
 }

@@ -5,11 +5,12 @@
 #include "lib/core/HV_Debug.h"
 
 #include <algorithm>
-#include <cstring>
+#include <limits>
 
 namespace
 {
-constexpr int MaxCapacity = 0xFFFF;
+// Up to this many members a set is searched from its start: cheaper than an index for the usual few readers.
+constexpr int LargestUnindexedSet = 16;
 }
 
 void DeleteSlotCache(SlotVMTEntry& Entry)
@@ -21,79 +22,83 @@ void DeleteSlotCache(SlotVMTEntry& Entry)
     }
 }
 
-bool SlotDependencySet::Contains(const SlotVMTEntry* Entry) const
+int SlotDependencyMembers::Find(const SlotVMTEntry* Entry) const
 {
-    for (int Index = 0; Index < Capacity and Entries[Index]; ++Index)
+    if (Places)
     {
-        if (Entries[Index] == Entry)
-            return true;
+        const auto Place = Places->find(Entry);
+        return Place == Places->end() ? -1 : Place->second;
     }
-    return false;
+    const auto Member = std::find(Members.begin(), Members.end(), Entry);
+    return Member == Members.end() ? -1 : static_cast<int>(Member - Members.begin());
 }
 
-int SlotDependencySet::CountMembers() const
+void SlotDependencyMembers::BuildIndex()
 {
-    int Count = 0;
-    while (Count < Capacity and Entries[Count])
-        ++Count;
-    return Count;
+    Places = std::make_unique<std::unordered_map<const SlotVMTEntry*, int>>();
+    Places->reserve(2 * Members.size());
+    for (int Index = 0; Index < Count(); ++Index)
+        Places->emplace(Get(Index), Index);
+}
+
+bool SlotDependencyMembers::Add(SlotVMTEntry* Entry)
+{
+    if (Contains(Entry))
+        return false;
+    Members.push_back(Entry);
+    if (Places)
+        Places->emplace(Entry, Count() - 1);
+    else if (Count() > LargestUnindexedSet)
+        BuildIndex();
+    return true;
+}
+
+bool SlotDependencyMembers::Remove(const SlotVMTEntry* Entry)
+{
+    const int Index = Find(Entry);
+    if (Index < 0)
+        return false;
+    SlotVMTEntry* Last = Members.back();
+    Members[static_cast<size_t>(Index)] = Last;
+    Members.pop_back();
+    if (Places)
+    {
+        Places->erase(Entry);
+        if (Last != Entry)
+            (*Places)[Last] = Index;
+    }
+    return true;
 }
 
 bool SlotDependencySet::HasRoomForOneMore() const
 {
-    return CountMembers() < MaxCapacity;
+    return CountMembers() < std::numeric_limits<int>::max();
 }
 
 void SlotDependencySet::Add(SlotVMTEntry* Entry)
 {
     HVAssertText(!SlotClassMemberInfo::IsCachingDisabled(), "DisableCachingCount == 0");
-    const int Count = CountMembers();
-    for (int Index = 0; Index < Count; ++Index)
-    {
-        if (Entries[Index] == Entry)
-            return;
-    }
-    if (Count == Capacity)
-    {
-        HVAssert(HasRoomForOneMore ());
-        if (Capacity == MaxCapacity)
-            return;
-        const int NewCapacity = Capacity == 0 ? 1 : std::min(2 * static_cast<int>(Capacity), MaxCapacity);
-        auto** Grown = new SlotVMTEntry*[NewCapacity];
-        if (Count > 0)
-            std::memcpy(Grown, Entries, sizeof(SlotVMTEntry*) * Count);
-        std::fill(Grown + Count, Grown + NewCapacity, nullptr);
-        delete[] Entries;
-        Entries = Grown;
-        Capacity = static_cast<uint16_t>(NewCapacity);
-    }
-    Entries[Count] = Entry;
-    if (Count + 1 < Capacity)
-        Entries[Count + 1] = nullptr;
+    if (Contains(Entry))
+        return;
+    HVAssert(HasRoomForOneMore ());
+    if (!HasRoomForOneMore())
+        return;
+    if (!Members)
+        Members = new SlotDependencyMembers;
+    Members->Add(Entry);
 }
 
 void SlotDependencySet::Remove(SlotVMTEntry* Entry)
 {
     HVAssertText(!SlotClassMemberInfo::IsCachingDisabled(), "DisableCachingCount == 0");
-    for (int Index = 0; Index < Capacity; ++Index)
-    {
-        SlotVMTEntry* TP = Entries[Index];
-        HVAssert(TP);
-        if (!TP)
-            return;
-        if (TP == Entry)
-        {
-            std::memmove(Entries + Index, Entries + Index + 1, sizeof(SlotVMTEntry*) * (Capacity - Index - 1));
-            Entries[Capacity - 1] = nullptr;
-            return;
-        }
-    }
-    HVAssert(false);
+    const bool Removed = Members and Members->Remove(Entry);
+    HVAssert(Removed);
+    if (Members and Members->Count() == 0)
+        Free();
 }
 
 void SlotDependencySet::Free()
 {
-    delete[] Entries;
-    Entries = nullptr;
-    Capacity = 0;
+    delete Members;
+    Members = nullptr;
 }

@@ -3,26 +3,27 @@
 // the node that reproduces the last computed value, and the two dependency sets recorded while the slot was
 // last computed: the entries it read, and the entries that read it.
 //
-// The entry is fixed at three pointers and two sets of a pointer and a 16-bit capacity: 24 bytes with 4-byte
-// pointers, twice that with 8-byte ones. The two arrays stand before the two capacities so that the entry packs
-// without holes on both.
+// The entry is five pointers and fits the slot's place in the member table (24 bytes with 4-byte pointers, twice
+// that with 8-byte ones). Each dependency set lives on the heap and only while it has members, so that a slot
+// many others read (a total over every point of a case) costs memory and time in proportion to its readers.
 #pragma once
 
 #include "language/runtime/TAM_ClassMember.h"
 
-#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
 
 class EXENode;
+class SlotDependencyMembers;
 
 struct SlotVMTEntry
 {
     EXENode* CompiledMethodCode;   // the class default unless the instance overrides the slot
     HVString* SourceCode;          // owned: the instance's own source or the user's typed text; null when none
     EXENode* Cache;                // owned unless equal to the code (a user value); null when nothing is cached
-    SlotVMTEntry** DependOnEntries;
-    SlotVMTEntry** DependantEntries;
-    uint16_t DependOnCapacity;
-    uint16_t DependantCapacity;
+    SlotDependencyMembers* DependOn;     // owned: the entries read; null when none
+    SlotDependencyMembers* Dependants;   // owned: the entries that read this one; null when none
 };
 
 static_assert(sizeof(SlotVMTEntry) <= TAMSlotEntrySize, "a slot entry must fit its place in the member table");
@@ -31,41 +32,58 @@ static_assert(sizeof(SlotVMTEntry) <= TAMSlotEntrySize, "a slot entry must fit i
 // is null afterwards unless it stayed.
 void DeleteSlotCache(SlotVMTEntry& Entry);
 
-// A view of one of an entry's dependency sets. The members are the array's elements before the first null one,
-// or all of them when none is null; an empty set has no array and capacity 0. Adding and removing links keeps
-// both sides of a dependency in step only when the caller changes both sets.
+// The members of one dependency set, in the order they were added except that a removal moves the last member
+// into the place it frees. A large set also keeps an index from member to place, so that finding, adding and
+// removing a member take the same time whatever the size.
+class SlotDependencyMembers
+{
+public:
+    int Count() const { return static_cast<int>(Members.size()); }
+    SlotVMTEntry* Get(int Index) const { return Members[static_cast<size_t>(Index)]; }
+    bool Contains(const SlotVMTEntry* Entry) const { return Find(Entry) >= 0; }
+    // Whether Entry was added: false when it was a member already.
+    bool Add(SlotVMTEntry* Entry);
+    // Whether Entry was a member.
+    bool Remove(const SlotVMTEntry* Entry);
+
+private:
+    int Find(const SlotVMTEntry* Entry) const;
+    void BuildIndex();
+
+    std::vector<SlotVMTEntry*> Members;
+    std::unique_ptr<std::unordered_map<const SlotVMTEntry*, int>> Places;   // null while the set is small
+};
+
+// A view of one of an entry's dependency sets. An empty set has no members object. Adding and removing links
+// keeps both sides of a dependency in step only when the caller changes both sets.
 class SlotDependencySet
 {
 public:
-    SlotDependencySet(SlotVMTEntry**& anEntries, uint16_t& aCapacity) : Entries(anEntries), Capacity(aCapacity) {}
+    explicit SlotDependencySet(SlotDependencyMembers*& aMembers) : Members(aMembers) {}
 
     // The entries that this entry read when it was last computed, and the entries that read it.
-    static SlotDependencySet DependOn(SlotVMTEntry& Entry)
-    {
-        return SlotDependencySet(Entry.DependOnEntries, Entry.DependOnCapacity);
-    }
-    static SlotDependencySet Dependants(SlotVMTEntry& Entry)
-    {
-        return SlotDependencySet(Entry.DependantEntries, Entry.DependantCapacity);
-    }
+    static SlotDependencySet DependOn(SlotVMTEntry& Entry) { return SlotDependencySet(Entry.DependOn); }
+    static SlotDependencySet Dependants(SlotVMTEntry& Entry) { return SlotDependencySet(Entry.Dependants); }
 
-    int GetCapacity() const { return Capacity; }
-    // The member at Index, or null past the last member.
-    SlotVMTEntry* GetMember(int Index) const { return Index < Capacity ? Entries[Index] : nullptr; }
-    bool Contains(const SlotVMTEntry* Entry) const;
-    int CountMembers() const;
-    // Whether Add of a new member would succeed: the capacity cannot grow beyond 65535.
+    // The member at Index, or null past the last member. A walk by index meets every member that stays in the
+    // set, also when members not met yet are removed during the walk.
+    SlotVMTEntry* GetMember(int Index) const
+    {
+        return Members and Index < Members->Count() ? Members->Get(Index) : nullptr;
+    }
+    bool Contains(const SlotVMTEntry* Entry) const { return Members and Members->Contains(Entry); }
+    int CountMembers() const { return Members ? Members->Count() : 0; }
+    // Whether Add of a new member would succeed: a set counts its members in an int.
     bool HasRoomForOneMore() const;
-    // Does nothing for a member; otherwise stores it after the last one, doubling the array when it is full.
-    // Asserts "HasRoomForOneMore ()" when a new member does not fit.
+    // Does nothing for a member; otherwise stores it after the last one. Asserts "HasRoomForOneMore ()" when a
+    // new member does not fit.
     void Add(SlotVMTEntry* Entry);
-    // Removes a member, moving the following ones down; asserts "TP" when it meets the end of the members first
-    // and "false" when the array holds no such member.
+    // Removes a member, moving the last member into its place; asserts "false" when the set holds no such
+    // member.
     void Remove(SlotVMTEntry* Entry);
-    // Frees the array without touching the other side of any link.
+    // Frees the set without touching the other side of any link.
     void Free();
 
 private:
-    SlotVMTEntry**& Entries;
-    uint16_t& Capacity;
+    SlotDependencyMembers*& Members;
 };

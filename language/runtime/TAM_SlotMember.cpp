@@ -127,10 +127,8 @@ void SlotClassMemberInfo::InitVMTEntry(TAMByte* Place)
     Entry.CompiledMethodCode = GetCompiledBodyHead();
     Entry.SourceCode = nullptr;
     Entry.Cache = nullptr;
-    Entry.DependOnEntries = nullptr;
-    Entry.DependantEntries = nullptr;
-    Entry.DependOnCapacity = 0;
-    Entry.DependantCapacity = 0;
+    Entry.DependOn = nullptr;
+    Entry.Dependants = nullptr;
 }
 
 void SlotClassMemberInfo::RetargetVMTEntry(TAMByte* Place, const EXENode* Replaced)

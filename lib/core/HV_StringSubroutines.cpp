@@ -113,6 +113,13 @@ double HVTextToDouble(const HVString& Text)
     return Value;
 }
 
+double HVTextToDoubleWithoutThrowing(const HVString& Text, bool& Error)
+{
+    double Value = 0;
+    Error = not ConvertWholeDouble(Text.GetChars(), Text.GetLength(), Value);
+    return Error ? 0 : Value;
+}
+
 double HVTextToDouble(const char* Text, int Length)
 {
     char Buffer[MaxNumberTextLength + 1];

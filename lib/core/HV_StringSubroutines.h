@@ -17,6 +17,8 @@ long HVTextToLongWithoutThrowing(const char* Text, int Length, bool& Error, int 
 // Only decimal numbers are read: the run time's "inf", "nan" and hexadecimal forms are not numbers here.
 double HVTextToDouble(const HVString& Text);
 double HVTextToDouble(const char* Text, int Length);
+// The same checks without throwing: sets Error and returns 0 when the text is not a number.
+double HVTextToDoubleWithoutThrowing(const HVString& Text, bool& Error);
 
 // What the text was expected to be.
 constexpr int HVNumberKindInteger = 0;

@@ -111,9 +111,17 @@ TEST(HVTextToDouble, WholeTextIsTheNumber)
     // Only decimal numbers: not the run time's infinities, NaNs or hexadecimal forms.
     const char* const NotNumbers[] = {"", "abc", "1.5 ", "1e", "-", ".", "inf", "-INF", "nan", "0x10", " +0X1p3"};
     for (const char* Text : NotNumbers)
+    {
         EXPECT_EQ(ThrownBy([&] { HVTextToDouble(HVString(Text)); }).GetMessage(),
                   "The text '" + HVString(Text) + "' cannot be recognized as a floating-point number .")
             << Text;
+        bool Error = false;
+        EXPECT_EQ(HVTextToDoubleWithoutThrowing(HVString(Text), Error), 0) << Text;
+        EXPECT_TRUE(Error) << Text;
+    }
+    bool Error = true;
+    EXPECT_EQ(HVTextToDoubleWithoutThrowing(HVString("-1e400"), Error), -HUGE_VAL);
+    EXPECT_FALSE(Error);
     EXPECT_EQ(ThrownBy([] { HVTextToDouble("1", 256); }).GetTitle(), "Cannot recognize number");
 }
 

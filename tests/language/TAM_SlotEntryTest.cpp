@@ -49,29 +49,38 @@ protected:
 };
 }
 
-TEST(SlotDependencySet, GrowsByDoublingAndKeepsItsMembersPacked)
+TEST(SlotDependencySet, AddsEachMemberOnceAndRemovesByMovingTheLastIntoTheGap)
 {
     const ExpectedAssertions AssertionsUnderTest;
-    SlotVMTEntry** Entries = nullptr;
-    uint16_t Capacity = 0;
-    SlotDependencySet Set(Entries, Capacity);
-    SlotVMTEntry Members[5] = {};
-    Set.Add(&Members[0]);
-    EXPECT_EQ(Capacity, 1);
-    Set.Add(&Members[0]);
-    EXPECT_EQ(Set.CountMembers(), 1);
-    Set.Add(&Members[1]);
-    Set.Add(&Members[2]);
-    EXPECT_EQ(Capacity, 4);
-    EXPECT_EQ(Set.GetMember(3), nullptr);
-    Set.Remove(&Members[0]);
-    EXPECT_EQ(Set.GetMember(0), &Members[1]);
-    EXPECT_EQ(Set.GetMember(1), &Members[2]);
-    EXPECT_EQ(Set.CountMembers(), 2);
-    EXPECT_THROW(Set.Remove(&Members[4]), HVException);
-    Set.Free();
-    EXPECT_EQ(Entries, nullptr);
-    EXPECT_EQ(Capacity, 0);
+    SlotDependencyMembers* Members = nullptr;
+    SlotDependencySet Set(Members);
+    // Past the size at which a set indexes its members, so that both ways of finding one are used.
+    std::vector<SlotVMTEntry> Entries(40);
+    for (int Small : {4, 40})
+    {
+        for (int Index = 0; Index < Small; ++Index)
+        {
+            Set.Add(&Entries[Index]);
+            Set.Add(&Entries[Index]);
+        }
+        EXPECT_EQ(Set.CountMembers(), Small);
+        Set.Remove(&Entries[1]);
+        EXPECT_EQ(Set.GetMember(1), &Entries[Small - 1]);
+        EXPECT_EQ(Set.GetMember(Small - 1), nullptr);
+        EXPECT_FALSE(Set.Contains(&Entries[1]));
+        EXPECT_TRUE(Set.Contains(&Entries[Small - 1]));
+        Set.Remove(&Entries[Small - 1]);
+        EXPECT_EQ(Set.GetMember(1), &Entries[Small - 2]);
+        EXPECT_THROW(Set.Remove(&Entries[1]), HVException);
+        EXPECT_EQ(Set.CountMembers(), Small - 2);
+        Set.Free();
+        EXPECT_EQ(Members, nullptr);
+        EXPECT_EQ(Set.GetMember(0), nullptr);
+    }
+    // A set emptied by removals holds nothing on the heap.
+    Set.Add(&Entries[0]);
+    Set.Remove(&Entries[0]);
+    EXPECT_EQ(Members, nullptr);
 }
 
 TEST_F(Diamond, ReadsComputeOnDemandAndRecordWhatTheyReadBothWays)
@@ -267,4 +276,43 @@ TEST_F(RuntimeTest, ALongChainOfDependentSlotsIsUncachedWithoutDeepRecursion)
     EXPECT_EQ(FakeCountLiveInstances(), Live);
     Chain.clear();
     EXPECT_EQ(FakeCountLiveInstances(), Live - Length);
+}
+
+TEST_F(RuntimeTest, ASlotReadByMoreThan65535OthersKeepsEveryLinkAndUncachesThemAll)
+{
+    FakeClass Source("Source");
+    SlotClassMemberInfo* Value = Source.AddSlot("Value", IntegerTAMType, IntegerConstantBody(1));
+    TAMObjectHandle Shared(Source->CreateInstance());
+    FakeClass Reader("Reader");
+    EXENode* ReadShared = IntegerResultBody(new ReadIntegerSlotEXENode(Value, Shared.GetInstanceVMT()));
+    SlotClassMemberInfo* Copy = Reader.AddSlot("Copy", IntegerTAMType, ReadShared);
+    // One more than a 16-bit count can hold.
+    constexpr int Readers = 65537;
+    std::vector<TAMObjectHandle> Objects;
+    Objects.reserve(Readers);
+    for (int Index = 0; Index < Readers; ++Index)
+    {
+        Objects.emplace_back(Reader->CreateInstance());
+        ASSERT_EQ(ReadInteger(Objects.back(), Copy), 1);
+    }
+    SlotVMTEntry& Read = EntryOf(Shared, Value);
+    EXPECT_EQ(SlotDependencySet::Dependants(Read).CountMembers(), Readers);
+    EXPECT_TRUE(IsReadBy(Read, EntryOf(Objects.front(), Copy)) and IsReadBy(Read, EntryOf(Objects.back(), Copy)));
+    // Readers that go away leave the set; the rest are all uncached by a change.
+    Objects.erase(Objects.begin() + Readers / 2);
+    Objects.pop_back();
+    EXPECT_EQ(SlotDependencySet::Dependants(Read).CountMembers(), Readers - 2);
+    TAMPush<int32_t>(2);
+    Shared.SetSlot(Value);
+    EXPECT_EQ(SlotDependencySet::Dependants(Read).CountMembers(), 0);
+    for (const TAMObjectHandle& Object : Objects)
+    {
+        if (StateOf(Object, Copy) != 0 or SlotDependencySet::DependOn(EntryOf(Object, Copy)).CountMembers() != 0)
+        {
+            ADD_FAILURE() << "a reader stayed cached or linked";
+            break;
+        }
+    }
+    EXPECT_EQ(ReadInteger(Objects.front(), Copy), 2);
+    Objects.clear();
 }

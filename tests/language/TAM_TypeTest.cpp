@@ -8,6 +8,8 @@
 #include "tests/language/TAM_TestSupport.h"
 #include "tests/support/FailedAssertions.h"
 
+#include <cmath>
+#include <limits>
 #include <typeinfo>
 
 namespace
@@ -212,6 +214,37 @@ TEST_F(TAMTypeTest, TextFormsAndParsingOfTheScalarTypes)
     EXPECT_EQ(IntegerTAMType.FormatValue(&Seven, "[WIDTH=3][PADCHAR=0]"), "007");
     EXPECT_EQ(FloatTAMType.FormatValue(&Half, HVString()), "0.5");
     EXPECT_EQ(BooleanTAMType.FormatValue(&Yes, HVString()), "True");
+}
+
+TEST_F(TAMTypeTest, EveryFloatReadsBackFromItsTextAndTextBeyondAFloatIsRefused)
+{
+    long Code = 0;
+    const float Infinity = std::numeric_limits<float>::infinity();
+    const float Written[] = {std::numeric_limits<float>::max(), -std::numeric_limits<float>::max(),
+                             std::numeric_limits<float>::denorm_min(), 1.1f, Infinity, -Infinity};
+    for (const float Number : Written)
+    {
+        const HVString Text = FloatTAMType.FormatExactValue(&Number);
+        EXPECT_EQ(Parse<float>(FloatTAMType, Text.GetChars(), Code), Number) << Text.GetChars();
+        EXPECT_EQ(Code, 0) << Text.GetChars();
+    }
+    EXPECT_EQ(FloatTAMType.FormatExactValue(&Infinity), "+INF");
+    EXPECT_EQ(Parse<float>(FloatTAMType, " -INF", Code), -Infinity);
+    const float NotANumber = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_EQ(FloatTAMType.FormatExactValue(&NotANumber), "NAN");
+    EXPECT_TRUE(std::isnan(Parse<float>(FloatTAMType, " NAN ", Code)));
+    EXPECT_EQ(Code, 0);
+    // Just below the least magnitude that rounds to an infinity, the largest Float.
+    EXPECT_EQ(Parse<float>(FloatTAMType, "-3.40282356e38", Code), -std::numeric_limits<float>::max());
+    EXPECT_EQ(Code, 0);
+
+    // Beyond a Float, beyond a double, and the run time's own words: none is a number a Float holds.
+    for (const char* Text : {"1e39", "-1e39", "340282356779733661637539395458142568448", "1e400", "-1e400", "inf",
+                             "-inf", "+Inf", "nan", "INF", "0x1p3"})
+    {
+        Parse<float>(FloatTAMType, Text, Code);
+        EXPECT_EQ(Code, 106) << Text;
+    }
 }
 
 TEST_F(TAMTypeTest, TimeAndDateTextWithTheirErrorNumbers)

@@ -1,7 +1,7 @@
 // zamimport [--state FILE] [--export ID] PROGRAM.gam FILE.zam: compiles the program list, opens the case in FILE
 // when given, and imports the object export file FILE.zam through the workbench's own import: the new root object's
-// class goes to standard output. With --export it writes the export file of the object ID instead. An error goes to
-// standard error with the exit code 1. Scripts and the fuzz runs reach the import through it.
+// class goes to standard output. With --export it writes the export file of the object ID instead. Every failure
+// says why on standard error, with the exit code 1. Scripts and the fuzz runs reach the import through it.
 #include "workbench/TAMGUI_ObjectExport.h"
 
 #include "language/compiler/TAM_ProcessTAMCommandStream.h"
@@ -22,6 +22,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <exception>
 
 namespace
 {
@@ -30,13 +31,28 @@ void WriteError(const HVString& Text)
     std::fwrite(Text.GetChars(), 1, static_cast<size_t>(Text.GetLength()), stderr);
     std::fflush(stderr);
 }
+
+// An error the libraries report and go on from (or stop after, with a cancellation): in the debug log, which no
+// one reads here, and on standard error.
+void ReportToStandardError(const HVException& Error, ReportErrorLevelType Level)
+{
+    HVLogReport(Error, Level);
+    WriteError(HVString(Level == rlWarning ? "Warning: " : "Error: ") + Error.GetTitle() + "\n\n" +
+               Error.GetMessage() + "\n");
+}
+
+void ShowFragmentError(const HVString& Title, const HVString& Message)
+{
+    WriteError(Title + "\n" + Message + "\n");
+}
 }
 
 int main(int argc, char** argv)
 {
     HVLOW_WIN_SetProgramInstanceHandle(GetModuleHandleA(nullptr));
     HVSetBadAssertMode(3);
-    HVSetReportErrorFunction(HVLogReport);
+    HVSetReportErrorFunction(ReportToStandardError);
+    TAMSetCodeFragmentErrorCallback(&ShowFragmentError);
     const char* StateFile = nullptr;
     const char* ExportID = nullptr;
     int Next = 1;
@@ -89,6 +105,12 @@ int main(int argc, char** argv)
     }
     catch (const HVCancelCurrentOperationException&)
     {
+        // What made the operation stop was reported above, when anything reported it.
+        WriteError("zamimport: the operation was cancelled.\n");
+    }
+    catch (const std::exception& Error)
+    {
+        WriteError(HVString("zamimport: ") + Error.what() + "\n");
     }
     return 1;
 }
