@@ -36,7 +36,8 @@ HVFO_ImageDocumentRenderer::HVFO_ImageDocumentRenderer(const HVFO_Document& aDoc
       PageSize(aPageSize),
       DeviceKind(HVPICCanvas::dkMemoryBitmap),
       OversampleFactor(anOversampleFactor),
-      PageBitmaps(53)
+      PageBitmaps(53),
+      PageImages(MaxRecycledPageImages)
 {
     CheckFactor(anOversampleFactor);
 }
@@ -130,14 +131,14 @@ HVIMG_Image HVFO_ImageDocumentRenderer::RenderOversampledPage(int PageIndex)
     HVIMG_Image Image(1, 1, 24);
     try
     {
-        Image = HVIMG_Image(static_cast<int>(Size.X), static_cast<int>(Size.Y), 24);
+        Image = PageImages.Take(static_cast<int>(Size.X), static_cast<int>(Size.Y));
     }
     catch (const HVException&)
     {
         // Too large to make: every later page is drawn without oversampling.
         OversampleFactor = 1;
         Size = PageImageSize;
-        Image = HVIMG_Image(static_cast<int>(Size.X), static_cast<int>(Size.Y), 24);
+        Image = PageImages.Take(static_cast<int>(Size.X), static_cast<int>(Size.Y));
     }
     {
         HVFO_ImageCanvas Drawing(Image, HVRectangleInt32(0, 0, Size.X, Size.Y), DeviceKind, PageSize);

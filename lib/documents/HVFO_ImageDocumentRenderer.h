@@ -13,6 +13,7 @@
 #include "lib/documents/HVFO_Document.h"
 #include "lib/gdi/HVR_Bitmap.h"
 #include "lib/graphics/HVIMG_Image.h"
+#include "lib/graphics/HVIMG_ImageRecycler.h"
 
 #include <cstdint>
 
@@ -44,7 +45,8 @@ public:
 
     int GetOversampleFactor() const { return OversampleFactor; }
     int GetNumPages();
-    // A new 24-bit image of the page at PageImageSize, drawn anew at every call.
+    // A 24-bit image of the page at PageImageSize, drawn anew at every call. Its memory may be that of an earlier
+    // page's image that every holder has let go of; no image still held is drawn on.
     HVIMG_Image GetPageImage(int PageIndex);
     // The page as a bitmap for DC's device, from the cache when bitmaps are cached.
     HVRBitmap GetPageBitmap(int PageIndex, HDC DC);
@@ -65,6 +67,10 @@ private:
     HVFO_DocumentRenderer* Renderer = nullptr;
     bool NeedsRepagination = true;
     HVMap<long, HVRBitmap> PageBitmaps;
+    // The images of pages let go of, drawn on again: fresh memory for every page would be mapped in anew, page by
+    // page. Enough for the page image files, whose queue holds a few pages per encoding thread.
+    static constexpr size_t MaxRecycledPageImages = 8;
+    HVIMG_ImageRecycler PageImages;
 };
 
 // The oversampling factor whose square, times the time a page took per square of Factor, comes nearest to

@@ -16,6 +16,7 @@
 #include "lib/core/HV_ProgressReportService.h"
 #include "lib/core/HV_Stack.h"
 
+#include <cstring>
 #include <memory>
 
 // The counted body: one kit image.
@@ -276,6 +277,18 @@ void HVIMG_Image::MakeUnique()
     Ref = Copy.release();
     ++Ref->ReferenceCount;
     HVAssert(Ref->GetReferenceCount() == 1);
+}
+
+bool HVIMG_Image::IsShared() const
+{
+    return Ref->GetReferenceCount() > 1;
+}
+
+void HVIMG_Image::ClearPixels()
+{
+    ::GdiFlush();   // drawing through the bitmap handle may still be queued
+    HVIMG_KitImage& Pixels = Ref->Descriptor;
+    std::memset(Pixels.Buffer, 0, static_cast<size_t>(Pixels.RowBytes) * static_cast<size_t>(Pixels.GetHeight()));
 }
 
 void HVIMG_Image::Draw(HDC DC, int X, int Y, int Width, int Height) const

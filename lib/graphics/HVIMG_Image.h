@@ -48,6 +48,10 @@ public:
     HVIMG_KitImage& GetWritableDescriptor();
     // When the body is shared, replaces it by a private copy of the pixels and palette.
     void MakeUnique();
+    // True when another handle shares the body.
+    bool IsShared() const;
+    // Sets every byte of the pixels to 0, as in a new image, in this handle's body and every handle sharing it.
+    void ClearPixels();
 
     // Copies the image into the rectangle of the DC, with BitBlt at its natural size and StretchBlt (in the DC's
     // stretch mode) at another; a Width or Height of 0 means the natural size.

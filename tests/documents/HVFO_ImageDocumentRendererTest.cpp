@@ -67,6 +67,35 @@ TEST(HVFO_ImageDocumentRenderer, PageImagesHaveTheImageSizeAndThePagesOfTheLayou
     }
 }
 
+namespace
+{
+// The pixels of an image, row by row.
+std::string PixelsOf(const HVIMG_Image& Image)
+{
+    std::string Pixels;
+    for (int y = 0; y < Image.GetHeight(); ++y)
+        Pixels.append(reinterpret_cast<const char*>(Image.GetRow(y)), 3 * static_cast<size_t>(Image.GetWidth()));
+    return Pixels;
+}
+} // namespace
+
+TEST(HVFO_ImageDocumentRenderer, APageDrawnOnTheMemoryOfAnotherShowsOnlyItself)
+{
+    HVFO_ImageDocumentRenderer Renderer(Pages(30), HVPoint2DInt32(300, 450), HVPoint2DDouble(100, 150), 1);
+    ASSERT_GT(Renderer.GetNumPages(), 1);
+    HVIMG_Image First = Renderer.GetPageImage(0);
+    const std::string FirstPixels = PixelsOf(First);
+    // A page image still held is never drawn on.
+    HVIMG_Image Second = Renderer.GetPageImage(1);
+    EXPECT_EQ(PixelsOf(First), FirstPixels);
+    const std::string SecondPixels = PixelsOf(Second);
+    EXPECT_NE(SecondPixels, FirstPixels);
+    // Let go of, their memory serves the next pages, which show just what they showed when new.
+    First = Second = HVIMG_Image(1, 1, 24);
+    EXPECT_EQ(PixelsOf(Renderer.GetPageImage(1)), SecondPixels);
+    EXPECT_EQ(PixelsOf(Renderer.GetPageImage(0)), FirstPixels);
+}
+
 TEST(HVFO_ImageDocumentRenderer, ASharedRendererKeepsItsOwnLayout)
 {
     const HVFO_Document Document = Pages(30);
