@@ -92,9 +92,10 @@ function(workbench_test name)
   if(ARG_RESOURCES)
     workbench_program_resources(${name} ${ARG_RESOURCES})
   endif()
-  # Test code is compiled for build speed: unoptimised, over the precompiled header of the test code. The libraries
-  # under test keep their own optimisation.
-  target_compile_options(${name} PRIVATE -O0)
+  # Test code is compiled for build speed: unoptimised, with line tables but no descriptions of variables (a quarter
+  # of its compile time), over the precompiled header of the test code. The libraries under test keep their own
+  # optimisation and debugging information.
+  target_compile_options(${name} PRIVATE ${WORKBENCH_TEST_CODE_OPTIONS})
   target_precompile_headers(${name} REUSE_FROM workbench_test_pch)
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 600)
@@ -138,6 +139,9 @@ function(workbench_test name)
   endif()
 endfunction()
 
+# How test code is compiled (see workbench_test); its precompiled header must be built the same way.
+set(WORKBENCH_TEST_CODE_OPTIONS -O0 -g1)
+
 # The exit code of a test program that skipped a test and failed none.
 set(WORKBENCH_SKIPPED_TESTS_EXIT_CODE 77)
 
@@ -161,7 +165,7 @@ function(workbench_precompiled_header_targets)
   add_library(workbench_test_pch STATIC ${source})
   target_include_directories(workbench_test_pch PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(workbench_test_pch PRIVATE GTest::gtest)
-  target_compile_options(workbench_test_pch PRIVATE -O0)
+  target_compile_options(workbench_test_pch PRIVATE ${WORKBENCH_TEST_CODE_OPTIONS})
   target_precompile_headers(workbench_test_pch PRIVATE <gtest/gtest.h> ${WORKBENCH_PRECOMPILED_HEADERS})
 endfunction()
 

@@ -20,6 +20,7 @@
 #include "lib/core/HV_Debug.h"
 #include "lib/core/HV_ErrorReport.h"
 #include "lib/core/HV_Exception.h"
+#include "lib/core/HV_ScopeGuard.h"
 #include "lib/core/HV_StringStream.h"
 
 namespace {
@@ -56,16 +57,8 @@ void TAMGUI_ViewManagerGlyph::RunActionWithWaitCursor(const HVString& Name)
 void TAMGUI_ViewManagerGlyph::RunMenuAction(const HVString& Name)
 {
     CommitActiveControl();
-    try
-    {
-        RunActionWithWaitCursor(Name);
-    }
-    catch (...)
-    {
-        NotifyCaseChanged();
-        throw;
-    }
-    NotifyCaseChanged();
+    const auto Notify = HVOnScopeExit([this] { NotifyCaseChanged(); });
+    RunActionWithWaitCursor(Name);
 }
 
 void TAMGUI_ViewManagerGlyph::RunUserSpecifiedAction()

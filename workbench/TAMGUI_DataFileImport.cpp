@@ -12,6 +12,7 @@
 #include "lib/framework/HVF_MessageDialogBoxes.h"
 
 #include "lib/core/HV_Exception.h"
+#include "lib/core/HV_ScopeGuard.h"
 
 namespace {
 
@@ -84,16 +85,10 @@ void ImportControlTechnologyDataFromMenu()
     Query.SetTitle("Select the file you wish to import");
     Query.Open();
     RememberedDataFile() = Query.GetFileName();
-    try
     {
+        const auto Notify = HVOnScopeExit([ViewManager] { ViewManager->NotifyCaseChanged(); });
         ImportControlTechnologyDataFile(RememberedDataFile());
     }
-    catch (...)
-    {
-        ViewManager->NotifyCaseChanged();
-        throw;
-    }
-    ViewManager->NotifyCaseChanged();
     HVFShowMessageBox(SuccessMessage, "Data Successfully Imported", HVFMessageDialogBox::itInformation,
                       HVFMessageDialogBox::sbOK, false);
 }

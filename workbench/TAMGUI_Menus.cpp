@@ -165,14 +165,10 @@ void TAMGUI_ViewManagerGlyph::CreateToolbar()
     Toolbar->InstallInApplication();
 }
 
-void TAMGUI_ViewManagerGlyph::CreateMenus()
+namespace {
+// File: the case's commands, import and export, the databases.
+void AddFileMenuItems(HVF_PLUGIN_AppMainMenu* AppMainMenu)
 {
-    HVF_PLUGIN_AppMainMenu* AppMainMenu = HVF_PLUGIN_AppMainMenu::GetInstance();
-    HVAssertText(AppMainMenu, "AppMainMenu");
-    if (not AppMainMenu)
-        return;
-
-    // File.
     AppMainMenu->InsertElement(CommandItem<TAMGUI_NewCommandMessage, TAMGUI_NewCommandUpdateMessage>("&New"),
                                msFileFirst, HVFMenuElement::apLastChild);
     AppMainMenu->InsertElement(CommandItem<TAMGUI_OpenCommandMessage, TAMGUI_OpenCommandUpdateMessage>("&Open..."),
@@ -198,8 +194,11 @@ void TAMGUI_ViewManagerGlyph::CreateMenus()
         Group({LoadDatabasesMenu("&Load", "LoadDRORegulations", "LoadDRO_P2s", "LoadDRO_Suggestions"),
                LoadDatabasesMenu("&Unload", "UnLoadRegs", "UnLoadP2", "UnLoadSugs")}),
         msFileFirst, HVFMenuElement::apAfter);
+}
 
-    // Edit.
+// Edit: adding objects and resetting slots.
+void AddEditMenuItems(HVF_PLUGIN_AppMainMenu* AppMainMenu)
+{
     AppMainMenu->InsertElement(Group({CommandItem<TAMGUI_AddCommandMessage, TAMGUI_AddCommandUpdateMessage>("&Add")}),
                                msEditDelete, HVFMenuElement::apFirstChild);
     AppMainMenu->InsertElement(
@@ -208,8 +207,11 @@ void TAMGUI_ViewManagerGlyph::CreateMenus()
                CommandItem<TAMGUI_ResetSlotToDefaultValueCommandMessage,
                            TAMGUI_ResetSlotToDefaultValueCommandUpdateMessage>("&Reset to Default Value")}),
         msEditMenu, HVFMenuElement::apLastChild);
+}
 
-    // View: the views open once the workspace can hold them.
+// View: the views open once the workspace can hold them.
+void AddViewMenu(HVF_PLUGIN_AppMainMenu* AppMainMenu)
+{
     AppMainMenu->InsertElement(
         Submenu("&View", {ViewItem(TAMGUI_ObjectBrowserViewType::GetInstance()),
                           Submenu("&Advanced Views",
@@ -217,7 +219,11 @@ void TAMGUI_ViewManagerGlyph::CreateMenus()
                                    new HVFStandardTextMenuElement("All &Global Declarations",
                                                                   Functor0(&ShowGlobalDeclarationsFromMenu))})}),
         msMenuBarFirst, HVFMenuElement::apLastChild);
+}
 
+// Analysis: the model's analyses, each an action of the model.
+void AddAnalysisMenu(HVF_PLUGIN_AppMainMenu* AppMainMenu)
+{
     AppMainMenu->InsertElement(
         Submenu("&Analysis",
                 {ActionItem("Estimate Emission &Rates", "MenuAction27"),
@@ -234,18 +240,19 @@ void TAMGUI_ViewManagerGlyph::CreateMenus()
                  new HVFStandardTextMenuElement("Run &User-Specified Analysis/Action",
                                                 Functor0(&RunUserSpecifiedActionFromMenu))}),
         msMenuBarFirst, HVFMenuElement::apLastChild);
+}
 
-    auto* Reports = new HVFSubmenuParentMenuElement("&Reports");
-    ReportsGroup = new HVFGroupMenuElement;
-    ReportsGroup->AppendElement(
-        new HVFStandardTextMenuElement("Dummy Element", new TAMGUI_TAMMenuCommandMessage(HVString()), nullptr));
-    Reports->AppendElement(ReportsGroup);
-    AppMainMenu->InsertElement(Reports, msMenuBarFirst, HVFMenuElement::apLastChild);
-
+// Wizards.
+void AddWizardsMenu(HVF_PLUGIN_AppMainMenu* AppMainMenu)
+{
     auto* Wizards = new HVFSubmenuParentMenuElement("&Wizards");
     AddWizardMenuEntries(Wizards);
     AppMainMenu->InsertElement(Wizards, msMenuBarFirst, HVFMenuElement::apLastChild);
+}
 
+// Utilities.
+void AddUtilitiesMenu(HVF_PLUGIN_AppMainMenu* AppMainMenu)
+{
     AppMainMenu->InsertElement(
         Submenu("&Utilities",
                 {CommandItem<TAMGUI_SortObjectsCommandMessage, TAMGUI_SortObjectsCommandUpdateMessage>("&Sort Objects"),
@@ -253,7 +260,11 @@ void TAMGUI_ViewManagerGlyph::CreateMenus()
                  ActionItem("Set Object &Names", "SetObjectNames"),
                  new HVFStandardTextMenuElement("&Units Conversion Utility", Functor0(&OpenUnitsConversionDialog))}),
         msMenuBarFirst, HVFMenuElement::apLastChild);
+}
 
+// Options: levels, slot display order, warnings, what the object browser shows.
+void AddOptionsMenu(HVF_PLUGIN_AppMainMenu* AppMainMenu)
+{
     AppMainMenu->InsertElement(
         Submenu("&Options",
                 {OptionSubmenu<TAMGUI_SetUserLevelCommandMessage, TAMGUI_SetUserLevelCommandUpdateMessage>(
@@ -283,8 +294,11 @@ void TAMGUI_ViewManagerGlyph::CreateMenus()
                           new HVFStandardToggleTextMenuElement("&Both", new HVFShowBothPanesToggleCommandMessage,
                                                                new HVFShowBothPanesToggleCommandUpdateMessage)})}),
         msMenuBarFirst, HVFMenuElement::apLastChild);
+}
 
-    // Help, after the framework's "&About...".
+// Help, after the framework's "&About...": the help topics of the model's user's guide.
+void AddHelpMenuItems(HVF_PLUGIN_AppMainMenu* AppMainMenu)
+{
     AppMainMenu->InsertElement(
         Submenu("DRO Anal&yses",
                 {HelpItem("Estimate Emission &Rates", "Estimating_Emission_Rates"),
@@ -309,4 +323,28 @@ void TAMGUI_ViewManagerGlyph::CreateMenus()
           static_cast<HVFMenuElement*>(
               new HVFStandardTextMenuElement("View &Disclaimer of Warranty", Functor0(&ShowDisclaimerFromMenu)))})
         AppMainMenu->InsertElement(Item, msHelpAbout, HVFMenuElement::apLastChild);
+}
+}
+
+void TAMGUI_ViewManagerGlyph::CreateMenus()
+{
+    HVF_PLUGIN_AppMainMenu* AppMainMenu = HVF_PLUGIN_AppMainMenu::GetInstance();
+    HVAssertText(AppMainMenu, "AppMainMenu");
+    if (not AppMainMenu)
+        return;
+    AddFileMenuItems(AppMainMenu);
+    AddEditMenuItems(AppMainMenu);
+    AddViewMenu(AppMainMenu);
+    AddAnalysisMenu(AppMainMenu);
+    // The Reports menu's group is rebuilt whenever the model's report list changes; a placeholder until then.
+    auto* Reports = new HVFSubmenuParentMenuElement("&Reports");
+    ReportsGroup = new HVFGroupMenuElement;
+    ReportsGroup->AppendElement(
+        new HVFStandardTextMenuElement("Dummy Element", new TAMGUI_TAMMenuCommandMessage(HVString()), nullptr));
+    Reports->AppendElement(ReportsGroup);
+    AppMainMenu->InsertElement(Reports, msMenuBarFirst, HVFMenuElement::apLastChild);
+    AddWizardsMenu(AppMainMenu);
+    AddUtilitiesMenu(AppMainMenu);
+    AddOptionsMenu(AppMainMenu);
+    AddHelpMenuItems(AppMainMenu);
 }

@@ -338,18 +338,16 @@ void TAMGUI_ViewManagerGlyph::ShowHelpTopic(const HVString& Topic)
 
 void TAMGUI_ViewManagerGlyph::ShowGlobalDeclarations()
 {
-    try
-    {
-        HVFileName Name("Globals.dat");
-        Name.SetDirectory(HVFApplicationMetrics::GetInstance()->GetExecutableDirectory());
-        const HVString Text = HVReadFileContents(Name);
-        if (Text.IsNull())
-            return;
-        ShowTextView(TAMGUI_GetTitleBase() + " Global Declarations", Text);
-    }
-    catch (...)
-    {
-    }
+    // A model may ship without the file: then the command does nothing. A file that is there but cannot be read is
+    // a failure the user hears of, as any command's.
+    HVFileName Name("Globals.dat");
+    Name.SetDirectory(HVFApplicationMetrics::GetInstance()->GetExecutableDirectory());
+    if (not HVDoesFileExist(Name))
+        return;
+    const HVString Text = HVReadFileContents(Name);
+    if (Text.IsNull())
+        return;
+    ShowTextView(TAMGUI_GetTitleBase() + " Global Declarations", Text);
 }
 
 // ---- Creation -----------------------------------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include "language/runtime/TAM_EXENode.h"
 #include "language/runtime/TAM_EXETree.h"
 #include "lib/core/HV_Debug.h"
+#include "lib/core/HV_ScopeGuard.h"
 #include "lib/core/HV_StringStencil.h"
 #include "lib/core/HV_StringSubroutines.h"
 
@@ -82,6 +83,8 @@ void DecNode::Compile()
     const long OrigEXENodeStackMark = EXENodeStack.GetMark();
     try
     {
+        // A failed compilation is abandoned before the handlers below add where it failed.
+        const auto Abandon = HVOnUnwinding([this, OrigEXENodeStackMark] { AbandonCompilation(OrigEXENodeStackMark); });
         const CompilationNesting Nesting(Name);
         TAMCompileContext Context(this, HVRemoveCarriageReturns(Source));
         GenerateDeclarationCode(Context);
@@ -89,7 +92,6 @@ void DecNode::Compile()
     }
     catch (TAMCircularReferenceCompilerErrorException& Circle)
     {
-        AbandonCompilation(OrigEXENodeStackMark);
         Circle.ReferenceChain += "\n    is referenced by " + Name;
         if (Circle.StartDeclarationName == Name)
             TAMRaiseCompilerError(65, TAMNoLine, TAMNoColumn, Circle.StartDeclarationName + Circle.ReferenceChain);
@@ -97,16 +99,10 @@ void DecNode::Compile()
     }
     catch (TAMCompilerErrorException& Error)
     {
-        AbandonCompilation(OrigEXENodeStackMark);
         if (Error.HasNoDeclarationFileName())
             Error.SetDeclarationFileName(FileName);
         if (Error.IsDeclarationStartLineUnknown())
             Error.SetDeclarationStartLine(Line);
-        throw;
-    }
-    catch (...)
-    {
-        AbandonCompilation(OrigEXENodeStackMark);
         throw;
     }
     State = OK;

@@ -14,6 +14,7 @@
 #include "language/runtime/TAM_ObjectNodes.h"
 #include "language/runtime/TAM_PhysicalUnits.h"
 #include "lib/core/HV_Debug.h"
+#include "lib/core/HV_ScopeGuard.h"
 #include "lib/core/HV_TextStreamFormatter.h"
 
 // ---- New and the slot statements -------------------------------------------------------------------------------
@@ -231,17 +232,11 @@ void EvaluateIfPossibleASTNode::GenerateCode(TAMCompileContext& Context)
 {
     const bool Outer = Context.InsideEvaluateIfPossible;
     Context.InsideEvaluateIfPossible = true;
-    try
     {
+        const auto Restore = HVOnScopeExit([&Context, Outer] { Context.InsideEvaluateIfPossible = Outer; });
         GenerateChildCode(Context, 0);
         CheckChildBoolean(0);
     }
-    catch (...)
-    {
-        Context.InsideEvaluateIfPossible = Outer;
-        throw;
-    }
-    Context.InsideEvaluateIfPossible = Outer;
     Type = BooleanTAMType;
 }
 

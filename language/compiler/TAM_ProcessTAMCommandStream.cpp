@@ -18,6 +18,7 @@
 #include "lib/core/HV_Exception.h"
 #include "lib/core/HV_FileName.h"
 #include "lib/core/HV_FileUtilities.h"
+#include "lib/core/HV_ScopeGuard.h"
 #include "lib/core/HV_StreamSource.h"
 #include "lib/core/HV_Win32.h"
 
@@ -258,16 +259,9 @@ private:
         const TAMTemporaryValue Value(Type);
         Type.ParseValue(Text, Value.Get());
         const TAMSavedStackPointers Saved;
-        try
-        {
-            Type.PushValue(Value.Get());
-            Object->SetSlot(Slot, true);
-        }
-        catch (...)
-        {
-            Saved.Restore();
-            throw;
-        }
+        const auto RestoreOnFailure = HVOnUnwinding([&Saved] { Saved.Restore(); });
+        Type.PushValue(Value.Get());
+        Object->SetSlot(Slot, true);
     }
 
     void ProcessSetVar()

@@ -21,6 +21,7 @@
 #include "lib/core/HV_DebugLog.h"
 #include "lib/core/HV_FileName.h"
 #include "lib/core/HV_FileUtilities.h"
+#include "lib/core/HV_ScopeGuard.h"
 #include "lib/core/HV_StringStream.h"
 
 #include <memory>
@@ -551,27 +552,20 @@ TAMClassInfo* TAMProgram::GetUndefinedValueExceptionClass()
 EXETree TAMCompileCodeFragment(const HVString& Source)
 {
     const long OrigEXENodeStackMark = EXENodeStack.GetMark();
-    try
-    {
-        // The parser's tables take kilobytes: they stay off the native stack.
-        const auto Parser = std::make_unique<YaccParser>(Source);
-        const std::unique_ptr<ASTNode> Tree(Parser->ParseLanguageUnit());
-        TAMCompileContext Context(nullptr, Parser->GetSource());
-        Context.Symbols.EnterSubprogramScope();
-        Context.Symbols.AllocateLocalStorage(TAMPointerCellSize);
-        if (auto* Block = dynamic_cast<BlockASTNode*>(Tree.get()))
-            Block->IsSubprogramBody = true;
-        Tree->GenerateCode(Context);
-        Context.Symbols.LeaveScope();
-        EXETree Code(EXENodeStack.Pop());
-        HVAssertText(OrigEXENodeStackMark == EXENodeStack.GetMark(), "OrigEXENodeStackMark == EXENodeStack.GetMark()");
-        return Code;
-    }
-    catch (...)
-    {
-        EXENodeStack.DeleteToMark(OrigEXENodeStackMark);
-        throw;
-    }
+    const auto DropPartialCode = HVOnUnwinding([OrigEXENodeStackMark] { EXENodeStack.DeleteToMark(OrigEXENodeStackMark); });
+    // The parser's tables take kilobytes: they stay off the native stack.
+    const auto Parser = std::make_unique<YaccParser>(Source);
+    const std::unique_ptr<ASTNode> Tree(Parser->ParseLanguageUnit());
+    TAMCompileContext Context(nullptr, Parser->GetSource());
+    Context.Symbols.EnterSubprogramScope();
+    Context.Symbols.AllocateLocalStorage(TAMPointerCellSize);
+    if (auto* Block = dynamic_cast<BlockASTNode*>(Tree.get()))
+        Block->IsSubprogramBody = true;
+    Tree->GenerateCode(Context);
+    Context.Symbols.LeaveScope();
+    EXETree Code(EXENodeStack.Pop());
+    HVAssertText(OrigEXENodeStackMark == EXENodeStack.GetMark(), "OrigEXENodeStackMark == EXENodeStack.GetMark()");
+    return Code;
 }
 
 void TAMProgram::WriteErrorReport(HVTextStreamFormatter& F, const TAMCompilerErrorException& Error) const

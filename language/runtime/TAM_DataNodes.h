@@ -9,6 +9,7 @@
 #include "language/runtime/TAM_StackValues.h"
 #include "language/runtime/TAM_VirtualMachine.h"
 #include "lib/core/HV_FormatSpecification.h"
+#include "lib/core/HV_ScopeGuard.h"
 
 #include <cstdint>
 #include <type_traits>
@@ -558,17 +559,9 @@ void TAMWriteEXENode<V>::Execute()
         return;
     }
     F.PushState();
-    try
-    {
-        F << HVSetFormat(Format);
-        V::Write(F, Value);
-    }
-    catch (...)
-    {
-        F.PopState();
-        throw;
-    }
-    F.PopState();
+    const auto PopState = HVOnScopeExit([&F] { F.PopState(); });
+    F << HVSetFormat(Format);
+    V::Write(F, Value);
 }
 
 using IntegerWriteEXENode = TAMWriteEXENode<TAMIntegerValue>;

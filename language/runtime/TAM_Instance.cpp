@@ -12,6 +12,7 @@
 #include "language/runtime/TAM_TemporaryValue.h"
 #include "lib/core/HV_Debug.h"
 #include "lib/core/HV_Map.h"
+#include "lib/core/HV_ScopeGuard.h"
 #include "lib/core/HV_TextStreamFormatter.h"
 
 #include <memory>
@@ -485,16 +486,9 @@ void InstanceVMT::SetStringSlot(SlotClassMemberInfo* Member, const HVString& Tex
     SlotVMTEntry& Entry = GetSlotEntry(Member);
     StringBackingTAMObjectClass Value(Text);
     const TAMSavedStackPointers Saved;
-    try
-    {
-        TAMPush<BackingTAMObjectClass*>(&Value);
-        Member->SetSlot(Entry, false);
-    }
-    catch (...)
-    {
-        Saved.Restore();
-        throw;
-    }
+    const auto RestoreOnFailure = HVOnUnwinding([&Saved] { Saved.Restore(); });
+    TAMPush<BackingTAMObjectClass*>(&Value);
+    Member->SetSlot(Entry, false);
 }
 
 void InstanceVMT::ClearSlot(SlotClassMemberInfo* Member)

@@ -16,6 +16,7 @@
 #include "language/runtime/TAM_EXETree.h"
 #include "language/runtime/TAM_TemporaryValue.h"
 #include "lib/core/HV_Debug.h"
+#include "lib/core/HV_ScopeGuard.h"
 
 #include <memory>
 
@@ -103,16 +104,9 @@ void SlotClassMemberInfo::SetSlotFromText(SlotVMTEntry& Entry, const HVString& T
         const TAMTemporaryValue Value(SlotType);
         SlotType.ParseValue(Text, Value.Get());
         const TAMSavedStackPointers Saved;
-        try
-        {
-            SlotType.PushValue(Value.Get());
-            SetSlot(Entry, FromLanguage);
-        }
-        catch (...)
-        {
-            Saved.Restore();
-            throw;
-        }
+        const auto RestoreOnFailure = HVOnUnwinding([&Saved] { Saved.Restore(); });
+        SlotType.PushValue(Value.Get());
+        SetSlot(Entry, FromLanguage);
     }
     HVAssertText(Entry.SourceCode == nullptr, "P->SourceCode == NULL");
     if (KeepText)
@@ -195,21 +189,13 @@ void SlotClassMemberInfo::CopyVMTEntry(TAMByte* SourcePlace, TAMByte* Destinatio
             const TAMType SlotType = GetTAMType();
             const TAMTemporaryValue Value(SlotType);
             const TAMSavedStackPointers Saved;
-            try
-            {
-                SlotType.PushValue(Value.Get());
-                TAMPush<void*>(nullptr);
-                BP = SP;
-                TAMRunAbsorbingReturn(Source.CompiledMethodCode);
-                SP -= TAMPointerCellSize;
-                SetSlot(Destination, false);
-            }
-            catch (...)
-            {
-                Saved.Restore();
-                throw;
-            }
-            Saved.Restore();
+            const auto Restore = HVOnScopeExit([&Saved] { Saved.Restore(); });
+            SlotType.PushValue(Value.Get());
+            TAMPush<void*>(nullptr);
+            BP = SP;
+            TAMRunAbsorbingReturn(Source.CompiledMethodCode);
+            SP -= TAMPointerCellSize;
+            SetSlot(Destination, false);
         }
         break;
     case 5: SetSlotFromText(Destination, *Source.SourceCode, true, false); break;

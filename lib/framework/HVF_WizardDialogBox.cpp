@@ -177,17 +177,9 @@ void HVFWizardDialogBox::Cust_CreateClientGlyphs(ColumnGlyph* Client)
     Outer->Append(new HorizontalSeparatorLineGlyph(3, static_cast<int>(HVFGetSizeMetric(smSpacing12).Y), 0,
                                                    HVFGetColorMetric(cmDefaultBackground)));
     Client->Append(new MarginGlyph(Outer, HVFGetSizeMetric(smSpacing8)));
-    HVFWizardDialogBoxPage* First = Cust_GetFirstPage();
-    try
-    {
-        MeasurePagesFrom(First);
-    }
-    catch (...)
-    {
-        delete First;
-        throw;
-    }
-    PushPage(First);
+    std::unique_ptr<HVFWizardDialogBoxPage> First(Cust_GetFirstPage());
+    MeasurePagesFrom(First.get());
+    PushPage(First.release());
 }
 
 void HVFWizardDialogBox::MeasurePagesFrom(HVFWizardDialogBoxPage* First)
