@@ -7,6 +7,7 @@
 #include "language/runtime/TAM_EXENode.h"
 #include "language/runtime/TAM_Instance.h"
 #include "lib/core/HV_Debug.h"
+#include "lib/core/HV_ScopeGuard.h"
 #include "lib/core/HV_TextStreamFormatter.h"
 
 #include <cinttypes>
@@ -236,24 +237,15 @@ bool SlotClassMemberInfo::Evaluate(TAMByte* Place, bool AnswerUndefined)
     }
     SlotEvaluation Evaluation(Entry, true);
     SlotVMTEntry* Outer = Evaluation.FindRecordingOuter();
-    bool Defined = true;
-    try
-    {
-        if (Entry.Cache and AnswerUndefined)
-            Defined = TAMRunAbsorbingReturnIfDefined(Entry.Cache);
-        else if (Entry.Cache)
-            TAMRunAbsorbingReturn(Entry.Cache);
-        else
-            ComputeAndCache(Entry, Evaluation.GetInvalidatedFlag());
-    }
-    catch (...)
-    {
-        // A failed read is a read too: the outer slot depends on this one whatever the outcome.
-        LinkDependency(Outer, Entry, *this);
-        throw;
-    }
-    LinkDependency(Outer, Entry, *this);
-    return Defined;
+    // A failed read is a read too: the outer slot depends on this one whatever the outcome.
+    const auto Link = HVOnScopeExit([this, Outer, &Entry] { LinkDependency(Outer, Entry, *this); });
+    if (Entry.Cache and AnswerUndefined)
+        return TAMRunAbsorbingReturnIfDefined(Entry.Cache);
+    if (Entry.Cache)
+        TAMRunAbsorbingReturn(Entry.Cache);
+    else
+        ComputeAndCache(Entry, Evaluation.GetInvalidatedFlag());
+    return true;
 }
 
 void SlotClassMemberInfo::ComputeAndCache(SlotVMTEntry& Entry, const bool& Invalidated)
