@@ -1,6 +1,5 @@
 #include "language/compiler/TAM_ProcessTAMCommandStream.h"
 
-#include "language/compiler/TAM_CurleyBracketStreamParser.h"
 #include "language/compiler/TAM_DecNode.h"
 #include "language/compiler/TAM_FileScrambling.h"
 #include "language/compiler/TAM_IdentifierInfo.h"
@@ -9,6 +8,7 @@
 #include "language/runtime/TAM_CallNodes.h"
 #include "language/runtime/TAM_Class.h"
 #include "language/runtime/TAM_CompilerErrorException.h"
+#include "language/runtime/TAM_CurleyBracketStreamParser.h"
 #include "language/runtime/TAM_EXETree.h"
 #include "language/runtime/TAM_Instance.h"
 #include "language/runtime/TAM_ResultsBuffer.h"
