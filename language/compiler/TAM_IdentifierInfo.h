@@ -24,6 +24,7 @@ inline bool IsClassMemberCategory(int Category)
 }
 
 class ClassMemberIdInfo;
+class TAMCompileContext;
 
 class IdentifierInfo
 {

@@ -6,6 +6,7 @@
 #include "language/compiler/TAM_GlobalDeclarationParser.h"
 #include "language/compiler/TAM_IdentifierInfo.h"
 #include "language/compiler/TAM_StatementASTNodes.h"
+#include "language/compiler/TAM_SymbolTable.h"
 #include "language/compiler/TAM_YAC.h"
 #include "language/runtime/TAM_CallNodes.h"
 #include "language/runtime/TAM_Class.h"

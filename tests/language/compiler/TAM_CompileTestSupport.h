@@ -9,6 +9,7 @@
 #include "language/compiler/TAM_IdentifierInfo.h"
 #include "language/compiler/TAM_Program.h"
 #include "language/compiler/TAM_StatementASTNodes.h"
+#include "language/compiler/TAM_SymbolTable.h"
 #include "language/compiler/TAM_UnitNodes.h"
 #include "language/compiler/TAM_YAC.h"
 #include "language/runtime/TAM_BackingObject.h"
