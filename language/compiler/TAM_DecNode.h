@@ -8,7 +8,7 @@
 // source ends in an error instead of exhausting the native stack.
 #pragma once
 
-#include "language/compiler/TAM_IdentifierInfo.h"
+#include "language/runtime/TAM_IdentifierInfo.h"
 #include "lib/core/HV_Array.h"
 #include "lib/core/HV_Map.h"
 #include "lib/core/HV_String.h"

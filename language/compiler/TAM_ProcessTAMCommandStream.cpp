@@ -2,7 +2,6 @@
 
 #include "language/compiler/TAM_DecNode.h"
 #include "language/compiler/TAM_FileScrambling.h"
-#include "language/compiler/TAM_IdentifierInfo.h"
 #include "language/compiler/TAM_Program.h"
 #include "language/runtime/TAM_BracedText.h"
 #include "language/runtime/TAM_CallNodes.h"
@@ -10,6 +9,7 @@
 #include "language/runtime/TAM_CompilerErrorException.h"
 #include "language/runtime/TAM_CurleyBracketStreamParser.h"
 #include "language/runtime/TAM_EXETree.h"
+#include "language/runtime/TAM_IdentifierInfo.h"
 #include "language/runtime/TAM_Instance.h"
 #include "language/runtime/TAM_ResultsBuffer.h"
 #include "language/runtime/TAM_SlotMember.h"

@@ -1,11 +1,11 @@
 #include "language/compiler/TAM_StateSaver.h"
 
 #include "language/compiler/TAM_DecNode.h"
-#include "language/compiler/TAM_IdentifierInfo.h"
 #include "language/compiler/TAM_ObjectFileSorter.h"
 #include "language/compiler/TAM_Program.h"
 #include "language/runtime/TAM_BracedText.h"
 #include "language/runtime/TAM_Class.h"
+#include "language/runtime/TAM_IdentifierInfo.h"
 #include "language/runtime/TAM_Instance.h"
 #include "lib/core/HV_Exception.h"
 #include "lib/core/HV_FileName.h"

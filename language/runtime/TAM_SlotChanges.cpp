@@ -3,7 +3,6 @@
 // first invalidates the entry and everything computed from it.
 #include "language/runtime/TAM_SlotMember.h"
 
-#include "language/compiler/TAM_IdentifierInfo.h"
 #include "language/compiler/TAM_LexScanner.h"
 #include "language/compiler/TAM_StatementASTNodes.h"
 #include "language/compiler/TAM_SymbolTable.h"
@@ -14,6 +13,7 @@
 #include "language/runtime/TAM_ControlNodes.h"
 #include "language/runtime/TAM_EXENode.h"
 #include "language/runtime/TAM_EXETree.h"
+#include "language/runtime/TAM_IdentifierInfo.h"
 #include "language/runtime/TAM_TemporaryValue.h"
 #include "lib/core/HV_Debug.h"
 

@@ -6,7 +6,6 @@
 
 #include "language/compiler/TAM_ASTNode.h"
 #include "language/compiler/TAM_DecNode.h"
-#include "language/compiler/TAM_IdentifierInfo.h"
 #include "language/compiler/TAM_Program.h"
 #include "language/compiler/TAM_StatementASTNodes.h"
 #include "language/compiler/TAM_SymbolTable.h"
@@ -16,6 +15,7 @@
 #include "language/runtime/TAM_CallNodes.h"
 #include "language/runtime/TAM_ClassType.h"
 #include "language/runtime/TAM_EXETree.h"
+#include "language/runtime/TAM_IdentifierInfo.h"
 #include "lib/core/HV_StreamSink.h"
 #include "tests/language/TAM_TestSupport.h"
 #include "tests/language/compiler/TAM_UnitsTestSupport.h"
