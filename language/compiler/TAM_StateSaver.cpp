@@ -130,7 +130,7 @@ private:
     {
         std::vector<DecNode*> Declarations;
         for (TAMClassInfoIterator Subclasses(Class, true); Subclasses.IsValid();)
-            if (DecNode* Declaration = Subclasses.GetNext()->ParentDecNode)
+            if (auto* Declaration = static_cast<DecNode*>(Subclasses.GetNext()->ParentDecNode))
                 Declarations.push_back(Declaration);
         return Declarations;
     }

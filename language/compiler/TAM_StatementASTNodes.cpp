@@ -1,6 +1,7 @@
 #include "language/compiler/TAM_StatementASTNodes.h"
 
 #include "language/compiler/TAM_ControlFlowASTNodes.h"
+#include "language/compiler/TAM_DecNode.h"
 #include "language/compiler/TAM_SubroutineCall.h"
 #include "language/compiler/TAM_SymbolTable.h"
 #include "language/runtime/TAM_BlockNodes.h"

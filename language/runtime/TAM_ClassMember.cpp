@@ -1,7 +1,7 @@
 #include "language/runtime/TAM_ClassMember.h"
 
-#include "language/compiler/TAM_DecNode.h"
 #include "language/runtime/TAM_Class.h"
+#include "language/runtime/TAM_Declaration.h"
 #include "language/runtime/TAM_EXENode.h"
 #include "language/runtime/TAM_EXETree.h"
 #include "language/runtime/TAM_IdentifierInfo.h"

@@ -105,7 +105,8 @@ protected:
                                                                  : Class.AddFunction(Name, ResultType, nullptr);
         auto* Info = static_cast<ClassMemberIdInfo*>(Member->GetParentIdInfo());
         SetParameterTypes(*Info, Parameters);
-        Info->SetCompiledBody(CompileBody(*Member->ParentDecNode, ClassType, Parameters, ResultType, Body));
+        Info->SetCompiledBody(
+            CompileBody(*static_cast<DecNode*>(Member->ParentDecNode), ClassType, Parameters, ResultType, Body));
     }
     // Sets a global variable from text, as a state file would.
     void SetValue(const char* Name, const char* Text)
