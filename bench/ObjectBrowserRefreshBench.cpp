@@ -19,7 +19,6 @@
 #include "BenchGlyphHost.h"
 
 #include "language/compiler/TAM_Program.h"
-#include "language/compiler/TAM_Report.h"
 #include "language/compiler/TAM_RuntimeLibrary.h"
 #include "language/compiler/TAM_UnitNodes.h"
 #include "language/runtime/TAM_BackingObject.h"
@@ -28,6 +27,7 @@
 #include "language/runtime/TAM_Instance.h"
 #include "language/runtime/TAM_List.h"
 #include "language/runtime/TAM_ProgramServices.h"
+#include "language/runtime/TAM_Report.h"
 #include "language/runtime/TAM_SlotMember.h"
 #include "language/runtime/TAM_VirtualMachine.h"
 

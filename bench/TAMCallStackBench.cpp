@@ -8,7 +8,6 @@
 //                                "seconds S" and the native and value stack bytes per level, for
 //                                tam-call-stack-bench.sh to compare with Lua 5.4 (TAMInterpreterPeers.lua)
 #include "language/compiler/TAM_DecNode.h"
-#include "language/compiler/TAM_IdentifierInfo.h"
 #include "language/compiler/TAM_Program.h"
 #include "language/runtime/TAM_ArithmeticNodes.h"
 #include "language/runtime/TAM_BlockNodes.h"
@@ -18,6 +17,7 @@
 #include "language/runtime/TAM_ControlNodes.h"
 #include "language/runtime/TAM_DataNodes.h"
 #include "language/runtime/TAM_EXETree.h"
+#include "language/runtime/TAM_IdentifierInfo.h"
 #include "language/runtime/TAM_Instance.h"
 #include "language/runtime/TAM_LogicNodes.h"
 #include "language/runtime/TAM_PrefixNodes.h"

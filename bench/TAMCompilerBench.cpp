@@ -5,13 +5,13 @@
 // it judges nothing.
 #include "language/compiler/TAM_ASTNode.h"
 #include "language/compiler/TAM_DecNode.h"
-#include "language/compiler/TAM_IdentifierInfo.h"
 #include "language/compiler/TAM_Program.h"
 #include "language/compiler/TAM_StatementASTNodes.h"
 #include "language/compiler/TAM_YAC.h"
 #include "language/runtime/TAM_CallNodes.h"
 #include "language/runtime/TAM_EXENode.h"
 #include "language/runtime/TAM_EXETree.h"
+#include "language/runtime/TAM_IdentifierInfo.h"
 #include "lib/core/HV_Debug.h"
 
 #include <malloc.h>

@@ -1,6 +1,6 @@
 #include "workbench/TAMGUI_DisplayHelp.h"
 
-#include "language/compiler/TAM_Report.h"
+#include "language/runtime/TAM_Report.h"
 
 #include "lib/framework/HVF_ErrorBoxes.h"
 #include "lib/framework/HVF_MessageDialogBoxes.h"

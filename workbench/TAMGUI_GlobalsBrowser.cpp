@@ -1,9 +1,9 @@
 #include "workbench/TAMGUI_GlobalsBrowser.h"
 
 #include "language/compiler/TAM_DecNode.h"
-#include "language/compiler/TAM_IdentifierInfo.h"
 #include "language/compiler/TAM_Program.h"
 #include "language/runtime/TAM_CoreServices.h"
+#include "language/runtime/TAM_IdentifierInfo.h"
 
 #include "lib/controls/HVF_AdjustablePaneGlyph.h"
 #include "lib/controls/HVF_ParameterizedStringList.h"

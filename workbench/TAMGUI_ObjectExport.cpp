@@ -2,10 +2,10 @@
 
 #include "workbench/TAMGUI_SlotEditor.h"
 
-#include "language/compiler/TAM_CurleyBracketStreamParser.h"
 #include "language/compiler/TAM_ProcessTAMCommandStream.h"
 #include "language/compiler/TAM_Program.h"
 #include "language/runtime/TAM_Class.h"
+#include "language/runtime/TAM_CurleyBracketStreamParser.h"
 #include "language/runtime/TAM_Instance.h"
 #include "language/runtime/TAM_List.h"
 #include "language/runtime/TAM_SlotMember.h"

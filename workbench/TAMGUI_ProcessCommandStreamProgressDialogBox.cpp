@@ -6,10 +6,10 @@
 #include "language/compiler/TAM_FileScrambling.h"
 #include "language/compiler/TAM_ProcessTAMCommandStream.h"
 #include "language/compiler/TAM_Program.h"
-#include "language/compiler/TAM_Report.h"
 #include "language/compiler/TAM_RuntimeLibrary.h"
 #include "language/compiler/TAM_UnitNodes.h"
 #include "language/runtime/TAM_CoreServices.h"
+#include "language/runtime/TAM_Report.h"
 
 #include "lib/framework/HVF_ErrorBoxes.h"
 #include "lib/framework/HVF_MessageDialogBoxes.h"

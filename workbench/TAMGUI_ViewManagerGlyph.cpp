@@ -9,8 +9,8 @@
 #include "workbench/TAMGUI_ReportView.h"
 #include "workbench/TAMRPT_ReportDisplayGlyph.h"
 
-#include "language/compiler/TAM_Report.h"
 #include "language/runtime/TAM_CoreServices.h"
+#include "language/runtime/TAM_Report.h"
 
 #include "lib/framework/HVF_Application.h"
 #include "lib/framework/HVF_ApplicationMetrics.h"

@@ -1,5 +1,6 @@
 #include "language/compiler/TAM_ASTNode.h"
 
+#include "language/compiler/TAM_SymbolTable.h"
 #include "language/runtime/TAM_CallNodes.h"
 #include "language/runtime/TAM_CompilerErrorException.h"
 #include "language/runtime/TAM_EXENode.h"

@@ -1,6 +1,7 @@
 #include "language/compiler/TAM_BinaryOperatorASTNodes.h"
 
 #include "language/compiler/TAM_LeafASTNodes.h"
+#include "language/compiler/TAM_SymbolTable.h"
 #include "language/runtime/TAM_ArithmeticNodes.h"
 #include "language/runtime/TAM_BuiltinNodes.h"
 #include "language/runtime/TAM_CompilerErrorException.h"

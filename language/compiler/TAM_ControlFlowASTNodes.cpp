@@ -1,6 +1,5 @@
 #include "language/compiler/TAM_ControlFlowASTNodes.h"
 
-#include "language/compiler/TAM_IdentifierInfo.h"
 #include "language/compiler/TAM_ObjectASTNodes.h"
 #include "language/compiler/TAM_SymbolTable.h"
 #include "language/runtime/TAM_CollectionNodes.h"
@@ -8,6 +7,7 @@
 #include "language/runtime/TAM_ControlNodes.h"
 #include "language/runtime/TAM_EXENode.h"
 #include "language/runtime/TAM_EXETree.h"
+#include "language/runtime/TAM_IdentifierInfo.h"
 #include "language/runtime/TAM_LogicNodes.h"
 #include "lib/core/HV_Debug.h"
 

@@ -1,6 +1,7 @@
 #include "language/compiler/TAM_DecNode.h"
 
 #include "language/compiler/TAM_ASTNode.h"
+#include "language/compiler/TAM_SymbolTable.h"
 #include "language/compiler/TAM_YAC.h"
 #include "language/runtime/TAM_CallNodes.h"
 #include "language/runtime/TAM_CompilerErrorException.h"

@@ -8,7 +8,8 @@
 // source ends in an error instead of exhausting the native stack.
 #pragma once
 
-#include "language/compiler/TAM_IdentifierInfo.h"
+#include "language/runtime/TAM_Declaration.h"
+#include "language/runtime/TAM_IdentifierInfo.h"
 #include "lib/core/HV_Array.h"
 #include "lib/core/HV_Map.h"
 #include "lib/core/HV_String.h"
@@ -22,7 +23,7 @@ class TAMCompileContext;
 // levels leave the main thread's 2 MB room for deep expressions and for the raising of errors.
 constexpr int TAMMaxNestedDeclarationCompilations = 200;
 
-class DecNode
+class DecNode : public TAMDeclaration
 {
 public:
     // Compilation states; the program object stores and compares them.
@@ -38,23 +39,23 @@ public:
     DecNode() = default;
     DecNode(const DecNode&) = delete;
     DecNode& operator=(const DecNode&) = delete;
-    virtual ~DecNode();
+    ~DecNode() override;
 
     // The key: lower-cased; for a member body the class name, a period and the member name.
-    const HVString& GetName() const { return Name; }
+    const HVString& GetName() const override { return Name; }
     void SetName(const HVString& aName) { Name = aName; }
     // The name as the declaration's header spells it (saved object files name members so); the key until one is
     // given.
-    const HVString& GetDeclaredName() const { return DeclaredName.IsNull() ? Name : DeclaredName; }
+    const HVString& GetDeclaredName() const override { return DeclaredName.IsNull() ? Name : DeclaredName; }
     void SetDeclaredName(const HVString& aDeclaredName) { DeclaredName = aDeclaredName; }
     // The source file the text came from, or "RESOURCE:" and a resource name.
-    const HVString& GetFileName() const { return FileName; }
+    const HVString& GetFileName() const override { return FileName; }
     void SetFileName(const HVString& aFileName) { FileName = aFileName; }
     // The lines of the file before the declaration's first line: a line counted from 1 within the declaration
     // plus this is the line in the file.
-    long GetLine() const { return Line; }
+    long GetLine() const override { return Line; }
     void SetLine(long aLine) { Line = aLine; }
-    const HVString& GetSource() const { return Source; }
+    const HVString& GetSource() const override { return Source; }
     void SetSource(const HVString& aSource) { Source = aSource; }
     int GetState() const { return State; }
     void SetState(int aState) { State = aState; }
@@ -68,7 +69,7 @@ public:
     // Asserts "IdInfo".
     void Execute();
     // A member slot, member function or member procedure; asserts "IdInfo != NULL".
-    bool IsClassMember() const;
+    bool IsClassMember() const override;
     // Frees a global variable's value.
     void ReleaseStorage();
 
@@ -76,7 +77,7 @@ public:
     // made (a class member's information is shared with its class: taking it adds a holder).
     void SetIdInfo(IdentifierInfo* Info);
     // Asserts "IdInfo".
-    IdentifierInfo* GetIdInfo() const;
+    IdentifierInfo* GetIdInfo() const override;
     // Null before a successful compilation.
     IdentifierInfo* FindIdInfo() const { return IdInfo; }
     // Hands the identifier information to the caller without letting go of it, and forgets the dependencies: the
@@ -85,7 +86,7 @@ public:
 
     // The body of the compiled declaration as the user wrote it: only the bodies of routines, slots and actions,
     // without member options, the first line keeping its indentation. Asserts "State == OK".
-    HVString GetBodyText() const;
+    HVString GetBodyText() const override;
 
 protected:
     // Parses the text with the declaration goal and generates its code in Context; the declaration's node hands

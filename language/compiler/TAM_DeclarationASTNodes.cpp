@@ -2,7 +2,6 @@
 
 #include "language/compiler/TAM_DecNode.h"
 #include "language/compiler/TAM_ExpressionASTNodes.h"
-#include "language/compiler/TAM_IdentifierInfo.h"
 #include "language/compiler/TAM_Program.h"
 #include "language/compiler/TAM_StatementASTNodes.h"
 #include "language/compiler/TAM_SymbolTable.h"
@@ -12,6 +11,7 @@
 #include "language/runtime/TAM_ComplexType.h"
 #include "language/runtime/TAM_EXENode.h"
 #include "language/runtime/TAM_EXETree.h"
+#include "language/runtime/TAM_IdentifierInfo.h"
 #include "language/runtime/TAM_PrefixNodes.h"
 #include "lib/core/HV_Debug.h"
 #include "lib/core/HV_FileName.h"

@@ -1,6 +1,5 @@
 #include "language/compiler/TAM_LeafASTNodes.h"
 
-#include "language/compiler/TAM_IdentifierInfo.h"
 #include "language/compiler/TAM_SubroutineCall.h"
 #include "language/compiler/TAM_SymbolTable.h"
 #include "language/runtime/TAM_BuiltinNodes.h"
@@ -8,6 +7,7 @@
 #include "language/runtime/TAM_DataNodes.h"
 #include "language/runtime/TAM_EXENode.h"
 #include "language/runtime/TAM_EXETree.h"
+#include "language/runtime/TAM_IdentifierInfo.h"
 #include "language/runtime/TAM_ObjectID.h"
 #include "lib/core/HV_Debug.h"
 #include "lib/core/HV_TextStreamFormatter.h"

@@ -1,6 +1,5 @@
 #include "language/compiler/TAM_ObjectASTNodes.h"
 
-#include "language/compiler/TAM_IdentifierInfo.h"
 #include "language/compiler/TAM_SubroutineCall.h"
 #include "language/compiler/TAM_SymbolTable.h"
 #include "language/compiler/TAM_YAC.h"
@@ -11,6 +10,7 @@
 #include "language/runtime/TAM_EXETree.h"
 #include "language/runtime/TAM_ExceptionNodes.h"
 #include "language/runtime/TAM_FloatWithUnitsType.h"
+#include "language/runtime/TAM_IdentifierInfo.h"
 #include "language/runtime/TAM_ObjectNodes.h"
 #include "language/runtime/TAM_PhysicalUnits.h"
 #include "lib/core/HV_Debug.h"

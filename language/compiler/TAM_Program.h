@@ -12,6 +12,7 @@
 // they were made of). Files that change while TAM code runs are read at the first refresh after it.
 #pragma once
 
+#include "language/compiler/TAM_DecNode.h"
 #include "language/runtime/TAM_ProgramServices.h"
 #include "language/runtime/TAM_StackFrameRecord.h"
 #include "lib/core/HV_BinaryStream.h"
@@ -121,9 +122,12 @@ public:
     void DeactivateStackFrameLogging() { TAMGetStackFrameRecord().DeactivateStackFrameLogging(); }
     void ReactivateStackFrameLogging() { TAMGetStackFrameRecord().ReactivateStackFrameLogging(); }
     long GetNumStackFrames() const { return TAMGetStackFrameRecord().GetNumStackFrames(); }
+    // The program records only its own declarations.
     void GetStackFrame(long Index, long& Line, DecNode*& Declaration, InstanceVMT*& Instance) const
     {
-        TAMGetStackFrameRecord().GetStackFrame(Index, Line, Declaration, Instance);
+        TAMDeclaration* Recorded = nullptr;
+        TAMGetStackFrameRecord().GetStackFrame(Index, Line, Recorded, Instance);
+        Declaration = static_cast<DecNode*>(Recorded);
     }
 
 private:

@@ -1,6 +1,6 @@
 #include "language/compiler/TAM_RuntimeLibrary.h"
 
-#include "language/compiler/TAM_IdentifierInfo.h"
+#include "language/runtime/TAM_IdentifierInfo.h"
 #include "language/compiler/TAM_SymbolTable.h"
 #include "language/runtime/TAM_Class.h"
 #include "language/runtime/TAM_CompilerErrorException.h"

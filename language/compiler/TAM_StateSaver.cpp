@@ -1,11 +1,11 @@
 #include "language/compiler/TAM_StateSaver.h"
 
 #include "language/compiler/TAM_DecNode.h"
-#include "language/compiler/TAM_IdentifierInfo.h"
 #include "language/compiler/TAM_ObjectFileSorter.h"
 #include "language/compiler/TAM_Program.h"
 #include "language/runtime/TAM_BracedText.h"
 #include "language/runtime/TAM_Class.h"
+#include "language/runtime/TAM_IdentifierInfo.h"
 #include "language/runtime/TAM_Instance.h"
 #include "lib/core/HV_Exception.h"
 #include "lib/core/HV_FileName.h"
@@ -130,7 +130,7 @@ private:
     {
         std::vector<DecNode*> Declarations;
         for (TAMClassInfoIterator Subclasses(Class, true); Subclasses.IsValid();)
-            if (DecNode* Declaration = Subclasses.GetNext()->ParentDecNode)
+            if (auto* Declaration = static_cast<DecNode*>(Subclasses.GetNext()->ParentDecNode))
                 Declarations.push_back(Declaration);
         return Declarations;
     }

@@ -1,7 +1,7 @@
 #include "language/compiler/TAM_StatementASTNodes.h"
 
 #include "language/compiler/TAM_ControlFlowASTNodes.h"
-#include "language/compiler/TAM_IdentifierInfo.h"
+#include "language/compiler/TAM_DecNode.h"
 #include "language/compiler/TAM_SubroutineCall.h"
 #include "language/compiler/TAM_SymbolTable.h"
 #include "language/runtime/TAM_BlockNodes.h"
@@ -10,6 +10,7 @@
 #include "language/runtime/TAM_DataNodes.h"
 #include "language/runtime/TAM_EXENode.h"
 #include "language/runtime/TAM_EXETree.h"
+#include "language/runtime/TAM_IdentifierInfo.h"
 #include "lib/core/HV_Debug.h"
 
 #include <vector>

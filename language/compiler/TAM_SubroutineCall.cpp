@@ -1,7 +1,7 @@
 #include "language/compiler/TAM_SubroutineCall.h"
 
 #include "language/compiler/TAM_ASTNode.h"
-#include "language/compiler/TAM_IdentifierInfo.h"
+#include "language/runtime/TAM_IdentifierInfo.h"
 #include "language/compiler/TAM_SymbolTable.h"
 #include "language/runtime/TAM_CallNodes.h"
 #include "language/runtime/TAM_CompilerErrorException.h"

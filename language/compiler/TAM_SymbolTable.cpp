@@ -1,10 +1,10 @@
 #include "language/compiler/TAM_SymbolTable.h"
 
 #include "language/compiler/TAM_ASTNode.h"
-#include "language/compiler/TAM_IdentifierInfo.h"
 #include "language/compiler/TAM_RuntimeLibrary.h"
 #include "language/runtime/TAM_CompilerErrorException.h"
 #include "language/runtime/TAM_EXENode.h"
+#include "language/runtime/TAM_IdentifierInfo.h"
 #include "language/runtime/TAM_PrefixNodes.h"
 #include "language/runtime/TAM_ProgramServices.h"
 #include "lib/core/HV_Debug.h"

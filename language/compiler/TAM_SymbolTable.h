@@ -15,6 +15,7 @@
 #include "lib/core/HV_Map.h"
 #include "lib/core/HV_String.h"
 
+class DecNode;
 class IdentifierInfo;
 class PrefixEXENode;
 class TAMNameScope;
@@ -185,4 +186,21 @@ private:
     IdentifierInfo* CurrentID = nullptr;
     TAMScopeStack Scopes;
     TAMType ClassType;
+};
+
+// What the code generator is handed while it compiles one declaration, slot source or code fragment.
+class TAMCompileContext
+{
+public:
+    // ParentDec is null for slot sources and code fragments.
+    TAMCompileContext(DecNode* aParentDec, const HVString& aSource) : ParentDec(aParentDec), Source(aSource) {}
+
+    SymbolTable Symbols;
+    // Set while the operand of evaluateifpossible compiles: and and or then use three-valued logic.
+    bool InsideEvaluateIfPossible = false;
+    DecNode* ParentDec;
+    HVString Source;
+    // How deeply the code generation has descended into the syntax tree; bounded so that a deeply nested
+    // construct is refused instead of exhausting the native stack, here or where its code runs.
+    int CodeGenerationDepth = 0;
 };

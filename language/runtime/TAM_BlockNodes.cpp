@@ -40,7 +40,7 @@ void ThreeChildBlockEXENode::Execute()
 }
 
 MultichildBlockEXENode::MultichildBlockEXENode(int N, const HVArray<long>& LineTable, int LevelsNested,
-                                               DecNode* Declaration)
+                                               TAMDeclaration* Declaration)
     : MultichildEXENode(N), Lines(NumChildren), Origin{LevelsNested, Declaration}
 {
     HVAssert(LineTable.GetLength() >= NumChildren);

@@ -11,13 +11,13 @@
 #include "language/runtime/TAM_VirtualMachine.h"
 #include "lib/core/HV_Array.h"
 
-class DecNode;
+class TAMDeclaration;
 
 // What a block records about itself.
 struct TAMBlockOrigin
 {
     long LevelsNested;
-    DecNode* Declaration;
+    TAMDeclaration* Declaration;
 };
 
 // Records the statement of a block that an error left: the block's frame back in BP, then the frame record.
@@ -43,7 +43,7 @@ inline void TAMRunBlockStatement(EXENode* Statement, long Line, const TAMBlockOr
 class OneChildBlockEXENode final : public OneChildEXENode
 {
 public:
-    OneChildBlockEXENode(long aLine, int LevelsNested, DecNode* Declaration)
+    OneChildBlockEXENode(long aLine, int LevelsNested, TAMDeclaration* Declaration)
         : Line(aLine), Origin{LevelsNested, Declaration}
     {
     }
@@ -59,7 +59,7 @@ private:
 class TwoChildBlockEXENode final : public TwoChildEXENode
 {
 public:
-    TwoChildBlockEXENode(long aLine0, long aLine1, int LevelsNested, DecNode* Declaration)
+    TwoChildBlockEXENode(long aLine0, long aLine1, int LevelsNested, TAMDeclaration* Declaration)
         : Line0(aLine0), Line1(aLine1), Origin{LevelsNested, Declaration}
     {
     }
@@ -108,7 +108,7 @@ private:
 class ThreeChildBlockEXENode : public ThreeChildEXENode
 {
 public:
-    ThreeChildBlockEXENode(long aLine0, long aLine1, long aLine2, int LevelsNested, DecNode* Declaration)
+    ThreeChildBlockEXENode(long aLine0, long aLine1, long aLine2, int LevelsNested, TAMDeclaration* Declaration)
         : Line0(aLine0), Line1(aLine1), Line2(aLine2), Origin{LevelsNested, Declaration}
     {
     }
@@ -126,7 +126,7 @@ class MultichildBlockEXENode : public MultichildEXENode
 {
 public:
     // Lines holds at least N entries (the compiler's line table may be longer); the first N are the children's.
-    MultichildBlockEXENode(int N, const HVArray<long>& Lines, int LevelsNested, DecNode* Declaration);
+    MultichildBlockEXENode(int N, const HVArray<long>& Lines, int LevelsNested, TAMDeclaration* Declaration);
     HVTextStreamFormatter& Dump(HVTextStreamFormatter& F) override;
     void Execute() override;
 

@@ -1,9 +1,9 @@
 #include "language/runtime/TAM_Class.h"
 
-#include "language/compiler/TAM_DecNode.h"
 #include "language/runtime/TAM_ClassMember.h"
 #include "language/runtime/TAM_CompilerErrorException.h"
 #include "language/runtime/TAM_CoreServices.h"
+#include "language/runtime/TAM_Declaration.h"
 #include "language/runtime/TAM_Instance.h"
 #include "language/runtime/TAM_SlotMember.h"
 #include "lib/core/HV_Debug.h"

@@ -15,9 +15,9 @@
 #include "lib/core/HV_String.h"
 
 class ClassMemberInfo;
-class DecNode;
 class InstanceVMT;
 class SlotClassMemberInfo;
+class TAMDeclaration;
 
 class TAMClassInfo
 {
@@ -98,7 +98,7 @@ public:
     int Order = 0;
     bool Root = false;
     int UserLevel = 0;   // 0 novice, 1 intermediate, 2 expert
-    DecNode* ParentDecNode = nullptr;
+    TAMDeclaration* ParentDecNode = nullptr;
 
 private:
     int VMTSize = 0;

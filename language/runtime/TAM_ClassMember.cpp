@@ -1,10 +1,10 @@
 #include "language/runtime/TAM_ClassMember.h"
 
-#include "language/compiler/TAM_DecNode.h"
-#include "language/compiler/TAM_IdentifierInfo.h"
 #include "language/runtime/TAM_Class.h"
+#include "language/runtime/TAM_Declaration.h"
 #include "language/runtime/TAM_EXENode.h"
 #include "language/runtime/TAM_EXETree.h"
+#include "language/runtime/TAM_IdentifierInfo.h"
 #include "language/runtime/TAM_Instance.h"
 #include "lib/core/HV_Debug.h"
 

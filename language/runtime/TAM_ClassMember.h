@@ -12,9 +12,9 @@
 #include "lib/core/HV_String.h"
 
 class ClassMemberIdInfo;
-class DecNode;
 class EXENode;
 class TAMClassInfo;
+class TAMDeclaration;
 
 // Entry sizes and the member-table limit are fixed for 4-byte pointers and scale with the pointer size, so that a
 // class that fits one build fits the other.
@@ -63,7 +63,7 @@ public:
     const HVString& GetAddFromMemberName() const { return AddFrom; }
     bool GetAddFromAllowNew() const { return AddFromAllowNew; }
     ClassMemberIdInfo* GetParentIdInfo() const { return ParentIdInfo; }
-    DecNode* GetParentDecNode() const { return ParentDecNode; }
+    TAMDeclaration* GetParentDecNode() const { return ParentDecNode; }
     int GetVMTOffset() const { return VMTOffset; }
     // The head of the member's compiled body: the class-default code of every instance's entry; null before
     // the body is compiled.
@@ -85,7 +85,7 @@ public:
     HVString Label;
     int DisplayOrder = 9999;
     int VMTOffset = TAMUnplacedOffset;
-    DecNode* ParentDecNode = nullptr;
+    TAMDeclaration* ParentDecNode = nullptr;
     ClassMemberIdInfo* ParentIdInfo = nullptr;
     TAMClassInfo* DefiningClass = nullptr;
     HVString StartSlotGroup;

@@ -1,10 +1,10 @@
 #include "language/runtime/TAM_ClassType.h"
 
-#include "language/compiler/TAM_IdentifierInfo.h"
 #include "language/runtime/TAM_BackingObject.h"
 #include "language/runtime/TAM_Class.h"
 #include "language/runtime/TAM_ClassMember.h"
 #include "language/runtime/TAM_CompilerErrorException.h"
+#include "language/runtime/TAM_IdentifierInfo.h"
 #include "language/runtime/TAM_Instance.h"
 #include "language/runtime/TAM_LogicNodes.h"
 #include "language/runtime/TAM_PrefixNodes.h"

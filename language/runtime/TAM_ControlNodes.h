@@ -12,7 +12,7 @@
 #include "language/runtime/TAM_LogicNodes.h"
 #include "language/runtime/TAM_Type.h"
 
-class DecNode;
+class TAMDeclaration;
 
 class SequenceEXENode : public MultichildEXENode
 {
@@ -114,13 +114,13 @@ public:
 class ThrowUndefinedWithStackFrameRecordedEXENode : public ThrowUndefinedEXENode
 {
 public:
-    explicit ThrowUndefinedWithStackFrameRecordedEXENode(DecNode* aDeclaration) : Declaration(aDeclaration) {}
+    explicit ThrowUndefinedWithStackFrameRecordedEXENode(TAMDeclaration* aDeclaration) : Declaration(aDeclaration) {}
     HVTextStreamFormatter& Dump(HVTextStreamFormatter& F) override;
     void Execute() override;
     bool ExecuteIfDefined() override;
 
 private:
-    DecNode* Declaration;
+    TAMDeclaration* Declaration;
 };
 
 // Raises language error Code at (Line, Column) with the default arguments.

@@ -2,11 +2,8 @@
 // fragments), and the signal of the return statement.
 #pragma once
 
-#include "language/compiler/TAM_SymbolTable.h"
 #include "language/runtime/TAM_EXENode.h"
 #include "lib/core/HV_String.h"
-
-class DecNode;
 
 // The return statement's signal, set by the statement after it has stored the result: every statement list and
 // loop between it and the code's runner stops at once, and the runner (a call, a member, a slot's evaluation, a host
@@ -45,21 +42,4 @@ private:
     void Release();
 
     EXETreeReference* Ref;
-};
-
-// What the code generator is handed while it compiles one declaration, slot source or code fragment.
-class TAMCompileContext
-{
-public:
-    // ParentDec is null for slot sources and code fragments.
-    TAMCompileContext(DecNode* aParentDec, const HVString& aSource) : ParentDec(aParentDec), Source(aSource) {}
-
-    SymbolTable Symbols;
-    // Set while the operand of evaluateifpossible compiles: and and or then use three-valued logic.
-    bool InsideEvaluateIfPossible = false;
-    DecNode* ParentDec;
-    HVString Source;
-    // How deeply the code generation has descended into the syntax tree; bounded so that a deeply nested
-    // construct is refused instead of exhausting the native stack, here or where its code runs.
-    int CodeGenerationDepth = 0;
 };

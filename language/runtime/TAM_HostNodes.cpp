@@ -1,7 +1,7 @@
 #include "language/runtime/TAM_HostNodes.h"
 
-#include "language/compiler/TAM_Report.h"
 #include "language/runtime/TAM_CoreServices.h"
+#include "language/runtime/TAM_Report.h"
 #include "language/runtime/TAM_StackValues.h"
 #include "language/runtime/TAM_VirtualMachine.h"
 

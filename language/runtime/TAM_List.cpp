@@ -2,10 +2,10 @@
 
 #include "language/runtime/TAM_EXETree.h"
 
-#include "language/compiler/TAM_CurleyBracketStreamParser.h"
 #include "language/runtime/TAM_BackingObject.h"
 #include "language/runtime/TAM_BracedText.h"
 #include "language/runtime/TAM_CompilerErrorException.h"
+#include "language/runtime/TAM_CurleyBracketStreamParser.h"
 #include "language/runtime/TAM_EXENode.h"
 #include "language/runtime/TAM_TemporaryValue.h"
 #include "language/runtime/TAM_VirtualMachine.h"

@@ -1,6 +1,6 @@
 #include "language/runtime/TAM_ReportNodes.h"
 
-#include "language/compiler/TAM_Report.h"
+#include "language/runtime/TAM_Report.h"
 
 HVTextStreamFormatter& BeginReportEXENode::Dump(HVTextStreamFormatter& F)
 {

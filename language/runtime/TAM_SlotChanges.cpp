@@ -3,14 +3,9 @@
 // first invalidates the entry and everything computed from it.
 #include "language/runtime/TAM_SlotMember.h"
 
-#include "language/compiler/TAM_IdentifierInfo.h"
-#include "language/compiler/TAM_LexScanner.h"
-#include "language/compiler/TAM_StatementASTNodes.h"
-#include "language/compiler/TAM_SymbolTable.h"
-#include "language/compiler/TAM_YAC.h"
 #include "language/runtime/TAM_Class.h"
-#include "language/runtime/TAM_ClassType.h"
 #include "language/runtime/TAM_CompilerErrorException.h"
+#include "language/runtime/TAM_CompilerServices.h"
 #include "language/runtime/TAM_ControlNodes.h"
 #include "language/runtime/TAM_EXENode.h"
 #include "language/runtime/TAM_EXETree.h"
@@ -18,38 +13,9 @@
 #include "lib/core/HV_Debug.h"
 #include "lib/core/HV_ScopeGuard.h"
 
-#include <memory>
-
-namespace
-{
-HVString WithoutCarriageReturns(const HVString& Text)
-{
-    HVString Result;
-    for (int Index = 0; Index < Text.GetLength(); ++Index)
-    {
-        if (Text[Index] != '\r')
-            Result += Text[Index];
-    }
-    return Result;
-}
-}
-
 bool TAMIsUndefinedText(const HVString& Text)
 {
-    const TAMTempErrorLoggerDisabler QuietScanner;
-    TAMParserValue Token;
-    int Code = 0;
-    try
-    {
-        LexScanner Scanner(WithoutCarriageReturns(Text), Token);
-        Code = Scanner.GetNextToken();
-    }
-    catch (const TAMCompilerErrorException&)
-    {
-        Code = 0;
-    }
-    delete Token.Node;
-    return Code == '?';
+    return TAMGetCompilerServices().IsUndefinedText(Text);
 }
 
 void SlotClassMemberInfo::RefuseChangeWhileComputing(const SlotVMTEntry& Entry) const
@@ -119,37 +85,8 @@ void SlotClassMemberInfo::SetSlotSourceCode(SlotVMTEntry& Entry, const HVString&
     RefuseChangeWhileComputing(Entry);
     HVAssertText(ContainingClass and DefiningClass and ContainingClass->IsTypeOf(DefiningClass),
                  "ContainingInstanceClass->IsTypeOf (DefiningClass)");
-    // A compile error of any kind, a circular reference among declarations included, leaves the entry and the
-    // node stack as they were.
-    const EXENodeStackScope Compilation;
-    TAMCompileContext Context(nullptr, Source);
-    SymbolTable& Symbols = Context.Symbols;
-    std::unique_ptr<EXENode> Code;
-    {
-        std::unique_ptr<ASTNode> Tree(YaccParser(Source).ParseLanguageUnit());
-        // Member names resolve against the instance's class; "self" and the result lie where the evaluation puts
-        // them: self just below BP, the result below self.
-        const ClassTAMType ContainingType(ContainingClass);
-        Symbols.SetClassType(ContainingType);
-        Symbols.EnterSubprogramScope();
-        Symbols.AddIdentifier("self",
-                              new LocalVarIdInfo(ContainingType,
-                                                 Symbols.AllocateParameterStorage(ContainingType.GetSize())),
-                              0, 0);
-        // The return statements store into the current frame.
-        const TAMType SlotType = GetTAMType();
-        const TAMGenericPointer Result = Symbols.AllocateParameterStorage(SlotType.GetSize());
-        Symbols.SetResultAddress(TAMGenericPointer::MakeFrameRelative(Result.GetOffset(), 0));
-        Symbols.SetResultType(SlotType);
-        if (auto* Block = dynamic_cast<BlockASTNode*>(Tree.get()))
-            Block->IsSubprogramBody = true;
-        Tree->GenerateCode(Context);
-        Symbols.LeaveScope();
-        Code.reset(EXENodeStack.Pop());
-        Symbols.SetClassType(VoidTAMType);
-        HVAssertText(Compilation.GetMark() == EXENodeStack.GetMark(), "OrigEXENodeStackMark == EXENodeStack.GetMark()");
-    }
-    SetSlotCompiledSource(Entry, Code.release(), Source);
+    SetSlotCompiledSource(Entry, TAMGetCompilerServices().CompileSlotSource(Source, ContainingClass, GetTAMType()),
+                          Source);
 }
 
 void SlotClassMemberInfo::SetSlotCompiledSource(SlotVMTEntry& Entry, EXENode* Code, const HVString& Source)

@@ -1,8 +1,8 @@
 #include "language/runtime/TAM_StackFrameNodes.h"
 
-#include "language/compiler/TAM_DecNode.h"
-#include "language/compiler/TAM_IdentifierInfo.h"
 #include "language/runtime/TAM_ClassMember.h"
+#include "language/runtime/TAM_Declaration.h"
+#include "language/runtime/TAM_IdentifierInfo.h"
 #include "language/runtime/TAM_Instance.h"
 #include "language/runtime/TAM_StackFrameRecord.h"
 #include "language/runtime/TAM_VirtualMachine.h"

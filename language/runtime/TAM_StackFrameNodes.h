@@ -10,13 +10,13 @@
 
 #include <cstdint>
 
-class DecNode;
+class TAMDeclaration;
 
 // One recorded frame.
 struct TAMStackFrame
 {
     long Line = 0;
-    DecNode* Declaration = nullptr;
+    TAMDeclaration* Declaration = nullptr;
     InstanceVMT* Instance = nullptr;
 };
 

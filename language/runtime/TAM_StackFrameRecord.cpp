@@ -1,7 +1,7 @@
 #include "language/runtime/TAM_StackFrameRecord.h"
 
-#include "language/compiler/TAM_DecNode.h"
 #include "language/runtime/TAM_BackingObject.h"
+#include "language/runtime/TAM_Declaration.h"
 #include "language/runtime/TAM_VirtualMachine.h"
 
 namespace
@@ -40,7 +40,7 @@ void StackFrameRecord::ClearStackFrames()
     NumStackFrames = 0;
 }
 
-void StackFrameRecord::RecordStackFrame(long Line, DecNode* Declaration, long LevelsNested)
+void StackFrameRecord::RecordStackFrame(long Line, TAMDeclaration* Declaration, long LevelsNested)
 {
     if (!Declaration or StackFrameLoggingDeactive != 0)
         return;
@@ -69,7 +69,7 @@ void StackFrameRecord::ReactivateStackFrameLogging()
         --StackFrameLoggingDeactive;
 }
 
-void StackFrameRecord::GetStackFrame(long Index, long& Line, DecNode*& Declaration, InstanceVMT*& Instance) const
+void StackFrameRecord::GetStackFrame(long Index, long& Line, TAMDeclaration*& Declaration, InstanceVMT*& Instance) const
 {
     HVAssert(Index < NumStackFrames);
     const Frame& Entry = Frames[static_cast<int>(Index)];

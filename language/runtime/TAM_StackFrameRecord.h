@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-class DecNode;
+class TAMDeclaration;
 
 class StackFrameRecord
 {
@@ -22,7 +22,7 @@ public:
     // Declaration (nested blocks of one declaration, or a routine calling itself, give one frame). For a class
     // member the frame keeps the instance whose object pointer lies just below the member's frame, LevelsNested
     // display links up from BP. Asserts "LevelsNested >= 0".
-    void RecordStackFrame(long Line, DecNode* Declaration, long LevelsNested);
+    void RecordStackFrame(long Line, TAMDeclaration* Declaration, long LevelsNested);
 
     // While deactivated (the calls nest), frames are neither recorded nor cleared.
     void DeactivateStackFrameLogging();
@@ -32,13 +32,13 @@ public:
     long GetNumStackFrames() const { return NumStackFrames; }
     // Frame Index, 0 the innermost; asserts "Index < NumStackFrames". Instance is the default (classless)
     // instance for a frame that is not a class member's.
-    void GetStackFrame(long Index, long& Line, DecNode*& Declaration, InstanceVMT*& Instance) const;
+    void GetStackFrame(long Index, long& Line, TAMDeclaration*& Declaration, InstanceVMT*& Instance) const;
 
 private:
     struct Frame
     {
         long Line = 0;
-        DecNode* Declaration = nullptr;
+        TAMDeclaration* Declaration = nullptr;
         TAMObjectHandle Instance;
     };
 

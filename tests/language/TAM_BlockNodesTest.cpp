@@ -1,9 +1,9 @@
 #include "language/compiler/TAM_DecNode.h"
-#include "language/compiler/TAM_IdentifierInfo.h"
 #include "language/runtime/TAM_BlockNodes.h"
 #include "language/runtime/TAM_CallNodes.h"
 #include "language/runtime/TAM_ControlNodes.h"
 #include "language/runtime/TAM_EXETree.h"
+#include "language/runtime/TAM_IdentifierInfo.h"
 #include "language/runtime/TAM_Instance.h"
 #include "language/runtime/TAM_LogicNodes.h"
 #include "language/runtime/TAM_StackFrameNodes.h"
@@ -32,7 +32,7 @@ std::unique_ptr<DecNode> MakeDeclaration(const char* Name, DecCategory Category,
 HVString NameOfFrame(long Index)
 {
     long Line = 0;
-    DecNode* Declaration = nullptr;
+    TAMDeclaration* Declaration = nullptr;
     InstanceVMT* Instance = nullptr;
     TAMGetStackFrameRecord().GetStackFrame(Index, Line, Declaration, Instance);
     return Declaration->GetName();
@@ -62,7 +62,7 @@ int32_t QueryNumber(int32_t Index)
 long LineOfFrame(long Index)
 {
     long Line = 0;
-    DecNode* Declaration = nullptr;
+    TAMDeclaration* Declaration = nullptr;
     InstanceVMT* Instance = nullptr;
     TAMGetStackFrameRecord().GetStackFrame(Index, Line, Declaration, Instance);
     return Line;
@@ -175,7 +175,7 @@ TEST_F(BlockNodesTest, TheRecordListsEachActivationOnceFromTheInnermostOut)
     EXPECT_EQ(TAMGetStackFrameRecord().GetNumStackFrames(), 3);
     EXPECT_THROW(TAMGetStackFrameRecord().ReactivateStackFrameLogging(), HVException);
     long Line = 0;
-    DecNode* Declaration = nullptr;
+    TAMDeclaration* Declaration = nullptr;
     InstanceVMT* Instance = nullptr;
     EXPECT_THROW(TAMGetStackFrameRecord().GetStackFrame(3, Line, Declaration, Instance), HVException);
 }
@@ -196,7 +196,7 @@ TEST_F(BlockNodesTest, AMemberFrameRecordsItsInstanceEvenWhenTheFailureMovedBP)
     EXPECT_EQ(RunForError(), 127);
     EXPECT_EQ(BP, MemberBP);
     long Line = 0;
-    DecNode* Declaration = nullptr;
+    TAMDeclaration* Declaration = nullptr;
     InstanceVMT* Instance = nullptr;
     TAMGetStackFrameRecord().GetStackFrame(0, Line, Declaration, Instance);
     EXPECT_EQ(Instance, Self.Object.GetInstanceVMT());

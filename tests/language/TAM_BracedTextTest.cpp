@@ -1,11 +1,11 @@
 // The escape of braced texts in command streams: what is written for texts with and without stray braces, object
 // ids, bytes 0 and values that would read as "?", and that every text comes back unchanged through the escape and
 // through the tokenizer that reads it, with no id of a text left for the object-file sorter to see.
-#include "language/compiler/TAM_CurleyBracketStreamParser.h"
 #include "language/compiler/TAM_ObjectFileSorter.h"
 #include "language/runtime/TAM_BracedText.h"
 #include "language/runtime/TAM_ClassType.h"
 #include "language/runtime/TAM_ComplexType.h"
+#include "language/runtime/TAM_CurleyBracketStreamParser.h"
 #include "language/runtime/TAM_SlotMember.h"
 #include "lib/core/HV_StreamSource.h"
 #include "tests/support/TestSupport.h"

@@ -236,7 +236,7 @@ TEST_F(TAMExceptionNodesTest, AThrowRestartsTheRecordOfStackFrames)
     EXPECT_THROW(Run(), TAMUserDefinedTAMExceptionCompilerErrorException);
     ASSERT_EQ(TAMGetStackFrameRecord().GetNumStackFrames(), 1);
     long Line = 0;
-    DecNode* Recorded = nullptr;
+    TAMDeclaration* Recorded = nullptr;
     InstanceVMT* Instance = nullptr;
     TAMGetStackFrameRecord().GetStackFrame(0, Line, Recorded, Instance);
     EXPECT_EQ(Line, 4);

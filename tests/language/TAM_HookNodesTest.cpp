@@ -1,7 +1,7 @@
-#include "language/compiler/TAM_Report.h"
 #include "language/compiler/TAM_RuntimeLibrary.h"
 #include "language/runtime/TAM_CoreServices.h"
 #include "language/runtime/TAM_HookNodes.h"
+#include "language/runtime/TAM_Report.h"
 #include "language/runtime/TAM_SlotMember.h"
 #include "language/runtime/TAM_SystemHooks.h"
 #include "lib/core/HV_DebugLog.h"

@@ -1,6 +1,6 @@
-#include "language/compiler/TAM_Report.h"
 #include "language/runtime/TAM_ControlNodes.h"
 #include "language/runtime/TAM_CoreServices.h"
+#include "language/runtime/TAM_Report.h"
 #include "language/runtime/TAM_ReportNodes.h"
 #include "tests/core/HV_IOTestSupport.h"
 #include "tests/language/TAM_TestSupport.h"

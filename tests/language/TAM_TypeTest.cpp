@@ -1,6 +1,6 @@
-#include "language/compiler/TAM_IdentifierInfo.h"
 #include "language/runtime/TAM_BuiltinNodes.h"
 #include "language/runtime/TAM_ComplexType.h"
+#include "language/runtime/TAM_IdentifierInfo.h"
 #include "language/runtime/TAM_LogicNodes.h"
 #include "language/runtime/TAM_SimpleTypes.h"
 #include "language/runtime/TAM_Type.h"

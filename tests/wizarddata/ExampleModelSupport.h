@@ -6,10 +6,10 @@
 #include "workbench/TAMGUI_CommandStreamText.h"
 
 #include "language/compiler/TAM_Program.h"
-#include "language/compiler/TAM_Report.h"
 #include "language/compiler/TAM_RuntimeLibrary.h"
 #include "language/compiler/TAM_UnitNodes.h"
 #include "language/runtime/TAM_CoreServices.h"
+#include "language/runtime/TAM_Report.h"
 
 #include "lib/core/HV_BinaryStream.h"
 #include "lib/core/HV_CancelCurrentOperationException.h"

@@ -17,7 +17,6 @@
 #include "workbench/TAMGUI_WorkbenchBitmaps.h"
 
 #include "language/compiler/TAM_Program.h"
-#include "language/compiler/TAM_Report.h"
 #include "language/compiler/TAM_RuntimeLibrary.h"
 #include "language/compiler/TAM_UnitNodes.h"
 #include "language/runtime/TAM_BackingObject.h"
@@ -26,6 +25,7 @@
 #include "language/runtime/TAM_CoreServices.h"
 #include "language/runtime/TAM_List.h"
 #include "language/runtime/TAM_ProgramServices.h"
+#include "language/runtime/TAM_Report.h"
 #include "language/runtime/TAM_SlotMember.h"
 #include "language/runtime/TAM_VirtualMachine.h"
 

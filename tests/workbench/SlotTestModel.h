@@ -4,13 +4,13 @@
 #pragma once
 
 #include "language/compiler/TAM_DecNode.h"
-#include "language/compiler/TAM_IdentifierInfo.h"
 #include "language/compiler/TAM_Program.h"
 #include "language/compiler/TAM_RuntimeLibrary.h"
 #include "language/compiler/TAM_UnitNodes.h"
 #include "language/runtime/TAM_BackingObject.h"
 #include "language/runtime/TAM_Class.h"
 #include "language/runtime/TAM_CompilerErrorException.h"
+#include "language/runtime/TAM_IdentifierInfo.h"
 #include "language/runtime/TAM_SlotMember.h"
 #include "language/runtime/TAM_VirtualMachine.h"
 

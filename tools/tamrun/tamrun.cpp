@@ -5,11 +5,11 @@
 // exit code is 1. Exit code 0 means the action ran to its end (and the case was saved).
 #include "language/compiler/TAM_ProcessTAMCommandStream.h"
 #include "language/compiler/TAM_Program.h"
-#include "language/compiler/TAM_Report.h"
 #include "language/compiler/TAM_RuntimeLibrary.h"
 #include "language/compiler/TAM_UnitNodes.h"
 #include "language/runtime/TAM_CompilerErrorException.h"
 #include "language/runtime/TAM_CoreServices.h"
+#include "language/runtime/TAM_Report.h"
 #include "lib/core/HVLOW_WIN_Core.h"
 #include "lib/core/HV_CancelCurrentOperationException.h"
 #include "lib/core/HV_Debug.h"

@@ -3,6 +3,7 @@
 #include "language/compiler/TAM_BinaryOperatorASTNodes.h"
 #include "language/compiler/TAM_ExpressionASTNodes.h"
 #include "language/compiler/TAM_StatementASTNodes.h"
+#include "language/compiler/TAM_SymbolTable.h"
 #include "language/runtime/TAM_BuiltinNodes.h"
 #include "language/runtime/TAM_DataNodes.h"
 #include "language/runtime/TAM_EXETree.h"

@@ -6,15 +6,16 @@
 
 #include "language/compiler/TAM_ASTNode.h"
 #include "language/compiler/TAM_DecNode.h"
-#include "language/compiler/TAM_IdentifierInfo.h"
 #include "language/compiler/TAM_Program.h"
 #include "language/compiler/TAM_StatementASTNodes.h"
+#include "language/compiler/TAM_SymbolTable.h"
 #include "language/compiler/TAM_UnitNodes.h"
 #include "language/compiler/TAM_YAC.h"
 #include "language/runtime/TAM_BackingObject.h"
 #include "language/runtime/TAM_CallNodes.h"
 #include "language/runtime/TAM_ClassType.h"
 #include "language/runtime/TAM_EXETree.h"
+#include "language/runtime/TAM_IdentifierInfo.h"
 #include "lib/core/HV_StreamSink.h"
 #include "tests/language/TAM_TestSupport.h"
 #include "tests/language/compiler/TAM_UnitsTestSupport.h"
@@ -104,7 +105,8 @@ protected:
                                                                  : Class.AddFunction(Name, ResultType, nullptr);
         auto* Info = static_cast<ClassMemberIdInfo*>(Member->GetParentIdInfo());
         SetParameterTypes(*Info, Parameters);
-        Info->SetCompiledBody(CompileBody(*Member->ParentDecNode, ClassType, Parameters, ResultType, Body));
+        Info->SetCompiledBody(
+            CompileBody(*static_cast<DecNode*>(Member->ParentDecNode), ClassType, Parameters, ResultType, Body));
     }
     // Sets a global variable from text, as a state file would.
     void SetValue(const char* Name, const char* Text)

@@ -1,6 +1,6 @@
 // The command-stream tokenizer: the tokens of a command, identifiers, object ids, balanced braced text, the line
 // and column count, progress, the errors with their texts and positions, and hostile input.
-#include "language/compiler/TAM_CurleyBracketStreamParser.h"
+#include "language/runtime/TAM_CurleyBracketStreamParser.h"
 
 #include "language/runtime/TAM_CompilerErrorException.h"
 #include "lib/core/HV_StreamSource.h"

@@ -1,9 +1,9 @@
 // Identifier information: what each kind of name answers, nest levels, constants expanding into a call of their own
 // code, the storage of global variables, and the shared holding of class members with the code they replace.
 #include "language/compiler/TAM_DecNode.h"
-#include "language/compiler/TAM_IdentifierInfo.h"
 #include "language/runtime/TAM_Class.h"
 #include "language/runtime/TAM_ClassType.h"
+#include "language/runtime/TAM_IdentifierInfo.h"
 #include "tests/language/TAM_TestSupport.h"
 #include "tests/support/FailedAssertions.h"
 

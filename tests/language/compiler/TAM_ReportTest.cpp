@@ -1,6 +1,6 @@
 // Program report output: capturing the language's output, the wrapped report section, report files with their
 // generated names, the dialog display method with its hook, and failures to write.
-#include "language/compiler/TAM_Report.h"
+#include "language/runtime/TAM_Report.h"
 
 #include "language/runtime/TAM_CoreServices.h"
 #include "language/runtime/TAM_SystemHooks.h"

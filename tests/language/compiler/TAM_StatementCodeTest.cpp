@@ -64,7 +64,7 @@ TEST_F(StatementCode, BlocksGatherTheirStatementsWithTheirLines)
     EXPECT_EQ(ErrorOf("Count;\nFail").Code, 127);
     ASSERT_EQ(TAMGetStackFrameRecord().GetNumStackFrames(), 1);
     long Line = 0;
-    DecNode* Declaration = nullptr;
+    TAMDeclaration* Declaration = nullptr;
     InstanceVMT* Instance = nullptr;
     TAMGetStackFrameRecord().GetStackFrame(0, Line, Declaration, Instance);
     EXPECT_EQ(Line, 3);

@@ -2,10 +2,10 @@
 // declarations, built-ins), nest levels of frame addresses, frame storage of locals and parameters, and the
 // prologue each scope wraps around its code.
 #include "language/compiler/TAM_DecNode.h"
-#include "language/compiler/TAM_IdentifierInfo.h"
 #include "language/compiler/TAM_RuntimeLibrary.h"
 #include "language/compiler/TAM_SymbolTable.h"
 #include "language/runtime/TAM_Class.h"
+#include "language/runtime/TAM_IdentifierInfo.h"
 #include "language/runtime/TAM_PrefixNodes.h"
 #include "tests/language/TAM_TestSupport.h"
 #include "tests/language/fakes/TAM_FakeCompiler.h"

@@ -3,6 +3,7 @@
 // their errors and positions.
 #include "language/compiler/TAM_ASTNode.h"
 #include "language/compiler/TAM_LeafASTNodes.h"
+#include "language/compiler/TAM_SymbolTable.h"
 #include "language/compiler/TAM_UnitNodes.h"
 #include "language/compiler/TAM_YAC.h"
 #include "language/runtime/TAM_BuiltinNodes.h"

@@ -1,9 +1,9 @@
 #include "tests/language/fakes/TAM_FakeCompiler.h"
 
-#include "language/compiler/TAM_IdentifierInfo.h"
 #include "language/runtime/TAM_BackingObject.h"
 #include "language/runtime/TAM_CompilerErrorException.h"
 #include "language/runtime/TAM_ControlNodes.h"
+#include "language/runtime/TAM_IdentifierInfo.h"
 #include "language/runtime/TAM_Instance.h"
 #include "language/runtime/TAM_StackFrameRecord.h"
 #include "lib/core/HV_Map.h"

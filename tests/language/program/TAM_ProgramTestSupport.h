@@ -3,7 +3,6 @@
 #pragma once
 
 #include "language/compiler/TAM_DecNode.h"
-#include "language/compiler/TAM_IdentifierInfo.h"
 #include "language/compiler/TAM_Program.h"
 #include "language/compiler/TAM_RuntimeLibrary.h"
 #include "language/compiler/TAM_UnitNodes.h"
@@ -12,6 +11,7 @@
 #include "language/runtime/TAM_CompilerErrorException.h"
 #include "language/runtime/TAM_CoreServices.h"
 #include "language/runtime/TAM_EXENode.h"
+#include "language/runtime/TAM_IdentifierInfo.h"
 #include "language/runtime/TAM_Instance.h"
 #include "language/runtime/TAM_SlotMember.h"
 #include "lib/core/HV_Exception.h"

@@ -1,4 +1,4 @@
-#include "language/compiler/TAM_IdentifierInfo.h"
+#include "language/runtime/TAM_IdentifierInfo.h"
 
 #include "language/runtime/TAM_CallNodes.h"
 #include "language/runtime/TAM_Class.h"

@@ -6,7 +6,8 @@
 // information its compilation produced, the built-in table the built-in routines. A class member's information is
 // the one kind held twice: by the class that declares the member, and by the declaration of the member's body.
 // It counts its holders and lives until the last one lets it go. The runtime's type member tables only point to
-// identifier information.
+// identifier information. It belongs to the runtime core, whose classes, members, type member tables and stack
+// frames hold it; the compiler makes it.
 #pragma once
 
 #include "language/runtime/TAM_CoreServices.h"
@@ -24,6 +25,7 @@ inline bool IsClassMemberCategory(int Category)
 }
 
 class ClassMemberIdInfo;
+class TAMCompileContext;
 
 class IdentifierInfo
 {

@@ -1,4 +1,4 @@
-#include "language/compiler/TAM_CurleyBracketStreamParser.h"
+#include "language/runtime/TAM_CurleyBracketStreamParser.h"
 
 #include "language/runtime/TAM_BracedText.h"
 #include "language/runtime/TAM_CompilerErrorException.h"

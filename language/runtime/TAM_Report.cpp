@@ -1,4 +1,4 @@
-#include "language/compiler/TAM_Report.h"
+#include "language/runtime/TAM_Report.h"
 
 #include "language/runtime/TAM_CoreServices.h"
 #include "language/runtime/TAM_SystemHooks.h"
