@@ -199,10 +199,11 @@ TEST_F(InstanceLifetimeTest, AnObjectKeptAcrossARecompileLeavesItsIdToTheReopene
 TEST_F(InstanceLifetimeTest, AMemberThatAssignsAnObjectArgumentChangesOnlyItsCallersTemporary)
 {
     // Relay passes its parameter on without assigning it; Take assigns its own. What Take makes lives in the
-    // temporary of Relay's call as long as Relay runs, and the caller's variables keep their objects.
+    // temporary of Relay's call as long as the statement of the call runs, and the callers' variables keep their
+    // objects.
     Write("boxes.tam", R"(class Box;
     procedure Relay (Item: Object; Id: string);
-    procedure Take (Item: Object);
+    function Take (Item: Object): boolean;
     procedure Look (Item: Object; Id: string);
 end class Box;
 -----
@@ -220,10 +221,11 @@ function Alive (Id: string): boolean;
     return Answer;
 end function Alive;
 -----
-procedure Box.Take (Item: Object);
+function Box.Take (Item: Object): boolean;
     Item := new Box;
     TakenId := GetInstanceId (Item);
-end procedure Box.Take;
+    return true;
+end function Box.Take;
 -----
 procedure Box.Look (Item: Object; Id: string);
     writeln ('look ', GetInstanceId (Item) = Id);
@@ -231,7 +233,7 @@ end procedure Box.Look;
 -----
 procedure Box.Relay (Item: Object; Id: string);
     Look (Item, Id);
-    Take (Item);
+    writeln ('take ', Take (Item), ' ', Alive (TakenId));
     writeln ('relay ', GetInstanceId (Item) = Id, ' ', Alive (TakenId));
     Look (Item, Id);
 end procedure Box.Relay;
@@ -248,6 +250,6 @@ action Main;
 end action Main;
 )");
     Compile("uses 'boxes.tam';");
-    EXPECT_EQ(Run("Main"), "look True\nrelay True True\nlook True\nmain False\n"
-                           "look True\nrelay True True\nlook True\nlook True\n");
+    EXPECT_EQ(Run("Main"), "look True\ntake True True\nrelay True False\nlook True\nmain False\n"
+                           "look True\ntake True True\nrelay True False\nlook True\nlook True\n");
 }
