@@ -17,6 +17,8 @@
 #include "lib/core/HV_FileName.h"
 #include "lib/core/HV_FileUtilities.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 
 namespace
@@ -129,6 +131,7 @@ std::vector<TAMType> ProcedureASTNode::DeclareParameters(TAMCompileContext& Cont
     FlattenList(1);
     std::vector<TAMType> Types;
     Types.reserve(4);
+    ParameterInfos.clear();
     for (int Group = GetNumChildren() - 3; Group >= 1; --Group)
     {
         auto* Parameters = static_cast<InternalASTNode*>(GetChild(Group));
@@ -140,11 +143,14 @@ std::vector<TAMType> ProcedureASTNode::DeclareParameters(TAMCompileContext& Cont
         for (int Name = NumNames - 1; Name >= 0; --Name)
         {
             const TAMGenericPointer Slot = Symbols.AllocateParameterStorage(ParameterType.GetSize());
-            Symbols.AddIdentifier(Parameters->GetChild(Name)->GetText(), new LocalVarIdInfo(ParameterType, Slot),
-                                  Parameters->GetLine(), Parameters->GetColumn());
+            auto* Info = new LocalVarIdInfo(ParameterType, Slot);
+            Symbols.AddIdentifier(Parameters->GetChild(Name)->GetText(), Info, Parameters->GetLine(),
+                                  Parameters->GetColumn());
             Types.push_back(ParameterType);
+            ParameterInfos.push_back(Info);
         }
     }
+    std::reverse(ParameterInfos.begin(), ParameterInfos.end());
     return std::vector<TAMType>(Types.rbegin(), Types.rend());
 }
 
@@ -161,8 +167,21 @@ EXETree ProcedureASTNode::GenerateBody(TAMCompileContext& Context, const TAMType
     if (auto* Block = dynamic_cast<BlockASTNode*>(GetChild(Body)))
         Block->IsSubprogramBody = true;
     GenerateChildCode(Context, Body);
+    // The body is complete, nested routines included: what it never assigns stays as the caller passed it.
+    uint32_t AssignedParameters = 0;
+    for (size_t Index = 0; Index < ParameterInfos.size(); ++Index)
+    {
+        if (ParameterInfos[Index]->IsAssigned())
+            AssignedParameters |= TAMParameterBit(static_cast<int>(Index));
+        else
+            ParameterInfos[Index]->LetArgumentCopiesBorrow();
+    }
+    ParameterInfos.clear();
     Symbols.LeaveScope();
-    return EXETree(EXENodeStack.Pop());
+    EXETree Code(EXENodeStack.Pop());
+    if (TAMFramePrefixEXENode* Prologue = Code.GetHead() ? Code.GetHead()->GetFramePrefix() : nullptr)
+        Prologue->SetAssignedParameters(AssignedParameters);
+    return Code;
 }
 
 void ProcedureASTNode::GenerateRoutineCode(TAMCompileContext& Context)

@@ -9,6 +9,8 @@
 
 #include <vector>
 
+class LocalVarIdInfo;
+
 // action Name; Body end action: child 0 the name, 1 the body block.
 class ActionASTNode : public TwoChildASTNode
 {
@@ -43,11 +45,15 @@ private:
     void GenerateRoutineCode(TAMCompileContext& Context);
     void GenerateMemberCode(TAMCompileContext& Context);
     // Declares the parameters of every group, the last one first, in the current routine's frame; returns their
-    // types in declaration order.
+    // types in declaration order, and keeps their information for GenerateBody.
     std::vector<TAMType> DeclareParameters(TAMCompileContext& Context);
     // The result slot below the parameters, when the routine returns a value; then the body, the scope's prologue
-    // around it, and the code tree that results.
+    // around it, and the code tree that results. The prologue tells which parameters the body assigns; those it
+    // does not assign let their copies into member calls' arguments pass them in place.
     EXETree GenerateBody(TAMCompileContext& Context, const TAMType& ResultType);
+
+    // The parameters declared last, in declaration order; valid until their scope closes.
+    std::vector<LocalVarIdInfo*> ParameterInfos;
 };
 
 // const Name = Value: child 0 the name, 1 the value expression.

@@ -27,9 +27,15 @@ void IdentifierASTNode::GenerateCode(TAMCompileContext& Context)
         Type = Info->GetTAMType();
         const TAMGenericPointer Address = Symbols.GetCurrentIDAddress();
         if (AccessMode == amLValue)
+        {
+            static_cast<VarIdInfo*>(Info)->MarkAssigned();
             Info->GenerateLoadAddress(Address);
+        }
         else
+        {
+            LoadedLocal = dynamic_cast<LocalVarIdInfo*>(Info);
             Info->GenerateLoad(Address);
+        }
         return;
     }
     // A routine or a member of the class being compiled, called without arguments; a member is called on self.

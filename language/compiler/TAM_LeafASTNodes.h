@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+class LocalVarIdInfo;
+
 // ---- Values -------------------------------------------------------------------------------------------------
 
 class IdentifierASTNode : public LeafASTNode
@@ -21,9 +23,13 @@ public:
     void GenerateCode(TAMCompileContext& Context) override;
     // The type a type or class name denotes (error 43 for other names).
     TAMType EvaluateType(TAMCompileContext& Context) override;
+    // The local variable or parameter whose value the code loads; null for other names. Valid while the scope
+    // that declares it is open.
+    LocalVarIdInfo* GetLoadedLocal() const { return LoadedLocal; }
 
 private:
     HVString Name;   // as written
+    LocalVarIdInfo* LoadedLocal = nullptr;
 };
 
 class IntegerConstantASTNode : public LeafASTNode

@@ -1,13 +1,14 @@
 #include "language/compiler/TAM_SubroutineCall.h"
 
 #include "language/compiler/TAM_ASTNode.h"
-#include "language/runtime/TAM_IdentifierInfo.h"
+#include "language/compiler/TAM_LeafASTNodes.h"
 #include "language/compiler/TAM_SymbolTable.h"
 #include "language/runtime/TAM_CallNodes.h"
 #include "language/runtime/TAM_CompilerErrorException.h"
 #include "language/runtime/TAM_EXENode.h"
 #include "language/runtime/TAM_DataNodes.h"
 #include "language/runtime/TAM_EXETree.h"
+#include "language/runtime/TAM_IdentifierInfo.h"
 #include "language/runtime/TAM_PrefixNodes.h"
 #include "lib/core/HV_Debug.h"
 
@@ -65,8 +66,11 @@ EXENode* NewCallNode(const SubroutineIdInfo& SubIdInfo, const TAMType& MemberTyp
 
 // Copies the argument on top of EXENodeStack, a value of the backing type Formal, into a temporary of the caller's
 // frame, so that the callee gets a value of its own, not the caller's backing object. Nothing but this copy uses the
-// temporary, so the copy makes it, from the argument's value.
-void CopyArgumentIntoTemporary(TAMCompileContext& Context, const TAMType& Formal)
+// temporary, so the copy makes it, from the argument's value. An Object argument of a member call that names a
+// local variable or parameter is told to the variable, which lets the copy pass it in place where that keeps every
+// lifetime (LocalVarIdInfo::AddArgumentCopy).
+void CopyArgumentIntoTemporary(TAMCompileContext& Context, const TAMType& Formal, const ASTNode& Argument,
+                               bool IsMember)
 {
     SymbolTable& Symbols = Context.Symbols;
     const int Offset = Symbols.AllocateLocalStorage(Formal.GetSize()).GetOffset();
@@ -79,6 +83,9 @@ void CopyArgumentIntoTemporary(TAMCompileContext& Context, const TAMType& Formal
     {
         Made->SetMadeByCopy();
         Copy->SetTemporary(Made);
+        const auto* Name = dynamic_cast<const IdentifierASTNode*>(&Argument);
+        if (IsMember and Formal.IsClassType() and Name and Name->GetLoadedLocal())
+            Name->GetLoadedLocal()->AddArgumentCopy(Copy);
     }
 }
 
@@ -120,7 +127,7 @@ int InternalASTNode::GenerateArguments(TAMCompileContext& Context, const TAMType
             Argument->SetType(Formal);
         }
         if (Formal.IsBackingType())
-            CopyArgumentIntoTemporary(Context, Formal);
+            CopyArgumentIntoTemporary(Context, Formal, *Argument, IsMember);
     }
     if (!IsMember)
         return NumArgs;

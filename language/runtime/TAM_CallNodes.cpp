@@ -87,6 +87,7 @@ TAMCallParameter::TAMCallParameter(EXENode* Child)
             Way = pwFrameBackingIntoTemporary;
             TemporaryOffset = Conversion->GetOffset();
             MadeTemporary = Conversion->GetTemporary();
+            Copy = Conversion;
         }
     }
 }
@@ -220,13 +221,13 @@ bool CallMethodWithParamsEXENode::Call(bool AnswerUndefined)
 {
     TAMReserveCallResult(ResultSize);
     const TAMCallFrameGuard Call;
-    Parameters.Push(Children);
+    TAMBorrowedArguments Borrowed;
+    Parameters.Push(Children, &Borrowed);
     if (InstanceIsLocal)
         TAMPush(TAMReadAt<BackingTAMObjectClass*>(BP + InstanceOffset));
     else
         Children[NumChildren - 1]->Execute();
     auto* Self = static_cast<TAMObjectBackingTAMObjectClass*>(TAMPeekTop<BackingTAMObjectClass*>());
-    BP = SP;
     InstanceVMT* Instance = Self->Object.GetInstanceVMT();
     bool Defined = true;
     if (RunsCodeOfEntry and Instance->GetClass())
@@ -237,12 +238,21 @@ bool CallMethodWithParamsEXENode::Call(bool AnswerUndefined)
         EXENode* Head = Instance->GetMemberCode(Member->GetVMTOffset());
         if (Head != LastCode.GetHead())
             LastCode = TAMCalledCode(Head);
+        if (Borrowed.Parameters != 0)
+            Parameters.CopyBorrowed(Borrowed, LastCode.GetAssignedParameters());
+        BP = SP;
         LastCode.Run();
     }
-    else if (AnswerUndefined)
-        Defined = Instance->ExecuteMemberIfDefined(Member);
     else
-        Instance->ExecuteMember(Member);
+    {
+        // A slot's evaluation, or the error of the undefined object: every argument as its own copy.
+        Parameters.CopyBorrowed(Borrowed, ~uint32_t{0});
+        BP = SP;
+        if (AnswerUndefined)
+            Defined = Instance->ExecuteMemberIfDefined(Member);
+        else
+            Instance->ExecuteMember(Member);
+    }
     TAMReturnPending = false;
     return Defined;
 }

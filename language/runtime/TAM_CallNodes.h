@@ -89,18 +89,34 @@ private:
     TAMByte* SavedBP;
 };
 
+// The Object arguments that a member call passed in place instead of copying them into their temporaries
+// (TAMCallParameter), which it copies once it knows that the member's code may assign them.
+struct TAMBorrowedArguments
+{
+    // Only the first parameters are passed in place.
+    static constexpr int MaxIndex = 8;
+    uint32_t Parameters = 0;   // TAMParameterBit of each
+    TAMByte* Cells[MaxIndex];  // where each lies on the value stack
+};
+
 // How a call node pushes one parameter. Most parameters are a constant, a variable of the caller's frame, a scalar
 // computed by an operator, or a String, List or Object variable of the caller's frame copied into a temporary of
 // the frame: the call node reads or takes these values itself, instead of running the child and taking the value
 // back from the stack, with the same result in the same order. Any other child runs and pushes its value.
+//
+// A member call may pass an Object variable in place of its copy: a parameter of the caller that the caller never
+// assigns (ConvertBackingToTemporaryEXENode::MayBorrowSource), whose temporary does not hold a value yet. The
+// variable then keeps the object for longer than the temporary would, so no object's lifetime changes, and the
+// copy is made after all only when the member's code may assign the argument (CopyBorrowed).
 class TAMCallParameter
 {
 public:
     // Runs its child.
     TAMCallParameter() = default;
     explicit TAMCallParameter(EXENode* Child);
-    // Pushes the parameter of Child, the child this was made for.
-    [[gnu::always_inline]] void Push(EXENode* Child) const
+    // Pushes the parameter of Child, the child this was made for, the parameter at Index of its call. Borrowed,
+    // when not null, takes an Object argument passed in place.
+    [[gnu::always_inline]] void Push(EXENode* Child, TAMBorrowedArguments* Borrowed = nullptr, int Index = 0) const
     {
         switch (Way)
         {
@@ -123,16 +139,39 @@ public:
             TAMPush(ConstantWord);
             return;
         case pwFrameBackingIntoTemporary:
-            TAMPush(TAMFillTemporary(TAMReadAt<BackingTAMObjectClass*>(BP + TemporaryOffset), MadeTemporary,
-                                     *TAMReadAt<BackingTAMObjectClass*>(BP + Offset)));
+        {
+            auto* Temporary = TAMReadAt<BackingTAMObjectClass*>(BP + TemporaryOffset);
+            auto* Source = TAMReadAt<BackingTAMObjectClass*>(BP + Offset);
+            if (Borrowed and Index < TAMBorrowedArguments::MaxIndex and MayBorrow(Temporary))
+            {
+                Borrowed->Parameters |= TAMParameterBit(Index);
+                Borrowed->Cells[Index] = SP;
+                TAMPush(Source);
+                return;
+            }
+            TAMPush(TAMFillTemporary(Temporary, MadeTemporary, *Source));
             return;
+        }
         case pwRun:
             break;
         }
         Child->Execute();
     }
+    // Copies the argument that Push passed in place, in Cell, into its temporary, and puts the temporary in Cell.
+    // BP must be the caller's frame still.
+    void CopyBorrowed(TAMByte* Cell) const
+    {
+        TAMWriteAt(Cell, TAMFillTemporary(TAMReadAt<BackingTAMObjectClass*>(BP + TemporaryOffset), MadeTemporary,
+                                          *TAMReadAt<BackingTAMObjectClass*>(Cell)));
+    }
 
 private:
+    // Whether the argument may go in place of its copy into Temporary, the frame cell of its temporary.
+    bool MayBorrow(const BackingTAMObjectClass* Temporary) const
+    {
+        return MadeTemporary and Copy->MayBorrowSource() and !reinterpret_cast<const TAMTemporaryRoom*>(Temporary)->Made;
+    }
+
     enum PushWay
     {
         pwRun,
@@ -149,6 +188,7 @@ private:
     long Offset = 0;
     long TemporaryOffset = 0;
     const TAMTemporaryEXENode* MadeTemporary = nullptr;
+    const ConvertBackingToTemporaryEXENode* Copy = nullptr;
     int32_t ConstantWord = 0;
     TAMValueSource<TAMIntegerValue>* ComputedInteger = nullptr;
     TAMValueSource<TAMFloatValue>* ComputedFloat = nullptr;
@@ -161,11 +201,21 @@ class TAMCallParameters
 public:
     TAMCallParameters(EXENode** Children, int NumParameters);
 
-    // Pushes every parameter, in order.
-    [[gnu::always_inline]] void Push(EXENode** Children) const
+    // Pushes every parameter, in order. Borrowed, when not null, takes the Object arguments passed in place.
+    [[gnu::always_inline]] void Push(EXENode** Children, TAMBorrowedArguments* Borrowed = nullptr) const
     {
         for (int Index = 0; Index < NumParameters; ++Index)
-            Ways[Index].Push(Children[Index]);
+            Ways[Index].Push(Children[Index], Borrowed, Index);
+    }
+    // Copies the arguments passed in place that the called code may assign (Assigned, TAMParameterBit); BP must
+    // be the caller's frame still.
+    void CopyBorrowed(const TAMBorrowedArguments& Borrowed, uint32_t Assigned) const
+    {
+        for (uint32_t ToCopy = Borrowed.Parameters & Assigned; ToCopy != 0; ToCopy &= ToCopy - 1)
+        {
+            const int Index = __builtin_ctz(ToCopy);
+            Ways[Index].CopyBorrowed(Borrowed.Cells[Index]);
+        }
     }
 
 private:

@@ -659,10 +659,16 @@ public:
     const TAMTemporaryEXENode* GetTemporary() const { return MadeTemporary; }
     // The temporary takes Source's value; returns the temporary.
     BackingTAMObjectClass* Fill(const BackingTAMObjectClass& Source) const;
+    // The source is a variable of the frame that holds the same value as long as the frame runs: a member call
+    // may pass it in place to a member that does not assign the argument, as long as the temporary is not made
+    // (TAMCallParameter).
+    void SetBorrowsSource() { BorrowsSource = true; }
+    bool MayBorrowSource() const { return BorrowsSource; }
 
 private:
     long Offset;
     const TAMTemporaryEXENode* MadeTemporary = nullptr;
+    bool BorrowsSource = false;
 };
 
 // Copies the top N bytes onto the stack.

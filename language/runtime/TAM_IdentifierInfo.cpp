@@ -3,6 +3,7 @@
 #include "language/runtime/TAM_CallNodes.h"
 #include "language/runtime/TAM_Class.h"
 #include "language/runtime/TAM_ClassType.h"
+#include "language/runtime/TAM_DataNodes.h"
 #include "language/runtime/TAM_EXENode.h"
 #include "language/runtime/TAM_Instance.h"
 #include "language/runtime/TAM_StackFrameRecord.h"
@@ -194,6 +195,12 @@ VarIdInfo::VarIdInfo(const TAMType& aType) : IdentifierInfo(decVar)
 void VarIdInfo::GenerateLoad(const TAMGenericPointer& Pointer) const
 {
     GetTAMType().GenerateLoad(Pointer);
+}
+
+void LocalVarIdInfo::LetArgumentCopiesBorrow() const
+{
+    for (ConvertBackingToTemporaryEXENode* Copy : ArgumentCopies)
+        Copy->SetBorrowsSource();
 }
 
 GlobalVarIdInfo::GlobalVarIdInfo(const TAMType& aType) : VarIdInfo(aType), pStoreageLocation(aType.ConstructValue(nullptr))

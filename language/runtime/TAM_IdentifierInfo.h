@@ -18,6 +18,8 @@
 #include "lib/core/HV_Array.h"
 #include "lib/core/HV_List.h"
 
+#include <vector>
+
 // A member slot, member function or member procedure.
 inline bool IsClassMemberCategory(int Category)
 {
@@ -25,6 +27,7 @@ inline bool IsClassMemberCategory(int Category)
 }
 
 class ClassMemberIdInfo;
+class ConvertBackingToTemporaryEXENode;
 class TAMCompileContext;
 
 class IdentifierInfo
@@ -218,6 +221,13 @@ public:
     bool HasValue() const override { return true; }
     bool IsVariable() const override { return true; }
     void GenerateLoad(const TAMGenericPointer& Pointer) const override;
+
+    // Whether code compiled so far may change the variable (an assignment to it).
+    bool IsAssigned() const { return Assigned; }
+    void MarkAssigned() { Assigned = true; }
+
+private:
+    bool Assigned = false;
 };
 
 // A global variable: its value lives in storage of its own from creation until ReleaseStorage or destruction.
@@ -250,6 +260,14 @@ public:
 
     TAMGenericPointer GetAddress() const override { return Pointer; }
 
+    // The copies of a parameter into the temporaries of member calls' arguments. A parameter that its routine
+    // never assigns holds the same object for the whole run of the routine, longer than any of those temporaries:
+    // when its routine is compiled, such a parameter lets the copies pass it to members that do not assign the
+    // argument, in place, without copying it (ConvertBackingToTemporaryEXENode::SetBorrowsSource).
+    void AddArgumentCopy(ConvertBackingToTemporaryEXENode* Copy) { ArgumentCopies.push_back(Copy); }
+    void LetArgumentCopiesBorrow() const;
+
 private:
     TAMGenericPointer Pointer;
+    std::vector<ConvertBackingToTemporaryEXENode*> ArgumentCopies;
 };

@@ -15,10 +15,18 @@
 #include "language/runtime/TAM_Type.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <new>
 
 class BackingTAMObjectClass;
 class TAMTemporaryEXENode;
+
+// The bit of the parameter at Index (from 0, in declaration order) in a set of parameters; the parameters from the
+// 32nd on share the last bit.
+constexpr uint32_t TAMParameterBit(int Index)
+{
+    return Index < 31 ? uint32_t{1} << Index : uint32_t{1} << 31;
+}
 
 // Room for the backing object of any temporary.
 constexpr size_t TAMTemporaryStorageSize = 4 * sizeof(void*);
@@ -67,6 +75,10 @@ public:
     void SetChild(EXENode* aChild) override;
     void Execute() override;
     TAMFramePrefixEXENode* GetFramePrefix() override { return this; }
+    // The parameters (TAMParameterBit) that the routine this prologue opens may assign; all until its compiler
+    // says otherwise.
+    uint32_t GetAssignedParameters() const { return AssignedParameters; }
+    void SetAssignedParameters(uint32_t Parameters) { AssignedParameters = Parameters; }
     // Runs the frame's code as Execute does, but leaves SP where the code left it: for a call, which puts SP back
     // itself.
     [[gnu::always_inline]] void RunAsCalled()
@@ -93,6 +105,7 @@ private:
     // The child is most often the scope's block: run as a statement, without a virtual call.
     TAMStatementChild Body{nullptr};
     TAMTemporaryChain Temporaries;
+    uint32_t AssignedParameters = ~uint32_t{0};
 };
 
 // The code a call runs: the head of a routine's code tree, whose frame prologue runs in the call's own native
@@ -102,6 +115,8 @@ class TAMCalledCode
 public:
     explicit TAMCalledCode(EXENode* aHead) : Head(aHead), Prologue(aHead ? aHead->GetFramePrefix() : nullptr) {}
     EXENode* GetHead() const { return Head; }
+    // The parameters the code may assign (TAMParameterBit); all when it has no prologue of its own.
+    uint32_t GetAssignedParameters() const { return Prologue ? Prologue->GetAssignedParameters() : ~uint32_t{0}; }
     [[gnu::always_inline]] void Run() const
     {
         if (Prologue)

@@ -195,3 +195,61 @@ TEST_F(InstanceLifetimeTest, AnObjectKeptAcrossARecompileLeavesItsIdToTheReopene
     EXPECT_NE(Reopened, Held.GetInstanceVMT());
     EXPECT_EQ(Reopened->GetClass(), TAMGetProgram().FindClass("Node"));
 }
+
+TEST_F(InstanceLifetimeTest, AMemberThatAssignsAnObjectArgumentChangesOnlyItsCallersTemporary)
+{
+    // Relay passes its parameter on without assigning it; Take assigns its own. What Take makes lives in the
+    // temporary of Relay's call as long as the statement of the call runs, and the callers' variables keep their
+    // objects.
+    Write("boxes.tam", R"(class Box;
+    procedure Relay (Item: Object; Id: string);
+    function Take (Item: Object): boolean;
+    procedure Look (Item: Object; Id: string);
+end class Box;
+-----
+var TakenId: string;
+-----
+function Alive (Id: string): boolean;
+    var Found: Object;
+    var Answer: boolean;
+    Answer := true;
+    try
+        Found := GetInstanceFromId (Id);
+    catch (Exception)
+        Answer := false;
+    end try;
+    return Answer;
+end function Alive;
+-----
+function Box.Take (Item: Object): boolean;
+    Item := new Box;
+    TakenId := GetInstanceId (Item);
+    return true;
+end function Box.Take;
+-----
+procedure Box.Look (Item: Object; Id: string);
+    writeln ('look ', GetInstanceId (Item) = Id);
+end procedure Box.Look;
+-----
+procedure Box.Relay (Item: Object; Id: string);
+    Look (Item, Id);
+    writeln ('take ', Take (Item), ' ', Alive (TakenId));
+    writeln ('relay ', GetInstanceId (Item) = Id, ' ', Alive (TakenId));
+    Look (Item, Id);
+end procedure Box.Relay;
+-----
+action Main;
+    var B: Box;
+    var Item: Box;
+    B := new Box;
+    Item := new Box;
+    B.Relay (Item, GetInstanceId (Item));
+    writeln ('main ', Alive (TakenId));
+    B.Relay (Item, GetInstanceId (Item));
+    B.Look (Item, GetInstanceId (Item));
+end action Main;
+)");
+    Compile("uses 'boxes.tam';");
+    EXPECT_EQ(Run("Main"), "look True\ntake True True\nrelay True False\nlook True\nmain False\n"
+                           "look True\ntake True True\nrelay True False\nlook True\nlook True\n");
+}
