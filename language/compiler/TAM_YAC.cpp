@@ -5,6 +5,7 @@
 #include "language/compiler/TAM_YACTokens.h"
 #include "language/runtime/TAM_CompilerErrorException.h"
 #include "lib/core/HV_Debug.h"
+#include "lib/core/HV_ScopeGuard.h"
 #include "lib/core/HV_StringSubroutines.h"
 
 #include <algorithm>
@@ -176,158 +177,154 @@ ASTNode* YaccParser::Parse(int Goal)
     bool HaveLookahead = true;
     ASTNode* Unpushed = nullptr;   // the node of a reduction between the stack and its push
 
-    try
-    {
-        PushState(0, TAMParserValue());
-        // The depth and the state on top are kept in registers: each step's look-ups start from them at once.
-        // The members the clean-up reads are kept in step with every change.
-        int Sp = Depth;
-        int State = 0;
-        for (;;)
-        {
-            if (const int Nonterminal = KeptBy[State]; Nonterminal >= 0)
-            {
-                KeepSymbol(Values[Sp - 1]);
-                State = Goto(T, Nonterminal, States[Sp - 2]);
-                States[Sp - 1] = static_cast<int16_t>(State);
-                continue;
-            }
-            int Action;
-            int N = T.Pact[State];
-            if (N == T.PactNinf)
-                Action = -DefaultReductions[State];
-            else
-            {
-                if (!HaveLookahead)
-                {
-                    LookaheadToken = Scanner.ReadToken();
-                    if (LookaheadToken == 0)
-                        LookaheadToken = tokEndOfInput;
-                    Symbol = TranslateToken(T, LookaheadToken);
-                    HaveLookahead = true;
-                }
-                N += Symbol;
-                if (N < 0 or N > T.Last or T.Check[N] != Symbol)
-                    Action = -DefaultReductions[State];
-                else
-                    Action = T.Table[N] == T.TableNinf ? 0 : T.Table[N];
-            }
-            if (Action > 0)
-            {
-                if (Sp >= MaxStackDepth)
-                    RaiseStackOverflow();
-                State = Action;
-                States[Sp] = static_cast<int16_t>(State);
-                new (&Values[Sp]) TAMParserValue(TokenValue);
-                Depth = ++Sp;
-                HaveLookahead = false;
-                continue;
-            }
-
-            if (Action == 0)
-            {
-                // No action for the lookahead: pop to the innermost state that can shift the error token. The
-                // state reached by that shift reduces an error alternative, which raises its error.
-                for (;;)
-                {
-                    if (Depth == 0)
-                    {
-                        int Line, Column;
-                        Scanner.GetCurrentPosition(Line, Column);
-                        TAMRaiseCompilerError(5, Line, Column);
-                    }
-                    const int Top = States[Depth - 1];
-                    const int E = T.Pact[Top] + ErrorSymbol;
-                    if (T.Pact[Top] != T.PactNinf and E >= 0 and E <= T.Last and T.Check[E] == ErrorSymbol and
-                        T.Table[E] > 0)
-                    {
-                        PushState(T.Table[E], TAMParserValue());
-                        break;
-                    }
-                    --Depth;
-                    DeleteNode(Values[Depth].Node);
-                    Values[Depth].Node = nullptr;
-                }
-                Sp = Depth;
-                State = States[Sp - 1];
-                continue;
-            }
-
-            const int Rule = -Action;
-            const DriverTables::Rule& R = Rules[Rule];
-            if (R.KeepsSymbol)
-            {
-                KeepSymbol(Values[Sp - 1]);
-                State = Goto(T, R.Nonterminal, States[Sp - 2]);
-                States[Sp - 1] = static_cast<int16_t>(State);
-                continue;
-            }
-
-            // The result node starts as the first symbol's; the action sees the rule's symbols still on the stack.
-            const int Length = R.Length;
-            TAMParserValue* const Top = &Values[Sp - 1];
-            TAMParserValue* const First = Top + 1 - Length;
-            const int SpanEnd = Top->SourceEnd;
-            TAMParserValue Result;
-            bool FirstPending = false;
-            if (Length > 0)
-            {
-                Result.Node = First->Node;
-                FirstPending = First->Node == nullptr and First->PendingToken != 0;
-            }
-            RunGrammarAction(Rule, Top, Result);
-            ASTNode* Node = Result.Node;
-            int PendingToken = 0;
-            if (Node == nullptr and FirstPending)
-            {
-                // The result is the first symbol's, as the action left it: its node if the action made it, still
-                // pending if not, nothing if the action dropped it.
-                Node = First->Node;
-                PendingToken = First->PendingToken;
-            }
-
-            if (R.IsStart)
-            {
-                // The goal's construct is the result; the other entries of the start rule hold no nodes.
-                Depth = 0;
-                return Node;
-            }
-
-            // The symbols of the rule are off the stack; their nodes are in the result's tree or deleted. The
-            // result takes the first symbol's entry, which already holds its start and, for a node still to be
-            // made, its position; an empty rule pushes an entry of its own.
-            Sp -= Length;
-            Depth = Sp;
-            State = Goto(T, R.Nonterminal, States[Sp - 1]);
-            if (Length > 0)
-            {
-                First->Node = Node;
-                First->SourceEnd = SpanEnd;
-                First->PendingToken = PendingToken;
-                First->SpanGiven = PendingToken != 0;
-                if (Node != nullptr)
-                    Node->SetSourceSpan(First->SourceStart, SpanEnd);
-                States[Sp] = static_cast<int16_t>(State);
-                Depth = ++Sp;
-                continue;
-            }
-            Result.Node = Node;
-            Result.SourceStart = Result.SourceEnd = SpanEnd;
-            if (Node != nullptr)
-                Node->SetSourceSpan(SpanEnd, SpanEnd);
-            Unpushed = Node;
-            PushState(State, Result);
-            Unpushed = nullptr;
-            Sp = Depth;
-        }
-    }
-    catch (...)
-    {
+    // A failure leaves no node behind: the lookahead's, the one between a reduction and its push, the stack's.
+    const auto DeleteNodesOnFailure = HVOnUnwinding([&] {
         DeleteNode(Unpushed);
         if (HaveLookahead)
             DeleteNode(TokenValue.Node);
         DeleteStackNodes();
-        throw;
+    });
+    PushState(0, TAMParserValue());
+    // The depth and the state on top are kept in registers: each step's look-ups start from them at once.
+    // The members the clean-up reads are kept in step with every change.
+    int Sp = Depth;
+    int State = 0;
+    for (;;)
+    {
+        if (const int Nonterminal = KeptBy[State]; Nonterminal >= 0)
+        {
+            KeepSymbol(Values[Sp - 1]);
+            State = Goto(T, Nonterminal, States[Sp - 2]);
+            States[Sp - 1] = static_cast<int16_t>(State);
+            continue;
+        }
+        int Action;
+        int N = T.Pact[State];
+        if (N == T.PactNinf)
+            Action = -DefaultReductions[State];
+        else
+        {
+            if (!HaveLookahead)
+            {
+                LookaheadToken = Scanner.ReadToken();
+                if (LookaheadToken == 0)
+                    LookaheadToken = tokEndOfInput;
+                Symbol = TranslateToken(T, LookaheadToken);
+                HaveLookahead = true;
+            }
+            N += Symbol;
+            if (N < 0 or N > T.Last or T.Check[N] != Symbol)
+                Action = -DefaultReductions[State];
+            else
+                Action = T.Table[N] == T.TableNinf ? 0 : T.Table[N];
+        }
+        if (Action > 0)
+        {
+            if (Sp >= MaxStackDepth)
+                RaiseStackOverflow();
+            State = Action;
+            States[Sp] = static_cast<int16_t>(State);
+            new (&Values[Sp]) TAMParserValue(TokenValue);
+            Depth = ++Sp;
+            HaveLookahead = false;
+            continue;
+        }
+
+        if (Action == 0)
+        {
+            // No action for the lookahead: pop to the innermost state that can shift the error token. The
+            // state reached by that shift reduces an error alternative, which raises its error.
+            for (;;)
+            {
+                if (Depth == 0)
+                {
+                    int Line, Column;
+                    Scanner.GetCurrentPosition(Line, Column);
+                    TAMRaiseCompilerError(5, Line, Column);
+                }
+                const int Top = States[Depth - 1];
+                const int E = T.Pact[Top] + ErrorSymbol;
+                if (T.Pact[Top] != T.PactNinf and E >= 0 and E <= T.Last and T.Check[E] == ErrorSymbol and
+                    T.Table[E] > 0)
+                {
+                    PushState(T.Table[E], TAMParserValue());
+                    break;
+                }
+                --Depth;
+                DeleteNode(Values[Depth].Node);
+                Values[Depth].Node = nullptr;
+            }
+            Sp = Depth;
+            State = States[Sp - 1];
+            continue;
+        }
+
+        const int Rule = -Action;
+        const DriverTables::Rule& R = Rules[Rule];
+        if (R.KeepsSymbol)
+        {
+            KeepSymbol(Values[Sp - 1]);
+            State = Goto(T, R.Nonterminal, States[Sp - 2]);
+            States[Sp - 1] = static_cast<int16_t>(State);
+            continue;
+        }
+
+        // The result node starts as the first symbol's; the action sees the rule's symbols still on the stack.
+        const int Length = R.Length;
+        TAMParserValue* const Top = &Values[Sp - 1];
+        TAMParserValue* const First = Top + 1 - Length;
+        const int SpanEnd = Top->SourceEnd;
+        TAMParserValue Result;
+        bool FirstPending = false;
+        if (Length > 0)
+        {
+            Result.Node = First->Node;
+            FirstPending = First->Node == nullptr and First->PendingToken != 0;
+        }
+        RunGrammarAction(Rule, Top, Result);
+        ASTNode* Node = Result.Node;
+        int PendingToken = 0;
+        if (Node == nullptr and FirstPending)
+        {
+            // The result is the first symbol's, as the action left it: its node if the action made it, still
+            // pending if not, nothing if the action dropped it.
+            Node = First->Node;
+            PendingToken = First->PendingToken;
+        }
+
+        if (R.IsStart)
+        {
+            // The goal's construct is the result; the other entries of the start rule hold no nodes.
+            Depth = 0;
+            return Node;
+        }
+
+        // The symbols of the rule are off the stack; their nodes are in the result's tree or deleted. The
+        // result takes the first symbol's entry, which already holds its start and, for a node still to be
+        // made, its position; an empty rule pushes an entry of its own.
+        Sp -= Length;
+        Depth = Sp;
+        State = Goto(T, R.Nonterminal, States[Sp - 1]);
+        if (Length > 0)
+        {
+            First->Node = Node;
+            First->SourceEnd = SpanEnd;
+            First->PendingToken = PendingToken;
+            First->SpanGiven = PendingToken != 0;
+            if (Node != nullptr)
+                Node->SetSourceSpan(First->SourceStart, SpanEnd);
+            States[Sp] = static_cast<int16_t>(State);
+            Depth = ++Sp;
+            continue;
+        }
+        Result.Node = Node;
+        Result.SourceStart = Result.SourceEnd = SpanEnd;
+        if (Node != nullptr)
+            Node->SetSourceSpan(SpanEnd, SpanEnd);
+        Unpushed = Node;
+        PushState(State, Result);
+        Unpushed = nullptr;
+        Sp = Depth;
     }
 }
 
