@@ -1,7 +1,7 @@
 // The workbench's application shell: its metrics, its application object, the personality that picks its plug-ins,
 // and the main-menu and about-box plug-ins it specialises. The framework runs the stages, the main window and the
-// loops; the workbench's own start-up (TAMGUI_Startup.h) and main window content (TAMGUI_ViewManagerGlyph.h) hook
-// into the stages.
+// loops; the workbench's own start-up (TAMGUI_ProcessCommandStreamProgressDialogBox.h, named for the progress box
+// under which it compiles the model) and main window content (TAMGUI_ViewManagerGlyph.h) hook into the stages.
 //
 // The one object of each class is defined by the program (workbench/TAMGUI_Main.cpp), not here, so that tests can
 // link this library with their own application.
