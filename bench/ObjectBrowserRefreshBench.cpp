@@ -6,9 +6,9 @@
 //   units     the same with the pane on the list itself: one row per unit;
 //   open      the pane moving from the facility to the list, laid out.
 // The units first have no name, so the example model names each by its place in the list ("Emission unit 4"),
-// which it finds by walking the list: that part of the cost is the model's and grows with the square of the
-// units. Then every unit is given a name, as a user gives them, and the list grows on to 100,000 with named units:
-// what remains is the workbench's own.
+// numbering the list in one walk after each change: that part of the cost is the model's. Then every unit is given
+// a name, as a user gives them, and the list grows on to 100,000 with named units: what remains is the workbench's
+// own.
 // Each figure is the median of several rounds, in milliseconds. It judges nothing.
 // Run from a copy of examples/ (bench/object-browser-bench.sh does so). Arguments, when given, replace the counts
 // of unnamed and named units: "-" separates the two, as in 100 1000 - 10000.
