@@ -2,16 +2,11 @@
 
 #include "lib/core/HV_Debug.h"
 #include "lib/core/HV_Exception.h"
+#include "lib/core/HV_InstalledService.h"
 
 namespace
 {
-TAMCompilerServices* InstalledServices = nullptr;
-
-TAMCompilerServices& DefaultServices()
-{
-    static TAMCompilerServices Default;
-    return Default;
-}
+HVInstalledService<TAMCompilerServices> InstalledServices;
 }
 
 TAMCompilerServices::~TAMCompilerServices() = default;
@@ -28,14 +23,12 @@ EXENode* TAMCompilerServices::CompileSlotSource(const HVString&, TAMClassInfo*, 
     throw HVException("No compiler", "This program has no compiler for slot sources.");
 }
 
-TAMCompilerServices* TAMInstallCompilerServices(TAMCompilerServices* Services)
+TAMCompilerServices* TAMInstallCompilerServices(TAMCompilerServices* Installed)
 {
-    TAMCompilerServices* Previous = InstalledServices;
-    InstalledServices = Services;
-    return Previous;
+    return InstalledServices.Install(Installed);
 }
 
 TAMCompilerServices& TAMGetCompilerServices()
 {
-    return InstalledServices ? *InstalledServices : DefaultServices();
+    return InstalledServices.Get();
 }

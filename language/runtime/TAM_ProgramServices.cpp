@@ -3,16 +3,11 @@
 #include "lib/core/HV_Debug.h"
 #include "lib/core/HV_Exception.h"
 #include "lib/core/HV_FileName.h"
+#include "lib/core/HV_InstalledService.h"
 
 namespace
 {
-TAMProgramServices* InstalledServices = nullptr;
-
-TAMProgramServices& DefaultServices()
-{
-    static TAMProgramServices Default;
-    return Default;
-}
+HVInstalledService<TAMProgramServices> InstalledServices;
 
 [[noreturn]] void RefuseStateFile(const char* Activity, const HVFileName& Name)
 {
@@ -50,14 +45,12 @@ void TAMProgramServices::ProcessCommandsFromFile(const HVFileName& Name, bool)
     RefuseStateFile("load", Name);
 }
 
-TAMProgramServices* TAMInstallProgramServices(TAMProgramServices* Services)
+TAMProgramServices* TAMInstallProgramServices(TAMProgramServices* Installed)
 {
-    TAMProgramServices* Previous = InstalledServices;
-    InstalledServices = Services;
-    return Previous;
+    return InstalledServices.Install(Installed);
 }
 
 TAMProgramServices& TAMGetProgramServices()
 {
-    return InstalledServices ? *InstalledServices : DefaultServices();
+    return InstalledServices.Get();
 }

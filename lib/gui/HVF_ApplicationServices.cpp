@@ -5,16 +5,11 @@
 #include "lib/core/HV_Debug.h"
 #include "lib/core/HV_ErrorReport.h"
 #include "lib/core/HV_Exception.h"
+#include "lib/core/HV_InstalledService.h"
 
 namespace {
 
-HVFApplicationServices* InstalledServices = nullptr;
-
-HVFApplicationServices& DefaultServices()
-{
-    static HVFApplicationServices Default;
-    return Default;
-}
+HVInstalledService<HVFApplicationServices> InstalledServices;
 
 } // namespace
 
@@ -114,16 +109,14 @@ void HVFApplicationServices::ShowErrorMessageBox(const HVString& Title, const HV
     HVReportError(GetApplicationName() + ": " + Title, Message, rlError);
 }
 
-HVFApplicationServices* HVFInstallApplicationServices(HVFApplicationServices* Services)
+HVFApplicationServices* HVFInstallApplicationServices(HVFApplicationServices* Installed)
 {
-    HVFApplicationServices* Previous = InstalledServices;
-    InstalledServices = Services;
-    return Previous;
+    return InstalledServices.Install(Installed);
 }
 
 HVFApplicationServices& HVFGetApplicationServices()
 {
-    return InstalledServices ? *InstalledServices : DefaultServices();
+    return InstalledServices.Get();
 }
 
 HVString HVFGetApplicationName()
