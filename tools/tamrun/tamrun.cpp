@@ -2,22 +2,18 @@
 // workbench does at start-up but without a user interface; with --state the case in FILE is opened before the
 // action, with --save the case is saved into FILE after it. What the language writes goes to standard output; a
 // compile, run-time or command error is printed with its number and where it occurred on standard error, and the
-// exit code is 1. Exit code 0 means the action ran to its end (and the case was saved).
+// exit code is 1; so is any other failure, what the libraries report on the way, and a cancellation. Exit code 0 means the action ran to its end (and the case was saved).
 #include "language/compiler/TAM_ProcessTAMCommandStream.h"
 #include "language/compiler/TAM_Program.h"
 #include "language/compiler/TAM_RuntimeLibrary.h"
 #include "language/compiler/TAM_UnitNodes.h"
-#include "language/runtime/TAM_CompilerErrorException.h"
 #include "language/runtime/TAM_CoreServices.h"
 #include "language/runtime/TAM_Report.h"
 #include "lib/core/HVLOW_WIN_Core.h"
-#include "lib/core/HV_CancelCurrentOperationException.h"
 #include "lib/core/HV_Debug.h"
-#include "lib/core/HV_ErrorReport.h"
-#include "lib/core/HV_Exception.h"
 #include "lib/core/HV_FileName.h"
 #include "lib/core/HV_StreamSink.h"
-#include "lib/core/HV_StringStream.h"
+#include "tools/support/CommandLineTool.h"
 
 #include <cstdio>
 #include <cstring>
@@ -40,17 +36,6 @@ public:
 private:
     std::FILE* Stream;
 };
-
-void WriteError(const HVString& Text)
-{
-    std::fwrite(Text.GetChars(), 1, static_cast<size_t>(Text.GetLength()), stderr);
-    std::fflush(stderr);
-}
-
-void ShowFragmentError(const HVString& Title, const HVString& Message)
-{
-    WriteError(Title + "\n" + Message);
-}
 }
 
 int main(int argc, char** argv)
@@ -58,7 +43,7 @@ int main(int argc, char** argv)
     // The run-time library and the units database are resources of this program.
     HVLOW_WIN_SetProgramInstanceHandle(GetModuleHandleA(nullptr));
     HVSetBadAssertMode(3);
-    HVSetReportErrorFunction(HVLogReport);
+    HVTOOL_ReportErrorsOnStandardError();
     // The bytes as the program writes them: no line-end conversion.
     _setmode(_fileno(stdout), _O_BINARY);
     _setmode(_fileno(stderr), _O_BINARY);
@@ -74,17 +59,14 @@ int main(int argc, char** argv)
             break;
     if (argc - Next != 2)
     {
-        WriteError("usage: tamrun [--state FILE] [--save FILE] PROGRAM.gam ACTION\n");
+        HVTOOL_WriteError("usage: tamrun [--state FILE] [--save FILE] PROGRAM.gam ACTION\n");
         return 1;
     }
     const char* ProgramList = argv[Next];
     const char* Action = argv[Next + 1];
     const HVStreamSink Output(new StandardStreamSink(stdout));
     TAMSetOutputSink(Output);
-    TAMSetCodeFragmentErrorCallback(&ShowFragmentError);
-    int ExitCode = 0;
-    try
-    {
+    const int ExitCode = HVTOOL_RunSayingWhyItFails("tamrun", [&] {
         TAMLoadUnitsDatabase();
         TAMInitRuntimeLibrary();
         TAMRegisterUserOptionHooks();
@@ -97,23 +79,8 @@ int main(int argc, char** argv)
         Program.ExecuteAction(Action);
         if (SaveFile)
             Program.SaveStateToFile(HVFileName(SaveFile));
-    }
-    catch (const TAMCompilerErrorException& Error)
-    {
-        HVStringStream Text;
-        TAMGetProgram().WriteErrorReport(Text, Error);
-        WriteError(Text);
-        ExitCode = 1;
-    }
-    catch (const HVException& Error)
-    {
-        WriteError(" " + Error.GetTitle() + "\n\n" + Error.GetMessage() + "\n");
-        ExitCode = 1;
-    }
-    catch (const HVCancelCurrentOperationException&)
-    {
-        ExitCode = 1;
-    }
+        return 0;
+    });
     TAMGetOutputFormatter().Flush();
     return ExitCode;
 }

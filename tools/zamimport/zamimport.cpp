@@ -9,50 +9,22 @@
 #include "language/compiler/TAM_RuntimeLibrary.h"
 #include "language/compiler/TAM_UnitNodes.h"
 #include "language/runtime/TAM_Class.h"
-#include "language/runtime/TAM_CompilerErrorException.h"
 #include "language/runtime/TAM_CoreServices.h"
 #include "language/runtime/TAM_Instance.h"
 #include "lib/core/HVLOW_WIN_Core.h"
-#include "lib/core/HV_CancelCurrentOperationException.h"
 #include "lib/core/HV_Debug.h"
-#include "lib/core/HV_ErrorReport.h"
 #include "lib/core/HV_Exception.h"
 #include "lib/core/HV_FileName.h"
-#include "lib/core/HV_StringStream.h"
+#include "tools/support/CommandLineTool.h"
 
 #include <cstdio>
 #include <cstring>
-#include <exception>
-
-namespace
-{
-void WriteError(const HVString& Text)
-{
-    std::fwrite(Text.GetChars(), 1, static_cast<size_t>(Text.GetLength()), stderr);
-    std::fflush(stderr);
-}
-
-// An error the libraries report and go on from (or stop after, with a cancellation): in the debug log, which no
-// one reads here, and on standard error.
-void ReportToStandardError(const HVException& Error, ReportErrorLevelType Level)
-{
-    HVLogReport(Error, Level);
-    WriteError(HVString(Level == rlWarning ? "Warning: " : "Error: ") + Error.GetTitle() + "\n\n" +
-               Error.GetMessage() + "\n");
-}
-
-void ShowFragmentError(const HVString& Title, const HVString& Message)
-{
-    WriteError(Title + "\n" + Message + "\n");
-}
-}
 
 int main(int argc, char** argv)
 {
     HVLOW_WIN_SetProgramInstanceHandle(GetModuleHandleA(nullptr));
     HVSetBadAssertMode(3);
-    HVSetReportErrorFunction(ReportToStandardError);
-    TAMSetCodeFragmentErrorCallback(&ShowFragmentError);
+    HVTOOL_ReportErrorsOnStandardError();
     const char* StateFile = nullptr;
     const char* ExportID = nullptr;
     int Next = 1;
@@ -65,11 +37,10 @@ int main(int argc, char** argv)
             break;
     if (argc - Next != 2)
     {
-        WriteError("usage: zamimport [--state FILE] [--export ID] PROGRAM.gam FILE.zam\n");
+        HVTOOL_WriteError("usage: zamimport [--state FILE] [--export ID] PROGRAM.gam FILE.zam\n");
         return 1;
     }
-    try
-    {
+    return HVTOOL_RunSayingWhyItFails("zamimport", [&] {
         TAMLoadUnitsDatabase();
         TAMInitRuntimeLibrary();
         TAMRegisterUserOptionHooks();
@@ -92,25 +63,5 @@ int main(int argc, char** argv)
         const HVString Line = Root.IsUndefined() ? HVString("(Undefined)\n") : Root.GetClassInfo()->GetName() + "\n";
         std::fwrite(Line.GetChars(), 1, static_cast<size_t>(Line.GetLength()), stdout);
         return 0;
-    }
-    catch (const TAMCompilerErrorException& Error)
-    {
-        HVStringStream Text;
-        TAMGetProgram().WriteErrorReport(Text, Error);
-        WriteError(Text);
-    }
-    catch (const HVException& Error)
-    {
-        WriteError(" " + Error.GetTitle() + "\n\n" + Error.GetMessage() + "\n");
-    }
-    catch (const HVCancelCurrentOperationException&)
-    {
-        // What made the operation stop was reported above, when anything reported it.
-        WriteError("zamimport: the operation was cancelled.\n");
-    }
-    catch (const std::exception& Error)
-    {
-        WriteError(HVString("zamimport: ") + Error.what() + "\n");
-    }
-    return 1;
+    });
 }
