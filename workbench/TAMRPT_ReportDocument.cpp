@@ -230,12 +230,10 @@ HVXTR_Stylesheet TAMRPT_GetReportStylesheet()
     if (not Stylesheet)
     {
         HVXTR_Stylesheet Built = HVRPT_CreateFormattingStylesheet(HVRPT_FormattingStylesheetOptions());
-        Built.AddRule(new TAMRPT_Rule_Object);
-        Built.AddRule(new TAMRPT_Rule_Slot);
-        Built.AddRule(new TAMRPT_Rule_ExampleTextSlot);
+        Built.AddRules<TAMRPT_Rule_Object, TAMRPT_Rule_Slot, TAMRPT_Rule_ExampleTextSlot>();
         for (const char* Name :
              {"tam_button", "tam_objectpath", "tam_objectname", "tam_slotname", "tam_window", "tam_pane", "tam_filename"})
-            Built.AddRule(new TAMRPT_Rule_InterfaceText(Name));
+            Built.AddRule(std::make_unique<TAMRPT_Rule_InterfaceText>(Name));
         Stylesheet = std::make_unique<HVXTR_Stylesheet>(Built);
     }
     return *Stylesheet;

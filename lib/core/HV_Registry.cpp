@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 
 // ---- Item classes --------------------------------------------------------------------------------------------------
 
@@ -143,16 +144,15 @@ bool HVRegistryFolder::IsSubFolder(const HVString& Key) const
     return Item and typeid(*Item) == typeid(HVRegistryFolder);
 }
 
-void HVRegistryFolder::Insert(const HVString& Key, HVRegistryItem* Item)
+void HVRegistryFolder::Insert(const HVString& Key, std::unique_ptr<HVRegistryItem> Item)
 {
-    std::unique_ptr<HVRegistryItem> Owned(Item);
     const bool AlreadyExisted = DoesExist(Key);
     HVAssert(not AlreadyExisted);
     if (AlreadyExisted)
         Remove(Key);   // the newer item takes the key, as a map would store it
     if (not Entries)
         Entries = std::make_unique<EntryTable>();
-    Entries->Insert(Key, std::move(Owned));
+    Entries->Insert(Key, std::move(Item));
 }
 
 void HVRegistryFolder::Remove(const HVString& Key)
@@ -170,9 +170,10 @@ void HVRegistryFolder::Clear()
 
 HVRegistryFolder* HVRegistryFolder::CreateSubFolder(const HVString& Key)
 {
-    auto* Folder = new HVRegistryFolder;
-    Insert(Key, Folder);
-    return Folder;
+    auto Folder = std::make_unique<HVRegistryFolder>();
+    HVRegistryFolder* Created = Folder.get();
+    Insert(Key, std::move(Folder));
+    return Created;
 }
 
 HVRegistryFolder* HVRegistryFolder::GetOrCreateSubFolder(const HVString& Key)
@@ -245,9 +246,10 @@ HVBinaryDataRegistryItem& BinaryDataItem(HVRegistryFolder& Folder, const HVStrin
             return *static_cast<HVBinaryDataRegistryItem*>(Item);
         Folder.Remove(Key);
     }
-    auto* Item = new HVBinaryDataRegistryItem;
-    Folder.Insert(Key, Item);
-    return *Item;
+    auto Item = std::make_unique<HVBinaryDataRegistryItem>();
+    HVBinaryDataRegistryItem& Created = *Item;
+    Folder.Insert(Key, std::move(Item));
+    return Created;
 }
 
 } // namespace
@@ -313,8 +315,8 @@ void HVRegistryFolder::ReadEntries(HVBinaryStreamParser& Parser, int Depth)
         Parser >> Key >> ItemClassId;
         if (DoesExist(Key))
             HVThrowRegistryReadError("The stored registry folder holds the key " + Quoted(Key) + " twice.");
-        HVAutoPtr<HVRegistryItem> Item(HVCreateRegistryItem(ItemClassId));
-        if (Item.IsNull())
+        std::unique_ptr<HVRegistryItem> Item(HVCreateRegistryItem(ItemClassId));
+        if (not Item)
             HVThrowRegistryReadError("The stored registry entry " + Quoted(Key) + " has the unknown item class " +
                                      HVString(std::to_string(ItemClassId).c_str()) + ".");
         if (typeid(*Item) == typeid(HVRegistryFolder))
@@ -331,7 +333,7 @@ void HVRegistryFolder::ReadEntries(HVBinaryStreamParser& Parser, int Depth)
                 throw;
             }
         }
-        Insert(Key, Item.Release());
+        Insert(Key, std::move(Item));
     }
 }
 

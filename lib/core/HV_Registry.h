@@ -79,8 +79,8 @@ public:
     HVRegistryItem* GetItem(const HVString& Key) const;
     // An item exists under Key and is a folder.
     bool IsSubFolder(const HVString& Key) const;
-    // Takes ownership of Item and stores it under Key, which must be new ("not AlreadyExisted").
-    void Insert(const HVString& Key, HVRegistryItem* Item);
+    // Stores Item under Key, which must be new ("not AlreadyExisted").
+    void Insert(const HVString& Key, std::unique_ptr<HVRegistryItem> Item);
     // Deletes the item under Key, which must exist ("DoesExist (Key)").
     void Remove(const HVString& Key);
     // Deletes every item; the folder is empty afterwards.
@@ -164,7 +164,7 @@ void HVRegistryFolder::SetValue(const HVString& Key, const typename ItemClass::V
         }
         Remove(Key);
     }
-    Insert(Key, new ItemClass(Value));
+    Insert(Key, std::make_unique<ItemClass>(Value));
 }
 
 template <class ItemClass>

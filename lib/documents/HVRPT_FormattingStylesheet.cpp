@@ -11,6 +11,7 @@
 #include "lib/documents/HVXTR_Rule_Comment.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -61,55 +62,24 @@ bool HVRPT_Rule_PushOptions::Matches(const HVXTR_RuleContext&) const
 void HVRPT_Rule_PushOptions::Apply(HVXTR_RuleContext& Context)
 {
     CheckNestingDepth(Context.GetTree());
-    Context.PushAdditionalInfo(new HVRPT_FormattingStylesheetOptions(Options));
-    Context.PushAdditionalInfo(new HVRPT_StandardOptions);
+    Context.PushAdditionalInfo(std::make_unique<HVRPT_FormattingStylesheetOptions>(Options));
+    Context.PushAdditionalInfo(std::make_unique<HVRPT_StandardOptions>());
 }
 
 HVXTR_Stylesheet HVRPT_CreateFormattingStylesheet(const HVRPT_FormattingStylesheetOptions& Options)
 {
     HVXTR_Stylesheet Stylesheet;
     // Rules of equal priority are tried in the reverse order of this list.
-    Stylesheet.AddRule(new HVRPT_Rule_PushOptions(Options));
-    Stylesheet.AddRule(new HVRPT_Rule_Root);
-    Stylesheet.AddRule(new HVXTR_Rule_Comment);
-    Stylesheet.AddRule(new HVRPT_Rule_Para);
-    Stylesheet.AddRule(new HVRPT_Rule_Table);
-    Stylesheet.AddRule(new HVRPT_Rule_TableHeader);
-    Stylesheet.AddRule(new HVRPT_Rule_TableColumnHeader);
-    Stylesheet.AddRule(new HVRPT_Rule_TableRow);
-    Stylesheet.AddRule(new HVRPT_Rule_TableCell);
-    Stylesheet.AddRule(new HVRPT_Rule_OrderedList);
-    Stylesheet.AddRule(new HVRPT_Rule_UnorderedList);
-    Stylesheet.AddRule(new HVRPT_Rule_ListItem);
-    Stylesheet.AddRule(new HVRPT_Rule_Para_FirstListItemMode);
-    Stylesheet.AddRule(new HVRPT_Rule_Caption);
-    Stylesheet.AddRule(new HVRPT_Rule_Exhibit);
-    Stylesheet.AddRule(new HVRPT_Rule_HVFO_Raw_Codes);
-    Stylesheet.AddRule(new HVRPT_Rule_CaptionTitle);
-    Stylesheet.AddRule(new HVRPT_Rule_Note);
-    Stylesheet.AddRule(new HVRPT_Rule_Pre);
-    Stylesheet.AddRule(new HVRPT_Rule_DocumentSection);
-    Stylesheet.AddRule(new HVRPT_Rule_ChapterSection);
-    Stylesheet.AddRule(new HVRPT_Rule_OtherSections);
-    Stylesheet.AddRule(new HVRPT_Rule_Bold);
-    Stylesheet.AddRule(new HVRPT_Rule_Italic);
-    Stylesheet.AddRule(new HVRPT_Rule_Underline);
-    Stylesheet.AddRule(new HVRPT_Rule_Superscript);
-    Stylesheet.AddRule(new HVRPT_Rule_Subscript);
-    Stylesheet.AddRule(new HVRPT_Rule_Img);
-    Stylesheet.AddRule(new HVRPT_Rule_Picture);
-    Stylesheet.AddRule(new HVRPT_Rule_Symbol);
-    Stylesheet.AddRule(new HVRPT_Rule_IRef);
-    Stylesheet.AddRule(new HVRPT_Rule_Link);
-    Stylesheet.AddRule(new HVRPT_Rule_FileText);
-    Stylesheet.AddRule(new HVRPT_Rule_TermText);
-    Stylesheet.AddRule(new HVRPT_Rule_KeyText);
-    Stylesheet.AddRule(new HVRPT_Rule_MenuText);
-    Stylesheet.AddRule(new HVRPT_Rule_MenuShortcut);
-    Stylesheet.AddRule(new HVRPT_Rule_Linebreak);
-    Stylesheet.AddRule(new HVRPT_Rule_CommandInput);
-    Stylesheet.AddRule(new HVRPT_Rule_CommandPrompt);
-    Stylesheet.AddRule(new HVRPT_Rule_CommandOutput);
-    Stylesheet.AddRule(new HVRPT_Rule_CommandParam);
+    Stylesheet.AddRule(std::make_unique<HVRPT_Rule_PushOptions>(Options));
+    Stylesheet.AddRules<
+        HVRPT_Rule_Root, HVXTR_Rule_Comment, HVRPT_Rule_Para, HVRPT_Rule_Table, HVRPT_Rule_TableHeader,
+        HVRPT_Rule_TableColumnHeader, HVRPT_Rule_TableRow, HVRPT_Rule_TableCell, HVRPT_Rule_OrderedList,
+        HVRPT_Rule_UnorderedList, HVRPT_Rule_ListItem, HVRPT_Rule_Para_FirstListItemMode, HVRPT_Rule_Caption,
+        HVRPT_Rule_Exhibit, HVRPT_Rule_HVFO_Raw_Codes, HVRPT_Rule_CaptionTitle, HVRPT_Rule_Note, HVRPT_Rule_Pre,
+        HVRPT_Rule_DocumentSection, HVRPT_Rule_ChapterSection, HVRPT_Rule_OtherSections, HVRPT_Rule_Bold,
+        HVRPT_Rule_Italic, HVRPT_Rule_Underline, HVRPT_Rule_Superscript, HVRPT_Rule_Subscript, HVRPT_Rule_Img,
+        HVRPT_Rule_Picture, HVRPT_Rule_Symbol, HVRPT_Rule_IRef, HVRPT_Rule_Link, HVRPT_Rule_FileText,
+        HVRPT_Rule_TermText, HVRPT_Rule_KeyText, HVRPT_Rule_MenuText, HVRPT_Rule_MenuShortcut, HVRPT_Rule_Linebreak,
+        HVRPT_Rule_CommandInput, HVRPT_Rule_CommandPrompt, HVRPT_Rule_CommandOutput, HVRPT_Rule_CommandParam>();
     return Stylesheet;
 }

@@ -57,7 +57,7 @@ void HVRPT_Rule_IRef::Apply(HVXTR_RuleContext& Context)
         return;
     }
     // The target may come later in the document: the reference is written once every id is known.
-    Context.AddFixup(new HVXTR_RuleContext_Fixup_InsetIdRef(HVRPT_GetAttribute(Reference, "target")));
+    Context.AddFixup(std::make_unique<HVXTR_RuleContext_Fixup_InsetIdRef>(HVRPT_GetAttribute(Reference, "target")));
 }
 
 void HVRPT_Rule_Img::Apply(HVXTR_RuleContext& Context)

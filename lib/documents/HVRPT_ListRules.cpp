@@ -76,7 +76,7 @@ long HVRPT_GetFirstListItemMode()
 template <class Derived>
 void HVRPT_ListRule<Derived>::Apply(HVXTR_RuleContext& Context)
 {
-    Context.PushAdditionalInfo(new HVRPT_ListContext(GetItemLabel()));
+    Context.PushAdditionalInfo(std::make_unique<HVRPT_ListContext>(GetItemLabel()));
     const HVString Id = HVRPT_GetAttribute(*Context.GetCurrentNode(), "id");
     if (Id.IsNotNull())
         Context.Output("<hvfo_blockgroup id='" + HVRPT_Escape(Id) + "'>");

@@ -247,7 +247,7 @@ void WriteContentsSection(HVXTR_RuleContext& Context)
     SectionHeading Heading;
     Heading.Title = Title;
     WriteChapterHeadingParagraph(Context, Heading);
-    Context.AddFixup(new HVXTR_RuleContext_Fixup_StringReference(srTableOfContents));
+    Context.AddFixup(std::make_unique<HVXTR_RuleContext_Fixup_StringReference>(srTableOfContents));
     Context.Output("</hvfo_blockstream>\n");
     Context.Output("</hvfo_section>\n");
 }

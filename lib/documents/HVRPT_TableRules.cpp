@@ -34,7 +34,7 @@ void HVRPT_Rule_Table::Apply(HVXTR_RuleContext& Context)
     Context.Output("<hvfo_table");
     Context.OutputAttribute("id");
     Context.Output(">\n");
-    Context.PushAdditionalInfo(new HVRPT_TableContext);
+    Context.PushAdditionalInfo(std::make_unique<HVRPT_TableContext>());
     Context.ApplyRulesToChildren();
     Context.PopAdditionalInfo();
     Context.Output("\n</hvfo_table>\n");

@@ -13,14 +13,9 @@ using ElementIdTableType = HVMap<HVString, const HVXML_Node_Element*>;
 class HVXML_TreeReference
 {
 public:
-    explicit HVXML_TreeReference(HVXML_Node_Root* aRoot) : Root(aRoot), Chain{aRoot} {}
+    explicit HVXML_TreeReference(std::unique_ptr<HVXML_Node_Root> aRoot) : Root(std::move(aRoot)), Chain{Root.get()} {}
     HVXML_TreeReference(const HVXML_TreeReference&) = delete;
     HVXML_TreeReference& operator=(const HVXML_TreeReference&) = delete;
-    ~HVXML_TreeReference()
-    {
-        delete ElementIdTable;
-        delete Root;
-    }
 
     // Whether Node is a node of this tree. Checked for every node added, so it must not walk up a deep tree
     // each time: the chain from the root to the latest parent is kept, and a reader adds under that parent,
@@ -41,19 +36,19 @@ public:
         std::vector<const HVXML_Node*> Path;
         for (const HVXML_Node* Each = Node; Each; Each = Each->GetParent())
             Path.push_back(Each);
-        if (Path.back() != Root)
+        if (Path.back() != Root.get())
             return false;
         Chain.assign(Path.rbegin(), Path.rend());
         return true;
     }
 
     // After nodes were removed: only the root is known to be in the tree.
-    void ForgetChain() { Chain.assign(1, Root); }
+    void ForgetChain() { Chain.assign(1, Root.get()); }
 
     long ReferenceCount = 1;
-    HVXML_Node_Root* Root;
+    std::unique_ptr<HVXML_Node_Root> Root;
     HVXML_DocumentTypeDefinition DocumentTypeDefinition;
-    ElementIdTableType* ElementIdTable = nullptr;   // null until the first lookup by ID after a change
+    std::unique_ptr<ElementIdTableType> ElementIdTable;   // null until the first lookup by ID after a change
 
 private:
     // Root first; each node the parent of the next. Only compared, never followed: nodes on it may have gone.
@@ -62,9 +57,18 @@ private:
 
 // ---- Handle ------------------------------------------------------------------------------------------------
 
-HVXML_Tree::HVXML_Tree() : Ref(new HVXML_TreeReference(new HVXML_Node_Root)) {}
+namespace {
 
-HVXML_Tree::HVXML_Tree(HVXML_Node_Root* Root) : Ref(new HVXML_TreeReference(Root)) {}
+std::unique_ptr<HVXML_TreeReference> NewEmptyBody()
+{
+    return std::make_unique<HVXML_TreeReference>(std::make_unique<HVXML_Node_Root>());
+}
+
+} // namespace
+
+HVXML_Tree::HVXML_Tree() : Ref(NewEmptyBody().release()) {}
+
+HVXML_Tree::HVXML_Tree(std::unique_ptr<HVXML_Node_Root> Root) : Ref(new HVXML_TreeReference(std::move(Root))) {}
 
 HVXML_Tree::HVXML_Tree(const HVXML_Tree& Other) : Ref(Other.Ref)
 {
@@ -102,7 +106,7 @@ bool HVXML_Tree::HasElementIdTable() const
 
 HVXML_Node_Root* HVXML_Tree::GetRootNode() const
 {
-    return Ref->Root;
+    return Ref->Root.get();
 }
 
 const HVXML_DocumentTypeDefinition& HVXML_Tree::GetDocumentTypeDefinition() const
@@ -118,9 +122,9 @@ void HVXML_Tree::SetDocumentTypeDefinition(const HVXML_DocumentTypeDefinition& D
 
 void HVXML_Tree::Clear()
 {
-    auto* Fresh = new HVXML_TreeReference(new HVXML_Node_Root);
+    std::unique_ptr<HVXML_TreeReference> Fresh = NewEmptyBody();
     Release();
-    Ref = Fresh;
+    Ref = Fresh.release();
 }
 
 // ---- Changes -----------------------------------------------------------------------------------------------
@@ -134,8 +138,7 @@ HVXML_Node* HVXML_Tree::PrepareForChange(const HVXML_Node* Node)
 
 void HVXML_Tree::DiscardElementIdTable()
 {
-    delete Ref->ElementIdTable;
-    Ref->ElementIdTable = nullptr;
+    Ref->ElementIdTable.reset();
 }
 
 HVXML_Node* HVXML_Tree::MakeUnique(const HVXML_Node* Node)
@@ -144,14 +147,13 @@ HVXML_Node* HVXML_Tree::MakeUnique(const HVXML_Node* Node)
         return const_cast<HVXML_Node*>(Node);   // a node of this handle's own tree
     HVAssert(Ref->ReferenceCount > 1);
 
-    const HVXML_DocumentTypeDefinition DTD = Ref->DocumentTypeDefinition;
-    const HVXML_Node_Root* OldRoot = Ref->Root;
-    Release();   // the other handles keep the old body alive
-    Ref = new HVXML_TreeReference(new HVXML_Node_Root);
-    HVXML_Node* Found = Node == OldRoot ? Ref->Root : nullptr;
+    // The copy is made whole before this handle lets go of the shared body, so that a failure leaves it as it was.
+    std::unique_ptr<HVXML_TreeReference> Fresh = NewEmptyBody();
+    const HVXML_Node_Root* OldRoot = Ref->Root.get();
+    HVXML_Node* Found = Node == OldRoot ? Fresh->Root.get() : nullptr;
 
     // Copy the old root's subtree depth first, without recursion. NewParent is always the copy of Old's parent.
-    HVXML_Node* NewParent = Ref->Root;
+    HVXML_Node* NewParent = Fresh->Root.get();
     const HVXML_Node* Old = OldRoot->GetFirstChild();
     while (Old)
     {
@@ -173,51 +175,52 @@ HVXML_Node* HVXML_Tree::MakeUnique(const HVXML_Node* Node)
         Old = Old->GetNextSibling();
     }
 
-    Ref->DocumentTypeDefinition = DTD;
+    Fresh->DocumentTypeDefinition = Ref->DocumentTypeDefinition;
+    Release();   // the other handles keep the old body alive
+    Ref = Fresh.release();
     HVAssert(Ref->ReferenceCount == 1);
     return Found;
 }
 
 template <class Node>
-Node* HVXML_Tree::AddNode(const HVXML_Node* Parent, Node* NewNode)
+Node* HVXML_Tree::AddNode(const HVXML_Node* Parent, std::unique_ptr<Node> NewNode)
 {
-    std::unique_ptr<Node> Owned(NewNode);
     HVAssert(Parent);
     const bool ParentInTree = Ref->Holds(Parent);
     HVAssertText(ParentInTree, "Parent is a node of this tree");
-    PrepareForChange(Parent)->AddLastChild(Owned.get());
-    return Owned.release();
+    PrepareForChange(Parent)->AddLastChild(NewNode.get());
+    return NewNode.release();
 }
 
 HVXML_Node_Element* HVXML_Tree::AddElement(const HVXML_Node* Parent, const HVString& Name, const HVString& Id)
 {
-    return AddNode(Parent, new HVXML_Node_Element(Name, Id));
+    return AddNode(Parent, std::make_unique<HVXML_Node_Element>(Name, Id));
 }
 
 HVXML_Node_Text* HVXML_Tree::AddText(const HVXML_Node* Parent, const HVString& Text)
 {
-    return AddNode(Parent, new HVXML_Node_Text(Text));
+    return AddNode(Parent, std::make_unique<HVXML_Node_Text>(Text));
 }
 
 HVXML_Node_Attribute* HVXML_Tree::AddAttribute(const HVXML_Node* Parent, const HVString& Name, const HVString& Value)
 {
-    return AddNode(Parent, new HVXML_Node_Attribute(Name, Value));
+    return AddNode(Parent, std::make_unique<HVXML_Node_Attribute>(Name, Value));
 }
 
 HVXML_Node_Namespace* HVXML_Tree::AddNamespace(const HVXML_Node* Parent, const HVString& Prefix, const HVString& URI)
 {
-    return AddNode(Parent, new HVXML_Node_Namespace(Prefix, URI));
+    return AddNode(Parent, std::make_unique<HVXML_Node_Namespace>(Prefix, URI));
 }
 
 HVXML_Node_ProcessingInstruction* HVXML_Tree::AddProcessingInstruction(const HVXML_Node* Parent,
                                                                        const HVString& Target, const HVString& Data)
 {
-    return AddNode(Parent, new HVXML_Node_ProcessingInstruction(Target, Data));
+    return AddNode(Parent, std::make_unique<HVXML_Node_ProcessingInstruction>(Target, Data));
 }
 
 HVXML_Node_Comment* HVXML_Tree::AddComment(const HVXML_Node* Parent, const HVString& Text)
 {
-    return AddNode(Parent, new HVXML_Node_Comment(Text));
+    return AddNode(Parent, std::make_unique<HVXML_Node_Comment>(Text));
 }
 
 // ---- Element IDs -------------------------------------------------------------------------------------------
@@ -241,7 +244,7 @@ void HVXML_Tree::BuildElementIdTable() const
 
     const HVXML_NodeSequence Elements = Ref->Root->Select(HVXML_AllAxes, nkElement, "*");
     const long NumElements = Elements.GetNumNodes();
-    auto* Table = new ElementIdTableType(NumElements >= 2 ? NumElements / 2 : 1);
+    auto Table = std::make_unique<ElementIdTableType>(NumElements >= 2 ? NumElements / 2 : 1);
     for (long i = 0; i < NumElements; ++i)
     {
         const auto* Element = static_cast<const HVXML_Node_Element*>(Elements[i]);
@@ -257,7 +260,7 @@ void HVXML_Tree::BuildElementIdTable() const
         if (Value.IsNotNull())
             Table->InsertOrReplace(Value, Element);
     }
-    Ref->ElementIdTable = Table;
+    Ref->ElementIdTable = std::move(Table);
 }
 
 const HVXML_Node_Element* HVXML_Tree::FindElementById(const HVString& Id) const
@@ -276,7 +279,7 @@ void HVXML_Tree::IsolateElementById(const HVString& Id)
         throw HVException("XML element not found",
                           "No element of the XML document has the ID \"" + Id + "\", so it cannot be isolated.");
     HVXML_Node* Element = PrepareForChange(Found);
-    HVXML_Node_Root* Root = Ref->Root;
+    HVXML_Node_Root* Root = Ref->Root.get();
     Element->GetParent()->RemoveChild(Element);
     Root->DeleteAllChildren();
     Root->AddFirstChild(Element);

@@ -11,6 +11,8 @@
 #include "lib/xml/HVXML_DocumentTypeDefinition.h"
 #include "lib/xml/HVXML_Node.h"
 
+#include <memory>
+
 class HVXML_TreeReference;
 
 class HVXML_Tree
@@ -18,8 +20,8 @@ class HVXML_Tree
 public:
     // An empty root and an empty DTD.
     HVXML_Tree();
-    // Takes ownership of Root.
-    explicit HVXML_Tree(HVXML_Node_Root* Root);
+    // The tree under Root.
+    explicit HVXML_Tree(std::unique_ptr<HVXML_Node_Root> Root);
     HVXML_Tree(const HVXML_Tree& Other);
     HVXML_Tree& operator=(const HVXML_Tree& Other);
     ~HVXML_Tree();
@@ -55,7 +57,7 @@ public:
 
 private:
     template <class Node>
-    Node* AddNode(const HVXML_Node* Parent, Node* NewNode);
+    Node* AddNode(const HVXML_Node* Parent, std::unique_ptr<Node> NewNode);
     void Release();
     // Copies a shared body and drops the ID table. Returns the node of this handle's tree that corresponds to
     // Node (Node itself when nothing was copied).

@@ -2,21 +2,26 @@
 
 #include "lib/core/HV_Debug.h"
 
+#include <memory>
+#include <utility>
+
 HVXML_Tree HVXML_PruneTree(const HVXML_Tree& Tree, const HVXML_Node* Node)
 {
     if (Node->GetKind() == nkRoot)
         return Tree;
-    HVXML_Node* Copy = static_cast<HVXML_Node*>(Node->CloneHierarchy());
+    std::unique_ptr<HVXML_Node> Copy(static_cast<HVXML_Node*>(Node->CloneHierarchy()));
     for (const HVXML_Node* Ancestor = Node->GetParent(); Ancestor; Ancestor = Ancestor->GetParent())
     {
-        HVXML_Node* AncestorCopy = Ancestor->Clone();
+        std::unique_ptr<HVXML_Node> AncestorCopy(Ancestor->Clone());
         for (const HVXML_Node* Child = Ancestor->GetFirstChild(); Child; Child = Child->GetNextSibling())
             if (Child->GetKind() & HVXML_AttributeNodeKinds)
                 AncestorCopy->AddLastChild(Child->CloneHierarchy());
-        AncestorCopy->AddLastChild(Copy);
-        Copy = AncestorCopy;
+        AncestorCopy->AddLastChild(Copy.release());
+        Copy = std::move(AncestorCopy);
     }
-    auto* RootNode = dynamic_cast<HVXML_Node_Root*>(Copy);
+    // The top ancestor of a node in a tree is its root.
+    std::unique_ptr<HVXML_Node_Root> RootNode(dynamic_cast<HVXML_Node_Root*>(Copy.get()));
     HVAssert(RootNode);
-    return HVXML_Tree(RootNode);
+    Copy.release();
+    return HVXML_Tree(std::move(RootNode));
 }

@@ -5,6 +5,8 @@
 #include "lib/core/HV_Exception.h"
 #include "lib/core/HV_StringStream.h"
 
+#include <utility>
+
 namespace {
 
 // What GetAttributeValue gives for an absent attribute: a text no real value is expected to hold.
@@ -56,10 +58,8 @@ HVXTR_RuleContext::HVXTR_RuleContext(const HVXML_Tree& aTree, const HVXTR_Styles
 
 HVXTR_RuleContext::~HVXTR_RuleContext()
 {
-    while (NumPushedAdditionalInfo > 0)
-        PopAdditionalInfo();
-    for (long i = 0; i < NumFixups; ++i)
-        delete Fixups[i];
+    while (not AdditionalInfo.empty())
+        AdditionalInfo.pop_back();
 }
 
 void HVXTR_RuleContext::SetCurrentNode(const HVXML_Node* Node)
@@ -153,42 +153,38 @@ long HVXTR_RuleContext::PopRuleMode()
     return RuleModeStack.Pop();
 }
 
-void HVXTR_RuleContext::PushAdditionalInfo(HVXTR_RuleContextAdditionalInfo* Info)
+void HVXTR_RuleContext::PushAdditionalInfo(std::unique_ptr<HVXTR_RuleContextAdditionalInfo> Info)
 {
-    AdditionalInfo[NumPushedAdditionalInfo] = Info;
-    ++NumPushedAdditionalInfo;
+    AdditionalInfo.push_back(std::move(Info));
 }
 
 void HVXTR_RuleContext::PopAdditionalInfo()
 {
-    HVAssert(NumPushedAdditionalInfo);
-    if (NumPushedAdditionalInfo == 0)
+    HVAssertText(not AdditionalInfo.empty(), "NumPushedAdditionalInfo");
+    if (AdditionalInfo.empty())
         return;
-    --NumPushedAdditionalInfo;
-    delete AdditionalInfo[NumPushedAdditionalInfo];
-    AdditionalInfo[NumPushedAdditionalInfo] = nullptr;
+    AdditionalInfo.pop_back();
 }
 
-void HVXTR_RuleContext::AddFixup(HVXTR_RuleContext_Fixup* Fixup)
+void HVXTR_RuleContext::AddFixup(std::unique_ptr<HVXTR_RuleContext_Fixup> Fixup)
 {
     Fixup->Position = OutputStream.GetLength();
-    Fixups[NumFixups] = Fixup;
-    ++NumFixups;
+    Fixups.push_back(std::move(Fixup));
 }
 
 HVString HVXTR_RuleContext::ResolveFixupsAndTakeOutput()
 {
-    if (NumFixups == 0)
+    if (Fixups.empty())
         return OutputStream;
     const HVString Written = OutputStream;
     OutputStream = "";
     long Position = 0;
-    for (long i = 0; i < NumFixups; ++i)
+    for (const auto& Fixup : Fixups)
     {
-        const long FixupPosition = Fixups[i]->Position;
+        const long FixupPosition = Fixup->Position;
         if (FixupPosition > Position)
             OutputStream += HVString(Written.GetChars() + Position, FixupPosition - Position);
-        Fixups[i]->Resolve(OutputStream, *this);
+        Fixup->Resolve(OutputStream, *this);
         Position = FixupPosition;
     }
     if (Written.GetLength() > Position)

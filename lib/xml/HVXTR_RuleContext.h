@@ -4,7 +4,6 @@
 // when the whole output is known. Its operations are the whole interface rules use.
 #pragma once
 
-#include "lib/core/HV_Array.h"
 #include "lib/core/HV_Debug.h"
 #include "lib/core/HV_Functor.h"
 #include "lib/core/HV_NameGenerators.h"
@@ -12,6 +11,9 @@
 #include "lib/core/HV_StringStream.h"
 #include "lib/xml/HVXML_Node.h"
 #include "lib/xml/HVXML_XMLTree.h"
+
+#include <memory>
+#include <vector>
 
 class HVXTR_RuleContext;
 class HVXTR_StylesheetImp;
@@ -81,7 +83,7 @@ public:
     HVXTR_RuleContext(const HVXML_Tree& aTree, const HVXTR_StylesheetImp& aStylesheet);
     HVXTR_RuleContext(const HVXTR_RuleContext&) = delete;
     HVXTR_RuleContext& operator=(const HVXTR_RuleContext&) = delete;
-    // Deletes the information objects still pushed and every fix-up.
+    // Deletes the information objects still pushed, the innermost first, and every fix-up.
     ~HVXTR_RuleContext();
 
     const HVXML_Tree& GetTree() const { return Tree; }
@@ -116,22 +118,21 @@ public:
     void PushRuleMode(long Mode) { RuleModeStack.Push(Mode); }
     long PopRuleMode();
     long GetRuleMode() const { return RuleModeStack.Top(); }
-    // The context takes ownership.
-    void PushAdditionalInfo(HVXTR_RuleContextAdditionalInfo* Info);
+    void PushAdditionalInfo(std::unique_ptr<HVXTR_RuleContextAdditionalInfo> Info);
     void PopAdditionalInfo();
     // The innermost pushed object of class T; finding none is a programming error.
     template <class T>
     T* FindAdditionalInfo() const
     {
-        for (long i = NumPushedAdditionalInfo - 1; i >= 0; --i)
-            if (T* Found = dynamic_cast<T*>(AdditionalInfo[i]))
+        for (auto Each = AdditionalInfo.rbegin(); Each != AdditionalInfo.rend(); ++Each)
+            if (T* Found = dynamic_cast<T*>(Each->get()))
                 return Found;
         HVAssertText(false, "an information object of the requested class was pushed");
         return nullptr;
     }
 
-    // The context takes ownership; the fix-up stands at the current end of the output.
-    void AddFixup(HVXTR_RuleContext_Fixup* Fixup);
+    // The fix-up stands at the current end of the output.
+    void AddFixup(std::unique_ptr<HVXTR_RuleContext_Fixup> Fixup);
     // "hvxtr" followed by 1, 2, ... within this transformation.
     HVString GenerateUniqueName() { return NameGenerator.GetNextName(); }
 
@@ -148,9 +149,7 @@ private:
     HVString CurrentElementName;
     HVStack<long, 20> RuleModeStack;
     long NestingDepth = 0;
-    long NumPushedAdditionalInfo = 0;
-    HVAutosizeArray<HVXTR_RuleContextAdditionalInfo*> AdditionalInfo;
-    long NumFixups = 0;
-    HVAutosizeArray<HVXTR_RuleContext_Fixup*> Fixups;
+    std::vector<std::unique_ptr<HVXTR_RuleContextAdditionalInfo>> AdditionalInfo;   // innermost last
+    std::vector<std::unique_ptr<HVXTR_RuleContext_Fixup>> Fixups;
     HVUniqueNameGenerator NameGenerator{"hvxtr"};
 };

@@ -1,5 +1,7 @@
 #include "lib/xml/HVXTR_Stylesheet.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr double DefaultRulePriority = -1000000.0;
@@ -13,29 +15,31 @@ HVXTR_StylesheetImp::HVXTR_StylesheetImp() = default;
 HVXTR_StylesheetImp::HVXTR_StylesheetImp(const HVXTR_StylesheetImp& Other)
     : NextInsertionNumber(Other.NextInsertionNumber)
 {
-    for (auto Each = Other.Rules.GetReadOnlyIterator(); Each.IsValid(); Each.Advance())
-        Rules.Append((*Each)->Clone());
+    Rules.reserve(Other.Rules.size());
+    for (const auto& Rule : Other.Rules)
+        Rules.push_back(std::unique_ptr<HVXTR_Rule>(Rule->Clone()));
 }
 
 HVXTR_StylesheetImp::~HVXTR_StylesheetImp()
 {
     HVAssert(ReferenceCount == 0);
-    for (auto Each = Rules.GetReadOnlyIterator(); Each.IsValid(); Each.Advance())
-        delete *Each;
 }
 
 void HVXTR_StylesheetImp::RebuildCaches()
 {
     HVAssert(not CachesUpToDate);
-    Rules.Sort([](HVXTR_Rule* const& A, HVXTR_Rule* const& B) { return HVXTR_RuleComesBefore(*A, *B); });
+    // Insertion numbers differ, so the order is total.
+    std::sort(Rules.begin(), Rules.end(), [](const std::unique_ptr<HVXTR_Rule>& A, const std::unique_ptr<HVXTR_Rule>& B) {
+        return HVXTR_RuleComesBefore(*A, *B);
+    });
     NumMainRules = 0;
     NumStartRules = 0;
-    for (auto Each = Rules.GetReadOnlyIterator(); Each.IsValid(); Each.Advance())
+    for (const auto& Rule : Rules)
     {
-        if ((*Each)->GetMode() == HVXTR_StartMode)
-            StartRules[NumStartRules++] = *Each;
+        if (Rule->GetMode() == HVXTR_StartMode)
+            StartRules[NumStartRules++] = Rule.get();
         else
-            MainRules[NumMainRules++] = *Each;
+            MainRules[NumMainRules++] = Rule.get();
     }
     CachesUpToDate = true;
 }
@@ -44,9 +48,7 @@ void HVXTR_StylesheetImp::RebuildCaches()
 
 HVXTR_Stylesheet::HVXTR_Stylesheet() : Imp(new HVXTR_StylesheetImp)
 {
-    AddRule(new HVXTR_Rule_DefaultRoot);
-    AddRule(new HVXTR_Rule_DefaultText);
-    AddRule(new HVXTR_Rule_DefaultElement);
+    AddRules<HVXTR_Rule_DefaultRoot, HVXTR_Rule_DefaultText, HVXTR_Rule_DefaultElement>();
 }
 
 HVXTR_Stylesheet::HVXTR_Stylesheet(const HVXTR_Stylesheet& Other) : Imp(Other.Imp)
@@ -84,11 +86,11 @@ void HVXTR_Stylesheet::MakeUnique()
     HVAssert(Imp->GetReferenceCount() == 1);
 }
 
-void HVXTR_Stylesheet::AddRule(HVXTR_Rule* Rule)
+void HVXTR_Stylesheet::AddRule(std::unique_ptr<HVXTR_Rule> Rule)
 {
     MakeUnique();
     Rule->InsertionNumber = Imp->NextInsertionNumber++;
-    Imp->Rules.Append(Rule);
+    Imp->Rules.push_back(std::move(Rule));
     Imp->CachesUpToDate = false;
 }
 

@@ -4,8 +4,10 @@
 #pragma once
 
 #include "lib/core/HV_Array.h"
-#include "lib/core/HV_List.h"
 #include "lib/xml/HVXTR_RuleContext.h"
+
+#include <memory>
+#include <vector>
 
 // The counted body: the rules in insertion order (owned), and caches of them in rule order.
 class HVXTR_StylesheetImp
@@ -24,7 +26,7 @@ public:
     long ReferenceCount = 1;
     long NextInsertionNumber = 0;
     bool CachesUpToDate = false;
-    HVList<HVXTR_Rule*> Rules;
+    std::vector<std::unique_ptr<HVXTR_Rule>> Rules;
     HVAutosizeArray<HVXTR_Rule*> MainRules;
     long NumMainRules = 0;
     HVAutosizeArray<HVXTR_Rule*> StartRules;
@@ -41,8 +43,14 @@ public:
     HVXTR_Stylesheet& operator=(const HVXTR_Stylesheet& Other);
     ~HVXTR_Stylesheet();
 
-    // Takes ownership; the rule is numbered after every rule added before it.
-    void AddRule(HVXTR_Rule* Rule);
+    // The rule is numbered after every rule added before it.
+    void AddRule(std::unique_ptr<HVXTR_Rule> Rule);
+    // Adds a new rule of each class, made without arguments, in the order listed.
+    template <class... RuleClasses>
+    void AddRules()
+    {
+        (AddRule(std::make_unique<RuleClasses>()), ...);
+    }
     HVString Transform(const HVXML_Tree& Tree);
 
     long GetReferenceCount() const { return Imp->GetReferenceCount(); }

@@ -33,9 +33,9 @@ uint32_t CRCOf(const HVRegistryItem& Item)
     return Hasher.GetCRC();
 }
 
-HVBinaryDataRegistryItem* BinaryData(const std::string& Bytes)
+std::unique_ptr<HVBinaryDataRegistryItem> BinaryData(const std::string& Bytes)
 {
-    auto* Item = new HVBinaryDataRegistryItem;
+    auto Item = std::make_unique<HVBinaryDataRegistryItem>();
     HVBinaryStreamFormatter Formatter = Item->GetFormatter();
     for (char Byte : Bytes)
         Formatter << static_cast<short>(Byte);   // two bytes each: the byte and its sign
@@ -46,24 +46,24 @@ HVBinaryDataRegistryItem* BinaryData(const std::string& Bytes)
 void FillWithEveryClass(HVRegistryFolder& Folder, int Levels)
 {
     Folder.Insert("2", BinaryData(std::string("\0\xFFraw", 5)));
-    Folder.Insert("3", new HVRegInt32(-123456));
-    Folder.Insert("4", new HVRegBool(true));
-    Folder.Insert("5", new HVRegFloat(0.1f));
-    Folder.Insert("6", new HVRegDouble(-1e300));
-    Folder.Insert("7", new HVRegString(HVString("line\r\n\0end", 10)));
-    Folder.Insert("11", new HVRegInt16(-32768));
-    Folder.Insert("12", new HVRegElapsedTime(HVElapsedTime(-3, -86399999)));
-    Folder.Insert("13", new HVRegDate(HVDate(31, 12, 2999)));
-    Folder.Insert("14", new HVRegTime(HVTime(23, 59, 59, 999)));
-    Folder.Insert("15", new HVRegPointInTime(HVPointInTime(HVTime(12, 0, 0, 0), HVDate(1, 1, 1583))));
-    Folder.Insert("16", new HVRegUInt16(65535));
-    Folder.Insert("17", new HVRegUInt32(4294967295UL));
-    Folder.Insert("19", new HVRegHVFileName(HVFileName("c:\\models\\plant.tam")));
-    Folder.Insert("38", new HVRegHVHashInt(0xCAFEF00D));
-    Folder.Insert("39", new HVRegHVPoint2DDouble(HVPoint2DDouble(0.5, -2.25)));
-    Folder.Insert("40", new HVRegHVRectangleDouble(HVRectangleDouble(1.5, 2.5, 100.0, 0.0)));
-    Folder.Insert("41", new HVRegHVPoint2DInt32(HVPoint2DInt32(-2147483647L - 1, 2147483647L)));
-    Folder.Insert("42", new HVRegHVRectangleInt32(HVRectangleInt32(-1, 2, 30, 40)));
+    Folder.Insert("3", std::make_unique<HVRegInt32>(-123456));
+    Folder.Insert("4", std::make_unique<HVRegBool>(true));
+    Folder.Insert("5", std::make_unique<HVRegFloat>(0.1f));
+    Folder.Insert("6", std::make_unique<HVRegDouble>(-1e300));
+    Folder.Insert("7", std::make_unique<HVRegString>(HVString("line\r\n\0end", 10)));
+    Folder.Insert("11", std::make_unique<HVRegInt16>(-32768));
+    Folder.Insert("12", std::make_unique<HVRegElapsedTime>(HVElapsedTime(-3, -86399999)));
+    Folder.Insert("13", std::make_unique<HVRegDate>(HVDate(31, 12, 2999)));
+    Folder.Insert("14", std::make_unique<HVRegTime>(HVTime(23, 59, 59, 999)));
+    Folder.Insert("15", std::make_unique<HVRegPointInTime>(HVPointInTime(HVTime(12, 0, 0, 0), HVDate(1, 1, 1583))));
+    Folder.Insert("16", std::make_unique<HVRegUInt16>(65535));
+    Folder.Insert("17", std::make_unique<HVRegUInt32>(4294967295UL));
+    Folder.Insert("19", std::make_unique<HVRegHVFileName>(HVFileName("c:\\models\\plant.tam")));
+    Folder.Insert("38", std::make_unique<HVRegHVHashInt>(0xCAFEF00D));
+    Folder.Insert("39", std::make_unique<HVRegHVPoint2DDouble>(HVPoint2DDouble(0.5, -2.25)));
+    Folder.Insert("40", std::make_unique<HVRegHVRectangleDouble>(HVRectangleDouble(1.5, 2.5, 100.0, 0.0)));
+    Folder.Insert("41", std::make_unique<HVRegHVPoint2DInt32>(HVPoint2DInt32(-2147483647L - 1, 2147483647L)));
+    Folder.Insert("42", std::make_unique<HVRegHVRectangleInt32>(HVRectangleInt32(-1, 2, 30, 40)));
     HVRegistryFolder* Sub = Folder.CreateSubFolder(std::to_string(HVRegistryFolder::ClassId).c_str());
     if (Levels > 1)
         FillWithEveryClass(*Sub, Levels - 1);

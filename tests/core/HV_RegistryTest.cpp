@@ -119,8 +119,8 @@ TEST(HVRegistryFolder, ASetterAssignsInPlaceOrReplacesAnItemOfAnotherClass)
 
     // A sub-folder under the key is deleted with everything in it.
     HVRegistryFolder* Sub = Folder.CreateSubFolder("F");
-    Sub->Insert("Counted", new CountedItem);
-    Sub->CreateSubFolder("Deeper")->Insert("Counted", new CountedItem);
+    Sub->Insert("Counted", std::make_unique<CountedItem>());
+    Sub->CreateSubFolder("Deeper")->Insert("Counted", std::make_unique<CountedItem>());
     EXPECT_EQ(CountedItem::Live, 2);
     Folder.SetBool("F", false);
     EXPECT_EQ(CountedItem::Live, 0);
@@ -131,9 +131,9 @@ TEST(HVRegistryFolder, RemoveClearAndDestructionDeleteTheItems)
 {
     {
         HVRegistryFolder Folder;
-        Folder.Insert("A", new CountedItem);
-        Folder.Insert("B", new CountedItem);
-        Folder.CreateSubFolder("Sub")->Insert("C", new CountedItem);
+        Folder.Insert("A", std::make_unique<CountedItem>());
+        Folder.Insert("B", std::make_unique<CountedItem>());
+        Folder.CreateSubFolder("Sub")->Insert("C", std::make_unique<CountedItem>());
         EXPECT_EQ(CountedItem::Live, 3);
         Folder.Remove("A");
         EXPECT_EQ(CountedItem::Live, 2);
@@ -141,7 +141,7 @@ TEST(HVRegistryFolder, RemoveClearAndDestructionDeleteTheItems)
         Folder.Clear();
         EXPECT_EQ(CountedItem::Live, 0);
         EXPECT_FALSE(Folder.DoesExist("B"));
-        Folder.CreateSubFolder("Again")->Insert("D", new CountedItem);
+        Folder.CreateSubFolder("Again")->Insert("D", std::make_unique<CountedItem>());
         EXPECT_EQ(CountedItem::Live, 1);
     }
     EXPECT_EQ(CountedItem::Live, 0);
@@ -175,7 +175,7 @@ TEST(HVRegistryFolder, MisuseFailsItsAssertion)
     EXPECT_EQ(FailedAssertion([&] { Folder.GetExistingSubFolder("Missing"); }), "DoesExist (Key)");
     EXPECT_EQ(FailedAssertion([&] { Folder.GetExistingSubFolder("Value"); }), "RF");
     EXPECT_EQ(FailedAssertion([&] { Folder.CreateSubFolder("Sub"); }), "not AlreadyExisted");
-    EXPECT_EQ(FailedAssertion([&] { Folder.Insert("Value", new HVRegInt32(2)); }), "not AlreadyExisted");
+    EXPECT_EQ(FailedAssertion([&] { Folder.Insert("Value", std::make_unique<HVRegInt32>(2)); }), "not AlreadyExisted");
 }
 
 TEST(HVRegistryFolder, BinaryDataItemsAreWrittenAndReadThroughStreams)
@@ -429,7 +429,7 @@ std::string SampleStoredTree()
     Dialogs->CreateSubFolder("Options")->SetBool("Maximized", true);
     Dialogs->SetPointInTime("Seen", HVPointInTime(HVTime(1, 2, 3, 4), HVDate(1, 2, 2003)));
     Folder.GetBinaryDataFormatter("List State") << 3L << HVString("abc");
-    Folder.Insert("Elapsed", new HVRegElapsedTime(HVElapsedTime(-1, -5)));
+    Folder.Insert("Elapsed", std::make_unique<HVRegElapsedTime>(HVElapsedTime(-1, -5)));
     return StoredBytes(Folder);
 }
 

@@ -297,7 +297,7 @@ TEST(HVRPT_FormattingStylesheet, ACallersRuleTakesPrecedenceOverTheReportRule)
         void Apply(HVXTR_RuleContext& Context) override { Context.Output("[para]"); }
     };
     HVXTR_Stylesheet Stylesheet = HVRPT_CreateFormattingStylesheet(HVRPT_FormattingStylesheetOptions());
-    Stylesheet.AddRule(new WorkbenchPara);
+    Stylesheet.AddRule(std::make_unique<WorkbenchPara>());
     const std::string Output = Stylesheet.Transform(ReadReport(Document("<para>x</para>"))).GetChars();
     EXPECT_EQ(DocumentPrologue + "[para]" + DocumentEpilogue, Output);
 }

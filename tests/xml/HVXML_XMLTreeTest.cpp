@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <utility>
+
 namespace {
 
 const HVXML_Node_Element* DocumentElement(const HVXML_Tree& Tree)
@@ -74,9 +77,10 @@ TEST(HVXML_Tree, NodesCanBeAddedOnlyUnderNodesOfTheTree)
 
 TEST(HVXML_Tree, TakesOverAGivenRoot)
 {
-    auto* Root = new HVXML_Node_Root;
+    auto Given = std::make_unique<HVXML_Node_Root>();
+    HVXML_Node_Root* Root = Given.get();
     Root->AddLastChild(new HVXML_Node_Element("doc", ""));
-    HVXML_Tree Tree(Root);
+    HVXML_Tree Tree(std::move(Given));
     EXPECT_EQ(Tree.GetRootNode(), Root);
     EXPECT_EQ(DocumentElement(Tree)->GetName(), "doc");
 }

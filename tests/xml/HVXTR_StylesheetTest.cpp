@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -82,7 +84,7 @@ public:
     StartRule() : HVXTR_Rule(0, HVXTR_StartMode) {}
     HVXTR_Rule* Clone() const override { return new StartRule(*this); }
     bool Matches(const HVXTR_RuleContext&) const override { return true; }
-    void Apply(HVXTR_RuleContext& Context) override { Context.PushAdditionalInfo(new NoteInfo("note")); }
+    void Apply(HVXTR_RuleContext& Context) override { Context.PushAdditionalInfo(std::make_unique<NoteInfo>("note")); }
 };
 
 // Writes, where it was added, how many elements the whole walk met.
@@ -114,8 +116,8 @@ public:
         ++Note->Count;
         if (Context.IsCurrentElementNamed("doc"))
         {
-            Context.AddFixup(new CountFixup("[A"));
-            Context.AddFixup(new CountFixup("|B"));
+            Context.AddFixup(std::make_unique<CountFixup>("[A"));
+            Context.AddFixup(std::make_unique<CountFixup>("|B"));
             const HVString First = Context.GenerateUniqueName();
             const HVString Second = Context.GenerateUniqueName();
             Context.Output("]" + Note->Text + First + Second);
@@ -140,25 +142,25 @@ TEST(HVXTR_Stylesheet, RulesAreChosenByModeThenPriorityThenInsertion)
     struct Case
     {
         const char* Name;
-        std::vector<LabelRule*> Rules;
+        std::vector<LabelRule> Rules;
         const char* Expected;
     };
     const long Mode = HVXTR_NewRuleMode();
     Case Cases[] = {
         // Priority 0 and mode 0 comes before every default rule.
-        {"over defaults", {new LabelRule("", "E")}, "EE"},
+        {"over defaults", {LabelRule("", "E")}, "EE"},
         // Equal priority and mode: the later rule applies.
-        {"later wins", {new LabelRule("a", "1"), new LabelRule("a", "2")}, "2"},
+        {"later wins", {LabelRule("a", "1"), LabelRule("a", "2")}, "2"},
         // A higher priority beats a later rule.
-        {"priority", {new LabelRule("a", "high", 5), new LabelRule("a", "low", 1)}, "high"},
+        {"priority", {LabelRule("a", "high", 5), LabelRule("a", "low", 1)}, "high"},
         // A rule of a mode that is not active is passed over; the next matching rule applies.
-        {"inactive mode", {new LabelRule("a", "plain"), new LabelRule("a", "moded", 0, Mode)}, "plain"},
+        {"inactive mode", {LabelRule("a", "plain"), LabelRule("a", "moded", 0, Mode)}, "plain"},
     };
-    for (Case& Each : Cases)
+    for (const Case& Each : Cases)
     {
         HVXTR_Stylesheet Sheet;
-        for (LabelRule* Rule : Each.Rules)
-            Sheet.AddRule(Rule);
+        for (const LabelRule& Rule : Each.Rules)
+            Sheet.AddRule(std::make_unique<LabelRule>(Rule));
         EXPECT_EQ("<?xml version='1.0'?>\n\n" + HVString(Each.Expected), Sheet.Transform(Tree)) << Each.Name;
     }
 }
@@ -166,8 +168,8 @@ TEST(HVXTR_Stylesheet, RulesAreChosenByModeThenPriorityThenInsertion)
 TEST(HVXTR_Stylesheet, AStartRuleAppliesOnceBeforeTheWalkAndNeverDuringIt)
 {
     HVXTR_Stylesheet Sheet;
-    Sheet.AddRule(new LabelRule("doc", "start", 9, HVXTR_StartMode));
-    Sheet.AddRule(new LabelRule("a", "A"));
+    Sheet.AddRule(std::make_unique<LabelRule>("doc", "start", 9, HVXTR_StartMode));
+    Sheet.AddRule(std::make_unique<LabelRule>("a", "A"));
     // At the start the current node is the root, whose children the start rule walks once.
     EXPECT_EQ(HVString("startA<?xml version='1.0'?>\n\nA"), Sheet.Transform(ReadTree("<doc><a/></doc>")));
 }
@@ -177,9 +179,9 @@ TEST(HVXTR_Stylesheet, AModedRuleComesFirstWhileItsModeIsActive)
     const long Mode = HVXTR_NewRuleMode();
     EXPECT_GT(Mode, 1000);
     HVXTR_Stylesheet Sheet;
-    Sheet.AddRule(new CopyRule(Mode));
+    Sheet.AddRule(std::make_unique<CopyRule>(Mode));
     // Lower priority than the copy rule, but a nonzero mode comes before every rule of mode 0.
-    Sheet.AddRule(new LabelRule("a", "(a in mode)", -5, Mode));
+    Sheet.AddRule(std::make_unique<LabelRule>("a", "(a in mode)", -5, Mode));
     EXPECT_EQ(HVString("<?xml version='1.0'?>\n\n<doc>(a in mode)</doc>"), Sheet.Transform(ReadTree("<doc><a/></doc>")));
 }
 
@@ -191,7 +193,7 @@ TEST(HVXTR_Stylesheet, OutputAttributeWritesPresentValuesOnly)
     Tree.AddAttribute(Tree.AddElement(Doc, "f", ""), "a", "<'&'>");
     Tree.AddElement(Doc, "g", "");
     HVXTR_Stylesheet Sheet;
-    Sheet.AddRule(new CopyRule);
+    Sheet.AddRule(std::make_unique<CopyRule>());
     EXPECT_EQ(HVString("<?xml version='1.0'?>\n\n<doc><e a=''></e><f a='&lt;&apos;&amp;&apos;&gt;'></f><g></g></doc>"),
               Sheet.Transform(Tree));
 }
@@ -199,8 +201,8 @@ TEST(HVXTR_Stylesheet, OutputAttributeWritesPresentValuesOnly)
 TEST(HVXTR_Stylesheet, StartRulesFixupsAndUniqueNames)
 {
     HVXTR_Stylesheet Sheet;
-    Sheet.AddRule(new StartRule);
-    Sheet.AddRule(new CountingElementRule);
+    Sheet.AddRule(std::make_unique<StartRule>());
+    Sheet.AddRule(std::make_unique<CountingElementRule>());
     const HVXML_Tree Tree = ReadTree(SmallDocument);
     // Both fix-ups stand where the output was when they were added, in the order added, and see the final count.
     const HVString Expected = "<?xml version='1.0'?>\n\n[A3|B3]notehvxtr1hvxtr2x &amp; yz";
@@ -212,12 +214,12 @@ TEST(HVXTR_Stylesheet, StartRulesFixupsAndUniqueNames)
 TEST(HVXTR_Stylesheet, CopiesShareRulesUntilOneAddsARule)
 {
     HVXTR_Stylesheet Original;
-    Original.AddRule(new LabelRule("a", "1"));
+    Original.AddRule(std::make_unique<LabelRule>("a", "1"));
     HVXTR_Stylesheet Copy(Original);
     EXPECT_EQ(2, Original.GetReferenceCount());
-    Copy.AddRule(new LabelRule("a", "2"));
+    Copy.AddRule(std::make_unique<LabelRule>("a", "2"));
     EXPECT_EQ(1, Original.GetReferenceCount());
-    Original.AddRule(new LabelRule("a", "3"));
+    Original.AddRule(std::make_unique<LabelRule>("a", "3"));
 
     const HVXML_Tree Tree = ReadTree("<doc><a/></doc>");
     EXPECT_EQ(HVString("<?xml version='1.0'?>\n\n2"), Copy.Transform(Tree));
@@ -245,7 +247,7 @@ TEST(HVXTR_Stylesheet, ChildrenCanBeFiltered)
         OnlyB* Filter;
     };
     HVXTR_Stylesheet Sheet;
-    Sheet.AddRule(new FilteringRule(&Filter));
+    Sheet.AddRule(std::make_unique<FilteringRule>(&Filter));
     EXPECT_EQ(HVString("<?xml version='1.0'?>\n\nz"), Sheet.Transform(ReadTree(SmallDocument)));
 }
 
@@ -259,12 +261,12 @@ TEST(HVXTR_Stylesheet, ExceptionsOfRulesPassThrough)
         bool Matches(const HVXTR_RuleContext&) const override { return true; }
         void Apply(HVXTR_RuleContext& Context) override
         {
-            Context.PushAdditionalInfo(new NoteInfo("left"));   // deleted by the context on the way out
+            Context.PushAdditionalInfo(std::make_unique<NoteInfo>("left"));   // deleted by the context on the way out
             throw HVException("Rule failed", "");
         }
     };
     HVXTR_Stylesheet Sheet;
-    Sheet.AddRule(new FailingRule);
+    Sheet.AddRule(std::make_unique<FailingRule>());
     EXPECT_THROW(Sheet.Transform(ReadTree("<doc/>")), HVException);
 }
 
@@ -279,7 +281,7 @@ TEST(HVXTR_Stylesheet, ADocumentNestedTooDeeplyIsRefusedNotOverflowingTheStack)
         return ReadTree(Text.c_str());
     };
     HVXTR_Stylesheet Sheet;
-    Sheet.AddRule(new LabelRule("", "."));
+    Sheet.AddRule(std::make_unique<LabelRule>("", "."));
     EXPECT_EQ(Sheet.Transform(Nested(HVXTR_RuleContext::MaximumNestingDepth - 1)).GetLength(),
               HVString("<?xml version='1.0'?>\n\n").GetLength() + HVXTR_RuleContext::MaximumNestingDepth - 1);
     try
