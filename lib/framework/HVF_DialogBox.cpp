@@ -21,6 +21,7 @@
 #include <climits>
 #include <cstdlib>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -191,7 +192,7 @@ void HVFDialogBox::CreateAndShowWindow()
         TopLevel->AddHelpTopics(HelpTopics);
         TopLevel->EnsureInitialized();
         Cust_ContentsCreated();
-        Window = CreateDialogWindow(static_cast<TopLevelGlyph*>(Root.release()));
+        Window = CreateDialogWindow(std::unique_ptr<TopLevelGlyph>(static_cast<TopLevelGlyph*>(Root.release())));
         Window->Create(ComputeInitialRectangle());
         // The border draws the caption; the system's title is what task lists and other programs see.
         Window->SetTitle(Title);
@@ -295,9 +296,9 @@ Glyph* HVFDialogBox::CreateBorderGlyph(Glyph* Content)
     return new WindowBorderGlyph(Content, Options.release());
 }
 
-HVFWindow* HVFDialogBox::CreateDialogWindow(TopLevelGlyph* Top)
+HVFWindow* HVFDialogBox::CreateDialogWindow(std::unique_ptr<TopLevelGlyph> Top)
 {
-    return new DialogBoxWindow(Top);
+    return new DialogBoxWindow(std::move(Top));
 }
 
 void HVFDialogBox::Cust_ContentsCreated()

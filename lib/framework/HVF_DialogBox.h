@@ -25,6 +25,8 @@
 #include "lib/core/HV_String.h"
 #include "lib/core/HV_Win32.h"
 
+#include <memory>
+
 class Glyph;
 class HVFDialogBox;
 class HVFWindow;
@@ -78,7 +80,7 @@ public:
     virtual Glyph* CreateContentGlyph() = 0;
     // A window border round the content, with the options of Cust_SetupBorderOptions.
     virtual Glyph* CreateBorderGlyph(Glyph* Content);
-    virtual HVFWindow* CreateDialogWindow(TopLevelGlyph* TopLevel);
+    virtual HVFWindow* CreateDialogWindow(std::unique_ptr<TopLevelGlyph> TopLevel);
     // After the tree is built and initialised, before the native window exists; nothing here.
     virtual void Cust_ContentsCreated();
     // The remembered layout is read and written only for resizable dialogs.
