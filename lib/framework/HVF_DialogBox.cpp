@@ -86,6 +86,11 @@ DialogBoxTopLevelGlyph::DialogBoxTopLevelGlyph(Glyph* aFrame, HVFDialogBox* aDia
 {
 }
 
+DialogBoxTopLevelGlyph::~DialogBoxTopLevelGlyph()
+{
+    Dialog->DetachContent();
+}
+
 void DialogBoxTopLevelGlyph::HandleCommandMessage(HVFCommandMessage& Message, bool Phase)
 {
     if (Phase and not Message.IsHandled() and dynamic_cast<HVFCloseWindowCommandMessage*>(&Message))
@@ -177,8 +182,7 @@ void HVFDialogBox::CreateAndShowWindow()
     {
         const auto DismantleOnFailure = HVOnUnwinding([this] {
             // The content stays the dialog's; the rest of the tree goes.
-            if (ContentGlyph and ContentGlyph->GetParent())
-                ContentGlyph->GetParent()->RemoveChild(ContentGlyph);
+            DetachContent();
             if (Window and Window->GetWindowHandle())
                 Window->Destroy();
             else
@@ -205,6 +209,12 @@ void HVFDialogBox::CreateAndShowWindow()
     Window->Update();
     if (HVFApplication* TheApplication = HVFGetApplication())
         TheApplication->NoteWindowShown(Window);
+}
+
+void HVFDialogBox::DetachContent()
+{
+    if (ContentGlyph and ContentGlyph->GetParent())
+        ContentGlyph->GetParent()->RemoveChild(ContentGlyph);
 }
 
 void HVFDialogBox::DisableOtherWindows()
@@ -261,8 +271,7 @@ void HVFDialogBox::CloseDialog()
     if (Capture and (Capture == TopLevel or IsIndirectChildOf(Capture, TopLevel)))
         HVFReleaseMouse();
     // The content outlives the window: the dialog reads its controls after closing.
-    if (ContentGlyph and ContentGlyph->GetParent())
-        ContentGlyph->GetParent()->RemoveChild(ContentGlyph);
+    DetachContent();
     HVFWindow* Closing = Window;
     Window = nullptr;
     TopLevel = nullptr;

@@ -39,6 +39,9 @@ class DialogBoxTopLevelGlyph : public SecondaryTopLevelGlyph
 {
 public:
     DialogBoxTopLevelGlyph(Glyph* aFrame, HVFDialogBox* aDialog);
+    // Takes the dialog's content out of the tree before the tree goes: the content is the dialog's, also when the
+    // tree goes with a window that could not be made.
+    ~DialogBoxTopLevelGlyph() override;
 
     HVFDialogBox* GetDialog() const { return Dialog; }
     void HandleCommandMessage(HVFCommandMessage& Message, bool Phase) override;
@@ -132,8 +135,12 @@ protected:
     void SetCancelled(bool aCancelled) { Cancelled = aCancelled; }
 
 private:
+    friend class DialogBoxTopLevelGlyph;
+
     // The closing sequence of the base class.
     void CloseDialog();
+    // Takes the content out of the window's tree, which does not own it.
+    void DetachContent();
     void CreateAndShowWindow();
     void DisableOtherWindows();
     void EnableDisabledWindows();
