@@ -23,6 +23,8 @@
 #include "lib/core/HV_ScopeGuard.h"
 #include "lib/core/HV_StringStream.h"
 
+#include <memory>
+
 namespace {
 
 // The action name last entered in "Run user-specified action".
@@ -160,8 +162,8 @@ void TAMGUI_ViewManagerGlyph::RebuildReportsMenu(HVReadOnlyIterator<HVString> Re
         HVAssertText(ReportList.IsValid(), "ReportIterator");
         if (not ReportList.IsValid())
             return;
-        ReportsGroup->AppendElement(
-            new HVFStandardTextMenuElement(Name, new TAMGUI_DisplayReportCommandMessage(*ReportList), nullptr));
+        ReportsGroup->AppendElement(std::make_unique<HVFStandardTextMenuElement>(
+            Name, std::make_unique<TAMGUI_DisplayReportCommandMessage>(*ReportList), nullptr));
     }
     // The menu bar follows its tree only at the next idle cycle, after the next input; a menu opened before then
     // would show the old items under identifiers that no longer exist.

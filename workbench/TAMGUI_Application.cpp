@@ -20,6 +20,8 @@
 #include "lib/core/HV_Initialization.h"
 #include "lib/core/HV_StringStream.h"
 
+#include <memory>
+
 namespace {
 
 constexpr long MinimumScreenWidth = 800;
@@ -133,17 +135,17 @@ void TAMGUI_ApplicationPersonality::CreatePlugins()
 
 void TAMGUI_ApplicationPersonality::CreateMainMenuPlugin()
 {
-    AddPlugin(new TAMGUI_AppMainMenuPlugin);
+    AddPlugin(std::make_unique<TAMGUI_AppMainMenuPlugin>());
 }
 
 void TAMGUI_ApplicationPersonality::CreateAboutBoxPlugin()
 {
-    AddPlugin(new TAMGUIAboutDialogBoxPlugin);
+    AddPlugin(std::make_unique<TAMGUIAboutDialogBoxPlugin>());
 }
 
 void TAMGUI_ApplicationPersonality::CreateWorkspacePlugin()
 {
-    AddPlugin(new HVF_PLUGIN_WorkspacePlugin);
+    AddPlugin(std::make_unique<HVF_PLUGIN_WorkspacePlugin>());
 }
 
 HVF_PLUGIN_AppMainMenu* TAMGUI_AppMainMenuPlugin::CreateAppMainMenu()

@@ -21,7 +21,10 @@
 
 #include "lib/core/HV_Debug.h"
 
+#include <cstddef>
 #include <initializer_list>
+#include <memory>
+#include <utility>
 
 namespace {
 
@@ -33,59 +36,88 @@ public:
 };
 
 // An item that runs a TAM action.
-HVFMenuElement* ActionItem(const HVString& Text, const HVString& Action)
+std::unique_ptr<HVFMenuElement> ActionItem(const HVString& Text, const HVString& Action)
 {
-    return new HVFStandardTextMenuElement(Text, new TAMGUI_TAMMenuCommandMessage(Action),
-                                          new TAMGUI_TAMMenuCommandUpdateMessage(HVString()));
+    return std::make_unique<HVFStandardTextMenuElement>(
+        Text, std::make_unique<TAMGUI_TAMMenuCommandMessage>(Action),
+        std::make_unique<TAMGUI_TAMMenuCommandUpdateMessage>(HVString()));
 }
 
 // An item of a command with the update message of the same class.
 template <class Command, class Update>
-HVFMenuElement* CommandItem(const HVString& Text)
+constexpr auto CommandItem = &HVFMakeCommandMenuItem<Command, Update>;
+
+// An item that calls a function of the workbench.
+std::unique_ptr<HVFMenuElement> CallItem(const HVString& Text, void (*Function)())
 {
-    return new HVFStandardTextMenuElement(Text, new Command, new Update);
+    return std::make_unique<HVFStandardTextMenuElement>(Text, Functor0(Function));
 }
 
-HVFMenuElement* HelpItem(const HVString& Text, const HVString& Topic)
+std::unique_ptr<HVFMenuElement> HelpItem(const HVString& Text, const HVString& Topic)
 {
-    return new HVFStandardTextMenuElement(Text, new TAMGUI_ShowHelpCommandMessage(Topic), nullptr);
+    return std::make_unique<HVFStandardTextMenuElement>(Text, std::make_unique<TAMGUI_ShowHelpCommandMessage>(Topic),
+                                                        nullptr);
+}
+
+std::unique_ptr<HVFMenuElement> Separator()
+{
+    return std::make_unique<HVFSeparatorMenuElement>();
+}
+
+// An item with a check mark, of a command with the toggle update message of the same class.
+template <class Command, class Update>
+std::unique_ptr<HVFMenuElement> ToggleItem(const HVString& Text)
+{
+    return std::make_unique<HVFStandardToggleTextMenuElement>(Text, std::make_unique<Command>(),
+                                                              std::make_unique<Update>());
 }
 
 // A user-option toggle item for one value.
 template <class Command, class Update>
-HVFMenuElement* OptionItem(const HVString& Text, int Value)
+std::unique_ptr<HVFMenuElement> OptionItem(const HVString& Text, int Value)
 {
-    return new HVFStandardToggleTextMenuElement(Text, new Command(Value), new Update(Value));
+    return std::make_unique<HVFStandardToggleTextMenuElement>(Text, std::make_unique<Command>(Value),
+                                                              std::make_unique<Update>(Value));
 }
 
 template <class Command, class Update>
-HVFMenuElement* OptionSubmenu(const HVString& Text, std::initializer_list<const char*> ValueTexts)
+std::unique_ptr<HVFMenuElement> OptionSubmenu(const HVString& Text, std::initializer_list<const char*> ValueTexts)
 {
-    auto* Submenu = new HVFSubmenuParentMenuElement(Text);
+    auto Submenu = std::make_unique<HVFSubmenuParentMenuElement>(Text);
     int Value = 0;
     for (const char* ValueText : ValueTexts)
         Submenu->AppendElement(OptionItem<Command, Update>(ValueText, Value++));
     return Submenu;
 }
 
-HVFMenuElement* Submenu(const HVString& Text, std::initializer_list<HVFMenuElement*> Items)
+// The items of a submenu or group, written as a braced list: they are made in the order they are written, and
+// those made before one that fails are deleted.
+template <std::size_t Count>
+using MenuItems = std::unique_ptr<HVFMenuElement>[Count];
+
+// Parent with the items appended in order.
+template <std::size_t Count>
+std::unique_ptr<HVFMenuElement> WithItems(std::unique_ptr<HVFMenuElement> Parent, MenuItems<Count>&& Items)
 {
-    auto* Parent = new HVFSubmenuParentMenuElement(Text);
-    for (HVFMenuElement* Item : Items)
-        Parent->AppendElement(Item);
+    for (std::unique_ptr<HVFMenuElement>& Item : Items)
+        Parent->AppendElement(std::move(Item));
     return Parent;
 }
 
-HVFMenuElement* Group(std::initializer_list<HVFMenuElement*> Items)
+template <std::size_t Count>
+std::unique_ptr<HVFMenuElement> Submenu(const HVString& Text, MenuItems<Count>&& Items)
 {
-    auto* Parent = new HVFGroupMenuElement;
-    for (HVFMenuElement* Item : Items)
-        Parent->AppendElement(Item);
-    return Parent;
+    return WithItems(std::make_unique<HVFSubmenuParentMenuElement>(Text), std::move(Items));
 }
 
-HVFMenuElement* LoadDatabasesMenu(const HVString& Text, const char* Regulations, const char* Prevention,
-                                  const char* Suggestions)
+template <std::size_t Count>
+std::unique_ptr<HVFMenuElement> Group(MenuItems<Count>&& Items)
+{
+    return WithItems(std::make_unique<HVFGroupMenuElement>(), std::move(Items));
+}
+
+std::unique_ptr<HVFMenuElement> LoadDatabasesMenu(const HVString& Text, const char* Regulations, const char* Prevention,
+                                                  const char* Suggestions)
 {
     return Submenu(Text, {ActionItem("DRO Federal &Regulations Database", Regulations),
                           ActionItem("DRO &Pollution Prevention Database", Prevention),
@@ -93,10 +125,11 @@ HVFMenuElement* LoadDatabasesMenu(const HVString& Text, const char* Regulations,
 }
 
 // Opens a new view of the type.
-HVFMenuElement* ViewItem(TAMGUI_ViewType* Type)
+std::unique_ptr<HVFMenuElement> ViewItem(TAMGUI_ViewType* Type)
 {
-    return new HVFStandardTextMenuElement(Type->GetMenuText(), new TAMGUI_CreateViewCommandMessage(Type),
-                                          new TAMGUI_CreateViewCommandUpdateMessage(Type));
+    return std::make_unique<HVFStandardTextMenuElement>(Type->GetMenuText(),
+                                                        std::make_unique<TAMGUI_CreateViewCommandMessage>(Type),
+                                                        std::make_unique<TAMGUI_CreateViewCommandUpdateMessage>(Type));
 }
 
 // The model's page of the disclaimer: an action that writes a report, run as the action items run theirs, its
@@ -179,11 +212,11 @@ void AddFileMenuItems(HVF_PLUGIN_AppMainMenu* AppMainMenu)
         CommandItem<TAMGUI_SaveAsCommandMessage, TAMGUI_SaveAsCommandUpdateMessage>("Save &as..."), msFileFirst,
         HVFMenuElement::apLastChild);
     AppMainMenu->InsertElement(
-        Group({Submenu("&Import",
-                       {CommandItem<TAMGUI_ImportObjectCommandMessage, TAMGUI_ImportObjectCommandUpdateMessage>(
-                            "&Object"),
-                        new HVFStandardTextMenuElement("Air Pollution &Control Technology Data (PRQZOVF format)",
-                                                       Functor0(&ImportControlTechnologyDataFromMenu))}),
+        Group({Submenu(
+                   "&Import",
+                   {CommandItem<TAMGUI_ImportObjectCommandMessage, TAMGUI_ImportObjectCommandUpdateMessage>("&Object"),
+                    CallItem("Air Pollution &Control Technology Data (PRQZOVF format)",
+                             &ImportControlTechnologyDataFromMenu)}),
                Submenu("&Export",
                        {CommandItem<HVFOxHVF_ExportDocumentCommandMessage, HVFOxHVF_ExportDocumentCommandUpdateMessage>(
                             "&Report"),
@@ -213,11 +246,10 @@ void AddEditMenuItems(HVF_PLUGIN_AppMainMenu* AppMainMenu)
 void AddViewMenu(HVF_PLUGIN_AppMainMenu* AppMainMenu)
 {
     AppMainMenu->InsertElement(
-        Submenu("&View", {ViewItem(TAMGUI_ObjectBrowserViewType::GetInstance()),
-                          Submenu("&Advanced Views",
-                                  {ViewItem(TAMGUI_ClassBrowserViewType::GetInstance()), new HVFSeparatorMenuElement,
-                                   new HVFStandardTextMenuElement("All &Global Declarations",
-                                                                  Functor0(&ShowGlobalDeclarationsFromMenu))})}),
+        Submenu("&View",
+                {ViewItem(TAMGUI_ObjectBrowserViewType::GetInstance()),
+                 Submenu("&Advanced Views", {ViewItem(TAMGUI_ClassBrowserViewType::GetInstance()), Separator(),
+                                             CallItem("All &Global Declarations", &ShowGlobalDeclarationsFromMenu)})}),
         msMenuBarFirst, HVFMenuElement::apLastChild);
 }
 
@@ -225,29 +257,28 @@ void AddViewMenu(HVF_PLUGIN_AppMainMenu* AppMainMenu)
 void AddAnalysisMenu(HVF_PLUGIN_AppMainMenu* AppMainMenu)
 {
     AppMainMenu->InsertElement(
-        Submenu("&Analysis",
-                {ActionItem("Estimate Emission &Rates", "MenuAction27"),
-                 Submenu("Summarize &Emissions",
-                         {ActionItem("&Directly out of Emission Units",
-                                     "SummarizeEmissions_DirectlyOutOfEmissionUnits"),
-                          ActionItem("From &Stack (to Atmosphere)", "SummarizeEmissions_FromStack")}),
-                 ActionItem("&Apply Control Technologies", "MenuAction11"),
-                 Submenu("&Prototype Analyses",
-                         {ActionItem("Check for Applicable &Regulations", "MenuAction4"),
-                          ActionItem("Check for Applicable &Pollution Prevention Opportunities", "MenuAction33"),
-                          ActionItem("Check for Applicable &Suggestions", "MenuAction39")}),
-                 new HVFSeparatorMenuElement,
-                 new HVFStandardTextMenuElement("Run &User-Specified Analysis/Action",
-                                                Functor0(&RunUserSpecifiedActionFromMenu))}),
+        Submenu(
+            "&Analysis",
+            {ActionItem("Estimate Emission &Rates", "MenuAction27"),
+             Submenu("Summarize &Emissions",
+                     {ActionItem("&Directly out of Emission Units", "SummarizeEmissions_DirectlyOutOfEmissionUnits"),
+                      ActionItem("From &Stack (to Atmosphere)", "SummarizeEmissions_FromStack")}),
+             ActionItem("&Apply Control Technologies", "MenuAction11"),
+             Submenu("&Prototype Analyses",
+                     {ActionItem("Check for Applicable &Regulations", "MenuAction4"),
+                      ActionItem("Check for Applicable &Pollution Prevention Opportunities", "MenuAction33"),
+                      ActionItem("Check for Applicable &Suggestions", "MenuAction39")}),
+             Separator(),
+             CallItem("Run &User-Specified Analysis/Action", &RunUserSpecifiedActionFromMenu)}),
         msMenuBarFirst, HVFMenuElement::apLastChild);
 }
 
 // Wizards.
 void AddWizardsMenu(HVF_PLUGIN_AppMainMenu* AppMainMenu)
 {
-    auto* Wizards = new HVFSubmenuParentMenuElement("&Wizards");
-    AddWizardMenuEntries(Wizards);
-    AppMainMenu->InsertElement(Wizards, msMenuBarFirst, HVFMenuElement::apLastChild);
+    auto Wizards = std::make_unique<HVFSubmenuParentMenuElement>("&Wizards");
+    AddWizardMenuEntries(Wizards.get());
+    AppMainMenu->InsertElement(std::move(Wizards), msMenuBarFirst, HVFMenuElement::apLastChild);
 }
 
 // Utilities.
@@ -258,7 +289,7 @@ void AddUtilitiesMenu(HVF_PLUGIN_AppMainMenu* AppMainMenu)
                 {CommandItem<TAMGUI_SortObjectsCommandMessage, TAMGUI_SortObjectsCommandUpdateMessage>("&Sort Objects"),
                  ActionItem("&Check Schedules for Consistency", "CheckSchedulesForConsistency"),
                  ActionItem("Set Object &Names", "SetObjectNames"),
-                 new HVFStandardTextMenuElement("&Units Conversion Utility", Functor0(&OpenUnitsConversionDialog))}),
+                 CallItem("&Units Conversion Utility", &OpenUnitsConversionDialog)}),
         msMenuBarFirst, HVFMenuElement::apLastChild);
 }
 
@@ -266,33 +297,29 @@ void AddUtilitiesMenu(HVF_PLUGIN_AppMainMenu* AppMainMenu)
 void AddOptionsMenu(HVF_PLUGIN_AppMainMenu* AppMainMenu)
 {
     AppMainMenu->InsertElement(
-        Submenu("&Options",
-                {OptionSubmenu<TAMGUI_SetUserLevelCommandMessage, TAMGUI_SetUserLevelCommandUpdateMessage>(
-                     "&User Level", {"&Novice", "&Intermediate", "&Expert"}),
-                 OptionSubmenu<TAMGUI_SetReportLevelCommandMessage, TAMGUI_SetReportLevelCommandUpdateMessage>(
-                     "&Report Level", {"&Low", "&Medium", "&High"}),
-                 OptionSubmenu<TAMGUI_SetSlotDisplayOrderCommandMessage,
-                               TAMGUI_SetSlotDisplayOrderCommandUpdateMessage>(
-                     "&Slot Display Order", {"&Default Order", "&Name", "&User Level", "&Source"}),
-                 OptionSubmenu<TAMGUI_SetWarningLevelCommandMessage, TAMGUI_SetWarningLevelCommandUpdateMessage>(
-                     "&Pop-up Warnings",
-                     {"&Always Show Pop-up Warnings", "&Suppress Pop-up Warnings on Analyses"}),
-                 Submenu("&Show Slot",
-                         {new HVFStandardToggleTextMenuElement("&Values", new TAMGUI_ShowSlotValuesToggleCommandMessage,
-                                                               new TAMGUI_ShowSlotValuesToggleCommandUpdateMessage),
-                          new HVFStandardToggleTextMenuElement(
-                              "&Functions", new TAMGUI_ShowSlotFunctionsToggleCommandMessage,
-                              new TAMGUI_ShowSlotFunctionsToggleCommandUpdateMessage),
-                          new HVFStandardToggleTextMenuElement(
-                              "&Both", new TAMGUI_ShowSlotValuesAndFunctionsToggleCommandMessage,
-                              new TAMGUI_ShowSlotValuesAndFunctionsToggleCommandUpdateMessage)}),
-                 Submenu("Show &Pane",
-                         {new HVFStandardToggleTextMenuElement("&Left", new HVFShowFirstPaneToggleCommandMessage,
-                                                               new HVFShowFirstPaneToggleCommandUpdateMessage),
-                          new HVFStandardToggleTextMenuElement("&Right", new HVFShowSecondPaneToggleCommandMessage,
-                                                               new HVFShowSecondPaneToggleCommandUpdateMessage),
-                          new HVFStandardToggleTextMenuElement("&Both", new HVFShowBothPanesToggleCommandMessage,
-                                                               new HVFShowBothPanesToggleCommandUpdateMessage)})}),
+        Submenu(
+            "&Options",
+            {OptionSubmenu<TAMGUI_SetUserLevelCommandMessage, TAMGUI_SetUserLevelCommandUpdateMessage>(
+                 "&User Level", {"&Novice", "&Intermediate", "&Expert"}),
+             OptionSubmenu<TAMGUI_SetReportLevelCommandMessage, TAMGUI_SetReportLevelCommandUpdateMessage>(
+                 "&Report Level", {"&Low", "&Medium", "&High"}),
+             OptionSubmenu<TAMGUI_SetSlotDisplayOrderCommandMessage, TAMGUI_SetSlotDisplayOrderCommandUpdateMessage>(
+                 "&Slot Display Order", {"&Default Order", "&Name", "&User Level", "&Source"}),
+             OptionSubmenu<TAMGUI_SetWarningLevelCommandMessage, TAMGUI_SetWarningLevelCommandUpdateMessage>(
+                 "&Pop-up Warnings", {"&Always Show Pop-up Warnings", "&Suppress Pop-up Warnings on Analyses"}),
+             Submenu("&Show Slot", {ToggleItem<TAMGUI_ShowSlotValuesToggleCommandMessage,
+                                               TAMGUI_ShowSlotValuesToggleCommandUpdateMessage>("&Values"),
+                                    ToggleItem<TAMGUI_ShowSlotFunctionsToggleCommandMessage,
+                                               TAMGUI_ShowSlotFunctionsToggleCommandUpdateMessage>("&Functions"),
+                                    ToggleItem<TAMGUI_ShowSlotValuesAndFunctionsToggleCommandMessage,
+                                               TAMGUI_ShowSlotValuesAndFunctionsToggleCommandUpdateMessage>("&Both")}),
+             Submenu(
+                 "Show &Pane",
+                 {ToggleItem<HVFShowFirstPaneToggleCommandMessage, HVFShowFirstPaneToggleCommandUpdateMessage>("&Left"),
+                  ToggleItem<HVFShowSecondPaneToggleCommandMessage, HVFShowSecondPaneToggleCommandUpdateMessage>(
+                      "&Right"),
+                  ToggleItem<HVFShowBothPanesToggleCommandMessage, HVFShowBothPanesToggleCommandUpdateMessage>(
+                      "&Both")})}),
         msMenuBarFirst, HVFMenuElement::apLastChild);
 }
 
@@ -309,20 +336,20 @@ void AddHelpMenuItems(HVF_PLUGIN_AppMainMenu* AppMainMenu)
                           HelpItem("Check for Applicable &Pollution Prevention Opportunities",
                                    "Check_for_Applicable_Pollution_Prevention_Opportunities"),
                           HelpItem("Check for Applicable &Suggestions", "Check_for_Applicable_Suggestions")}),
-                 new HVFSeparatorMenuElement,
+                 Separator(),
                  HelpItem("Run User-Specified &Analysis/Action", "User_Specified_Analysis")}),
         msHelpAbout, HVFMenuElement::apLastChild);
-    for (HVFMenuElement* Item :
-         {HelpItem("Creating Ad Hoc &Reports", "CreatingAdHocReports"),
-          static_cast<HVFMenuElement*>(new HVFSeparatorMenuElement),
-          HelpItem("Tips on &Using Units", "Appendix_A_-_TIPS_ON_USING_UNITS"),
-          HelpItem("Tips on Obtaining and Estimating &Chemical Property Data", "Estimating_Chem_Props"),
-          HelpItem("Tips on Using the DRO &Wizards", "Tips_on_Using_the_DRO_Wizards"),
-          HelpItem("&Tips on Extending the DRO", "Appendix_C_End_User_Extendibility"),
-          static_cast<HVFMenuElement*>(new HVFSeparatorMenuElement),
-          static_cast<HVFMenuElement*>(
-              new HVFStandardTextMenuElement("View &Disclaimer of Warranty", Functor0(&ShowDisclaimerFromMenu)))})
-        AppMainMenu->InsertElement(Item, msHelpAbout, HVFMenuElement::apLastChild);
+    std::unique_ptr<HVFMenuElement> Tips[] = {
+        HelpItem("Creating Ad Hoc &Reports", "CreatingAdHocReports"),
+        Separator(),
+        HelpItem("Tips on &Using Units", "Appendix_A_-_TIPS_ON_USING_UNITS"),
+        HelpItem("Tips on Obtaining and Estimating &Chemical Property Data", "Estimating_Chem_Props"),
+        HelpItem("Tips on Using the DRO &Wizards", "Tips_on_Using_the_DRO_Wizards"),
+        HelpItem("&Tips on Extending the DRO", "Appendix_C_End_User_Extendibility"),
+        Separator(),
+        CallItem("View &Disclaimer of Warranty", &ShowDisclaimerFromMenu)};
+    for (std::unique_ptr<HVFMenuElement>& Item : Tips)
+        AppMainMenu->InsertElement(std::move(Item), msHelpAbout, HVFMenuElement::apLastChild);
 }
 }
 
@@ -337,12 +364,12 @@ void TAMGUI_ViewManagerGlyph::CreateMenus()
     AddViewMenu(AppMainMenu);
     AddAnalysisMenu(AppMainMenu);
     // The Reports menu's group is rebuilt whenever the model's report list changes; a placeholder until then.
-    auto* Reports = new HVFSubmenuParentMenuElement("&Reports");
-    ReportsGroup = new HVFGroupMenuElement;
-    ReportsGroup->AppendElement(
-        new HVFStandardTextMenuElement("Dummy Element", new TAMGUI_TAMMenuCommandMessage(HVString()), nullptr));
-    Reports->AppendElement(ReportsGroup);
-    AppMainMenu->InsertElement(Reports, msMenuBarFirst, HVFMenuElement::apLastChild);
+    auto Reports = std::make_unique<HVFSubmenuParentMenuElement>("&Reports");
+    auto* ReportItems = HVFAppendNewMenuElement<HVFGroupMenuElement>(Reports.get());
+    ReportItems->AppendElement(std::make_unique<HVFStandardTextMenuElement>(
+        "Dummy Element", std::make_unique<TAMGUI_TAMMenuCommandMessage>(HVString()), nullptr));
+    AppMainMenu->InsertElement(std::move(Reports), msMenuBarFirst, HVFMenuElement::apLastChild);
+    ReportsGroup = ReportItems;
     AddWizardsMenu(AppMainMenu);
     AddUtilitiesMenu(AppMainMenu);
     AddOptionsMenu(AppMainMenu);

@@ -638,11 +638,11 @@ void OpenControlStreamWizard()
 
 void AddWizardMenuEntries(HVFSubmenuParentMenuElement* Submenu)
 {
-    Submenu->AppendElement(new HVFStandardTextMenuElement("Add &VOC Chemical to User-defined Chemical Library",
-                                                          Functor0(&OpenAddPollutantWizardForVOC)));
-    Submenu->AppendElement(
-        new HVFStandardTextMenuElement("Add &Particulate Matter Pollutant to User-defined Chemical Library",
-                                       Functor0(&OpenAddPollutantWizardForParticulateMatter)));
-    Submenu->AppendElement(new HVFStandardTextMenuElement("&Apply Air Pollution Control Technologies Wizard",
-                                                          Functor0(&OpenControlStreamWizard)));
+    Submenu->AppendElement(std::make_unique<HVFStandardTextMenuElement>(
+        "Add &VOC Chemical to User-defined Chemical Library", Functor0(&OpenAddPollutantWizardForVOC)));
+    Submenu->AppendElement(std::make_unique<HVFStandardTextMenuElement>(
+        "Add &Particulate Matter Pollutant to User-defined Chemical Library",
+        Functor0(&OpenAddPollutantWizardForParticulateMatter)));
+    Submenu->AppendElement(std::make_unique<HVFStandardTextMenuElement>(
+        "&Apply Air Pollution Control Technologies Wizard", Functor0(&OpenControlStreamWizard)));
 }

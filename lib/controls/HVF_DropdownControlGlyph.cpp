@@ -11,6 +11,7 @@
 #include "lib/core/HV_ScopeGuard.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -65,7 +66,8 @@ void DropdownListTopLevelGlyph::HandleNotificationMessage(HVFNotificationMessage
         Control->TakeValueFromDropdown();
     // The close goes through the queue: the notification is still being handled inside the window it destroys.
     if (Choice != DropdownControlGlyph::dcTakeValue)
-        HVFQueueAction(HVFQueuedAction(new HVFDropdownQueuedActionReference(Control, Choice)), Control, false);
+        HVFQueueAction(HVFQueuedAction(std::make_unique<HVFDropdownQueuedActionReference>(Control, Choice)), Control,
+                       false);
     Message.SetHandled();
 }
 
@@ -188,7 +190,7 @@ void DropdownControlGlyph::OpenDropdown()
     Options->SetAllowResizing(Cust_AllowDropdownResizing());
     DropdownOptions = Options;
     auto* Border = new WindowBorderGlyph(Client, Options);
-    DropdownWindow = new HVFDropdownWindow(new DropdownListTopLevelGlyph(Border, this));
+    DropdownWindow = new HVFDropdownWindow(std::make_unique<DropdownListTopLevelGlyph>(Border, this));
     DropdownWindow->Create(HVFRectangle());
 
     Border->ComputeDesiredSizes();

@@ -10,7 +10,9 @@
 
 #include <cmath>
 #include <map>
+#include <memory>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -192,9 +194,10 @@ void HVFShowScrollOrigin(int X, int Y)
     const HVRBitmap& Bitmap = GetOriginBitmap();
     const HVFPoint Size = Bitmap.GetSize();
     OriginRectangle = HVFRectangle(X - Size.X / 2 + 1, Y - Size.Y / 2 + 1, Size.X, Size.Y);
-    auto* Top = new TopLevelGlyph(new BitmapGlyph(HVRTransparentBitmap(Bitmap, HVRColor::TransparentKey), false));
+    auto Top =
+        std::make_unique<TopLevelGlyph>(new BitmapGlyph(HVRTransparentBitmap(Bitmap, HVRColor::TransparentKey), false));
     HVAssertText(OriginWindow == nullptr, "TooltipWindow == NULL");
-    OriginWindow = new OriginMarkerWindow(Top);
+    OriginWindow = new OriginMarkerWindow(std::move(Top));
     OriginWindow->Create(OriginRectangle);
     OriginWindow->Move(OriginRectangle);
     OriginWindow->MakeTopmost();

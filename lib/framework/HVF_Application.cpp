@@ -33,8 +33,10 @@
 #include "lib/core/HV_ScopeGuard.h"
 
 #include <exception>
+#include <memory>
 #include <new>
 #include <typeinfo>
+#include <utility>
 
 namespace {
 
@@ -273,7 +275,9 @@ void HVFApplication::CreateMainWindow()
     Glyph* Hooks = CreateMessageHookGlyph(Border);
     HookGlyph = dynamic_cast<MessageHookGlyph*>(Hooks);
     MainTopLevelGlyph = CreateMainTopLevelGlyph(Hooks);
-    MainWindow = CreateMainApplicationWindow(MainTopLevelGlyph);
+    // A window that cannot be made deletes the tree it was given: nothing may point into it afterwards.
+    const auto ForgetTreeOnFailure = HVOnUnwinding([this] { NoteMainWindowDestroyed(); });
+    MainWindow = CreateMainApplicationWindow(std::unique_ptr<TopLevelGlyph>(MainTopLevelGlyph));
 }
 
 void HVFApplication::OpenMainWindow()
@@ -312,9 +316,9 @@ TopLevelGlyph* HVFApplication::CreateMainTopLevelGlyph(Glyph* Content)
     return new MainApplicationTopLevelGlyph(Content);
 }
 
-HVFWindow* HVFApplication::CreateMainApplicationWindow(TopLevelGlyph* TopLevel)
+HVFWindow* HVFApplication::CreateMainApplicationWindow(std::unique_ptr<TopLevelGlyph> TopLevel)
 {
-    return new HVFMainApplicationWindow(TopLevel);
+    return new HVFMainApplicationWindow(std::move(TopLevel));
 }
 
 void HVFApplication::CreateMainWindowHandle(HVFWindow* Window)

@@ -61,7 +61,7 @@ public:
     virtual Glyph* CreateBorderGlyph(Glyph* Content);
     virtual Glyph* CreateMessageHookGlyph(Glyph* Content);
     virtual TopLevelGlyph* CreateMainTopLevelGlyph(Glyph* Content);
-    virtual HVFWindow* CreateMainApplicationWindow(TopLevelGlyph* TopLevel);
+    virtual HVFWindow* CreateMainApplicationWindow(std::unique_ptr<TopLevelGlyph> TopLevel);
     // Creates the native window at the window class's default position and size.
     virtual void CreateMainWindowHandle(HVFWindow* Window);
     virtual void FocusMainWindow(HVFWindow* Window);

@@ -20,6 +20,9 @@
 #include "lib/core/HV_FileUtilities.h"
 #include "lib/core/HV_StringStream.h"
 
+#include <memory>
+#include <utility>
+
 namespace {
 
 bool DebugMenuAdded = false;
@@ -105,26 +108,27 @@ void HVF_Debug_AddDebugMenu()
     if (HVFAddToMenuBarHook == nullptr or DebugMenuAdded)
         return;
     DebugMenuAdded = true;
-    auto* Errors = new HVFSubmenuParentMenuElement("Error Generation");
-    auto* ErrorGroup = new HVFGroupMenuElement;
-    Errors->AppendElement(ErrorGroup);
-    ErrorGroup->AppendElement(
-        new HVFStandardTextMenuElement("Cause Assertion Failure Error", Functor0(&CauseAssertionFailure)));
+    auto Errors = std::make_unique<HVFSubmenuParentMenuElement>("Error Generation");
+    auto* ErrorGroup = HVFAppendNewMenuElement<HVFGroupMenuElement>(Errors.get());
+    ErrorGroup->AppendElement(std::make_unique<HVFStandardTextMenuElement>("Cause Assertion Failure Error",
+                                                                           Functor0(&CauseAssertionFailure)));
 
-    auto* Menu = new HVFSubmenuParentMenuElement("&Debug");
-    auto* Group = new HVFGroupMenuElement;
-    Menu->AppendElement(Group);
+    auto Menu = std::make_unique<HVFSubmenuParentMenuElement>("&Debug");
+    auto* Group = HVFAppendNewMenuElement<HVFGroupMenuElement>(Menu.get());
+    Group->AppendElement(std::make_unique<HVFStandardTextMenuElement>("&Display System Information",
+                                                                      Functor0(&HVF_Debug_ShowSystemInformation)));
     Group->AppendElement(
-        new HVFStandardTextMenuElement("&Display System Information", Functor0(&HVF_Debug_ShowSystemInformation)));
-    Group->AppendElement(new HVFStandardTextMenuElement("&Glyph Browser", Functor0(&ShowGlyphBrowserOfMainWindow)));
-    Group->AppendElement(new HVFStandardTextMenuElement("&Execute Test Function", Functor0(&RunTestFunction)));
-    Group->AppendElement(new HVFStandardTextMenuElement("&Send Debug Command", Functor0(&HVF_Debug_SendDebugCommand)));
+        std::make_unique<HVFStandardTextMenuElement>("&Glyph Browser", Functor0(&ShowGlyphBrowserOfMainWindow)));
     Group->AppendElement(
-        new HVFStandardTextMenuElement("Execute Ti&ming Function", Functor0(&HVF_Debug_RunTimingTest)));
+        std::make_unique<HVFStandardTextMenuElement>("&Execute Test Function", Functor0(&RunTestFunction)));
     Group->AppendElement(
-        new HVFStandardTextMenuElement("&Time Drawing Speed", new HVF_Debug_TimeDrawingSpeedCommandMessage, nullptr));
-    Group->AppendElement(Errors);
-    HVFAddToMenuBarHook(Menu);
+        std::make_unique<HVFStandardTextMenuElement>("&Send Debug Command", Functor0(&HVF_Debug_SendDebugCommand)));
+    Group->AppendElement(
+        std::make_unique<HVFStandardTextMenuElement>("Execute Ti&ming Function", Functor0(&HVF_Debug_RunTimingTest)));
+    Group->AppendElement(std::make_unique<HVFStandardTextMenuElement>(
+        "&Time Drawing Speed", std::make_unique<HVF_Debug_TimeDrawingSpeedCommandMessage>(), nullptr));
+    Group->AppendElement(std::move(Errors));
+    HVFAddToMenuBarHook(std::move(Menu));
 }
 
 void HVF_Debug_ShowGlyphBrowser(Glyph* Root)

@@ -21,6 +21,7 @@
 #include <climits>
 #include <cstdlib>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -83,6 +84,11 @@ public:
 DialogBoxTopLevelGlyph::DialogBoxTopLevelGlyph(Glyph* aFrame, HVFDialogBox* aDialog)
     : SecondaryTopLevelGlyph(aFrame), Dialog(aDialog)
 {
+}
+
+DialogBoxTopLevelGlyph::~DialogBoxTopLevelGlyph()
+{
+    Dialog->DetachContent();
 }
 
 void DialogBoxTopLevelGlyph::HandleCommandMessage(HVFCommandMessage& Message, bool Phase)
@@ -176,8 +182,7 @@ void HVFDialogBox::CreateAndShowWindow()
     {
         const auto DismantleOnFailure = HVOnUnwinding([this] {
             // The content stays the dialog's; the rest of the tree goes.
-            if (ContentGlyph and ContentGlyph->GetParent())
-                ContentGlyph->GetParent()->RemoveChild(ContentGlyph);
+            DetachContent();
             if (Window and Window->GetWindowHandle())
                 Window->Destroy();
             else
@@ -191,7 +196,7 @@ void HVFDialogBox::CreateAndShowWindow()
         TopLevel->AddHelpTopics(HelpTopics);
         TopLevel->EnsureInitialized();
         Cust_ContentsCreated();
-        Window = CreateDialogWindow(static_cast<TopLevelGlyph*>(Root.release()));
+        Window = CreateDialogWindow(std::unique_ptr<TopLevelGlyph>(static_cast<TopLevelGlyph*>(Root.release())));
         Window->Create(ComputeInitialRectangle());
         // The border draws the caption; the system's title is what task lists and other programs see.
         Window->SetTitle(Title);
@@ -204,6 +209,12 @@ void HVFDialogBox::CreateAndShowWindow()
     Window->Update();
     if (HVFApplication* TheApplication = HVFGetApplication())
         TheApplication->NoteWindowShown(Window);
+}
+
+void HVFDialogBox::DetachContent()
+{
+    if (ContentGlyph and ContentGlyph->GetParent())
+        ContentGlyph->GetParent()->RemoveChild(ContentGlyph);
 }
 
 void HVFDialogBox::DisableOtherWindows()
@@ -260,8 +271,7 @@ void HVFDialogBox::CloseDialog()
     if (Capture and (Capture == TopLevel or IsIndirectChildOf(Capture, TopLevel)))
         HVFReleaseMouse();
     // The content outlives the window: the dialog reads its controls after closing.
-    if (ContentGlyph and ContentGlyph->GetParent())
-        ContentGlyph->GetParent()->RemoveChild(ContentGlyph);
+    DetachContent();
     HVFWindow* Closing = Window;
     Window = nullptr;
     TopLevel = nullptr;
@@ -295,9 +305,9 @@ Glyph* HVFDialogBox::CreateBorderGlyph(Glyph* Content)
     return new WindowBorderGlyph(Content, Options.release());
 }
 
-HVFWindow* HVFDialogBox::CreateDialogWindow(TopLevelGlyph* Top)
+HVFWindow* HVFDialogBox::CreateDialogWindow(std::unique_ptr<TopLevelGlyph> Top)
 {
-    return new DialogBoxWindow(Top);
+    return new DialogBoxWindow(std::move(Top));
 }
 
 void HVFDialogBox::Cust_ContentsCreated()

@@ -25,6 +25,8 @@
 #include "lib/core/HV_String.h"
 #include "lib/core/HV_Win32.h"
 
+#include <memory>
+
 class Glyph;
 class HVFDialogBox;
 class HVFWindow;
@@ -37,6 +39,9 @@ class DialogBoxTopLevelGlyph : public SecondaryTopLevelGlyph
 {
 public:
     DialogBoxTopLevelGlyph(Glyph* aFrame, HVFDialogBox* aDialog);
+    // Takes the dialog's content out of the tree before the tree goes: the content is the dialog's, also when the
+    // tree goes with a window that could not be made.
+    ~DialogBoxTopLevelGlyph() override;
 
     HVFDialogBox* GetDialog() const { return Dialog; }
     void HandleCommandMessage(HVFCommandMessage& Message, bool Phase) override;
@@ -78,7 +83,7 @@ public:
     virtual Glyph* CreateContentGlyph() = 0;
     // A window border round the content, with the options of Cust_SetupBorderOptions.
     virtual Glyph* CreateBorderGlyph(Glyph* Content);
-    virtual HVFWindow* CreateDialogWindow(TopLevelGlyph* TopLevel);
+    virtual HVFWindow* CreateDialogWindow(std::unique_ptr<TopLevelGlyph> TopLevel);
     // After the tree is built and initialised, before the native window exists; nothing here.
     virtual void Cust_ContentsCreated();
     // The remembered layout is read and written only for resizable dialogs.
@@ -130,8 +135,12 @@ protected:
     void SetCancelled(bool aCancelled) { Cancelled = aCancelled; }
 
 private:
+    friend class DialogBoxTopLevelGlyph;
+
     // The closing sequence of the base class.
     void CloseDialog();
+    // Takes the content out of the window's tree, which does not own it.
+    void DetachContent();
     void CreateAndShowWindow();
     void DisableOtherWindows();
     void EnableDisabledWindows();

@@ -21,6 +21,7 @@
 #include "lib/core/HV_URI.h"
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -194,7 +195,7 @@ void HVF_HelpDialogBox::Close()
     HVFDialogBox::Close();
     // Deleted later, once the message that closed it has been handled.
     if (WasOpen)
-        HVFQueueAction(HVFQueuedAction(new DeleteHelpDialogAction(this)), this);
+        HVFQueueAction(HVFQueuedAction(std::make_unique<DeleteHelpDialogAction>(this)), this);
 }
 
 // ---- The content --------------------------------------------------------------------------------------------

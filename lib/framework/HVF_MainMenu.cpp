@@ -10,24 +10,26 @@
 
 #include "lib/core/HV_Debug.h"
 
+#include <memory>
+#include <utility>
+
 HVF_PLUGIN_AppMainMenu* HVF_PLUGIN_AppMainMenu::HVF_PLUGIN_AppMainMenuInstance = nullptr;
 
 namespace {
 
-template <class Command, class Update>
-HVFMenuElement* StandardItem(const char* Text)
-{
-    return new HVFStandardTextMenuElement(Text, new Command, new Update);
-}
-
-void AppendToMenuBar(HVFMenuElement* NewElement)
+void AppendToMenuBar(std::unique_ptr<HVFMenuElement> NewElement)
 {
     HVF_PLUGIN_AppMainMenu* AppMainMenu = HVF_PLUGIN_AppMainMenu::GetInstance();
     HVAssert(AppMainMenu);
     if (AppMainMenu)
-        AppMainMenu->InsertElement(NewElement, msMenuBar, HVFMenuElement::apLastChild);
-    else
-        delete NewElement;
+        AppMainMenu->InsertElement(std::move(NewElement), msMenuBar, HVFMenuElement::apLastChild);
+}
+
+// A new submenu, appended to Parent before anything is put into it: a section is never left in a submenu that
+// an exception dropped.
+HVFMenuElement* AppendSubmenu(HVFMenuElement* Parent, const char* Text)
+{
+    return HVFAppendNewMenuElement<HVFSubmenuParentMenuElement>(Parent, Text);
 }
 
 // Runs in every idle cycle for the whole run.
@@ -65,24 +67,19 @@ HVFGroupMenuElement* HVF_PLUGIN_AppMainMenu::GetSection(int MenuSection)
     return Sections[MenuSection];
 }
 
-void HVF_PLUGIN_AppMainMenu::InsertElement(HVFMenuElement* NewElement, int MenuSection, int Position)
+void HVF_PLUGIN_AppMainMenu::InsertElement(std::unique_ptr<HVFMenuElement> NewElement, int MenuSection, int Position)
 {
     HVAssert(NewElement);
-    HVFGroupMenuElement* Section = GetSection(MenuSection);
-    if (not Section)
-    {
-        delete NewElement;
-        return;
-    }
-    Section->AddElement(NewElement, Position);
+    if (HVFGroupMenuElement* Section = GetSection(MenuSection))
+        Section->AddElement(std::move(NewElement), Position);
 }
 
 HVFGroupMenuElement* HVF_PLUGIN_AppMainMenu::AddSection(HVFMenuElement* Parent, int MenuSection,
-                                                        HVFGroupMenuElement* Group)
+                                                        std::unique_ptr<HVFGroupMenuElement> Group)
 {
-    Sections[MenuSection] = Group;
-    Parent->AppendElement(Group);
-    return Group;
+    Sections[MenuSection] = Group.get();
+    Parent->AppendElement(std::move(Group));
+    return Sections[MenuSection];
 }
 
 void HVF_PLUGIN_AppMainMenu::BuildMenu(HVFRootGroupMenuElement* Root)
@@ -100,14 +97,13 @@ void HVF_PLUGIN_AppMainMenu::BuildMenu(HVFRootGroupMenuElement* Root)
 
 void HVF_PLUGIN_AppMainMenu::CreateFileMenu(HVFRootGroupMenuElement* Root)
 {
-    auto* File = new HVFSubmenuParentMenuElement("&File");
-    HVFGroupMenuElement* Group = AddSection(File, msFileMenu, new HVFSeparatedGroupMenuElement);
-    Cust_FillFileFirst(AddSection(Group, msFileFirst, new HVFGroupMenuElement));
-    Cust_FillFileSecond(AddSection(Group, msFileSecond, new HVFGroupMenuElement));
-    Cust_FillFileThird(AddSection(Group, msFileThird, new HVFGroupMenuElement));
-    FillFilePrint(AddSection(Group, msFilePrint, new HVFGroupMenuElement));
-    FillFileExit(AddSection(Group, msFileExit, new HVFGroupMenuElement));
-    Root->AppendElement(File);
+    HVFMenuElement* File = AppendSubmenu(Root, "&File");
+    HVFGroupMenuElement* Group = AddSection(File, msFileMenu, std::make_unique<HVFSeparatedGroupMenuElement>());
+    Cust_FillFileFirst(AddSection(Group, msFileFirst, std::make_unique<HVFGroupMenuElement>()));
+    Cust_FillFileSecond(AddSection(Group, msFileSecond, std::make_unique<HVFGroupMenuElement>()));
+    Cust_FillFileThird(AddSection(Group, msFileThird, std::make_unique<HVFGroupMenuElement>()));
+    FillFilePrint(AddSection(Group, msFilePrint, std::make_unique<HVFGroupMenuElement>()));
+    FillFileExit(AddSection(Group, msFileExit, std::make_unique<HVFGroupMenuElement>()));
 }
 
 void HVF_PLUGIN_AppMainMenu::Cust_FillFileFirst(HVFGroupMenuElement* /*Section*/)
@@ -131,35 +127,34 @@ void HVF_PLUGIN_AppMainMenu::FillFilePrint(HVFGroupMenuElement* Section)
 
 void HVF_PLUGIN_AppMainMenu::AddPageSetupItem(HVFGroupMenuElement* Section)
 {
-    Section->AppendElement(StandardItem<HVFPageSetupCommandMessage, HVFPageSetupCommandUpdateMessage>(
-        "Page Set&up..."));
+    Section->AppendElement(
+        HVFMakeCommandMenuItem<HVFPageSetupCommandMessage, HVFPageSetupCommandUpdateMessage>("Page Set&up..."));
 }
 
 void HVF_PLUGIN_AppMainMenu::AddPrintPreviewItem(HVFGroupMenuElement* Section)
 {
-    Section->AppendElement(StandardItem<HVFPrintPreviewCommandMessage, HVFPrintPreviewCommandUpdateMessage>(
+    Section->AppendElement(HVFMakeCommandMenuItem<HVFPrintPreviewCommandMessage, HVFPrintPreviewCommandUpdateMessage>(
         "Print Pre&view..."));
 }
 
 void HVF_PLUGIN_AppMainMenu::AddPrintItem(HVFGroupMenuElement* Section)
 {
-    Section->AppendElement(new HVFStandardTextMenuElement("&Print...", new HVFPrintCommandMessage(true),
-                                                          new HVFPrintCommandUpdateMessage));
+    Section->AppendElement(std::make_unique<HVFStandardTextMenuElement>(
+        "&Print...", std::make_unique<HVFPrintCommandMessage>(true), std::make_unique<HVFPrintCommandUpdateMessage>()));
 }
 
 void HVF_PLUGIN_AppMainMenu::FillFileExit(HVFGroupMenuElement* Section)
 {
-    Section->AppendElement(StandardItem<HVFExitCommandMessage, HVFExitCommandUpdateMessage>("E&xit"));
+    Section->AppendElement(HVFMakeCommandMenuItem<HVFExitCommandMessage, HVFExitCommandUpdateMessage>("E&xit"));
 }
 
 void HVF_PLUGIN_AppMainMenu::CreateEditMenu(HVFRootGroupMenuElement* Root)
 {
-    auto* Edit = new HVFSubmenuParentMenuElement("&Edit");
-    HVFGroupMenuElement* Group = AddSection(Edit, msEditMenu, new HVFSeparatedGroupMenuElement);
-    Cust_FillEditFirst(AddSection(Group, msEditFirst, new HVFGroupMenuElement));
-    FillEditClipboard(AddSection(Group, msEditClipboard, new HVFGroupMenuElement));
-    FillEditDelete(AddSection(Group, msEditDelete, new HVFGroupMenuElement));
-    Root->AppendElement(Edit);
+    HVFMenuElement* Edit = AppendSubmenu(Root, "&Edit");
+    HVFGroupMenuElement* Group = AddSection(Edit, msEditMenu, std::make_unique<HVFSeparatedGroupMenuElement>());
+    Cust_FillEditFirst(AddSection(Group, msEditFirst, std::make_unique<HVFGroupMenuElement>()));
+    FillEditClipboard(AddSection(Group, msEditClipboard, std::make_unique<HVFGroupMenuElement>()));
+    FillEditDelete(AddSection(Group, msEditDelete, std::make_unique<HVFGroupMenuElement>()));
 }
 
 void HVF_PLUGIN_AppMainMenu::Cust_FillEditFirst(HVFGroupMenuElement* /*Section*/)
@@ -168,68 +163,68 @@ void HVF_PLUGIN_AppMainMenu::Cust_FillEditFirst(HVFGroupMenuElement* /*Section*/
 
 void HVF_PLUGIN_AppMainMenu::FillEditClipboard(HVFGroupMenuElement* Section)
 {
-    Section->AppendElement(StandardItem<HVFCutCommandMessage, HVFCutCommandUpdateMessage>("Cu&t\tCtrl+X"));
-    Section->AppendElement(StandardItem<HVFCopyCommandMessage, HVFCopyCommandUpdateMessage>("&Copy\tCtrl+C"));
-    Section->AppendElement(StandardItem<HVFPasteCommandMessage, HVFPasteCommandUpdateMessage>("&Paste\tCtrl+V"));
+    Section->AppendElement(HVFMakeCommandMenuItem<HVFCutCommandMessage, HVFCutCommandUpdateMessage>("Cu&t\tCtrl+X"));
+    Section->AppendElement(HVFMakeCommandMenuItem<HVFCopyCommandMessage, HVFCopyCommandUpdateMessage>("&Copy\tCtrl+C"));
     Section->AppendElement(
-        StandardItem<HVFSelectAllCommandMessage, HVFSelectAllCommandUpdateMessage>("&Select All\tCtrl+A"));
+        HVFMakeCommandMenuItem<HVFPasteCommandMessage, HVFPasteCommandUpdateMessage>("&Paste\tCtrl+V"));
+    Section->AppendElement(
+        HVFMakeCommandMenuItem<HVFSelectAllCommandMessage, HVFSelectAllCommandUpdateMessage>("&Select All\tCtrl+A"));
 }
 
 void HVF_PLUGIN_AppMainMenu::FillEditDelete(HVFGroupMenuElement* Section)
 {
-    Section->AppendElement(StandardItem<HVFDeleteCommandMessage, HVFDeleteCommandUpdateMessage>("&Delete"));
+    Section->AppendElement(HVFMakeCommandMenuItem<HVFDeleteCommandMessage, HVFDeleteCommandUpdateMessage>("&Delete"));
 }
 
 void HVF_PLUGIN_AppMainMenu::CreateMenuBarFirst(HVFRootGroupMenuElement* Root)
 {
-    AddSection(Root, msMenuBarFirst, new HVFGroupMenuElement);
+    AddSection(Root, msMenuBarFirst, std::make_unique<HVFGroupMenuElement>());
 }
 
 void HVF_PLUGIN_AppMainMenu::CreateMenuBarSecond(HVFRootGroupMenuElement* Root)
 {
-    AddSection(Root, msMenuBarSecond, new HVFGroupMenuElement);
+    AddSection(Root, msMenuBarSecond, std::make_unique<HVFGroupMenuElement>());
 }
 
 void HVF_PLUGIN_AppMainMenu::CreateMenuBarThird(HVFRootGroupMenuElement* Root)
 {
-    AddSection(Root, msMenuBarThird, new HVFGroupMenuElement);
+    AddSection(Root, msMenuBarThird, std::make_unique<HVFGroupMenuElement>());
 }
 
 void HVF_PLUGIN_AppMainMenu::CreateMenuBarOptions(HVFRootGroupMenuElement* Root)
 {
-    CreateOptionsMenu(AddSection(Root, msMenuBarOptions, new HVFGroupMenuElement));
+    CreateOptionsMenu(AddSection(Root, msMenuBarOptions, std::make_unique<HVFGroupMenuElement>()));
 }
 
 void HVF_PLUGIN_AppMainMenu::CreateOptionsMenu(HVFGroupMenuElement* Section)
 {
-    auto* Options = new HVFSubmenuParentMenuElement("&Options");
-    AddSection(Options, msOptionsMenu, new HVFGroupMenuElement);
-    Section->AppendElement(Options);
+    HVFMenuElement* Options = AppendSubmenu(Section, "&Options");
+    AddSection(Options, msOptionsMenu, std::make_unique<HVFGroupMenuElement>());
 }
 
 void HVF_PLUGIN_AppMainMenu::CreateMenuBarLast(HVFRootGroupMenuElement* Root)
 {
-    AddSection(Root, msMenuBarLast, new HVFGroupMenuElement);
+    AddSection(Root, msMenuBarLast, std::make_unique<HVFGroupMenuElement>());
 }
 
 void HVF_PLUGIN_AppMainMenu::CreateHelpMenu(HVFRootGroupMenuElement* Root)
 {
-    auto* Help = new HVFSubmenuParentMenuElement("&Help");
-    HVFGroupMenuElement* Group = AddSection(Help, msHelpMenu, new HVFSeparatedGroupMenuElement);
-    FillHelpTopics(AddSection(Group, msHelpTopics, new HVFGroupMenuElement));
-    Cust_FillHelpAbout(AddSection(Group, msHelpAbout, new HVFGroupMenuElement));
-    Root->AppendElement(Help);
+    HVFMenuElement* Help = AppendSubmenu(Root, "&Help");
+    HVFGroupMenuElement* Group = AddSection(Help, msHelpMenu, std::make_unique<HVFSeparatedGroupMenuElement>());
+    FillHelpTopics(AddSection(Group, msHelpTopics, std::make_unique<HVFGroupMenuElement>()));
+    Cust_FillHelpAbout(AddSection(Group, msHelpAbout, std::make_unique<HVFGroupMenuElement>()));
 }
 
 void HVF_PLUGIN_AppMainMenu::FillHelpTopics(HVFGroupMenuElement* Section)
 {
     if (not HVF_Help_IsHelpAvailable())
         return;
-    Section->AppendElement(new HVFStandardTextMenuElement("&Relevant Topics\tF1",
-                                                          new HVFHelp_RelevantTopicsCommandMessage, nullptr));
-    Section->AppendElement(new HVFStandardTextMenuElement("&Contents\tCtrl+F1", Functor0(&HVF_Help_ShowContents)));
+    Section->AppendElement(std::make_unique<HVFStandardTextMenuElement>(
+        "&Relevant Topics\tF1", std::make_unique<HVFHelp_RelevantTopicsCommandMessage>(), nullptr));
     Section->AppendElement(
-        new HVFStandardTextMenuElement("&What's This?\tShift+F1", new HVFHelp_WhatsThisCommandMessage, nullptr));
+        std::make_unique<HVFStandardTextMenuElement>("&Contents\tCtrl+F1", Functor0(&HVF_Help_ShowContents)));
+    Section->AppendElement(std::make_unique<HVFStandardTextMenuElement>(
+        "&What's This?\tShift+F1", std::make_unique<HVFHelp_WhatsThisCommandMessage>(), nullptr));
 }
 
 void HVF_PLUGIN_AppMainMenu::Cust_FillHelpAbout(HVFGroupMenuElement* /*Section*/)

@@ -16,6 +16,8 @@
 
 #include "lib/core/HV_Array.h"
 
+#include <memory>
+
 enum HVF_PLUGIN_AppMainMenuSection
 {
     msMenuBar = 0,
@@ -78,13 +80,14 @@ public:
     static HVF_PLUGIN_AppMainMenu* GetInstance();
     // The group of a section ("MenuSection < msNumMenuSections", "Sections [MenuSection]").
     HVFGroupMenuElement* GetSection(int MenuSection);
-    // Takes ownership of the element and adds it at a section: position 0 the group's first child, 1 its last
-    // child, 2 the sibling just before the group, 3 just after it.
-    void InsertElement(HVFMenuElement* NewElement, int MenuSection, int Position);
+    // Adds the element at a section: position 0 the group's first child, 1 its last child, 2 the sibling just
+    // before the group, 3 just after it.
+    void InsertElement(std::unique_ptr<HVFMenuElement> NewElement, int MenuSection, int Position);
 
 protected:
     // A new group of the given kind recorded as the section and appended to Parent.
-    HVFGroupMenuElement* AddSection(HVFMenuElement* Parent, int MenuSection, HVFGroupMenuElement* Group);
+    HVFGroupMenuElement* AddSection(HVFMenuElement* Parent, int MenuSection,
+                                    std::unique_ptr<HVFGroupMenuElement> Group);
 
 private:
     friend class HVF_PLUGIN_AppMainMenuPlugin;

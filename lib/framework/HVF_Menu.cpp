@@ -6,7 +6,9 @@
 #include "lib/core/HV_CRC.h"
 #include "lib/core/HV_Debug.h"
 
-void (*HVFAddToMenuBarHook)(HVFMenuElement* NewElement) = nullptr;
+#include <memory>
+
+void (*HVFAddToMenuBarHook)(std::unique_ptr<HVFMenuElement> NewElement) = nullptr;
 
 namespace {
 
@@ -27,17 +29,14 @@ uint32_t HVFComputeMenuChecksum(HVFMenuElement* Root)
     return Hasher.GetCRC();
 }
 
-HVFMenu::~HVFMenu()
-{
-    delete Root;
-}
+HVFMenu::~HVFMenu() = default;
 
 void HVFMenu::RebuildElementTree()
 {
-    delete Root;
-    Root = nullptr;
-    Root = new HVFRootGroupMenuElement(nullptr);
-    BuildMenu(Root);
+    // The old tree goes first, so that the new one gets its command IDs back.
+    Root.reset();
+    Root = std::make_unique<HVFRootGroupMenuElement>(nullptr);
+    BuildMenu(Root.get());
 }
 
 HMENU HVFMenu::CreateNativeMenu()

@@ -6,6 +6,7 @@
 #include "lib/framework/HVF_MenuElements.h"
 
 #include <cstdint>
+#include <memory>
 
 class HVFWindow;
 
@@ -27,10 +28,10 @@ public:
     void RebuildElementTree();
     // A new native menu bar showing the tree.
     HMENU CreateNativeMenu();
-    HVFRootGroupMenuElement* GetRoot() const { return Root; }
+    HVFRootGroupMenuElement* GetRoot() const { return Root.get(); }
 
 private:
-    HVFRootGroupMenuElement* Root = nullptr;
+    std::unique_ptr<HVFRootGroupMenuElement> Root;
 };
 
 // The menu bar of a window.
@@ -52,4 +53,4 @@ private:
 
 // Appends an element as the last child of the main menu's bar, set while the main menu exists: modules that add
 // a whole menu of their own reach the main menu through it without linking to it. Null when there is none.
-extern void (*HVFAddToMenuBarHook)(HVFMenuElement* NewElement);
+extern void (*HVFAddToMenuBarHook)(std::unique_ptr<HVFMenuElement> NewElement);

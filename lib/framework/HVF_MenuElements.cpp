@@ -15,6 +15,8 @@
 #include "lib/core/HV_TextStreamFormatter.h"
 
 #include <cstdint>
+#include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -98,11 +100,10 @@ void HVFMenuElement::WriteDumpLine(HVTextStreamFormatter& Formatter, const HVStr
     Formatter << Indent << Text << NewLine;
 }
 
-void HVFMenuElement::AddElement(HVFMenuElement* NewElement, int Position)
+void HVFMenuElement::AddElement(std::unique_ptr<HVFMenuElement> Owned, int Position)
 {
+    HVFMenuElement* NewElement = Owned.get();
     HVAssert(NewElement);
-    // Owned until linked: an element that cannot be placed is not leaked.
-    std::unique_ptr<HVFMenuElement> Owned(NewElement);
     if (not NewElement)
         return;
     switch (Position)
@@ -153,9 +154,9 @@ void HVFMenuElement::AddElement(HVFMenuElement* NewElement, int Position)
     Owned.release();
 }
 
-void HVFMenuElement::AppendElement(HVFMenuElement* NewElement)
+void HVFMenuElement::AppendElement(std::unique_ptr<HVFMenuElement> NewElement)
 {
-    AddElement(NewElement, apLastChild);
+    AddElement(std::move(NewElement), apLastChild);
 }
 
 void HVFMenuElement::LinkAsFirstChild(HVFMenuElement* NewParent, HVFMenuElement* NewElement)
@@ -371,9 +372,10 @@ void HVFSelectableMenuElement::EnableItem(HMENU Menu, bool Enabled)
     HVLOW_WINUSER::EnableMenuItem(Menu, static_cast<UINT>(ID), MF_BYCOMMAND | (Enabled ? MF_ENABLED : MF_GRAYED));
 }
 
-HVFStandardTextMenuElement::HVFStandardTextMenuElement(const HVString& aText, HVFStandardCommandMessage* aCommand,
-                                                       HVFStandardCommandUpdateMessage* anUpdate)
-    : Text(aText), CommandMessage(aCommand), UpdateMessage(anUpdate)
+HVFStandardTextMenuElement::HVFStandardTextMenuElement(const HVString& aText,
+                                                       std::unique_ptr<HVFStandardCommandMessage> aCommand,
+                                                       std::unique_ptr<HVFStandardCommandUpdateMessage> anUpdate)
+    : Text(aText), CommandMessage(std::move(aCommand)), UpdateMessage(std::move(anUpdate))
 {
 }
 
@@ -436,10 +438,10 @@ bool HVFStandardTextMenuElement::Select(unsigned long MenuID)
     return true;
 }
 
-HVFStandardToggleTextMenuElement::HVFStandardToggleTextMenuElement(const HVString& aText,
-                                                                   HVFStandardCommandMessage* aCommand,
-                                                                   HVFStandardToggleCommandUpdateMessage* anUpdate)
-    : HVFStandardTextMenuElement(aText, aCommand, anUpdate)
+HVFStandardToggleTextMenuElement::HVFStandardToggleTextMenuElement(
+    const HVString& aText, std::unique_ptr<HVFStandardCommandMessage> aCommand,
+    std::unique_ptr<HVFStandardToggleCommandUpdateMessage> anUpdate)
+    : HVFStandardTextMenuElement(aText, std::move(aCommand), std::move(anUpdate))
 {
 }
 

@@ -15,6 +15,7 @@
 #include "lib/core/HV_Win32.h"
 
 #include <memory>
+#include <utility>
 
 class HVCRCHasher;
 class HVFRootGroupMenuElement;
@@ -54,9 +55,10 @@ public:
     // One line describing this element alone, after Indent.
     virtual void Dump(HVTextStreamFormatter& Formatter, const HVString& Indent);
 
-    // Takes ownership of NewElement and links it at Position (AddPosition): positions 2 and 3 need a parent.
-    void AddElement(HVFMenuElement* NewElement, int Position);
-    void AppendElement(HVFMenuElement* NewElement);
+    // Links NewElement at Position (AddPosition): positions 2 and 3 need a parent. An element that cannot be
+    // placed is deleted.
+    void AddElement(std::unique_ptr<HVFMenuElement> NewElement, int Position);
+    void AppendElement(std::unique_ptr<HVFMenuElement> NewElement);
 
     HVFMenuElement* GetParent() const { return Parent; }
     HVFMenuElement* GetFirstChild() const { return FirstChild; }
@@ -182,9 +184,9 @@ private:
 class HVFStandardTextMenuElement : public HVFSelectableMenuElement
 {
 public:
-    // Takes ownership of both messages; either may be null.
-    HVFStandardTextMenuElement(const HVString& aText, HVFStandardCommandMessage* aCommand,
-                               HVFStandardCommandUpdateMessage* anUpdate);
+    // Either message may be null.
+    HVFStandardTextMenuElement(const HVString& aText, std::unique_ptr<HVFStandardCommandMessage> aCommand,
+                               std::unique_ptr<HVFStandardCommandUpdateMessage> anUpdate);
     HVFStandardTextMenuElement(const HVString& aText, const Functor0& aSelectAction,
                                const HVFMenuEnableQuery& anEnableQuery = HVFMenuEnableQuery());
     ~HVFStandardTextMenuElement() override;
@@ -217,11 +219,28 @@ private:
 class HVFStandardToggleTextMenuElement : public HVFStandardTextMenuElement
 {
 public:
-    HVFStandardToggleTextMenuElement(const HVString& aText, HVFStandardCommandMessage* aCommand,
-                                     HVFStandardToggleCommandUpdateMessage* anUpdate);
+    HVFStandardToggleTextMenuElement(const HVString& aText, std::unique_ptr<HVFStandardCommandMessage> aCommand,
+                                     std::unique_ptr<HVFStandardToggleCommandUpdateMessage> anUpdate);
     void UpdateCommandState(HMENU Menu) override;
     void Dump(HVTextStreamFormatter& Formatter, const HVString& Indent) override;
 };
+
+// Appends a new element of the kind, made from the arguments, as Parent's last child and returns it.
+template <class Kind, class... Arguments>
+Kind* HVFAppendNewMenuElement(HVFMenuElement* Parent, Arguments&&... Args)
+{
+    auto NewElement = std::make_unique<Kind>(std::forward<Arguments>(Args)...);
+    Kind* Added = NewElement.get();
+    Parent->AppendElement(std::move(NewElement));
+    return Added;
+}
+
+// A text item that sends a new Command, its state from a new Update.
+template <class Command, class Update>
+std::unique_ptr<HVFMenuElement> HVFMakeCommandMenuItem(const HVString& Text)
+{
+    return std::make_unique<HVFStandardTextMenuElement>(Text, std::make_unique<Command>(), std::make_unique<Update>());
+}
 
 // WM_COMMAND with notification code 0: the element of the ID is chosen; true when it dealt with it. An ID that no
 // live element holds (its item was removed from the tree in the moment before the native menu was rebuilt) is

@@ -207,9 +207,8 @@ void HVF_PLUGIN_AboutDialogBoxPlugin::PerformStage(int Stage)
 void HVF_PLUGIN_AboutDialogBoxPlugin::AddMenuItem()
 {
     if (HVF_PLUGIN_AppMainMenu* Menu = HVF_PLUGIN_AppMainMenu::GetInstance())
-        Menu->InsertElement(
-            new HVFStandardTextMenuElement("&About...", new HVFAboutCommandMessage, new HVFAboutCommandUpdateMessage),
-            msHelpAbout, 1);
+        Menu->InsertElement(HVFMakeCommandMenuItem<HVFAboutCommandMessage, HVFAboutCommandUpdateMessage>("&About..."),
+                            msHelpAbout, 1);
 }
 
 void HVF_PLUGIN_AboutDialogBoxPlugin::InstallCommandHook()

@@ -5,6 +5,9 @@
 #include "lib/framework/HVF_MainMenu.h"
 #include "lib/framework/HVF_MenuElements.h"
 
+#include <memory>
+#include <utility>
+
 namespace {
 
 using PageType = HVF_PLUGIN_ApplicationOptionsDialogBoxPageType;
@@ -70,10 +73,10 @@ AppOptionsDialogBox::AppOptionsDialogBox(PageType* RequestedType)
     for (HVReadOnlyIterator<PageType*> It = HVFGetApplicationOptionsPageTypes().GetReadOnlyIterator(); It.IsValid();
          It.Advance())
     {
-        HVF_PLUGIN_OptionsHierarchyDialogBoxPage* Page = (*It)->CreatePage();
-        AddPage(Page);
+        std::unique_ptr<HVF_PLUGIN_OptionsHierarchyDialogBoxPage> Page = (*It)->CreatePage();
         if (*It == RequestedType)
-            SetInitialPage(Page);
+            SetInitialPage(Page.get());
+        AddPage(std::move(Page));
     }
 }
 
@@ -98,6 +101,7 @@ void HVF_PLUGIN_ApplicationOptionsDialogBoxPlugin::AddMenuEntry()
     HVF_PLUGIN_AppMainMenu* MainMenu = HVF_PLUGIN_AppMainMenu::GetInstance();
     if (MainMenu == nullptr or HVFGetApplicationOptionsPageTypes().IsEmpty())
         return;
-    MainMenu->InsertElement(new HVFStandardTextMenuElement("&Application Options...", Functor0(&OpenWithoutRequestedPage)),
-                            msOptionsMenu, HVFMenuElement::apLastChild);
+    MainMenu->InsertElement(
+        std::make_unique<HVFStandardTextMenuElement>("&Application Options...", Functor0(&OpenWithoutRequestedPage)),
+        msOptionsMenu, HVFMenuElement::apLastChild);
 }

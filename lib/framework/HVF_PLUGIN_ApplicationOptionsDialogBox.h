@@ -11,6 +11,8 @@
 
 #include "lib/core/HV_List.h"
 
+#include <memory>
+
 class HVF_PLUGIN_ApplicationOptionsDialogBoxPageType
 {
 public:
@@ -25,7 +27,7 @@ public:
     // Empty.
     virtual HVString GetName();
     // A new page of this type.
-    virtual HVF_PLUGIN_OptionsHierarchyDialogBoxPage* CreatePage() = 0;
+    virtual std::unique_ptr<HVF_PLUGIN_OptionsHierarchyDialogBoxPage> CreatePage() = 0;
 
 protected:
     // Types are statics that live for the run and are never deleted through this class; one that goes leaves the

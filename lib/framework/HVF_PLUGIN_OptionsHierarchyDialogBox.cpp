@@ -18,6 +18,9 @@
 #include "lib/core/HV_Debug.h"
 #include "lib/core/HV_ScopeGuard.h"
 
+#include <memory>
+#include <utility>
+
 namespace {
 
 using Page = HVF_PLUGIN_OptionsHierarchyDialogBoxPage;
@@ -179,9 +182,8 @@ HVF_PLUGIN_OptionsHierarchyDialogBox::~HVF_PLUGIN_OptionsHierarchyDialogBox()
     if (PageContainer and CurrentPage and CurrentPage->HasPageGlyph() and
         PageContainer->GetClient() == CurrentPage->GetPageGlyph())
         PageContainer->SetClient(new NullDrawableGlyph, ChangeableClientNullContainerGlyph::ocRemove);
-    for (HVReadOnlyIterator<Page*> It = OptionsPageMap.GetKeyIterator(); It.IsValid(); It.Advance())
-        delete *It;
     OptionsPageMap.Clear();
+    Pages.clear();
     // A dialog never opened did not put its tree into a glyph tree.
     if (OptionsPageList->GetParent() == nullptr)
         delete OptionsPageList;
@@ -316,17 +318,21 @@ bool HVF_PLUGIN_OptionsHierarchyDialogBox::Cust_ShowApplyButton()
     return false;
 }
 
-void HVF_PLUGIN_OptionsHierarchyDialogBox::AddPage(Page* NewPage)
+void HVF_PLUGIN_OptionsHierarchyDialogBox::AddPage(std::unique_ptr<Page> NewPage)
 {
-    auto* Element = new OptionsHierarchyListGlyphElement(NewPage);
-    if (Page* Parent = NewPage->GetParentPage())
-    {
+    Page* Added = NewPage.get();
+    Page* Parent = Added->GetParentPage();
+    if (Parent)
         HVAssertText(OptionsPageMap.ContainsKey(Parent), "OptionsPageMap.ContainsKey (ParentPage)");
-        OptionsPageList->AddChildElement(GetPageElement(Parent), Element);
-    }
+    auto Element = std::make_unique<OptionsHierarchyListGlyphElement>(Added);
+    // The dialog owns the page before its entry can be listed.
+    Pages.push_back(std::move(NewPage));
+    HVFListGlyphElement* Listed = Element.get();
+    if (Parent)
+        OptionsPageList->AddChildElement(GetPageElement(Parent), Element.release());
     else
-        OptionsPageList->AddElement(Element);
-    OptionsPageMap.Insert(NewPage, Element);
+        OptionsPageList->AddElement(Element.release());
+    OptionsPageMap.Insert(Added, Listed);
 }
 
 HVFListGlyphElement* HVF_PLUGIN_OptionsHierarchyDialogBox::GetPageElement(Page* P)

@@ -11,6 +11,9 @@
 #include "lib/core/HV_Map.h"
 #include "lib/core/HV_String.h"
 
+#include <memory>
+#include <vector>
+
 class ChangeableClientNullContainerGlyph;
 class ColumnGlyph;
 class Glyph;
@@ -98,8 +101,8 @@ public:
     virtual void UndoPage();
     virtual bool Cust_ShowApplyButton();
 
-    // Takes ownership; a child page goes after its parent ("OptionsPageMap.ContainsKey (ParentPage)").
-    void AddPage(HVF_PLUGIN_OptionsHierarchyDialogBoxPage* Page);
+    // A child page goes after its parent ("OptionsPageMap.ContainsKey (ParentPage)").
+    void AddPage(std::unique_ptr<HVF_PLUGIN_OptionsHierarchyDialogBoxPage> Page);
     // The page the dialog opens on; without one, the page of the last time.
     void SetInitialPage(HVF_PLUGIN_OptionsHierarchyDialogBoxPage* Page) { InitialPage = Page; }
     // Validates and leaves the current page, then shows the new one; a refusal throws and leaves everything.
@@ -123,4 +126,6 @@ private:
     HVF_PLUGIN_OptionsHierarchyDialogBoxPage* CurrentPage = nullptr;
     HVF_PLUGIN_OptionsHierarchyDialogBoxPage* InitialPage = nullptr;
     HVMap<HVF_PLUGIN_OptionsHierarchyDialogBoxPage*, HVFListGlyphElement*> OptionsPageMap;
+    // The pages in the order they were added.
+    std::vector<std::unique_ptr<HVF_PLUGIN_OptionsHierarchyDialogBoxPage>> Pages;
 };

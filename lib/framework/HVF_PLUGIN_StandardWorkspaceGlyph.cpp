@@ -17,6 +17,9 @@
 #include "lib/core/HV_Registry.h"
 #include "lib/core/HV_StringStream.h"
 
+#include <memory>
+#include <utility>
+
 namespace {
 
 const char* const ConfigurationFolderName = "HVFStandardWorkspaceConfiguration";
@@ -147,37 +150,39 @@ void StandardWorkspaceGlyph::BuildWindowMenu()
     HVF_PLUGIN_AppMainMenu* MainMenu = HVF_PLUGIN_AppMainMenu::GetInstance();
     if (MainMenu == nullptr)
         return;
-    WindowMenu = new HVFSubmenuParentMenuElement("&Window");
-    auto* Groups = new HVFSeparatedGroupMenuElement();
-    SizeGroup = new HVFGroupMenuElement();
-    NavigationGroup = new HVFGroupMenuElement();
-    ViewListGroup = new HVFGroupMenuElement();
-    Groups->AppendElement(SizeGroup);
-    Groups->AppendElement(NavigationGroup);
-    Groups->AppendElement(ViewListGroup);
-    Cust_AddWindowMenuSizeCommands(SizeGroup);
-    Cust_AddWindowMenuNavigationCommands(NavigationGroup);
-    Cust_AddWindowMenuItemCommands(ViewListGroup);
-    WindowMenu->AppendElement(Groups);
-    MainMenu->InsertElement(WindowMenu, msMenuBarLast, HVFMenuElement::apLastChild);
+    // Built whole before the workspace points into it: a menu an exception dropped leaves nothing behind.
+    auto Menu = std::make_unique<HVFSubmenuParentMenuElement>("&Window");
+    auto* Groups = HVFAppendNewMenuElement<HVFSeparatedGroupMenuElement>(Menu.get());
+    auto* Size = HVFAppendNewMenuElement<HVFGroupMenuElement>(Groups);
+    auto* Navigation = HVFAppendNewMenuElement<HVFGroupMenuElement>(Groups);
+    auto* ViewList = HVFAppendNewMenuElement<HVFGroupMenuElement>(Groups);
+    Cust_AddWindowMenuSizeCommands(Size);
+    Cust_AddWindowMenuNavigationCommands(Navigation);
+    Cust_AddWindowMenuItemCommands(ViewList);
+    HVFSubmenuParentMenuElement* Built = Menu.get();
+    MainMenu->InsertElement(std::move(Menu), msMenuBarLast, HVFMenuElement::apLastChild);
+    WindowMenu = Built;
+    SizeGroup = Size;
+    NavigationGroup = Navigation;
+    ViewListGroup = ViewList;
     MenuOwner = MainMenu;
 }
 
 void StandardWorkspaceGlyph::Cust_AddWindowMenuSizeCommands(HVFGroupMenuElement* Group)
 {
+    Group->AppendElement(HVFMakeCommandMenuItem<HVFRestoreCommandMessage, HVFRestoreCommandUpdateMessage>("&Restore"));
     Group->AppendElement(
-        new HVFStandardTextMenuElement("&Restore", new HVFRestoreCommandMessage, new HVFRestoreCommandUpdateMessage));
-    Group->AppendElement(new HVFStandardTextMenuElement("Ma&ximize", new HVFMaximizeCommandMessage,
-                                                        new HVFMaximizeCommandUpdateMessage));
+        HVFMakeCommandMenuItem<HVFMaximizeCommandMessage, HVFMaximizeCommandUpdateMessage>("Ma&ximize"));
 }
 
 void StandardWorkspaceGlyph::Cust_AddWindowMenuNavigationCommands(HVFGroupMenuElement* Group)
 {
-    Group->AppendElement(new HVFStandardTextMenuElement("&Next View\tF6", new HVFNextWorkspaceItemCommandMessage,
-                                                        new HVFNextWorkspaceItemCommandUpdateMessage));
-    Group->AppendElement(new HVFStandardTextMenuElement("&Previous View\tShift+F6",
-                                                        new HVFPreviousWorkspaceItemCommandMessage,
-                                                        new HVFPreviousWorkspaceItemCommandUpdateMessage));
+    Group->AppendElement(
+        HVFMakeCommandMenuItem<HVFNextWorkspaceItemCommandMessage, HVFNextWorkspaceItemCommandUpdateMessage>(
+            "&Next View\tF6"));
+    Group->AppendElement(
+        HVFMakeCommandMenuItem<HVFPreviousWorkspaceItemCommandMessage, HVFPreviousWorkspaceItemCommandUpdateMessage>(
+            "&Previous View\tShift+F6"));
 }
 
 void StandardWorkspaceGlyph::Cust_AddWindowMenuItemCommands(HVFGroupMenuElement* /*Group*/)
@@ -203,9 +208,9 @@ void StandardWorkspaceGlyph::RefreshViewList()
         if (++Number <= NumberedViews)
             Caption << "&" << Number << " ";
         Caption << (*It)->Cust_GetTitle();
-        ViewListGroup->AppendElement(new HVFStandardToggleTextMenuElement(
-            Caption, new HVFSelectWorkspaceItemToggleCommandMessage(*It),
-            new HVFSelectWorkspaceItemToggleCommandUpdateMessage(*It)));
+        ViewListGroup->AppendElement(std::make_unique<HVFStandardToggleTextMenuElement>(
+            Caption, std::make_unique<HVFSelectWorkspaceItemToggleCommandMessage>(*It),
+            std::make_unique<HVFSelectWorkspaceItemToggleCommandUpdateMessage>(*It)));
     }
 }
 

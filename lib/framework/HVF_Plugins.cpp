@@ -7,6 +7,10 @@
 
 #include "lib/core/HV_Debug.h"
 
+#include <cstddef>
+#include <memory>
+#include <utility>
+
 namespace {
 
 uint16_t InstanceCount = 0;
@@ -27,17 +31,18 @@ HVF_PLUGIN_ApplicationPersonality::~HVF_PLUGIN_ApplicationPersonality()
 {
     if (ThePersonality == this)
         ThePersonality = nullptr;
-    for (HVReadOnlyIterator<HVF_PLUGIN_AbstractPlugin*> It = Plugins.GetReadOnlyIterator(); It.IsValid(); It.Advance())
-        delete *It;
+    // In creation order.
+    for (std::unique_ptr<HVF_PLUGIN_AbstractPlugin>& Plugin : Plugins)
+        Plugin.reset();
 }
 
 void HVF_PLUGIN_ApplicationPersonality::PerformStage(int /*Stage*/)
 {
 }
 
-void HVF_PLUGIN_ApplicationPersonality::AddPlugin(HVF_PLUGIN_AbstractPlugin* Plugin)
+void HVF_PLUGIN_ApplicationPersonality::AddPlugin(std::unique_ptr<HVF_PLUGIN_AbstractPlugin> Plugin)
 {
-    Plugins.Append(Plugin);
+    Plugins.push_back(std::move(Plugin));
 }
 
 void HVF_PLUGIN_ApplicationPersonality::PassStage(int Stage)
@@ -45,8 +50,9 @@ void HVF_PLUGIN_ApplicationPersonality::PassStage(int Stage)
     if (Stage == 0)
         CreatePlugins();
     PerformStage(Stage);
-    for (HVReadOnlyIterator<HVF_PLUGIN_AbstractPlugin*> It = Plugins.GetReadOnlyIterator(); It.IsValid(); It.Advance())
-        (*It)->PerformStage(Stage);
+    // By index: a plug-in added during the stage receives it too.
+    for (std::size_t Index = 0; Index < Plugins.size(); ++Index)
+        Plugins[Index]->PerformStage(Stage);
 }
 
 HVF_PLUGIN_ApplicationPersonality* HVF_PLUGIN_ApplicationPersonality::GetInstance()
@@ -64,22 +70,22 @@ void HVF_PLUGIN_StandardApplicationPersonality::CreatePlugins()
 
 void HVF_PLUGIN_StandardApplicationPersonality::CreateMainMenuPlugin()
 {
-    AddPlugin(new HVF_PLUGIN_AppMainMenuPlugin);
+    AddPlugin(std::make_unique<HVF_PLUGIN_AppMainMenuPlugin>());
 }
 
 void HVF_PLUGIN_StandardApplicationPersonality::CreateAboutBoxPlugin()
 {
-    AddPlugin(new HVF_PLUGIN_AboutDialogBoxPlugin);
+    AddPlugin(std::make_unique<HVF_PLUGIN_AboutDialogBoxPlugin>());
 }
 
 void HVF_PLUGIN_StandardApplicationPersonality::CreateConfigurationRegistryPlugin()
 {
-    AddPlugin(new HVF_PLUGIN_ApplicationConfigurationRegistryPlugin);
+    AddPlugin(std::make_unique<HVF_PLUGIN_ApplicationConfigurationRegistryPlugin>());
 }
 
 void HVF_PLUGIN_StandardApplicationPersonality::CreateApplicationOptionsPlugin()
 {
-    AddPlugin(new HVF_PLUGIN_ApplicationOptionsDialogBoxPlugin);
+    AddPlugin(std::make_unique<HVF_PLUGIN_ApplicationOptionsDialogBoxPlugin>());
 }
 
 void HVF_PLUGIN_Stage(unsigned Stage)

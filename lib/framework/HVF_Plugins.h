@@ -10,7 +10,8 @@
 
 #include "lib/framework/HVF_InstanceCount.h"
 
-#include "lib/core/HV_List.h"
+#include <memory>
+#include <vector>
 
 class HVF_PLUGIN_AbstractPlugin
 {
@@ -37,8 +38,8 @@ public:
     // The personality's own part of each stage, before its plug-ins'; nothing here.
     virtual void PerformStage(int Stage);
 
-    // Takes ownership of the plug-in, which receives the stages after those added before it.
-    void AddPlugin(HVF_PLUGIN_AbstractPlugin* Plugin);
+    // The plug-in receives the stages after those added before it.
+    void AddPlugin(std::unique_ptr<HVF_PLUGIN_AbstractPlugin> Plugin);
     // Passes a stage: the plug-ins are created first at stage 0, then the personality and every plug-in in order
     // perform it.
     void PassStage(int Stage);
@@ -48,7 +49,7 @@ public:
 
 private:
     HVFInstanceCount Counted;
-    HVList<HVF_PLUGIN_AbstractPlugin*> Plugins;
+    std::vector<std::unique_ptr<HVF_PLUGIN_AbstractPlugin>> Plugins;
 };
 
 // The standard set: main menu, about box, configuration file and options dialog, created in that order. A

@@ -141,7 +141,8 @@ public:
 
         HVAssertText(TooltipWindow == nullptr, "TooltipWindow == NULL");
         ChangingWindows Guard(*this);
-        TooltipWindow = new HVFTransientWindow(new TopLevelGlyph(new HVFTooltipDisplayGlyph(TooltipText, TooltipFont)));
+        TooltipWindow = new HVFTransientWindow(
+            std::make_unique<TopLevelGlyph>(new HVFTooltipDisplayGlyph(TooltipText, TooltipFont)));
         TooltipWindow->Create(Placement);
         TooltipWindow->MakeTopmost();
         // It never takes the focus, nor the activation from the window under the pointer.

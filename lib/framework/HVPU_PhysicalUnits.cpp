@@ -10,6 +10,8 @@
 #include "lib/core/HV_Debug.h"
 #include "lib/core/HV_Registry.h"
 
+#include <memory>
+
 namespace {
 
 const char* const DefaultUnitsFolderName = "HVPU_PhysicalUnitsCatagory_DefaultUnits";
@@ -167,7 +169,8 @@ bool ApplicationOptionsDialogBoxPageType_PhysicalUnits::Cust_IsAvailable()
     return not HVPU_GetCategories().IsEmpty();
 }
 
-HVF_PLUGIN_OptionsHierarchyDialogBoxPage* ApplicationOptionsDialogBoxPageType_PhysicalUnits::CreatePage()
+std::unique_ptr<HVF_PLUGIN_OptionsHierarchyDialogBoxPage>
+ApplicationOptionsDialogBoxPageType_PhysicalUnits::CreatePage()
 {
-    return new ApplicationOptionsDialogBoxPage_PhysicalUnits();
+    return std::make_unique<ApplicationOptionsDialogBoxPage_PhysicalUnits>();
 }

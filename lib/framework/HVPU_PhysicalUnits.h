@@ -12,6 +12,8 @@
 #include "lib/core/HV_List.h"
 #include "lib/core/HV_String.h"
 
+#include <memory>
+
 template <class T>
 class ParameterizedStringListDropdownGlyph;
 class HVRegistryFolder;
@@ -99,5 +101,5 @@ class ApplicationOptionsDialogBoxPageType_PhysicalUnits : public HVF_PLUGIN_Appl
 {
 public:
     bool Cust_IsAvailable() override;
-    HVF_PLUGIN_OptionsHierarchyDialogBoxPage* CreatePage() override;
+    std::unique_ptr<HVF_PLUGIN_OptionsHierarchyDialogBoxPage> CreatePage() override;
 };

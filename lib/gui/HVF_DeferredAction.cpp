@@ -101,7 +101,7 @@ void HVFQueuedActionReference::Run()
 {
 }
 
-HVFQueuedAction::HVFQueuedAction(HVFQueuedActionReference* aBody) : Body(aBody)
+HVFQueuedAction::HVFQueuedAction(std::unique_ptr<HVFQueuedActionReference> aBody) : Body(aBody.release())
 {
 }
 
@@ -128,13 +128,14 @@ HVFQueuedActionOwner HVFQueueRepeatingAction(const HVFQueuedAction& Action, HVFQ
 
 HVFQueuedActionOwner HVFQueueCallbackAction(const Functor0& Callback, HVFQueuedActionOwner Owner, bool AtTail)
 {
-    return HVFQueueAction(HVFQueuedAction(new CallbackQueuedActionReference(Callback)), Owner, AtTail);
+    return HVFQueueAction(HVFQueuedAction(std::make_unique<CallbackQueuedActionReference>(Callback)), Owner, AtTail);
 }
 
 HVFQueuedActionOwner HVFQueueRepeatingCallbackAction(const Functor0& Callback, HVFQueuedActionOwner Owner,
                                                      bool AtTail)
 {
-    return HVFQueueRepeatingAction(HVFQueuedAction(new CallbackQueuedActionReference(Callback)), Owner, AtTail);
+    return HVFQueueRepeatingAction(HVFQueuedAction(std::make_unique<CallbackQueuedActionReference>(Callback)), Owner,
+                                   AtTail);
 }
 
 void HVFCancelQueuedActions(HVFQueuedActionOwner Owner)
@@ -180,7 +181,7 @@ bool HVFRunNextQueuedAction()
 void HVFInitializeActionQueue()
 {
     HVFFreeActionQueue();
-    const HVFQueuedAction Inert(new HVFQueuedActionReference);
+    const HVFQueuedAction Inert(std::make_unique<HVFQueuedActionReference>());
     HVFQueueRepeatingAction(Inert);
     HVFQueueRepeatingAction(Inert);
 }

@@ -14,6 +14,8 @@
 #include "lib/core/HV_CountedPtr.h"
 #include "lib/core/HV_Functor.h"
 
+#include <memory>
+
 // The body of an action, shared by the handles that hold it.
 class HVFQueuedActionReference
 {
@@ -30,8 +32,7 @@ public:
 class HVFQueuedAction
 {
 public:
-    // Takes ownership of Body.
-    explicit HVFQueuedAction(HVFQueuedActionReference* Body);
+    explicit HVFQueuedAction(std::unique_ptr<HVFQueuedActionReference> Body);
     void Run() const;
 
 private:

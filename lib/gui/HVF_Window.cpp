@@ -21,6 +21,8 @@
 #include "lib/core/HV_List.h"
 
 #include <cstdlib>
+#include <memory>
+#include <utility>
 
 namespace {
 
@@ -150,14 +152,15 @@ bool ProcessMessage(HVFWindow* Window, UINT Message, WPARAM WParam, LPARAM LPara
 
 // ---- Construction and the native window ---------------------------------------------------------------------------
 
-HVFWindow::HVFWindow(TopLevelGlyph* aTopLevelGlyph) : TopLevel(aTopLevelGlyph)
+HVFWindow::HVFWindow(std::unique_ptr<TopLevelGlyph> aTopLevelGlyph) : TopLevel(std::move(aTopLevelGlyph))
 {
     Windows().Prepend(this);
 }
 
 HVFWindow::~HVFWindow()
 {
-    delete TopLevel;
+    // The tree goes first, while the window its glyphs may still reach is whole.
+    TopLevel.reset();
     if (PendingInvalidRegion)
         DeleteObject(PendingInvalidRegion);
     Windows().Remove(this);
@@ -380,7 +383,7 @@ Glyph* HVFWindow::GetMouseMessageTarget()
 {
     if (Glyph* Capture = HVFGetCaptureGlyph())
         return Capture;
-    return TopLevel;
+    return TopLevel.get();
 }
 
 bool HVFWindow::SendMouseMessage(HVFMouseMessage& Message)
@@ -427,7 +430,7 @@ bool HVFWindow::ProcessCreateMessage()
 bool HVFWindow::ProcessDestroyMessage()
 {
     Glyph* Capture = HVFGetCaptureGlyph();
-    if (Capture and (Capture == TopLevel or IsIndirectChildOf(Capture, TopLevel)))
+    if (Capture and (Capture == TopLevel.get() or IsIndirectChildOf(Capture, TopLevel.get())))
         HVFReleaseMouse();
     HVLOW_WINUSER::SetWindowLongPtr(WindowHandle, 0, 0);
     delete this;
@@ -561,7 +564,7 @@ bool HVFWindow::ProcessMenuSelectMessage(unsigned Item, HMENU Menu, unsigned Fla
 bool HVFWindow::ProcessMouseMoveMessage(int X, int Y, unsigned KeyFlags)
 {
     if (HVFGetCaptureGlyph() == nullptr)
-        HVFGetApplicationServices().TrackTooltip(X, Y, TopLevel);
+        HVFGetApplicationServices().TrackTooltip(X, Y, TopLevel.get());
     HVFMoveMouseMessage Message = MakeMouseMessage<HVFMoveMouseMessage>(X, Y, KeyFlags);
     return SendMouseMessage(Message);
 }

@@ -17,6 +17,8 @@
 #include "lib/core/HV_String.h"
 #include "lib/core/HV_Win32.h"
 
+#include <memory>
+
 class Glyph;
 class TopLevelGlyph;
 struct HVFKeyModifiers;
@@ -36,7 +38,7 @@ class HVFWindow
 {
 public:
     // Takes ownership of the top-level glyph. The native window is made by Create.
-    explicit HVFWindow(TopLevelGlyph* aTopLevelGlyph);
+    explicit HVFWindow(std::unique_ptr<TopLevelGlyph> aTopLevelGlyph);
     HVFWindow(const HVFWindow&) = delete;
     HVFWindow& operator=(const HVFWindow&) = delete;
 
@@ -110,7 +112,7 @@ public:
     void Update();
     void SetTitle(const HVString& Title);
     HWND GetWindowHandle() const { return WindowHandle; }
-    TopLevelGlyph* GetTopLevelGlyph() const { return TopLevel; }
+    TopLevelGlyph* GetTopLevelGlyph() const { return TopLevel.get(); }
     // Screen coordinates.
     HVFRectangle GetWindowRectangle();
     void Move(const HVFRectangle& Rectangle, bool Repaint);
@@ -159,7 +161,7 @@ private:
     // Dispatches a typed character with those modifiers; whether a glyph took it.
     bool DispatchCharacter(unsigned Character, const HVFKeyModifiers& Modifiers);
 
-    TopLevelGlyph* TopLevel;
+    std::unique_ptr<TopLevelGlyph> TopLevel;
     HWND WindowHandle = nullptr;
     int DisableLevel = 0;
     bool ProcessingPaintMessageFlag = false;

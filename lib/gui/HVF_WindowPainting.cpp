@@ -127,10 +127,10 @@ void HVFWindow::PaintRectangle(const RECT& Area)
 {
     const HRGN Region = HVLOW_WINGDI::CreateRectRgn(Area.left, Area.top, Area.right, Area.bottom);
     if (UsesOffscreenPainting())
-        HVFPaintTopLevelGlyphOffscreen(WindowHandle, TopLevel, Area.left, Area.top, Area.right, Area.bottom, Region,
-                                       HasFocus(), true);
+        HVFPaintTopLevelGlyphOffscreen(WindowHandle, TopLevel.get(), Area.left, Area.top, Area.right, Area.bottom,
+                                       Region, HasFocus(), true);
     else
-        HVFPaintTopLevelGlyph(WindowHandle, TopLevel, Region, HasFocus(), true);
+        HVFPaintTopLevelGlyph(WindowHandle, TopLevel.get(), Region, HasFocus(), true);
 }
 
 void HVFWindow::RepaintRectangleNow(int X, int Y, int Width, int Height)

@@ -8,6 +8,8 @@
 #include "tests/controls/ControlTestSupport.h"
 #include "tests/support/TestSupport.h"
 
+#include <memory>
+
 class TestWindow : public HVFWindow
 {
 public:
@@ -48,7 +50,7 @@ protected:
     // Shows Content as the window's tree at the rectangle (screen coordinates) and gives the window the focus.
     void OpenWindow(Glyph* Content, const HVFRectangle& Placement)
     {
-        Window = new TestWindow(new TopLevelGlyph(Content));
+        Window = new TestWindow(std::make_unique<TopLevelGlyph>(Content));
         Window->Create(Placement);
         // Shown first and focused afterwards, as the program's dialogs are: a window activated as it appears waits
         // for a window manager when it closes, which a virtual display does not have.

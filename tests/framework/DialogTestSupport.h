@@ -28,6 +28,7 @@
 
 #include <deque>
 #include <functional>
+#include <memory>
 #include <string>
 
 class DialogTestApplication : public HVFApplication
@@ -37,7 +38,7 @@ class DialogTestApplication : public HVFApplication
 // A window of the program that is not a dialog, at the rectangle, with the content (nothing by default).
 inline HVFWindow* OpenPlainWindow(const HVFRectangle& Placement, Glyph* Content = new NullDrawableGlyph)
 {
-    auto* Window = new TestWindow(new TopLevelGlyph(Content));
+    auto* Window = new TestWindow(std::make_unique<TopLevelGlyph>(Content));
     Window->Create(Placement);
     return Window;
 }
@@ -52,7 +53,7 @@ protected:
         HVFInitializeActionQueue();
         // The carets of text fields blink on timers.
         HVTimerStage(1);
-        CycleWindow = new HVFTransientWindow(new TopLevelGlyph(new NullDrawableGlyph));
+        CycleWindow = new HVFTransientWindow(std::make_unique<TopLevelGlyph>(new NullDrawableGlyph));
         CycleWindow->Create(HVFRectangle(0, 0, 10, 10));
         CycleHandle = CycleWindow->GetWindowHandle();
         // Only a broken test gets here: the dialogs still open are cancelled one by one, so that the run ends.

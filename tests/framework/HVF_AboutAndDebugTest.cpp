@@ -20,7 +20,9 @@
 
 #include "tests/framework/DialogTestSupport.h"
 
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -79,11 +81,11 @@ TEST_F(AboutBoxTest, ThePluginAnswersTheAboutCommandThroughTheMainWindowWithoutA
 
 // ---- The debug keys -----------------------------------------------------------------------------------------------
 
-std::vector<HVFMenuElement*> MenusAdded;
+std::vector<std::unique_ptr<HVFMenuElement>> MenusAdded;
 
-void RecordMenu(HVFMenuElement* Menu)
+void RecordMenu(std::unique_ptr<HVFMenuElement> Menu)
 {
-    MenusAdded.push_back(Menu);
+    MenusAdded.push_back(std::move(Menu));
 }
 
 class DebugTest : public DialogTest
@@ -100,8 +102,6 @@ protected:
     {
         HVF_Debug_Stage(12);
         HVFAddToMenuBarHook = nullptr;
-        for (HVFMenuElement* Menu : MenusAdded)
-            delete Menu;
         MenusAdded.clear();
         DialogTest::TearDown();
     }
@@ -129,7 +129,7 @@ TEST_F(DebugTest, ControlAltF12AddsTheDebugMenuOnceAndOnlyWithAMainMenu)
     PressF12(Target, false, true, true);
     PressF12(Target, false, true, true);
     ASSERT_EQ(MenusAdded.size(), 1u);
-    auto* Debug = dynamic_cast<HVFSubmenuParentMenuElement*>(MenusAdded.front());
+    auto* Debug = dynamic_cast<HVFSubmenuParentMenuElement*>(MenusAdded.front().get());
     ASSERT_NE(Debug, nullptr);
     EXPECT_EQ(Debug->GetText(), "&Debug");
     std::vector<std::string> Items;

@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -59,7 +60,7 @@ protected:
     {
         HVFRefreshMetrics();
         HVFInitializeActionQueue();
-        CycleWindow = new HVFTransientWindow(new TopLevelGlyph(new NullDrawableGlyph));
+        CycleWindow = new HVFTransientWindow(std::make_unique<TopLevelGlyph>(new NullDrawableGlyph));
         CycleWindow->Create(HVFRectangle(0, 0, 10, 10));
     }
     void TearDown() override

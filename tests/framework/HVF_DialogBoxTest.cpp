@@ -17,6 +17,7 @@
 #include "lib/gui/HVF_GeometryRegistryItems.h"
 #include "lib/gui/HVF_Hook.h"
 #include "lib/gui/HVF_LabelGlyph.h"
+#include "lib/gui/HVF_MarginGlyph.h"
 #include "lib/gui/HVF_RedTintContainerGlyph.h"
 
 #include "lib/core/HV_List.h"
@@ -24,6 +25,9 @@
 
 #include "tests/framework/DialogTestSupport.h"
 
+#include <memory>
+#include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -160,6 +164,70 @@ TEST_F(DialogBoxTest, WithoutARememberedLayoutTheSizeComesFromTheContentsWithinT
     ASSERT_GT(MinimumWidth, W.Extent.X - 48);
     EXPECT_EQ(BroadPlacement.Extent.X, std::min(W.Extent.X, MinimumWidth));
     EXPECT_TRUE(W.ContainsRectangle(BroadPlacement));
+}
+
+// A glyph that counts its deletion.
+struct CountedGlyph : MarginGlyph
+{
+    CountedGlyph(Glyph* Child, int& aDeletions) : MarginGlyph(Child, HVFPoint(0, 0)), Deletions(aDeletions) {}
+    ~CountedGlyph() override { ++Deletions; }
+    int& Deletions;
+};
+
+// A sized dialog whose window cannot be made while Refuse is set; its frames and contents count their deletions.
+class UnbuildableWindowDialog : public SizedDialog
+{
+public:
+    UnbuildableWindowDialog(int& aContentsDeleted, int& aFramesDeleted)
+        : SizedDialog(HVFPoint(100, 100), HVFPoint(50, 50)), ContentsDeleted(aContentsDeleted),
+          FramesDeleted(aFramesDeleted)
+    {
+    }
+    Glyph* CreateContentGlyph() override
+    {
+        return new CountedGlyph(SizedDialog::CreateContentGlyph(), ContentsDeleted);
+    }
+    Glyph* CreateBorderGlyph(Glyph* Content) override
+    {
+        return new CountedGlyph(SizedDialog::CreateBorderGlyph(Content), FramesDeleted);
+    }
+    HVFWindow* CreateDialogWindow(std::unique_ptr<TopLevelGlyph> Top) override
+    {
+        if (Refuse)
+            throw std::runtime_error("no window");
+        return SizedDialog::CreateDialogWindow(std::move(Top));
+    }
+
+    bool Refuse = true;
+
+private:
+    int& ContentsDeleted;
+    int& FramesDeleted;
+};
+
+TEST_F(DialogBoxTest, AWindowThatCannotBeMadeTakesTheFrameButLeavesTheContentToTheDialog)
+{
+    int ContentsDeleted = 0;
+    int FramesDeleted = 0;
+    {
+        UnbuildableWindowDialog Dialog(ContentsDeleted, FramesDeleted);
+        EXPECT_THROW(Dialog.Open(), std::runtime_error);
+        EXPECT_FALSE(Dialog.IsOpen());
+        EXPECT_EQ(FramesDeleted, 1);
+        EXPECT_EQ(ContentsDeleted, 0);
+        ASSERT_NE(Dialog.GetContentGlyph(), nullptr);
+        EXPECT_EQ(Dialog.GetContentGlyph()->GetParent(), nullptr);
+
+        // The next opening replaces the content and shows the window as usual.
+        Dialog.Refuse = false;
+        Dialog.Open();
+        EXPECT_TRUE(Dialog.IsOpen());
+        EXPECT_EQ(ContentsDeleted, 1);
+        Dialog.Close();
+        EXPECT_EQ(FramesDeleted, 2);
+    }
+    // The dialog deletes its last content once.
+    EXPECT_EQ(ContentsDeleted, 2);
 }
 
 TEST_F(DialogBoxTest, TheSystemWindowCarriesTheTitle)

@@ -14,6 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <utility>
+
 namespace {
 
 class MainMenuTest : public ::testing::Test
@@ -42,10 +45,10 @@ protected:
         return DescribeMenu(Bar);
     }
 
-    static HVFMenuElement* Submenu(const char* Caption)
+    static std::unique_ptr<HVFMenuElement> Submenu(const char* Caption)
     {
-        auto* Element = new HVFSubmenuParentMenuElement(Caption);
-        Element->AppendElement(new HVFStandardTextMenuElement("Item", Functor0()));
+        auto Element = std::make_unique<HVFSubmenuParentMenuElement>(Caption);
+        Element->AppendElement(std::make_unique<HVFStandardTextMenuElement>("Item", Functor0()));
         return Element;
     }
 
@@ -74,17 +77,17 @@ TEST_F(MainMenuTest, ModulesAddToSectionsAndTheBarKeepsTheSectionOrder)
     EXPECT_EQ(DescribeBar(), "&File > | &Edit > | &First > | &Second > | &Help >");
 
     // "&Options" shows once something is in it; the last section and the bar hook come after it.
-    Menu->InsertElement(new HVFStandardTextMenuElement("&Units...", Functor0()), msOptionsMenu,
+    Menu->InsertElement(std::make_unique<HVFStandardTextMenuElement>("&Units...", Functor0()), msOptionsMenu,
                         HVFMenuElement::apLastChild);
     Menu->InsertElement(Submenu("&Window"), msMenuBarLast, HVFMenuElement::apLastChild);
     HVFAddToMenuBarHook(Submenu("&Debug"));
     EXPECT_EQ(DescribeBar(), "&File > | &Edit > | &First > | &Second > | &Options > | &Window > | &Help > | &Debug >");
 
     // A group of its own in the File menu is set off by separators.
-    auto* Recent = new HVFGroupMenuElement;
-    Recent->AppendElement(new HVFStandardTextMenuElement("&1 Case.nam", Functor0()));
-    Menu->InsertElement(Recent, msFileExit, HVFMenuElement::apBefore);
-    Menu->InsertElement(new HVFStandardTextMenuElement("&Open...", Functor0()), msFileFirst,
+    auto Recent = std::make_unique<HVFGroupMenuElement>();
+    Recent->AppendElement(std::make_unique<HVFStandardTextMenuElement>("&1 Case.nam", Functor0()));
+    Menu->InsertElement(std::move(Recent), msFileExit, HVFMenuElement::apBefore);
+    Menu->InsertElement(std::make_unique<HVFStandardTextMenuElement>("&Open...", Functor0()), msFileFirst,
                         HVFMenuElement::apFirstChild);
     DescribeBar();
     EXPECT_EQ(DescribeMenu(FindPopup(Bar, "&File")),

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -69,7 +70,7 @@ protected:
     {
         SKIP_WITHOUT_DISPLAY();
         WindowTest::SetUp();
-        Window = new MenuWindow(new TopLevelGlyph(new NullDrawableGlyph));
+        Window = new MenuWindow(std::make_unique<TopLevelGlyph>(new NullDrawableGlyph));
         Window->Create(HVFRectangle(0, 0, 600, 300));
         Window->Show(SW_SHOWNA);
         Window->SetFocus();

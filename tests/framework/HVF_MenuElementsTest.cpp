@@ -46,9 +46,9 @@ protected:
         return Bar;
     }
 
-    static HVFMenuElement* Item(const char* Text)
+    static std::unique_ptr<HVFMenuElement> Item(const char* Text)
     {
-        return new HVFStandardTextMenuElement(Text, Functor0());
+        return std::make_unique<HVFStandardTextMenuElement>(Text, Functor0());
     }
 
     CommandTarget Target;
@@ -58,27 +58,19 @@ protected:
 TEST_F(MenuElementsTest, SeparatedGroupsSetOffTheirNonEmptyChildrenAndEmptySubmenusAreLeftOut)
 {
     auto Root = NewRoot();
-    auto* File = new HVFSubmenuParentMenuElement("&File");
-    Root->AppendElement(File);
-    auto* First = new HVFSeparatedGroupMenuElement;
-    File->AppendElement(First);
-    auto* A = new HVFGroupMenuElement;
-    First->AppendElement(A);
+    auto* File = HVFAppendNewMenuElement<HVFSubmenuParentMenuElement>(Root.get(), "&File");
+    auto* First = HVFAppendNewMenuElement<HVFSeparatedGroupMenuElement>(File);
+    auto* A = HVFAppendNewMenuElement<HVFGroupMenuElement>(First);
     A->AppendElement(Item("A1"));
     A->AppendElement(Item("A2"));
-    First->AppendElement(new HVFGroupMenuElement);   // empty: no separator of its own
-    auto* B = new HVFGroupMenuElement;
-    First->AppendElement(B);
+    First->AppendElement(std::make_unique<HVFGroupMenuElement>());   // empty: no separator of its own
+    auto* B = HVFAppendNewMenuElement<HVFGroupMenuElement>(First);
     B->AppendElement(Item("B1"));
-    auto* Second = new HVFSeparatedGroupMenuElement;
-    File->AppendElement(Second);
-    auto* C = new HVFGroupMenuElement;
-    Second->AppendElement(C);
+    auto* Second = HVFAppendNewMenuElement<HVFSeparatedGroupMenuElement>(File);
+    auto* C = HVFAppendNewMenuElement<HVFGroupMenuElement>(Second);
     C->AppendElement(Item("C1"));
-    auto* Empty = new HVFSubmenuParentMenuElement("&Empty");
-    Root->AppendElement(Empty);
-    auto* Later = new HVFGroupMenuElement;
-    Empty->AppendElement(Later);
+    auto* Empty = HVFAppendNewMenuElement<HVFSubmenuParentMenuElement>(Root.get(), "&Empty");
+    auto* Later = HVFAppendNewMenuElement<HVFGroupMenuElement>(Empty);
 
     HMENU Bar = Build(Root.get());
     // No separator at the top, one between the groups of a group, and exactly one between two separated groups.
@@ -95,14 +87,14 @@ TEST_F(MenuElementsTest, SeparatedGroupsSetOffTheirNonEmptyChildrenAndEmptySubme
 TEST_F(MenuElementsTest, OpeningAPopupAsksTheFocusPathForEachItemsState)
 {
     auto Root = NewRoot();
-    auto* Popup = new HVFSubmenuParentMenuElement("&Edit");
-    Root->AppendElement(Popup);
-    Popup->AppendElement(new HVFStandardTextMenuElement("Answered", new CutCommand, new HVFCutCommandUpdateMessage));
-    Popup->AppendElement(new HVFStandardTextMenuElement("Refused", new HVFCopyCommandMessage,
-                                                        new HVFCopyCommandUpdateMessage));
-    Popup->AppendElement(new HVFStandardTextMenuElement("Unanswered", new HVFPasteCommandMessage,
-                                                        new HVFPasteCommandUpdateMessage));
-    Popup->AppendElement(new HVFStandardTextMenuElement("Plain", Functor0()));
+    auto* Popup = HVFAppendNewMenuElement<HVFSubmenuParentMenuElement>(Root.get(), "&Edit");
+    Popup->AppendElement(std::make_unique<HVFStandardTextMenuElement>("Answered", std::make_unique<CutCommand>(),
+                                                                      std::make_unique<HVFCutCommandUpdateMessage>()));
+    Popup->AppendElement(std::make_unique<HVFStandardTextMenuElement>(
+        "Refused", std::make_unique<HVFCopyCommandMessage>(), std::make_unique<HVFCopyCommandUpdateMessage>()));
+    Popup->AppendElement(std::make_unique<HVFStandardTextMenuElement>(
+        "Unanswered", std::make_unique<HVFPasteCommandMessage>(), std::make_unique<HVFPasteCommandUpdateMessage>()));
+    Popup->AppendElement(std::make_unique<HVFStandardTextMenuElement>("Plain", Functor0()));
     bool QueryAnswer = false;
     auto Query = [&QueryAnswer](bool& Enabled) { Enabled = QueryAnswer; };
     struct QueryHolder
@@ -110,10 +102,11 @@ TEST_F(MenuElementsTest, OpeningAPopupAsksTheFocusPathForEachItemsState)
         std::function<void(bool&)> Run;
         void Call(bool& Enabled) { Run(Enabled); }
     } Holder{Query};
+    Popup->AppendElement(std::make_unique<HVFStandardTextMenuElement>("Queried", Functor0(),
+                                                                      HVFMenuEnableQuery(&Holder, &QueryHolder::Call)));
     Popup->AppendElement(
-        new HVFStandardTextMenuElement("Queried", Functor0(), HVFMenuEnableQuery(&Holder, &QueryHolder::Call)));
-    Popup->AppendElement(new HVFStandardToggleTextMenuElement("Toggle", new HVFDeleteCommandMessage,
-                                                              new HVFStandardToggleCommandUpdateMessage));
+        std::make_unique<HVFStandardToggleTextMenuElement>("Toggle", std::make_unique<HVFDeleteCommandMessage>(),
+                                                           std::make_unique<HVFStandardToggleCommandUpdateMessage>()));
     Target.Answering->Answer<HVFCutCommandUpdateMessage>(true);
     Target.Answering->Answer<HVFCopyCommandUpdateMessage>(false);
     Target.Answering->Answer<HVFStandardToggleCommandUpdateMessage>(true, true);
@@ -130,11 +123,10 @@ TEST_F(MenuElementsTest, OpeningAPopupAsksTheFocusPathForEachItemsState)
     EXPECT_EQ(DescribeMenu(Menu), "Answered | Refused [grey] | Unanswered [grey] | Plain | Queried [grey] | Toggle");
     CommandTarget Silent;
     auto SilentRoot = std::make_unique<HVFRootGroupMenuElement>(&Silent.Top);
-    auto* SilentPopup = new HVFSubmenuParentMenuElement("&Silent");
-    SilentRoot->AppendElement(SilentPopup);
-    auto* Toggle = new HVFStandardToggleTextMenuElement("Toggle", new HVFDeleteCommandMessage,
-                                                        new HVFStandardToggleCommandUpdateMessage);
-    SilentPopup->AppendElement(Toggle);
+    auto* SilentPopup = HVFAppendNewMenuElement<HVFSubmenuParentMenuElement>(SilentRoot.get(), "&Silent");
+    auto* Toggle = HVFAppendNewMenuElement<HVFStandardToggleTextMenuElement>(
+        SilentPopup, "Toggle", std::make_unique<HVFDeleteCommandMessage>(),
+        std::make_unique<HVFStandardToggleCommandUpdateMessage>());
     const HMENU SilentMenu = FindPopup(Build(SilentRoot.get()), "&Silent");
     CheckMenuItem(SilentMenu, Toggle->GetID(), MF_BYCOMMAND | MF_CHECKED);
     HVFUpdateSubmenu(SilentMenu);
@@ -160,10 +152,10 @@ TEST_F(MenuElementsTest, AChosenItemSendsItsCommandAlongTheFocusPathThenRunsItsS
         CommandAnsweringGlyph* Answering;
         void Run() { Order->push_back("action after " + std::to_string(Answering->Received.size()) + " command"); }
     } Selected{&Order, Target.Answering};
-    auto* Element = new HVFStandardTextMenuElement("Cut", new CutCommand, nullptr);
-    Root->AppendElement(Element);
-    auto* Both = new HVFStandardTextMenuElement("Both", Functor0(&Selected, &Action::Run));
-    Root->AppendElement(Both);
+    auto* Element =
+        HVFAppendNewMenuElement<HVFStandardTextMenuElement>(Root.get(), "Cut", std::make_unique<CutCommand>(), nullptr);
+    auto* Both =
+        HVFAppendNewMenuElement<HVFStandardTextMenuElement>(Root.get(), "Both", Functor0(&Selected, &Action::Run));
 
     EXPECT_TRUE(HVFRouteMenuCommand(Element->GetID()));
     ASSERT_EQ(Target.Answering->Received.size(), 1u);
@@ -182,8 +174,7 @@ TEST_F(MenuElementsTest, IDsOfDestroyedItemsAreReusedMostRecentFirstAndStaleOnes
     HVFSelectableMenuElement* Items[3];
     for (HVFSelectableMenuElement*& Element : Items)
     {
-        Element = new HVFSelectableMenuElement;
-        Root->AppendElement(Element);
+        Element = HVFAppendNewMenuElement<HVFSelectableMenuElement>(Root.get());
     }
     const unsigned long Second = Items[1]->GetID();
     const unsigned long Third = Items[2]->GetID();
@@ -193,10 +184,8 @@ TEST_F(MenuElementsTest, IDsOfDestroyedItemsAreReusedMostRecentFirstAndStaleOnes
     // A command for an item that went before the native menu was rebuilt.
     EXPECT_FALSE(HVFRouteMenuCommand(Third));
 
-    auto* Next = new HVFSelectableMenuElement;
-    auto* After = new HVFSelectableMenuElement;
-    Root->AppendElement(Next);
-    Root->AppendElement(After);
+    auto* Next = HVFAppendNewMenuElement<HVFSelectableMenuElement>(Root.get());
+    auto* After = HVFAppendNewMenuElement<HVFSelectableMenuElement>(Root.get());
     EXPECT_EQ(Next->GetID(), Third);
     EXPECT_EQ(After->GetID(), Second);
 }
@@ -204,22 +193,21 @@ TEST_F(MenuElementsTest, IDsOfDestroyedItemsAreReusedMostRecentFirstAndStaleOnes
 TEST_F(MenuElementsTest, ElementsAreAddedAtTheFourPositions)
 {
     auto Root = NewRoot();
-    auto* Group = new HVFGroupMenuElement;
-    Root->AppendElement(Group);
-    auto* Middle = new HVFStandardTextMenuElement("Middle", Functor0());
-    Group->AppendElement(Middle);
-    Group->AddElement(new HVFStandardTextMenuElement("First", Functor0()), HVFMenuElement::apFirstChild);
-    Group->AddElement(new HVFStandardTextMenuElement("Last", Functor0()), HVFMenuElement::apLastChild);
-    Middle->AddElement(new HVFStandardTextMenuElement("Before", Functor0()), HVFMenuElement::apBefore);
-    Middle->AddElement(new HVFStandardTextMenuElement("After", Functor0()), HVFMenuElement::apAfter);
-    Group->AddElement(new HVFStandardTextMenuElement("Ahead", Functor0()), HVFMenuElement::apBefore);
+    auto* Group = HVFAppendNewMenuElement<HVFGroupMenuElement>(Root.get());
+    auto* Middle = HVFAppendNewMenuElement<HVFStandardTextMenuElement>(Group, "Middle", Functor0());
+    Group->AddElement(std::make_unique<HVFStandardTextMenuElement>("First", Functor0()), HVFMenuElement::apFirstChild);
+    Group->AddElement(std::make_unique<HVFStandardTextMenuElement>("Last", Functor0()), HVFMenuElement::apLastChild);
+    Middle->AddElement(std::make_unique<HVFStandardTextMenuElement>("Before", Functor0()), HVFMenuElement::apBefore);
+    Middle->AddElement(std::make_unique<HVFStandardTextMenuElement>("After", Functor0()), HVFMenuElement::apAfter);
+    Group->AddElement(std::make_unique<HVFStandardTextMenuElement>("Ahead", Functor0()), HVFMenuElement::apBefore);
     EXPECT_EQ(DescribeMenu(Build(Root.get())), "Ahead | First | Before | Middle | After | Last");
     EXPECT_EQ(Middle->GetRootElement(), Root.get());
     EXPECT_EQ(Middle->GetTargetGlyph(), &Target.Top);
 
-    EXPECT_EQ(FailedAssertion([&] { Root->AddElement(new HVFSeparatorMenuElement, HVFMenuElement::apAfter); }),
+    EXPECT_EQ(FailedAssertion(
+                  [&] { Root->AddElement(std::make_unique<HVFSeparatorMenuElement>(), HVFMenuElement::apAfter); }),
               "Parent");
-    EXPECT_EQ(FailedAssertion([&] { Group->AddElement(new HVFSeparatorMenuElement, 4); }), "false");
+    EXPECT_EQ(FailedAssertion([&] { Group->AddElement(std::make_unique<HVFSeparatorMenuElement>(), 4); }), "false");
     HVFGroupMenuElement Loose;
     EXPECT_EQ(FailedAssertion([&] { Loose.GetRootElement(); }), "Root");
 
@@ -234,17 +222,14 @@ TEST_F(MenuElementsTest, TheChecksumFollowsWhatTheMenuBarShowsButNotTheIDs)
     TestMenu Second;
     HVFStandardTextMenuElement* Caption = nullptr;
     First.Build = [&](HVFRootGroupMenuElement* Root) {
-        auto* Popup = new HVFSubmenuParentMenuElement("&Tools");
-        Root->AppendElement(Popup);
-        Caption = new HVFStandardTextMenuElement("Run", Functor0());
-        Popup->AppendElement(Caption);
-        Popup->AppendElement(new HVFSeparatorMenuElement);
+        auto* Popup = HVFAppendNewMenuElement<HVFSubmenuParentMenuElement>(Root, "&Tools");
+        Caption = HVFAppendNewMenuElement<HVFStandardTextMenuElement>(Popup, "Run", Functor0());
+        Popup->AppendElement(std::make_unique<HVFSeparatorMenuElement>());
     };
     Second.Build = [](HVFRootGroupMenuElement* Root) {
-        auto* Popup = new HVFSubmenuParentMenuElement("&Tools");
-        Root->AppendElement(Popup);
-        Popup->AppendElement(new HVFStandardTextMenuElement("Run", Functor0()));
-        Popup->AppendElement(new HVFSeparatorMenuElement);
+        auto* Popup = HVFAppendNewMenuElement<HVFSubmenuParentMenuElement>(Root, "&Tools");
+        Popup->AppendElement(std::make_unique<HVFStandardTextMenuElement>("Run", Functor0()));
+        Popup->AppendElement(std::make_unique<HVFSeparatorMenuElement>());
     };
     First.RebuildElementTree();
     Second.RebuildElementTree();
@@ -257,9 +242,11 @@ TEST_F(MenuElementsTest, TheChecksumFollowsWhatTheMenuBarShowsButNotTheIDs)
     EXPECT_EQ(HVFComputeMenuChecksum(First.GetRoot()), Original);
 
     // A different bound message is a different item.
-    Caption->AddElement(new HVFStandardTextMenuElement("Cut", new CutCommand, nullptr), HVFMenuElement::apAfter);
+    Caption->AddElement(std::make_unique<HVFStandardTextMenuElement>("Cut", std::make_unique<CutCommand>(), nullptr),
+                        HVFMenuElement::apAfter);
     Second.GetRoot()->GetFirstChild()->GetFirstChild()->AddElement(
-        new HVFStandardTextMenuElement("Cut", new CutCommand, nullptr), HVFMenuElement::apAfter);
+        std::make_unique<HVFStandardTextMenuElement>("Cut", std::make_unique<CutCommand>(), nullptr),
+        HVFMenuElement::apAfter);
     EXPECT_NE(HVFComputeMenuChecksum(First.GetRoot()), HVFComputeMenuChecksum(Second.GetRoot()));
 }
 

@@ -28,7 +28,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -130,13 +132,16 @@ protected:
 struct ThreePages
 {
     ThreePages(HVF_PLUGIN_OptionsHierarchyDialogBox& Dialog, std::string& Log, int& General, int& Units, int& Display)
-        : GeneralPage(new NumberPage("General", Log, General)),
-          UnitsPage(new NumberPage("Units", Log, Units, GeneralPage)),
-          DisplayPage(new NumberPage("Display", Log, Display))
+        : GeneralPage(Add(Dialog, std::make_unique<NumberPage>("General", Log, General))),
+          UnitsPage(Add(Dialog, std::make_unique<NumberPage>("Units", Log, Units, GeneralPage))),
+          DisplayPage(Add(Dialog, std::make_unique<NumberPage>("Display", Log, Display)))
     {
-        Dialog.AddPage(GeneralPage);
-        Dialog.AddPage(UnitsPage);
-        Dialog.AddPage(DisplayPage);
+    }
+    static NumberPage* Add(HVF_PLUGIN_OptionsHierarchyDialogBox& Dialog, std::unique_ptr<NumberPage> Page)
+    {
+        NumberPage* Added = Page.get();
+        Dialog.AddPage(std::move(Page));
+        return Added;
     }
     NumberPage* GeneralPage;
     NumberPage* UnitsPage;
@@ -246,9 +251,8 @@ TEST_F(OptionsDialogTest, AChildPageNeedsItsParentFirst)
 {
     HVF_PLUGIN_OptionsHierarchyDialogBox Dialog("Options");
     NumberPage Parent("General", Log, General);
-    auto* Orphan = new NumberPage("Units", Log, Units, &Parent);
-    EXPECT_EQ(FailedAssertion([&] { Dialog.AddPage(Orphan); }), "OptionsPageMap.ContainsKey (ParentPage)");
-    delete Orphan;
+    EXPECT_EQ(FailedAssertion([&] { Dialog.AddPage(std::make_unique<NumberPage>("Units", Log, Units, &Parent)); }),
+              "OptionsPageMap.ContainsKey (ParentPage)");
 }
 
 // ---- Application options and physical units ----------------------------------------------------------------------
@@ -259,9 +263,9 @@ class RecordingPageType : public HVF_PLUGIN_ApplicationOptionsDialogBoxPageType
 public:
     explicit RecordingPageType(const char* aName, bool anAvailable) : Name(aName), Available(anAvailable) {}
     bool Cust_IsAvailable() override { return Available; }
-    HVF_PLUGIN_OptionsHierarchyDialogBoxPage* CreatePage() override
+    std::unique_ptr<HVF_PLUGIN_OptionsHierarchyDialogBoxPage> CreatePage() override
     {
-        return new HVF_PLUGIN_OptionsHierarchyDialogBoxPage("", Name, nullptr);
+        return std::make_unique<HVF_PLUGIN_OptionsHierarchyDialogBoxPage>("", Name, nullptr);
     }
     const char* Name;
     bool Available;
@@ -295,9 +299,8 @@ std::string PageTypeNames()
              HVFGetApplicationOptionsPageTypes().GetReadOnlyIterator();
          It.IsValid(); It.Advance())
     {
-        HVF_PLUGIN_OptionsHierarchyDialogBoxPage* Page = (*It)->CreatePage();
+        const std::unique_ptr<HVF_PLUGIN_OptionsHierarchyDialogBoxPage> Page = (*It)->CreatePage();
         Names += (Names.empty() ? "" : ", ") + std::string(Page->GetName().GetChars());
-        delete Page;
     }
     return Names;
 }

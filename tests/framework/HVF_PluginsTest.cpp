@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -29,8 +30,8 @@ public:
     void CreatePlugins() override
     {
         Trace.push_back("create");
-        AddPlugin(new RecordingPlugin("A"));
-        AddPlugin(new RecordingPlugin("B"));
+        AddPlugin(std::make_unique<RecordingPlugin>("A"));
+        AddPlugin(std::make_unique<RecordingPlugin>("B"));
     }
     void PerformStage(int Stage) override { Trace.push_back("personality " + std::to_string(Stage)); }
 };

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 
 namespace {
 
@@ -100,7 +101,7 @@ protected:
 
     void OpenWindow()
     {
-        Window = new FocusWindow(new TopLevelGlyph(new TargetsGlyph));
+        Window = new FocusWindow(std::make_unique<TopLevelGlyph>(new TargetsGlyph));
         Window->Create(HVFRectangle(WindowX, WindowY, 400, 200));
         Window->Show(SW_SHOWNOACTIVATE);
     }

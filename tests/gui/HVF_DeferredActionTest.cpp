@@ -8,8 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -215,9 +217,10 @@ TEST_F(DeferredActionTest, QueuedActionBodiesAreSharedAndFreedWithTheLastHandle)
         void Run() override { ++Runs; }
         int Runs = 0;
     };
-    CountedAction* Body = new CountedAction;
+    auto Owned = std::make_unique<CountedAction>();
+    CountedAction* Body = Owned.get();
     {
-        const HVFQueuedAction Action(Body);
+        const HVFQueuedAction Action(std::move(Owned));
         HVFQueueAction(Action);
         HVFQueueAction(Action);
     }
@@ -231,7 +234,7 @@ TEST_F(DeferredActionTest, QueuedActionBodiesAreSharedAndFreedWithTheLastHandle)
     EXPECT_EQ(Alive, 0);
 
     // Freeing the queue frees what is still queued.
-    HVFQueueAction(HVFQueuedAction(new CountedAction));
+    HVFQueueAction(HVFQueuedAction(std::make_unique<CountedAction>()));
     EXPECT_EQ(Alive, 1);
     HVFFreeActionQueue();
     EXPECT_EQ(Alive, 0);

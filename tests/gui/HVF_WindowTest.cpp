@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -88,7 +89,7 @@ protected:
             if (auto* Wheel = dynamic_cast<HVFWheelMouseMessage*>(&M); Wheel and not Phase)
                 Wheels.push_back(std::to_string(Wheel->NumLines) + (Wheel->Downward ? " down" : " up"));
         };
-        Window = new TestWindow(new TopLevelGlyph(Content));
+        Window = new TestWindow(std::make_unique<TopLevelGlyph>(Content));
         Window->Create(HVFRectangle(0, 0, 200, 100));
         Handle = Window->GetWindowHandle();
         Log.Clear();
@@ -127,7 +128,7 @@ TEST_F(WindowTest, CreationBindsTheTreeAndLaysItOutForTheClientArea)
 
 TEST_F(WindowTest, ZeroWidthRectangleTakesTheInitialPlacement)
 {
-    TestWindow* Other = new TestWindow(new TopLevelGlyph(new ColourGlyph(Log, 0)));
+    TestWindow* Other = new TestWindow(std::make_unique<TopLevelGlyph>(new ColourGlyph(Log, 0)));
     Other->Create(HVFRectangle(5, 5, 0, 0));
     const HVFRectangle WorkArea = HVFGetAreaMetric(amWorkArea);
     EXPECT_EQ(Other->GetWindowRectangle(), HVFRectangle(0, 0, WorkArea.Extent.X / 2, WorkArea.Extent.Y / 2));
@@ -397,7 +398,7 @@ TEST_F(WindowTest, PaintingDrawsTheTreeAndRepaintsWhatWasInvalidatedMeanwhile)
 
 TEST_F(WindowTest, TransientWindowsStayOnTopOutsideTheTaskBar)
 {
-    TestTransientWindow* Transient = new TestTransientWindow(new SecondaryTopLevelGlyph(new ColourGlyph(Log, 0)));
+    auto* Transient = new TestTransientWindow(std::make_unique<SecondaryTopLevelGlyph>(new ColourGlyph(Log, 0)));
     Transient->Create(HVFRectangle(10, 10, 50, 50));
     // Wine keeps the topmost flag only for windows it treats as top-level, so the request is checked as well.
     EXPECT_EQ(Transient->GetExtendedWindowStyle(), static_cast<DWORD>(WS_EX_TOPMOST | WS_EX_TOOLWINDOW));
@@ -416,7 +417,8 @@ TEST_F(WindowTest, ExitClosesTheMainWindowLikeTheCloseBox)
     } Recorder;
     HVFApplicationServices* Previous = HVFInstallApplicationServices(&Recorder);
     CallLog MainLog;
-    auto* Main = new HVFMainApplicationWindow(new MainApplicationTopLevelGlyph(new ColourGlyph(MainLog, 0)));
+    auto* Main =
+        new HVFMainApplicationWindow(std::make_unique<MainApplicationTopLevelGlyph>(new ColourGlyph(MainLog, 0)));
     Main->Create(HVFRectangle(0, 0, 300, 200));
     const HWND MainHandle = Main->GetWindowHandle();
     EXPECT_EQ(HVLOW_WIN_GetProgramMainWindowHandle(), MainHandle);

@@ -41,6 +41,8 @@
 #include "lib/core/HV_StringStream.h"
 
 #include <cstdio>
+#include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -333,11 +335,15 @@ GalleryWindow::Parts GalleryWindow::Build()
     Options->SetShowMinimizeButton(true);
     Options->SetShowMaximizeButton(true);
     Options->SetShowHelpButton(true);
-    P.Top = new TopLevelGlyph(new WindowBorderGlyph(P.Edges, Options));
+    P.Top = std::make_unique<TopLevelGlyph>(new WindowBorderGlyph(P.Edges, Options));
     return P;
 }
 
-GalleryWindow::GalleryWindow(const Parts& P) : HVFWindow(P.Top), Edges(P.Edges), Status(P.Status)
+GalleryWindow::GalleryWindow() : GalleryWindow(Build())
+{
+}
+
+GalleryWindow::GalleryWindow(Parts P) : HVFWindow(std::move(P.Top)), Edges(P.Edges), Status(P.Status)
 {
 }
 

@@ -7,6 +7,8 @@
 
 #include "lib/core/HV_String.h"
 
+#include <memory>
+
 class EdgeContainerGlyph;
 class StoredLabelGlyph;
 class TopLevelGlyph;
@@ -15,7 +17,7 @@ class GalleryWindow : public HVFWindow
 {
 public:
     // Builds the whole tree; Create makes the native window.
-    GalleryWindow() : GalleryWindow(Build()) {}
+    GalleryWindow();
 
     // A top-level window of its own; destroying it ends the message loop.
     HWND GetParentWindowHandle() override { return nullptr; }
@@ -31,12 +33,12 @@ private:
     // The tree, and the glyphs the window keeps reaching.
     struct Parts
     {
-        TopLevelGlyph* Top;
+        std::unique_ptr<TopLevelGlyph> Top;
         EdgeContainerGlyph* Edges;
         StoredLabelGlyph* Status;
     };
     static Parts Build();
-    explicit GalleryWindow(const Parts& P);
+    explicit GalleryWindow(Parts P);
 
     EdgeContainerGlyph* Edges = nullptr;
     StoredLabelGlyph* Status = nullptr;

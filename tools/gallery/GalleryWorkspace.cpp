@@ -20,6 +20,7 @@
 
 #include "lib/core/HV_CancelCurrentOperationException.h"
 
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -56,7 +57,10 @@ private:
 class GalleryOptionsPageType : public HVF_PLUGIN_ApplicationOptionsDialogBoxPageType
 {
 public:
-    HVF_PLUGIN_OptionsHierarchyDialogBoxPage* CreatePage() override { return new GalleryOptionsPage; }
+    std::unique_ptr<HVF_PLUGIN_OptionsHierarchyDialogBoxPage> CreatePage() override
+    {
+        return std::make_unique<GalleryOptionsPage>();
+    }
 };
 
 GalleryOptionsPageType TheGalleryOptionsPageType;

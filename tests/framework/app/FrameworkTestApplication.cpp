@@ -35,6 +35,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -158,17 +159,15 @@ void ChooseSettings()
 void AddSessionMenus()
 {
     HVF_PLUGIN_AppMainMenu* Menu = HVF_PLUGIN_AppMainMenu::GetInstance();
-    auto* Session = new HVFSubmenuParentMenuElement("&Session");
-    Session->AppendElement(new HVFStandardTextMenuElement("&Run Command", new SessionCommandMessage,
-                                                          new SessionCommandUpdateMessage));
-    Session->AppendElement(new HVFStandardToggleTextMenuElement("&Toggle", new SessionToggleCommandMessage,
-                                                                new SessionToggleUpdateMessage));
-    Session->AppendElement(new HVFSeparatorMenuElement);
-    Session->AppendElement(new HVFStandardTextMenuElement("&Unanswered", new UnansweredCommandMessage,
-                                                          new UnansweredUpdateMessage));
-    Menu->InsertElement(Session, msMenuBarFirst, HVFMenuElement::apLastChild);
-    Menu->InsertElement(new HVFStandardTextMenuElement("&Settings...", Functor0(&ChooseSettings)), msOptionsMenu,
-                        HVFMenuElement::apLastChild);
+    auto Session = std::make_unique<HVFSubmenuParentMenuElement>("&Session");
+    Session->AppendElement(HVFMakeCommandMenuItem<SessionCommandMessage, SessionCommandUpdateMessage>("&Run Command"));
+    Session->AppendElement(std::make_unique<HVFStandardToggleTextMenuElement>(
+        "&Toggle", std::make_unique<SessionToggleCommandMessage>(), std::make_unique<SessionToggleUpdateMessage>()));
+    Session->AppendElement(std::make_unique<HVFSeparatorMenuElement>());
+    Session->AppendElement(HVFMakeCommandMenuItem<UnansweredCommandMessage, UnansweredUpdateMessage>("&Unanswered"));
+    Menu->InsertElement(std::move(Session), msMenuBarFirst, HVFMenuElement::apLastChild);
+    Menu->InsertElement(std::make_unique<HVFStandardTextMenuElement>("&Settings...", Functor0(&ChooseSettings)),
+                        msOptionsMenu, HVFMenuElement::apLastChild);
 }
 
 // What the previous runs left in the configuration file, and this run's mark in it.
@@ -432,9 +431,9 @@ public:
     }
 
     Glyph* CreateDefaultClientGlyph() override { return new SessionClientGlyph; }
-    HVFWindow* CreateMainApplicationWindow(TopLevelGlyph* TopLevel) override
+    HVFWindow* CreateMainApplicationWindow(std::unique_ptr<TopLevelGlyph> TopLevel) override
     {
-        return new SessionMainWindow(TopLevel);
+        return new SessionMainWindow(std::move(TopLevel));
     }
 
     void PrepareMainMessageLoop() override
