@@ -3,6 +3,7 @@
 // walk: each node's GenerateCode types its construct and pushes run-time code nodes on EXENodeStack, bottom-up.
 #pragma once
 
+#include "language/compiler/TAM_ASTNodeArena.h"
 #include "language/runtime/TAM_Type.h"
 #include "lib/core/HV_Array.h"
 #include "lib/core/HV_Debug.h"
@@ -100,6 +101,10 @@ public:
     ASTNode& operator=(const ASTNode&) = delete;
     // Deletes the subtree below the node without recursion, so that a tree of any depth can go.
     virtual ~ASTNode();
+
+    // A node made while a parse runs lives in the parse's arena (TAM_ASTNodeArena.h).
+    static void* operator new(std::size_t Size) { return ASTNodeArena::AllocateNode(Size); }
+    static void operator delete(void* Node) noexcept { ASTNodeArena::FreeNode(Node); }
 
     virtual int GetKind() const = 0;
     virtual void PrintName(HVTextStreamFormatter& F) const = 0;
