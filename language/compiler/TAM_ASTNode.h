@@ -59,14 +59,14 @@ class ASTChildSlots
 {
 public:
     // N empty slots.
-    explicit ASTChildSlots(int aN) : N(aN < 0 ? 0 : aN), Slots(N <= InlineSlots ? Inline : new ASTNode*[N]())
+    explicit ASTChildSlots(int aN) : N(aN < 0 ? 0 : aN), Slots(N <= InlineSlots ? Inline : NewBlock(N))
     {
         Inline[0] = Inline[1] = nullptr;
     }
     ~ASTChildSlots()
     {
         if (Slots != Inline)
-            delete[] Slots;
+            ASTNodeArena::FreeNode(Slots);
     }
     ASTChildSlots(const ASTChildSlots&) = delete;
     ASTChildSlots& operator=(const ASTChildSlots&) = delete;
@@ -87,6 +87,9 @@ public:
 
 private:
     static constexpr int InlineSlots = 2;
+
+    // A block of N empty slots, from where the node itself comes (TAM_ASTNodeArena.h).
+    static ASTNode** NewBlock(int N);
 
     int N;
     ASTNode** Slots;   // Inline, or a block of N

@@ -23,8 +23,8 @@ public:
     ASTNodeArena(const ASTNodeArena&) = delete;
     ASTNodeArena& operator=(const ASTNodeArena&) = delete;
 
-    // The memory of a node of Size bytes, from the current arena of the running thread if it has one, else from
-    // the heap; aligned to 16 bytes.
+    // The memory of a node of Size bytes (or of a part of one made with it), from the current arena of the
+    // running thread if it has one, else from the heap; aligned to 16 bytes.
     static void* AllocateNode(std::size_t Size)
     {
         if (CurrentOwner.load(std::memory_order_relaxed) == ThisThread())
