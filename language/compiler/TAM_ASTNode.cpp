@@ -33,19 +33,36 @@ void ASTChildSlots::Resize(int NewN)
         NewN = 0;
     if (NewN == N)
         return;
-    ASTNode** NewSlots = NewN <= InlineSlots ? Inline : new ASTNode*[NewN]();
+    ASTNode** NewSlots = NewN <= InlineSlots ? Inline : NewBlock(NewN);
     if (NewSlots != Slots)
     {
         std::copy(Slots, Slots + std::min(N, NewN), NewSlots);
         if (Slots != Inline)
-            delete[] Slots;
+            ASTNodeArena::FreeNode(Slots);
     }
     std::fill(NewSlots + std::min(N, NewN), NewSlots + NewN, nullptr);
     Slots = NewSlots;
     N = NewN;
 }
 
-ASTNode::ASTNode(int NumChildren) : Type(VoidTAMType), Children(NumChildren) {}
+ASTNode** ASTChildSlots::NewBlock(int N)
+{
+    auto** Block = static_cast<ASTNode**>(ASTNodeArena::AllocateNode(N * sizeof(ASTNode*)));
+    std::fill(Block, Block + N, nullptr);
+    return Block;
+}
+
+namespace
+{
+// The type every node starts with, reached without a call.
+const TAMType& InitialType()
+{
+    static const TAMType& Void = VoidTAMType;
+    return Void;
+}
+}
+
+ASTNode::ASTNode(int NumChildren) : Type(InitialType()), Children(NumChildren) {}
 
 ASTNode::~ASTNode() = default;
 

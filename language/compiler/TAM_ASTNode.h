@@ -3,6 +3,7 @@
 // walk: each node's GenerateCode types its construct and pushes run-time code nodes on EXENodeStack, bottom-up.
 #pragma once
 
+#include "language/compiler/TAM_ASTNodeArena.h"
 #include "language/runtime/TAM_Type.h"
 #include "lib/core/HV_Array.h"
 #include "lib/core/HV_Debug.h"
@@ -58,14 +59,14 @@ class ASTChildSlots
 {
 public:
     // N empty slots.
-    explicit ASTChildSlots(int aN) : N(aN < 0 ? 0 : aN), Slots(N <= InlineSlots ? Inline : new ASTNode*[N]())
+    explicit ASTChildSlots(int aN) : N(aN < 0 ? 0 : aN), Slots(N <= InlineSlots ? Inline : NewBlock(N))
     {
         Inline[0] = Inline[1] = nullptr;
     }
     ~ASTChildSlots()
     {
         if (Slots != Inline)
-            delete[] Slots;
+            ASTNodeArena::FreeNode(Slots);
     }
     ASTChildSlots(const ASTChildSlots&) = delete;
     ASTChildSlots& operator=(const ASTChildSlots&) = delete;
@@ -87,6 +88,9 @@ public:
 private:
     static constexpr int InlineSlots = 2;
 
+    // A block of N empty slots, from where the node itself comes (TAM_ASTNodeArena.h).
+    static ASTNode** NewBlock(int N);
+
     int N;
     ASTNode** Slots;   // Inline, or a block of N
     ASTNode* Inline[InlineSlots];
@@ -100,6 +104,10 @@ public:
     ASTNode& operator=(const ASTNode&) = delete;
     // Deletes the subtree below the node without recursion, so that a tree of any depth can go.
     virtual ~ASTNode();
+
+    // A node made while a parse runs lives in the parse's arena (TAM_ASTNodeArena.h).
+    static void* operator new(std::size_t Size) { return ASTNodeArena::AllocateNode(Size); }
+    static void operator delete(void* Node) noexcept { ASTNodeArena::FreeNode(Node); }
 
     virtual int GetKind() const = 0;
     virtual void PrintName(HVTextStreamFormatter& F) const = 0;

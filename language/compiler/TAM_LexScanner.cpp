@@ -201,12 +201,12 @@ public:
             return nullptr;
         for (unsigned Slot = Home(Hash);; Slot = (Slot + 1) % NumSlots)
         {
-            const int Index = KeywordSlots[Slot];
-            if (Index < 0)
+            const Entry& E = KeywordSlots[Slot];
+            if (E.Index < 0)
                 return nullptr;
-            const Keyword& K = Keywords[Index];
-            if (Spells(Word, Length, K.Word))
-                return &K;
+            // A name that is no keyword is told by its hash, without a look at its characters.
+            if (E.Hash == Hash and Spells(Word, Length, Keywords[E.Index].Word))
+                return &Keywords[E.Index];
         }
     }
 
@@ -252,7 +252,7 @@ private:
 
     TokenTables()
     {
-        std::fill(std::begin(KeywordSlots), std::end(KeywordSlots), -1);
+        std::fill(std::begin(KeywordSlots), std::end(KeywordSlots), Entry{0, -1});
         std::fill(std::begin(KeywordOfToken), std::end(KeywordOfToken), -1);
         for (int Index = 0; Index < NumKeywords; ++Index)
         {
@@ -260,9 +260,9 @@ private:
             for (const char* Ch = Keywords[Index].Word; *Ch; ++Ch)
                 Hash = AddToNameHash(Hash, *Ch);
             unsigned Slot = Home(Hash);
-            while (KeywordSlots[Slot] >= 0)
+            while (KeywordSlots[Slot].Index >= 0)
                 Slot = (Slot + 1) % NumSlots;
-            KeywordSlots[Slot] = static_cast<int16_t>(Index);
+            KeywordSlots[Slot] = Entry{Hash, static_cast<int16_t>(Index)};
             HVAssert(Keywords[Index].Token < MaxToken);
             KeywordOfToken[Keywords[Index].Token] = static_cast<int16_t>(Index);
         }
@@ -280,7 +280,12 @@ private:
         return Lower[i] == 0;
     }
 
-    int16_t KeywordSlots[NumSlots];
+    struct Entry
+    {
+        uint32_t Hash;   // of the keyword's word
+        int16_t Index;   // in Keywords; -1 for a free slot
+    };
+    Entry KeywordSlots[NumSlots];
     int16_t KeywordOfToken[MaxToken];
 };
 

@@ -31,13 +31,6 @@ int TranslateToken(const TAMParserTables& T, int Token)
     return Token >= 0 and Token <= T.MaxUserToken ? T.Translate[Token] : UndefinedSymbol;
 }
 
-// The state reached from State by the nonterminal (counted from the first nonterminal).
-inline int Goto(const TAMParserTables& T, int Nonterminal, int State)
-{
-    const int G = T.PGoto[Nonterminal] + State;
-    return G >= 0 and G <= T.Last and T.Check[G] == State ? T.Table[G] : T.DefGoto[Nonterminal];
-}
-
 // Whether the text holds a carriage return, looked for eight characters at a time.
 bool ContainsCarriageReturn(const HVString& Text)
 {
@@ -87,7 +80,7 @@ const YaccParser::DriverTables& YaccParser::GetDriverTables()
             R.IsStart = T.R1[Rule] == StartSymbol;
         }
 
-        D.DefaultReductions.resize(T.NumStates);
+        std::vector<int16_t> DefaultReductions(T.NumStates);
         std::vector<int> Counts(T.NumRules + 2);
         for (int S = 0; S < T.NumStates; ++S)
         {
@@ -110,14 +103,46 @@ const YaccParser::DriverTables& YaccParser::GetDriverTables()
                     if (Counts[Rule] > Counts[Default])
                         Default = Rule;
             }
-            D.DefaultReductions[S] = static_cast<int16_t>(Default);
+            DefaultReductions[S] = static_cast<int16_t>(Default);
         }
-        D.KeptBy.assign(T.NumStates, -1);
+
+        // The padded cells: from the lowest index a row or column starts at to the highest it reaches.
+        int Low = 0, High = T.Last;
+        for (int S = 0; S < T.NumStates; ++S)
+            if (T.Pact[S] != T.PactNinf)
+            {
+                Low = std::min(Low, static_cast<int>(T.Pact[S]));
+                High = std::max(High, T.Pact[S] + T.NumTokens - 1);
+            }
+        int Nonterminals = 0;
+        for (int Rule = 1; Rule < static_cast<int>(D.Rules.size()); ++Rule)
+            Nonterminals = std::max(Nonterminals, D.Rules[Rule].Nonterminal + 1);
+        for (int Nt = 0; Nt < Nonterminals; ++Nt)
+        {
+            Low = std::min(Low, static_cast<int>(T.PGoto[Nt]));
+            High = std::max(High, T.PGoto[Nt] + T.NumStates - 1);
+        }
+        const int Offset = -Low;
+        D.Cells.assign(High - Low + 1, DriverTables::Cell{-1, 0});
+        for (int N = 0; N <= T.Last; ++N)
+            D.Cells[N + Offset] = DriverTables::Cell{T.Check[N], T.Table[N]};
+        D.GotoBase.resize(Nonterminals);
+        D.DefaultGoto.resize(Nonterminals);
+        for (int Nt = 0; Nt < Nonterminals; ++Nt)
+        {
+            D.GotoBase[Nt] = T.PGoto[Nt] + Offset;
+            D.DefaultGoto[Nt] = T.DefGoto[Nt];
+        }
+        D.States.resize(T.NumStates);
         for (int S = 0; S < T.NumStates; ++S)
         {
-            const int Rule = D.DefaultReductions[S];
-            if (T.Pact[S] == T.PactNinf and Rule != 0 and D.Rules[Rule].KeepsSymbol)
-                D.KeptBy[S] = D.Rules[Rule].Nonterminal;
+            DriverTables::State& State = D.States[S];
+            State.ActionBase = T.Pact[S] == T.PactNinf ? -1 : T.Pact[S] + Offset;
+            State.DefaultReduction = DefaultReductions[S];
+            const int Rule = DefaultReductions[S];
+            State.KeptBy = T.Pact[S] == T.PactNinf and Rule != 0 and D.Rules[Rule].KeepsSymbol
+                               ? D.Rules[Rule].Nonterminal
+                               : int16_t(-1);
         }
         return D;
     }();
@@ -165,9 +190,11 @@ ASTNode* YaccParser::Parse(int Goal)
     HVAssert(Goal >= pgLanguageUnit and Goal <= pgUnitTest);
     const TAMParserTables& T = TAMGetParserTables();
     const DriverTables& D = GetDriverTables();
-    const int16_t* const DefaultReductions = D.DefaultReductions.data();
+    // Every node the parse makes, the tree's and those it drops, comes from here.
+    const ASTNodeArena Arena;
+    const DriverTables::State* const StateInfo = D.States.data();
+    const DriverTables::Cell* const Cells = D.Cells.data();
     const DriverTables::Rule* const Rules = D.Rules.data();
-    const int16_t* const KeptBy = D.KeptBy.data();
 
     // The lookahead's node and span are in the token value, where the scanner leaves them; the goal marker has
     // none. Symbol stays the last lookahead's after a shift: a state that reads no lookahead has the same action
@@ -191,17 +218,17 @@ ASTNode* YaccParser::Parse(int Goal)
     int State = 0;
     for (;;)
     {
-        if (const int Nonterminal = KeptBy[State]; Nonterminal >= 0)
+        const DriverTables::State& Info = StateInfo[State];
+        if (const int Nonterminal = Info.KeptBy; Nonterminal >= 0)
         {
             KeepSymbol(Values[Sp - 1]);
-            State = Goto(T, Nonterminal, States[Sp - 2]);
+            State = D.Goto(Nonterminal, States[Sp - 2]);
             States[Sp - 1] = static_cast<int16_t>(State);
             continue;
         }
         int Action;
-        int N = T.Pact[State];
-        if (N == T.PactNinf)
-            Action = -DefaultReductions[State];
+        if (Info.ActionBase < 0)
+            Action = -Info.DefaultReduction;
         else
         {
             if (!HaveLookahead)
@@ -212,11 +239,11 @@ ASTNode* YaccParser::Parse(int Goal)
                 Symbol = TranslateToken(T, LookaheadToken);
                 HaveLookahead = true;
             }
-            N += Symbol;
-            if (N < 0 or N > T.Last or T.Check[N] != Symbol)
-                Action = -DefaultReductions[State];
+            const DriverTables::Cell& C = Cells[Info.ActionBase + Symbol];
+            if (C.Check != Symbol)
+                Action = -Info.DefaultReduction;
             else
-                Action = T.Table[N] == T.TableNinf ? 0 : T.Table[N];
+                Action = C.Value == T.TableNinf ? 0 : C.Value;
         }
         if (Action > 0)
         {
@@ -264,7 +291,7 @@ ASTNode* YaccParser::Parse(int Goal)
         if (R.KeepsSymbol)
         {
             KeepSymbol(Values[Sp - 1]);
-            State = Goto(T, R.Nonterminal, States[Sp - 2]);
+            State = D.Goto(R.Nonterminal, States[Sp - 2]);
             States[Sp - 1] = static_cast<int16_t>(State);
             continue;
         }
@@ -304,7 +331,7 @@ ASTNode* YaccParser::Parse(int Goal)
         // made, its position; an empty rule pushes an entry of its own.
         Sp -= Length;
         Depth = Sp;
-        State = Goto(T, R.Nonterminal, States[Sp - 1]);
+        State = D.Goto(R.Nonterminal, States[Sp - 1]);
         if (Length > 0)
         {
             First->Node = Node;

@@ -112,9 +112,29 @@ private:
     // What the driver derives from the tables, once.
     struct DriverTables
     {
-        // Per state: the rule reduced when the lookahead has no action of its own, as yacc chooses it: the
-        // state's most frequent reduction, also in states that can shift the error token.
-        std::vector<int16_t> DefaultReductions;
+        // The generator's packed Table and Check, padded so that every index a state's action row or a
+        // nonterminal's goto column can reach lies inside: a padding cell belongs to no row (Check -1), which
+        // means "the default", as an index beyond the packed table does for the generator's own driver.
+        struct Cell
+        {
+            int16_t Check;
+            int16_t Value;
+        };
+        std::vector<Cell> Cells;
+        struct State
+        {
+            int32_t ActionBase;        // where the state's row starts in Cells; -1: the default action only
+            int16_t DefaultReduction;  // the rule reduced when the lookahead has no action of its own, as yacc
+                                       // chooses it: the state's most frequent reduction, also in states that
+                                       // can shift the error token
+            int16_t KeptBy;            // when the state reduces, whatever the lookahead, by a rule that keeps
+                                       // its one symbol, that rule's left-hand side (counted from the first
+                                       // nonterminal); else -1
+        };
+        std::vector<State> States;
+        // Per nonterminal: where its goto column starts in Cells, and the state it goes to by default.
+        std::vector<int32_t> GotoBase;
+        std::vector<int16_t> DefaultGoto;
         struct Rule
         {
             int16_t Nonterminal;   // the left-hand side, counted from the first nonterminal
@@ -123,9 +143,13 @@ private:
             bool IsStart;          // the start rule: its reduction ends the parse
         };
         std::vector<Rule> Rules;
-        // Per state: when it reduces, whatever the lookahead, by a rule that keeps its one symbol, that rule's
-        // left-hand side (counted from the first nonterminal); else -1.
-        std::vector<int16_t> KeptBy;
+
+        // The state reached from State by the nonterminal.
+        int Goto(int Nonterminal, int State) const
+        {
+            const Cell& C = Cells[GotoBase[Nonterminal] + State];
+            return C.Check == State ? C.Value : DefaultGoto[Nonterminal];
+        }
     };
     static const DriverTables& GetDriverTables();
     void PushState(int State, const TAMParserValue& Value);

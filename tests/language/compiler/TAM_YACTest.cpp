@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 namespace
 {
 struct TreeCase
@@ -387,6 +389,42 @@ TEST(ParserNodes, AValueUnitsTextRunsToTheClosingQuote)
     EXPECT_EQ(std::string(Text.GetChars() + TypeUnit->GetSourceStart(),
                           TypeUnit->GetSourceEnd() - TypeUnit->GetSourceStart()),
               "m / s");
+}
+
+TEST(ParserNodes, PartsOfATreeOutliveTheTreeAndTheParser)
+{
+    std::unique_ptr<ASTNode> Sum;
+    {
+        YaccParser Parser("x := a + 1; y := 2");
+        std::unique_ptr<ASTNode> Tree(Parser.ParseLanguageUnit());
+        ASTNode*& Value = Tree->GetChild(0)->GetChild(0)->GetChild(1);
+        Sum.reset(Value);
+        Value = nullptr;
+        EXPECT_EQ(TreeText(Tree.get()), "Block(;(Assign(x, null), Assign(y, #2)))");
+    }
+    YaccParser Later("z := 3");
+    std::unique_ptr<ASTNode> LaterTree(Later.ParseLanguageUnit());
+    EXPECT_EQ(TreeText(Sum.get()), "+(a, #1)");
+    EXPECT_EQ(TreeText(LaterTree.get()), "Block(Assign(z, #3))");
+}
+
+TEST(ParserNodes, ParsesOnTwoThreadsAndNestedParsesKeepTheirNodesApart)
+{
+    // While this thread makes nodes into an arena, a parse on another thread makes its own nodes elsewhere, and a
+    // parse nested in this thread's takes the arena's place and gives it back.
+    std::unique_ptr<ASTNode> Made;
+    std::unique_ptr<ASTNode> Nested;
+    std::unique_ptr<ASTNode> Other;
+    {
+        const ASTNodeArena Outer;
+        Nested.reset(YaccParser("x := 1").ParseLanguageUnit());
+        std::thread([&] { Other.reset(YaccParser("y := 2").ParseLanguageUnit()); }).join();
+        Made.reset(new NoOpASTNode);
+    }
+    EXPECT_EQ(TreeText(Nested.get()), "Block(Assign(x, #1))");
+    EXPECT_EQ(TreeText(Other.get()), "Block(Assign(y, #2))");
+    Nested.reset();
+    EXPECT_EQ(TreeText(Made.get()), "NoOp");
 }
 
 TEST(ParserNodes, CarriageReturnsAreRemovedBeforeParsing)
