@@ -207,17 +207,7 @@ HVTextStreamFormatter& CallMethodWithParamsEXENode::Dump(HVTextStreamFormatter& 
     return F << "Call Method " << Member->GetName();
 }
 
-void CallMethodWithParamsEXENode::Execute()
-{
-    Call(false);
-}
-
-bool CallMethodWithParamsEXENode::ExecuteIfDefined()
-{
-    return Call(true);
-}
-
-bool CallMethodWithParamsEXENode::Call(bool AnswerUndefined)
+inline bool CallMethodWithParamsEXENode::Call(bool AnswerUndefined)
 {
     TAMReserveCallResult(ResultSize);
     const TAMCallFrameGuard Call;
@@ -255,4 +245,14 @@ bool CallMethodWithParamsEXENode::Call(bool AnswerUndefined)
     }
     TAMReturnPending = false;
     return Defined;
+}
+
+void CallMethodWithParamsEXENode::Execute()
+{
+    Call(false);
+}
+
+bool CallMethodWithParamsEXENode::ExecuteIfDefined()
+{
+    return Call(true);
 }

@@ -204,7 +204,15 @@ public:
     // Pushes every parameter, in order. Borrowed, when not null, takes the Object arguments passed in place.
     [[gnu::always_inline]] void Push(EXENode** Children, TAMBorrowedArguments* Borrowed = nullptr) const
     {
-        for (int Index = 0; Index < NumParameters; ++Index)
+        // The first two, which most calls have, each in a place of its own: each place's dispatch on its way is
+        // then foreseen far better by the processor than one shared by every parameter of every call.
+        if (NumParameters == 0)
+            return;
+        Ways[0].Push(Children[0], Borrowed, 0);
+        if (NumParameters == 1)
+            return;
+        Ways[1].Push(Children[1], Borrowed, 1);
+        for (int Index = 2; Index < NumParameters; ++Index)
             Ways[Index].Push(Children[Index], Borrowed, Index);
     }
     // Copies the arguments passed in place that the called code may assign (Assigned, TAMParameterBit); BP must
@@ -335,7 +343,8 @@ public:
     bool ExecuteIfDefined() override;
 
 private:
-    bool Call(bool AnswerUndefined);
+    // The whole call, in the native frame of Execute or ExecuteIfDefined: one native level less per call.
+    [[gnu::always_inline]] inline bool Call(bool AnswerUndefined);
 
     ClassMemberInfo* Member;
     int ResultSize;
