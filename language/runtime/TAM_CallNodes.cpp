@@ -59,7 +59,9 @@ bool IsFrameLoad(const EXENode* Child, long& Offset)
 
 TAMCallParameter::TAMCallParameter(EXENode* Child)
 {
-    if ((ComputedInteger = dynamic_cast<TAMValueSource<TAMIntegerValue>*>(Child)) != nullptr)
+    if (TAMFindFrameVariablePlusConstant(Child, Offset, ConstantWord))
+        Way = pwFrameIntegerPlusConstant;
+    else if ((ComputedInteger = dynamic_cast<TAMValueSource<TAMIntegerValue>*>(Child)) != nullptr)
         Way = pwComputedInteger;
     else if ((ComputedFloat = dynamic_cast<TAMValueSource<TAMFloatValue>*>(Child)) != nullptr)
         Way = pwComputedFloat;

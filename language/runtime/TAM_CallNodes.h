@@ -99,8 +99,8 @@ struct TAMBorrowedArguments
     TAMByte* Cells[MaxIndex];  // where each lies on the value stack
 };
 
-// How a call node pushes one parameter. Most parameters are a constant, a variable of the caller's frame, a scalar
-// computed by an operator, or a String, List or Object variable of the caller's frame copied into a temporary of
+// How a call node pushes one parameter. Most parameters are a constant, a variable of the caller's frame, an
+// Integer variable of the frame plus or minus a constant, a scalar computed by an operator, or a String, List or Object variable of the caller's frame copied into a temporary of
 // the frame: the call node reads or takes these values itself, instead of running the child and taking the value
 // back from the stack, with the same result in the same order. Any other child runs and pushes its value.
 //
@@ -137,6 +137,10 @@ public:
             return;
         case pwConstantWord:
             TAMPush(ConstantWord);
+            return;
+        case pwFrameIntegerPlusConstant:
+            TAMPush(static_cast<int32_t>(static_cast<uint32_t>(TAMReadAt<int32_t>(BP + Offset)) +
+                                         static_cast<uint32_t>(ConstantWord)));
             return;
         case pwFrameBackingIntoTemporary:
         {
@@ -181,6 +185,7 @@ private:
         pwFrameWord,                  // an Integer or Float variable of the frame: 4 bytes at BP + Offset
         pwFramePointer,               // the backing pointer of a variable of the frame, not copied
         pwConstantWord,               // an Integer or Float constant: its 4 bytes
+        pwFrameIntegerPlusConstant,   // an Integer variable of the frame plus ConstantWord, wrapping (N - 1)
         pwFrameBackingIntoTemporary   // the backing at BP + Offset copied into the temporary at BP + TemporaryOffset
     };
 
