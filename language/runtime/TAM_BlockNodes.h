@@ -48,7 +48,7 @@ public:
     {
     }
     HVTextStreamFormatter& Dump(HVTextStreamFormatter& F) override;
-    void Execute() override { TAMRunBlockStatement(Child, Line, Origin, BP); }
+    void Execute() override { TAMRunBlockStatement(Child.get(), Line, Origin, BP); }
 
 private:
     long Line;

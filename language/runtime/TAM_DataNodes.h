@@ -665,7 +665,7 @@ public:
     HVTextStreamFormatter& Dump(HVTextStreamFormatter& F) override;
     void Execute() override;
     long GetOffset() const { return Offset; }
-    const EXENode* GetSource() const { return Child; }
+    const EXENode* GetSource() const { return Child.get(); }
     // The temporary is Temporary, which this copy makes (TAMTemporaryEXENode::SetMadeByCopy).
     void SetTemporary(const TAMTemporaryEXENode* Temporary) { MadeTemporary = Temporary; }
     const TAMTemporaryEXENode* GetTemporary() const { return MadeTemporary; }

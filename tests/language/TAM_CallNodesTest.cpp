@@ -11,6 +11,7 @@
 #include "tests/language/fakes/TAM_FakeCompiler.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace
@@ -50,7 +51,7 @@ EXETree BuildDepth(int Negations = 0)
     Int(0);
     Make<IntegerAssignEXENode>();
     Make<IfElseEXENode>();
-    Head->SetChild(EXENodeStack.Pop());
+    Head->SetChild(std::unique_ptr<EXENode>(EXENodeStack.Pop()));
     return EXETree(Head);
 }
 }
@@ -343,7 +344,7 @@ TEST_F(CallNodesTest, RunawayRecursionIsAClearErrorNotACrash)
 
     // Frames too large for the value stack fail there first.
     auto* Head = new EnterSubprogramEXENode(TAMValueStackSize / 8);
-    Head->SetChild(new CallNoParamsProcEXENode(Head));
+    Head->SetChild(std::make_unique<CallNoParamsProcEXENode>(Head));
     const EXETree Large(Head);
     Make<CallNoParamsProcEXENode>(Large.GetHead());
     EXPECT_EQ(RunForError(), 136);
