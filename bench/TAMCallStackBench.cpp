@@ -29,6 +29,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <utility>
 #include <vector>
 
 namespace
@@ -89,9 +91,9 @@ EXETree BuildRecursion(int Nesting)
     Make<TwoChildBlockEXENode>(1, 2, 0, nullptr);
     Make<IfElseEXENode>();
     Block();
-    auto* Temporary = new StringTemporaryEXENode(Cell);
-    Temporary->SetChild(EXENodeStack.Pop());
-    Head->SetChild(Temporary);
+    auto Temporary = std::make_unique<StringTemporaryEXENode>(Cell);
+    Temporary->SetChild(std::unique_ptr<EXENode>(EXENodeStack.Pop()));
+    Head->SetChild(std::move(Temporary));
     return EXETree(Head);
 }
 
@@ -215,7 +217,7 @@ double BytesPerSlotLevel()
     Make<IfElseEXENode>();
     Block();
     auto* Head = new EnterSubprogramEXENode(0);
-    Head->SetChild(EXENodeStack.Pop());
+    Head->SetChild(std::unique_ptr<EXENode>(EXENodeStack.Pop()));
     Total->GetParentIdInfo()->SetCompiledBody(EXETree(Head));
 
     auto LeafAddressAtLength = [&](int Length) {

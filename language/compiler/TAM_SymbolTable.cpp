@@ -9,6 +9,8 @@
 #include "language/runtime/TAM_ProgramServices.h"
 #include "lib/core/HV_Debug.h"
 
+#include <memory>
+
 // ---- Scopes ------------------------------------------------------------------------------------------------------
 
 TAMScope::TAMScope(TAMScope* anEnclosingScope, int aStorageSize)
@@ -28,7 +30,7 @@ void TAMScope::AddPrefixNode(PrefixEXENode* Node)
     if (!OutermostPrefix)
         InnermostPrefix = Node;
     else
-        Node->SetChild(OutermostPrefix);
+        Node->SetChild(std::unique_ptr<EXENode>(OutermostPrefix));
     OutermostPrefix = Node;
     ++PrologueLength;
 }
@@ -42,7 +44,7 @@ void TAMScope::WrapCodeInPrologue()
 {
     if (!OutermostPrefix)
         return;
-    InnermostPrefix->SetChild(EXENodeStack.Pop());
+    InnermostPrefix->SetChild(std::unique_ptr<EXENode>(EXENodeStack.Pop()));
     EXENodeStack.Push(OutermostPrefix);
     OutermostPrefix = InnermostPrefix = nullptr;
     PrologueLength = 0;

@@ -47,6 +47,17 @@ const TAMOperand<TAMIntegerValue>* TAMFindIncrementOfFrameVariable(EXENode* Valu
     return &Sum->GetOperands().GetRight();
 }
 
+bool TAMFindFrameVariablePlusConstant(EXENode* Value, long& Offset, int32_t& Addend)
+{
+    if (const auto* Sum = dynamic_cast<const IntegerAddEXENode*>(Value))
+        return Sum->GetOperands().IsFrameVariableWithConstant(Offset, Addend);
+    const auto* Difference = dynamic_cast<const IntegerSubEXENode*>(Value);
+    if (!Difference or !Difference->GetOperands().IsFrameVariableWithConstant(Offset, Addend))
+        return false;
+    Addend = static_cast<int32_t>(0u - static_cast<uint32_t>(Addend));
+    return true;
+}
+
 HVTextStreamFormatter& IntegerSubEXENode::Dump(HVTextStreamFormatter& F) { return F << "Integer -"; }
 TAMIntegerValue::Type IntegerSubEXENode::Evaluate()
 {

@@ -48,7 +48,7 @@ public:
     {
     }
     HVTextStreamFormatter& Dump(HVTextStreamFormatter& F) override;
-    void Execute() override { TAMRunBlockStatement(Child, Line, Origin, BP); }
+    void Execute() override { TAMRunBlockStatement(Child.get(), Line, Origin, BP); }
 
 private:
     long Line;
@@ -89,8 +89,8 @@ public:
           TwoStatements(OneStatement ? nullptr : dynamic_cast<TwoChildBlockEXENode*>(Child))
     {
     }
-    // Runs Child, the child this was made for.
-    void Run(EXENode* Child) const
+    // Runs Child, the child this was made for, in the native frame of the node that runs it.
+    [[gnu::always_inline]] void Run(EXENode* Child) const
     {
         if (OneStatement)
             OneStatement->Execute();

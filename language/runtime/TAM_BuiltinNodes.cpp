@@ -141,7 +141,7 @@ void TAMFloatFunctionEXENode<Kind>::Execute()
 template <class Kind>
 float TAMFloatFunctionEXENode<Kind>::Evaluate()
 {
-    return static_cast<float>(Kind::Apply(Argument.Take(Child)));
+    return static_cast<float>(Kind::Apply(Argument.Take(Child.get())));
 }
 
 template class TAMFloatFunctionEXENode<TAMSinFunction>;
@@ -229,7 +229,7 @@ void IntegerAbsEXENode::Execute()
 }
 
 HVTextStreamFormatter& IntegerToFloatEXENode::Dump(HVTextStreamFormatter& F) { return F << "Convert Integer->Float"; }
-IntegerToFloatEXENode::IntegerToFloatEXENode() : Argument(Child)
+IntegerToFloatEXENode::IntegerToFloatEXENode() : Argument(Child.get())
 {
 }
 
@@ -240,7 +240,7 @@ void IntegerToFloatEXENode::Execute()
 
 float IntegerToFloatEXENode::Evaluate()
 {
-    return static_cast<float>(Argument.Take(Child));
+    return static_cast<float>(Argument.Take(Child.get()));
 }
 
 HVTextStreamFormatter& IntegerPredEXENode::Dump(HVTextStreamFormatter& F) { return F << "Integer Pred"; }

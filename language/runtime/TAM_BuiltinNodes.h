@@ -13,7 +13,7 @@ template <class Kind>
 class TAMFloatFunctionEXENode final : public OneChildEXENode, public TAMValueSource<TAMFloatValue>
 {
 public:
-    TAMFloatFunctionEXENode() : Argument(Child) {}
+    TAMFloatFunctionEXENode() : Argument(Child.get()) {}
     HVTextStreamFormatter& Dump(HVTextStreamFormatter& F) override;
     void Execute() override;
     float Evaluate() override;

@@ -59,7 +59,9 @@ bool IsFrameLoad(const EXENode* Child, long& Offset)
 
 TAMCallParameter::TAMCallParameter(EXENode* Child)
 {
-    if ((ComputedInteger = dynamic_cast<TAMValueSource<TAMIntegerValue>*>(Child)) != nullptr)
+    if (TAMFindFrameVariablePlusConstant(Child, Offset, ConstantWord))
+        Way = pwFrameIntegerPlusConstant;
+    else if ((ComputedInteger = dynamic_cast<TAMValueSource<TAMIntegerValue>*>(Child)) != nullptr)
         Way = pwComputedInteger;
     else if ((ComputedFloat = dynamic_cast<TAMValueSource<TAMFloatValue>*>(Child)) != nullptr)
         Way = pwComputedFloat;
@@ -207,17 +209,7 @@ HVTextStreamFormatter& CallMethodWithParamsEXENode::Dump(HVTextStreamFormatter& 
     return F << "Call Method " << Member->GetName();
 }
 
-void CallMethodWithParamsEXENode::Execute()
-{
-    Call(false);
-}
-
-bool CallMethodWithParamsEXENode::ExecuteIfDefined()
-{
-    return Call(true);
-}
-
-bool CallMethodWithParamsEXENode::Call(bool AnswerUndefined)
+inline bool CallMethodWithParamsEXENode::Call(bool AnswerUndefined)
 {
     TAMReserveCallResult(ResultSize);
     const TAMCallFrameGuard Call;
@@ -255,4 +247,14 @@ bool CallMethodWithParamsEXENode::Call(bool AnswerUndefined)
     }
     TAMReturnPending = false;
     return Defined;
+}
+
+void CallMethodWithParamsEXENode::Execute()
+{
+    Call(false);
+}
+
+bool CallMethodWithParamsEXENode::ExecuteIfDefined()
+{
+    return Call(true);
 }

@@ -99,8 +99,8 @@ struct TAMBorrowedArguments
     TAMByte* Cells[MaxIndex];  // where each lies on the value stack
 };
 
-// How a call node pushes one parameter. Most parameters are a constant, a variable of the caller's frame, a scalar
-// computed by an operator, or a String, List or Object variable of the caller's frame copied into a temporary of
+// How a call node pushes one parameter. Most parameters are a constant, a variable of the caller's frame, an
+// Integer variable of the frame plus or minus a constant, a scalar computed by an operator, or a String, List or Object variable of the caller's frame copied into a temporary of
 // the frame: the call node reads or takes these values itself, instead of running the child and taking the value
 // back from the stack, with the same result in the same order. Any other child runs and pushes its value.
 //
@@ -137,6 +137,10 @@ public:
             return;
         case pwConstantWord:
             TAMPush(ConstantWord);
+            return;
+        case pwFrameIntegerPlusConstant:
+            TAMPush(static_cast<int32_t>(static_cast<uint32_t>(TAMReadAt<int32_t>(BP + Offset)) +
+                                         static_cast<uint32_t>(ConstantWord)));
             return;
         case pwFrameBackingIntoTemporary:
         {
@@ -181,6 +185,7 @@ private:
         pwFrameWord,                  // an Integer or Float variable of the frame: 4 bytes at BP + Offset
         pwFramePointer,               // the backing pointer of a variable of the frame, not copied
         pwConstantWord,               // an Integer or Float constant: its 4 bytes
+        pwFrameIntegerPlusConstant,   // an Integer variable of the frame plus ConstantWord, wrapping (N - 1)
         pwFrameBackingIntoTemporary   // the backing at BP + Offset copied into the temporary at BP + TemporaryOffset
     };
 
@@ -204,7 +209,15 @@ public:
     // Pushes every parameter, in order. Borrowed, when not null, takes the Object arguments passed in place.
     [[gnu::always_inline]] void Push(EXENode** Children, TAMBorrowedArguments* Borrowed = nullptr) const
     {
-        for (int Index = 0; Index < NumParameters; ++Index)
+        // The first two, which most calls have, each in a place of its own: each place's dispatch on its way is
+        // then foreseen far better by the processor than one shared by every parameter of every call.
+        if (NumParameters == 0)
+            return;
+        Ways[0].Push(Children[0], Borrowed, 0);
+        if (NumParameters == 1)
+            return;
+        Ways[1].Push(Children[1], Borrowed, 1);
+        for (int Index = 2; Index < NumParameters; ++Index)
             Ways[Index].Push(Children[Index], Borrowed, Index);
     }
     // Copies the arguments passed in place that the called code may assign (Assigned, TAMParameterBit); BP must
@@ -335,7 +348,8 @@ public:
     bool ExecuteIfDefined() override;
 
 private:
-    bool Call(bool AnswerUndefined);
+    // The whole call, in the native frame of Execute or ExecuteIfDefined: one native level less per call.
+    [[gnu::always_inline]] inline bool Call(bool AnswerUndefined);
 
     ClassMemberInfo* Member;
     int ResultSize;

@@ -80,7 +80,8 @@ class ReturnAfterEXENode final : public OneChildEXENode
 {
 public:
     ReturnAfterEXENode()
-        : IntegerResult(dynamic_cast<IntegerAssignEXENode*>(Child)), FloatResult(dynamic_cast<FloatAssignEXENode*>(Child))
+        : IntegerResult(dynamic_cast<IntegerAssignEXENode*>(Child.get())),
+          FloatResult(dynamic_cast<FloatAssignEXENode*>(Child.get()))
     {
     }
     HVTextStreamFormatter& Dump(HVTextStreamFormatter& F) override;

@@ -402,6 +402,15 @@ public:
 
     // The left operand is the variable of the frame at Offset.
     bool IsFrameVariableLeft(long Offset) const { return Left.Source == TAMOperand<V>::osFrame and Left.Offset == Offset; }
+    // A variable of the frame with a constant: the variable's offset and the constant.
+    bool IsFrameVariableWithConstant(long& Offset, Type& Constant) const
+    {
+        if (Shape != psFrameConstant)
+            return false;
+        Offset = Left.Offset;
+        Constant = Right.ConstantValue;
+        return true;
+    }
     const TAMOperand<V>& GetRight() const { return Right; }
 
 private:
@@ -447,6 +456,9 @@ private:
 // When Value is an Integer sum whose left operand is the variable of the frame at Offset (Local := Local + X): how
 // to take X, whose node is Increment; null for any other value.
 const TAMOperand<TAMIntegerValue>* TAMFindIncrementOfFrameVariable(EXENode* Value, long Offset, EXENode*& Increment);
+// When Value is an Integer sum or difference of a variable of the frame and a constant (N + 1, N - 1): true, with
+// the variable's offset and the constant to add (wrapping, as the Integer operations do).
+bool TAMFindFrameVariablePlusConstant(EXENode* Value, long& Offset, int32_t& Addend);
 
 template <class V>
 class TAMAssignEXENode final : public TwoChildEXENode
@@ -653,7 +665,7 @@ public:
     HVTextStreamFormatter& Dump(HVTextStreamFormatter& F) override;
     void Execute() override;
     long GetOffset() const { return Offset; }
-    const EXENode* GetSource() const { return Child; }
+    const EXENode* GetSource() const { return Child.get(); }
     // The temporary is Temporary, which this copy makes (TAMTemporaryEXENode::SetMadeByCopy).
     void SetTemporary(const TAMTemporaryEXENode* Temporary) { MadeTemporary = Temporary; }
     const TAMTemporaryEXENode* GetTemporary() const { return MadeTemporary; }

@@ -43,15 +43,10 @@ HVTextStreamFormatter& NoOpEXENode::Dump(HVTextStreamFormatter& F)
 
 OneChildEXENode::OneChildEXENode() : Child(EXENodeStack.Pop()) {}
 
-OneChildEXENode::~OneChildEXENode()
-{
-    delete Child;
-}
-
 EXENode* OneChildEXENode::GetChild(int Index)
 {
     if (Index == 0)
-        return Child;
+        return Child.get();
     HVAssert(false);
     return nullptr;
 }

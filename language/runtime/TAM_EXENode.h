@@ -3,6 +3,9 @@
 // pushes finished nodes, and each node's constructor pops its own children, the last child first.
 #pragma once
 
+#include <memory>
+#include <utility>
+
 class HVTextStreamFormatter;
 class HVQuickUniformDistributionRandomGenerator;
 class TAMFramePrefixEXENode;
@@ -42,16 +45,15 @@ class OneChildEXENode : public EXENode
 public:
     // Pops the child.
     OneChildEXENode();
-    ~OneChildEXENode() override;
     int GetNumChildren() override { return 1; }
     EXENode* GetChild(int Index) override;
     void Execute() override { Child->Execute(); }
 
 protected:
     // Takes the given child, which may be null, instead of popping one.
-    explicit OneChildEXENode(EXENode* aChild) : Child(aChild) {}
+    explicit OneChildEXENode(std::unique_ptr<EXENode> aChild) : Child(std::move(aChild)) {}
 
-    EXENode* Child;
+    std::unique_ptr<EXENode> Child;
 };
 
 // Also used as it is, where the compiler runs two pieces of code in order (a case statement's selector and tests).
@@ -118,8 +120,8 @@ class PrefixEXENode : public OneChildEXENode
 {
 public:
     PrefixEXENode() : OneChildEXENode(nullptr) {}
-    // Takes ownership of the scope's code, or of the prefix added before this one.
-    virtual void SetChild(EXENode* aChild) { Child = aChild; }
+    // Takes the scope's code, or the prefix added before this one.
+    virtual void SetChild(std::unique_ptr<EXENode> aChild) { Child = std::move(aChild); }
 };
 
 // The global node stack on which code is built.

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <memory>
+#include <utility>
 
 static_assert(std::max({sizeof(StringBackingTAMObjectClass), sizeof(TAMListBackingTAMObjectClass),
                          sizeof(TAMObjectBackingTAMObjectClass)}) <= TAMTemporaryStorageSize,
@@ -28,10 +30,10 @@ private:
 };
 }
 
-void TAMFramePrefixEXENode::SetChild(EXENode* aChild)
+void TAMFramePrefixEXENode::SetChild(std::unique_ptr<EXENode> aChild)
 {
-    PrefixEXENode::SetChild(aChild);
-    Body = TAMStatementChild(aChild);
+    PrefixEXENode::SetChild(std::move(aChild));
+    Body = TAMStatementChild(Child.get());
     Temporaries = TAMTemporaryChain();
 }
 
@@ -58,9 +60,9 @@ void TAMTemporaryChain::Find(EXENode* Chain)
     CodeStatement = TAMStatementChild(Code);
 }
 
-void TAMTemporaryEXENode::SetChild(EXENode* aChild)
+void TAMTemporaryEXENode::SetChild(std::unique_ptr<EXENode> aChild)
 {
-    PrefixEXENode::SetChild(aChild);
+    PrefixEXENode::SetChild(std::move(aChild));
     Chain = TAMTemporaryChain();
 }
 

@@ -16,6 +16,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <new>
 
 class BackingTAMObjectClass;
@@ -72,7 +73,7 @@ class TAMFramePrefixEXENode : public PrefixEXENode
 public:
     explicit TAMFramePrefixEXENode(long anInitialSize) : InitialSize(anInitialSize) {}
     // Also forgets the temporaries found after the old child.
-    void SetChild(EXENode* aChild) override;
+    void SetChild(std::unique_ptr<EXENode> aChild) override;
     void Execute() override;
     TAMFramePrefixEXENode* GetFramePrefix() override { return this; }
     // The parameters (TAMParameterBit) that the routine this prologue opens may assign; all until its compiler
@@ -95,9 +96,9 @@ private:
     [[gnu::always_inline]] void RunScope()
     {
         if (!Temporaries.IsFound())
-            Temporaries.Find(Child);
+            Temporaries.Find(Child.get());
         if (Temporaries.IsEmpty())
-            Body.Run(Child);
+            Body.Run(Child.get());
         else
             Temporaries.Run();
     }
@@ -170,11 +171,11 @@ public:
         tkObject
     };
 
-    void SetChild(EXENode* aChild) override;
+    void SetChild(std::unique_ptr<EXENode> aChild) override;
     // Runs the chain from this temporary on.
     void Execute() override;
     long GetOffset() const { return Offset; }
-    EXENode* GetNext() const { return Child; }
+    EXENode* GetNext() const { return Child.get(); }
 
     // The temporary of a call's argument, which nothing but the argument's copy uses: the copy makes it from the
     // argument's value (TAMFillTemporary), instead of the scope making an empty one first. Until then its frame

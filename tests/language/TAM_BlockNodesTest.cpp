@@ -149,7 +149,7 @@ TEST_F(BlockNodesTest, TheRecordListsEachActivationOnceFromTheInnermostOut)
     Make<CallNoParamsProcEXENode>(CodeOfG);
     Make<IfElseEXENode>();
     Make<TwoChildBlockEXENode>(3, 4, 0, G.get());
-    CodeOfG->SetChild(EXENodeStack.Pop());
+    CodeOfG->SetChild(std::unique_ptr<EXENode>(EXENodeStack.Pop()));
     const EXETree OwnerOfG(CodeOfG);
 
     Make<CallNoParamsProcEXENode>(CodeOfG);

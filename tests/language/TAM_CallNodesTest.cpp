@@ -10,6 +10,8 @@
 #include "tests/language/TAM_CallTestSupport.h"
 #include "tests/language/fakes/TAM_FakeCompiler.h"
 
+#include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace
@@ -49,7 +51,7 @@ EXETree BuildDepth(int Negations = 0)
     Int(0);
     Make<IntegerAssignEXENode>();
     Make<IfElseEXENode>();
-    Head->SetChild(EXENodeStack.Pop());
+    Head->SetChild(std::unique_ptr<EXENode>(EXENodeStack.Pop()));
     return EXETree(Head);
 }
 }
@@ -102,6 +104,46 @@ TEST_F(CallNodesTest, ParametersAndResultLieAtTheirFrameOffsets)
     const EXETree Constant(EXENodeStack.Pop());
     Make<CallConstProcEXENode>(Constant.GetHead());
     EXPECT_EQ(RunFor<int32_t>(), 5);
+}
+
+TEST_F(CallNodesTest, AParameterOfAVariablePlusOrMinusAConstantWrapsAsTheOperatorDoes)
+{
+    // function Same (A: integer): integer;  Same := A     (frame: result -8, A -4)
+    Make<LoadRelativeAddressEXENode>(-8);
+    Make<IntegerLoadRelativeEXENode>(-4);
+    Make<IntegerAssignEXENode>();
+    const EXETree Same = Routine(Cell);
+
+    struct Case
+    {
+        bool Minus;
+        int32_t Constant;
+        int32_t N;
+        int32_t Expected;
+    };
+    constexpr int32_t Min = INT32_MIN;
+    constexpr int32_t Max = INT32_MAX;
+    for (const Case& C : {Case{true, 1, 5, 4}, Case{false, 2, 5, 7}, Case{true, -3, 5, 8}, Case{true, 1, Min, Max},
+                          Case{false, 1, Max, Min}, Case{true, Min, 0, Min}, Case{false, Min, Max, -1}})
+    {
+        // function Outer (N: integer): integer;  Outer := Same (N - Constant) or Same (N + Constant)
+        Make<LoadRelativeAddressEXENode>(-8);
+        Make<IntegerLoadRelativeEXENode>(-4);
+        Int(C.Constant);
+        if (C.Minus)
+            Make<IntegerSubEXENode>();
+        else
+            Make<IntegerAddEXENode>();
+        Make<CallProcWithParamsEXENode>(1, Same.GetHead());
+        Make<IncSPEXENode>(4);
+        Make<IntegerAssignEXENode>();
+        const EXETree Outer = Routine(Cell);
+
+        Int(C.N);
+        Make<CallProcWithParamsEXENode>(1, Outer.GetHead());
+        Make<IncSPEXENode>(4);
+        EXPECT_EQ(RunFor<int32_t>(), C.Expected) << C.N << (C.Minus ? " - " : " + ") << C.Constant;
+    }
 }
 
 TEST_F(CallNodesTest, ABackingResultArrivesInTheCallersTemporary)
@@ -302,7 +344,7 @@ TEST_F(CallNodesTest, RunawayRecursionIsAClearErrorNotACrash)
 
     // Frames too large for the value stack fail there first.
     auto* Head = new EnterSubprogramEXENode(TAMValueStackSize / 8);
-    Head->SetChild(new CallNoParamsProcEXENode(Head));
+    Head->SetChild(std::make_unique<CallNoParamsProcEXENode>(Head));
     const EXETree Large(Head);
     Make<CallNoParamsProcEXENode>(Large.GetHead());
     EXPECT_EQ(RunForError(), 136);

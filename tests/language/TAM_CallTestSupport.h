@@ -6,6 +6,7 @@
 #include "tests/language/TAM_TestSupport.h"
 
 #include <functional>
+#include <memory>
 
 // A pointer cell (link word, backing pointer): frame offsets of such cells follow the pointer size.
 constexpr long Cell = TAMPointerCellSize;
@@ -14,7 +15,7 @@ constexpr long Cell = TAMPointerCellSize;
 // when it closes.
 inline EXENode* Wrap(PrefixEXENode* Prefix)
 {
-    Prefix->SetChild(EXENodeStack.Pop());
+    Prefix->SetChild(std::unique_ptr<EXENode>(EXENodeStack.Pop()));
     return EXENodeStack.Push(Prefix);
 }
 

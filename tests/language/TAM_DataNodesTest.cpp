@@ -5,6 +5,8 @@
 #include "lib/core/HV_StringStream.h"
 #include "tests/language/TAM_TestSupport.h"
 
+#include <memory>
+
 namespace
 {
 HVString DumpOf(EXENode* Node)
@@ -217,12 +219,12 @@ TEST_F(DataNodesTest, TemporariesLiveWhileTheirScopeRuns)
     const long Offset = TAMPointerCellSize;
     TAMSetSP(BP + 2 * TAMPointerCellSize);
     std::unique_ptr<PrefixEXENode> Scope(StringTAMType.CreateTemporaryNode(Offset));
-    Scope->SetChild(new ThrowingStatement(Offset));
+    Scope->SetChild(std::make_unique<ThrowingStatement>(Offset));
     EXPECT_EQ(ErrorCodeOf([&] { Scope->Execute(); }), 127);   // the exception continues
     EXPECT_NE(ThrowingStatement::Seen, nullptr);
 
     std::unique_ptr<PrefixEXENode> ListScope(ListTAMType(IntegerTAMType).CreateTemporaryNode(Offset));
-    ListScope->SetChild(new NoOpEXENode);
+    ListScope->SetChild(std::make_unique<NoOpEXENode>());
     ListScope->Execute();
     EXPECT_EQ(IntegerTAMType.CreateTemporaryNode(Offset), nullptr);
 }
