@@ -1,5 +1,5 @@
 // Files for the tests that run a program of the project: reading and writing whole files, and the folder of the
-// running test program, beside which the programs it starts are built.
+// running test program, beside which the programs it starts are built; a scratch folder removed whole.
 #pragma once
 
 #include "lib/core/HV_Win32.h"
@@ -32,4 +32,26 @@ inline std::string ProgramFolder()
     GetModuleFileNameA(nullptr, Path, MAX_PATH);
     std::string Folder = Path;
     return Folder.substr(0, Folder.find_last_of("\\/") + 1);
+}
+
+// Removes the folder (given with its trailing separator) with everything in it.
+inline void RemoveFolder(const std::string& Folder)
+{
+    WIN32_FIND_DATAA Found;
+    HANDLE Search = FindFirstFileA((Folder + "*").c_str(), &Found);
+    if (Search != INVALID_HANDLE_VALUE)
+    {
+        do
+        {
+            const std::string Name = Found.cFileName;
+            if (Name == "." or Name == "..")
+                continue;
+            if (Found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+                RemoveFolder(Folder + Name + "\\");
+            else
+                DeleteFileA((Folder + Name).c_str());
+        } while (FindNextFileA(Search, &Found));
+        FindClose(Search);
+    }
+    RemoveDirectoryA(Folder.c_str());
 }

@@ -197,7 +197,9 @@ protected:
         static int Serial = 0;
         Folder = TempFolder() + "wizarddata_batch_" + std::to_string(GetCurrentProcessId()) + "_" +
                  std::to_string(++Serial) + "\\";
-        CreateDirectoryA(Folder.c_str(), nullptr);
+        // Process numbers repeat from one run of the tests to the next: what an earlier run left goes first.
+        RemoveFolder(Folder);
+        ASSERT_TRUE(CreateDirectoryA(Folder.c_str(), nullptr));
         ASSERT_TRUE(CopyFileA((ProgramFolder() + "tamgui.exe").c_str(), (Folder + "tamgui.exe").c_str(), FALSE));
         WIN32_FIND_DATAA Found;
         const std::string Examples = ExamplePath("");
@@ -210,6 +212,13 @@ protected:
                         CopyFileA((Examples + Found.cFileName).c_str(), (Folder + Found.cFileName).c_str(), FALSE));
         } while (FindNextFileA(Search, &Found));
         FindClose(Search);
+    }
+
+    // A failed test leaves its folder for a look at the log.
+    void TearDown() override
+    {
+        if (not HasFailure())
+            RemoveFolder(Folder);
     }
 
     // Runs the program in the folder; its exit code, or -1 when it did not end in time.

@@ -92,28 +92,6 @@ std::vector<HWND> WindowsOf(DWORD ProcessId)
     return S.Found;
 }
 
-// Removes the folder with everything in it.
-void RemoveFolder(const std::string& Folder)
-{
-    WIN32_FIND_DATAA Found;
-    HANDLE Search = FindFirstFileA((Folder + "*").c_str(), &Found);
-    if (Search != INVALID_HANDLE_VALUE)
-    {
-        do
-        {
-            const std::string Name = Found.cFileName;
-            if (Name == "." or Name == "..")
-                continue;
-            if (Found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-                RemoveFolder(Folder + Name + "\\");
-            else
-                DeleteFileA((Folder + Name).c_str());
-        } while (FindNextFileA(Search, &Found));
-        FindClose(Search);
-    }
-    RemoveDirectoryA(Folder.c_str());
-}
-
 class WorkbenchRunTest : public ::testing::Test
 {
 protected:
