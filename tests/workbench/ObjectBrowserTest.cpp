@@ -83,6 +83,8 @@ void LoadExampleModel()
     char Temp[MAX_PATH];
     GetTempPathA(MAX_PATH, Temp);
     const std::string Folder = std::string(Temp) + "tamgui_browser_" + std::to_string(GetCurrentProcessId()) + "\\";
+    // Process numbers repeat from one run of the tests to the next: what an earlier run left goes first.
+    RemoveFolder(Folder);
     CreateDirectoryA(Folder.c_str(), nullptr);
     const char* Root = std::getenv("WORKBENCH_SOURCE_DIR");
     const std::string Examples = std::string(Root ? Root : "..") + "\\examples\\";
