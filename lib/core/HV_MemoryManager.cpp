@@ -1,9 +1,10 @@
-// The memory manager. Small blocks (up to SmallLimit) are carved from spans: runs of 64 KB granules in one
-// address range reserved at the first allocation, each span serving one size class. A page map from granule to
-// span finds a block's span and class. Each thread keeps free lists of each class (its cache), used without a
-// lock; a cache takes blocks from and gives them back to the central lists of its class in batches, under that
-// class's lock. A freed block goes to the freeing thread's cache whichever thread allocated it, so frees across
-// threads need nothing special. A thread's cache goes back to the central lists when the thread ends.
+// The memory manager. Small blocks (up to SmallLimit) are carved from spans: runs of 64 KB granules in address
+// ranges (regions) reserved as they fill, the first at the first allocation, each span serving one size class. A
+// page map of each region from granule to span finds a block's span and class. Each thread keeps free lists of
+// each class (its cache), used without a lock; a cache takes blocks from and gives them back to the central lists
+// of its class in batches, under that class's lock. A freed block goes to the freeing thread's cache whichever
+// thread allocated it, so frees across threads need nothing special. A thread's cache goes back to the central
+// lists when the thread ends.
 //
 // Large blocks are mapped on their own (VirtualAlloc) and released when freed; a table of them, under a lock,
 // tells them apart from blocks of the C runtime's heap, which free and realloc pass on to the runtime.
@@ -130,6 +131,7 @@ struct Span
     uint32_t Used;        // blocks handed out (to caches or callers) and not given back
     uint32_t Class;
     uint32_t Kind;
+    uint32_t Region;      // the index of the region it lies in
     bool InPartialList;
     Span* Previous;       // in the class's partial list
     Span* Next;           // in the class's partial list, or the arena's list of free spans
@@ -163,10 +165,26 @@ ThreadCache RetiredCache;
 SRWLOCK InitializeLock;
 std::atomic<bool> Initialized;
 
-// The reserved address range of the spans; written once, under InitializeLock.
-std::atomic<uintptr_t> ArenaBase;
-std::atomic<uintptr_t> ArenaSize;
-Span** PageMap;
+// The address ranges of the spans. Wine keeps a record of every page reserved, so a reservation costs time in
+// proportion to its size, committed or not (about 20 ms a gigabyte on a loaded machine; 4 GB at once cost every
+// start of every program 7 to 50 ms, 64 GB a second): the first region, which every program reserves, is small,
+// and each later one, reserved when the last is full, twice the one before. A region is written once, under
+// ArenaLock, before any span lies in it, its size last, and RegionCount publishes it; the first region is looked
+// at before the others.
+struct Region
+{
+    std::atomic<uintptr_t> Base;
+    std::atomic<size_t> Size;
+    std::atomic<Span**> PageMap;   // the span of each granule; null for granules no span has been carved from
+};
+
+constexpr unsigned MaxRegions = 24;
+constexpr size_t FirstRegionBytes = size_t(256) << 20;
+constexpr size_t LargestRegionBytes = sizeof(void*) == 8 ? size_t(4) << 30 : size_t(512) << 20;
+// Where a region of the wanted size cannot be had, one of half the size is tried, down to this.
+constexpr size_t SmallestRegionBytes = size_t(16) << 20;
+Region Regions[MaxRegions];
+std::atomic<unsigned> RegionCount;
 
 // Under ArenaLock. Free spans stay committed, for quick reuse, until there are more of them than a large cache
 // holds; then, once they have stayed that many for a while, most go back to the system at once, in as few calls
@@ -174,8 +192,9 @@ Span** PageMap;
 // and freeing a large structure must not stop to give its memory back span by span, only to take it again when
 // the next one is built.
 SRWLOCK ArenaLock;
-char* ArenaTop;         // spans are carved from here on
-char* CommittedTop;     // the arena is committed up to here, ahead of ArenaTop
+char* ArenaTop;         // spans are carved from here on, in the last region
+char* CommittedTop;     // the last region is committed up to here, ahead of ArenaTop
+bool RegionsExhausted;  // no further region could be reserved: small blocks come from the runtime's heap
 constexpr size_t CommitAhead = 4 * 1024 * 1024;
 Span* CommittedSpans[SpanKinds];
 Span* DecommittedSpans[SpanKinds];
@@ -220,30 +239,6 @@ void InitializeSlowly()
     SystemFree = reinterpret_cast<void (*)(void*)>(reinterpret_cast<void*>(GetProcAddress(Runtime, "free")));
     SystemMsize = reinterpret_cast<size_t (*)(void*)>(reinterpret_cast<void*>(GetProcAddress(Runtime, "_msize")));
 
-    // Address space only: memory is committed span by span. A 32-bit program gets a smaller range; when even
-    // that cannot be had, small blocks come from the runtime's heap, as they do once the range is full. Wine
-    // keeps a record of every page reserved, so a reservation costs time in proportion to its size, committed
-    // or not (about 20 ms a gigabyte on a loaded machine): 64 GB made every start of every program a second
-    // slower. 4 GB of small blocks is more than any case of the workbench takes.
-    const size_t Largest = sizeof(void*) == 8 ? size_t(4) << 30 : size_t(512) << 20;
-    for (size_t Size = Largest; Size >= (size_t(16) << 20); Size /= 2)
-    {
-        void* Base = VirtualAlloc(nullptr, Size, MEM_RESERVE, PAGE_NOACCESS);
-        if (not Base)
-            continue;
-        PageMap = static_cast<Span**>(
-            VirtualAlloc(nullptr, (Size >> GranuleShift) * sizeof(Span*), MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
-        if (not PageMap)
-        {
-            VirtualFree(Base, 0, MEM_RELEASE);
-            continue;
-        }
-        ArenaTop = CommittedTop = static_cast<char*>(Base);
-        ArenaBase.store(reinterpret_cast<uintptr_t>(Base), std::memory_order_relaxed);
-        ArenaSize.store(Size, std::memory_order_relaxed);
-        break;
-    }
-
     CacheSlot = TlsAlloc();
     ExitSlot = FlsAlloc(GiveBackThreadCache);
     if (CacheSlot < 64)
@@ -278,19 +273,36 @@ void* AllocateRecord(size_t Bytes)
 
 // ---- Spans ----
 
-// The offset of Block in the arena; not below ArenaSize when Block lies outside it (or before the arena exists).
-inline uintptr_t ArenaOffset(const void* Block)
+// The span at Address when it lies in region R, else null; Found tells whether it lies there.
+inline Span* SpanInRegion(const Region& R, uintptr_t Address, bool& Found)
 {
-    return reinterpret_cast<uintptr_t>(Block) - ArenaBase.load(std::memory_order_relaxed);
+    const size_t Size = R.Size.load(std::memory_order_acquire);
+    const uintptr_t Offset = Address - R.Base.load(std::memory_order_relaxed);
+    Found = Offset < Size;
+    return Found ? R.PageMap.load(std::memory_order_relaxed)[Offset >> GranuleShift] : nullptr;
 }
 
-inline bool InArena(uintptr_t Offset) { return Offset < ArenaSize.load(std::memory_order_relaxed); }
+__attribute__((noinline)) Span* SpanInLaterRegion(uintptr_t Address)
+{
+    const unsigned Count = RegionCount.load(std::memory_order_acquire);
+    for (unsigned Index = 1; Index < Count; ++Index)
+    {
+        bool Found;
+        Span* S = SpanInRegion(Regions[Index], Address, Found);
+        if (Found)
+            return S;
+    }
+    return nullptr;
+}
 
-inline bool InArena(const void* Block) { return InArena(ArenaOffset(Block)); }
-
-inline Span* SpanAt(uintptr_t Offset) { return PageMap[Offset >> GranuleShift]; }
-
-inline Span* SpanOf(const void* Block) { return SpanAt(ArenaOffset(Block)); }
+// The span of a block of the manager's; null for any other address (a large block, one of the runtime's heap).
+inline Span* SpanOf(const void* Block)
+{
+    const uintptr_t Address = reinterpret_cast<uintptr_t>(Block);
+    bool Found;
+    Span* S = SpanInRegion(Regions[0], Address, Found);
+    return HV_LIKELY(Found) ? S : SpanInLaterRegion(Address);
+}
 
 bool Commit(char* Start, size_t Bytes)
 {
@@ -311,13 +323,56 @@ void PushSpan(Span*& List, Span* S)
     List = S;
 }
 
-// A new span from the arena, which is committed ahead in large steps; null when the arena is full.
+// Reserves the next region, twice the size of the last one (or less, when that cannot be had), and carves from it
+// from now on; false when no region can be had.
+bool ReserveRegion()
+{
+    const unsigned Count = RegionCount.load(std::memory_order_relaxed);
+    if (Count == MaxRegions or RegionsExhausted)
+        return false;
+    size_t Wanted = Count == 0 ? FirstRegionBytes : 2 * Regions[Count - 1].Size.load(std::memory_order_relaxed);
+    if (Wanted > LargestRegionBytes)
+        Wanted = LargestRegionBytes;
+    for (size_t Size = Wanted; Size >= SmallestRegionBytes; Size /= 2)
+    {
+        void* Base = VirtualAlloc(nullptr, Size, MEM_RESERVE, PAGE_NOACCESS);
+        if (not Base)
+            continue;
+        auto* PageMap = static_cast<Span**>(
+            VirtualAlloc(nullptr, (Size >> GranuleShift) * sizeof(Span*), MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
+        if (not PageMap)
+        {
+            VirtualFree(Base, 0, MEM_RELEASE);
+            continue;
+        }
+        Region& R = Regions[Count];
+        R.Base.store(reinterpret_cast<uintptr_t>(Base), std::memory_order_relaxed);
+        R.PageMap.store(PageMap, std::memory_order_relaxed);
+        R.Size.store(Size, std::memory_order_release);
+        RegionCount.store(Count + 1, std::memory_order_release);
+        ArenaTop = CommittedTop = static_cast<char*>(Base);
+        return true;
+    }
+    RegionsExhausted = true;
+    return false;
+}
+
+// A new span from the last region, which is committed ahead in large steps, or from a new region when the last
+// has no room for it; null when no region has room.
 Span* CarveSpan(unsigned Kind)
 {
     const size_t Bytes = GranuleBytes << Kind;
-    const uintptr_t End = ArenaBase.load(std::memory_order_relaxed) + ArenaSize.load(std::memory_order_relaxed);
-    if (End - reinterpret_cast<uintptr_t>(ArenaTop) < Bytes)
+    const auto EndOfLast = [] {
+        const Region& Last = Regions[RegionCount.load(std::memory_order_relaxed) - 1];
+        return Last.Base.load(std::memory_order_relaxed) + Last.Size.load(std::memory_order_relaxed);
+    };
+    const bool HasRoom = RegionCount.load(std::memory_order_relaxed) > 0 and
+                      EndOfLast() - reinterpret_cast<uintptr_t>(ArenaTop) >= Bytes;
+    if (not HasRoom and not ReserveRegion())
         return nullptr;
+    const unsigned RegionIndex = RegionCount.load(std::memory_order_relaxed) - 1;
+    const Region& R = Regions[RegionIndex];
+    const uintptr_t End = EndOfLast();
     if (static_cast<size_t>(CommittedTop - ArenaTop) < Bytes)
     {
         const size_t Room = End - reinterpret_cast<uintptr_t>(CommittedTop);
@@ -337,8 +392,11 @@ Span* CarveSpan(unsigned Kind)
     S->Start = ArenaTop;
     S->Bytes = Bytes;
     S->Kind = Kind;
+    S->Region = RegionIndex;
     ArenaTop += Bytes;
-    const size_t First = ArenaOffset(S->Start) >> GranuleShift;
+    Span** PageMap = R.PageMap.load(std::memory_order_relaxed);
+    const size_t First =
+        (reinterpret_cast<uintptr_t>(S->Start) - R.Base.load(std::memory_order_relaxed)) >> GranuleShift;
     for (size_t Granule = 0; Granule < (Bytes >> GranuleShift); ++Granule)
         PageMap[First + Granule] = S;
     return S;
@@ -368,7 +426,7 @@ Span* SortedByAddress(Span* List)
     return Head;
 }
 
-// Decommits free spans until Kept bytes of them are left, each run of adjacent spans in one call.
+// Decommits free spans until Kept bytes of them are left, each run of adjacent spans of one region in one call.
 void DecommitFreeSpans(size_t Kept)
 {
     Span* Chosen = nullptr;
@@ -384,7 +442,8 @@ void DecommitFreeSpans(size_t Kept)
     {
         char* RunStart = Chosen->Start;
         char* RunEnd = RunStart;
-        while (Chosen and Chosen->Start == RunEnd)
+        const uint32_t RunRegion = Chosen->Region;
+        while (Chosen and Chosen->Start == RunEnd and Chosen->Region == RunRegion)
         {
             Span* S = PopSpan(Chosen);
             RunEnd += S->Bytes;
@@ -836,10 +895,10 @@ __attribute__((noinline)) void FreeIntoFullBin(ThreadCache* Cache, unsigned Clas
 
 inline void Free(void* Block)
 {
-    const uintptr_t Offset = ArenaOffset(Block);
-    if (HV_LIKELY(InArena(Offset)))
+    const Span* S = SpanOf(Block);
+    if (HV_LIKELY(S != nullptr))
     {
-        const unsigned Class = SpanAt(Offset)->Class;
+        const unsigned Class = S->Class;
         ThreadCache* Cache = ThisThreadsCache();
         Bin& B = Cache->Bins[Class];
         if (HV_LIKELY(B.Count < B.Limit))
@@ -860,8 +919,8 @@ size_t BlockSize(const void* Block)
 {
     if (not Block)
         return 0;
-    if (InArena(Block))
-        return SpanOf(Block)->BlockSize;
+    if (const Span* S = SpanOf(Block))
+        return S->BlockSize;
     if (const size_t Large = LargeBlockSize(Block))
         return Large;
     return SystemMsize ? SystemMsize(const_cast<void*>(Block)) : 0;
@@ -877,9 +936,9 @@ void* Reallocate(void* Block, size_t Size)
         Free(Block);
         return nullptr;
     }
-    if (InArena(Block))
+    if (const Span* S = SpanOf(Block))
     {
-        if (Size <= SmallLimit and ClassOf(Size) == SpanOf(Block)->Class)
+        if (Size <= SmallLimit and ClassOf(Size) == S->Class)
             return Block;
     }
     else if (const size_t Large = LargeBlockSize(Block); Large and Size > SmallLimit and Size <= Large and
@@ -1045,7 +1104,7 @@ wchar_t* wcsdup(const wchar_t* Text)
 
 bool HVMemoryIsManaged(const void* Block)
 {
-    return Block and (InArena(Block) or LargeBlockSize(Block) != 0);
+    return Block and (SpanOf(Block) != nullptr or LargeBlockSize(Block) != 0);
 }
 
 size_t HVMemoryBlockSize(const void* Block) { return BlockSize(Block); }
@@ -1067,6 +1126,11 @@ HVMemoryStatistics HVMemoryGetStatistics()
         ExclusiveLock Guard(LargeLock);
         Statistics.LargeBlocks = LargeBlockCount;
         Statistics.LargeBlockBytes = LargeBlockBytes;
+    }
+    {
+        ExclusiveLock Guard(ArenaLock);
+        for (unsigned Index = 0; Index < RegionCount.load(std::memory_order_relaxed); ++Index)
+            Statistics.ReservedBytes += Regions[Index].Size.load(std::memory_order_relaxed);
     }
     ExclusiveLock Guard(MetaLock);
     Statistics.ThreadCaches = LiveCaches;

@@ -26,6 +26,7 @@ struct HVMemoryStatistics
     size_t LargeBlocks = 0;       // blocks mapped from the system on their own
     size_t LargeBlockBytes = 0;   // the memory they occupy
     size_t ThreadCaches = 0;      // threads that keep a cache of free blocks; a thread's goes when it ends
+    size_t ReservedBytes = 0;     // address space reserved for small blocks; more is reserved as it fills
 };
 
 HVMemoryStatistics HVMemoryGetStatistics();

@@ -283,6 +283,65 @@ TEST(HVMemoryManager, FreeSmallBlocksGoBackToTheSystemAndCanBeHadAgain)
     }
 }
 
+// Small blocks fill the first reservation of address space and go on in further ones: every block stays valid and
+// the manager's own, whichever reservation holds it, and the free ones of every reservation go back to the system.
+TEST(HVMemoryManager, SmallBlocksGoOnBeyondTheFirstReservation)
+{
+    const size_t ReservedBefore = HVMemoryGetStatistics().ReservedBytes;
+    ASSERT_GT(ReservedBefore, 0u);
+    // Blocks of the largest class touch a page apiece only where they are written, so that this stays quick.
+    std::vector<char*> Largest;
+    while (HVMemoryGetStatistics().ReservedBytes == ReservedBefore)
+    {
+        ASSERT_LT(Largest.size(), ReservedBefore / LargestClass + 100) << "no further reservation";
+        char* Block = static_cast<char*>(std::malloc(LargestClass));
+        ASSERT_NE(Block, nullptr);
+        Fill(Block, 64);
+        Fill(Block + LargestClass - 64, 64);
+        Largest.push_back(Block);
+    }
+    for (int Index = 0; Index < 20; ++Index)
+        Largest.push_back(static_cast<char*>(std::malloc(LargestClass)));
+    // Blocks of other sizes, from whichever reservation has room for them.
+    std::vector<char*> Others;
+    for (const size_t Size : {size_t(100), size_t(5000)})
+        for (int Index = 0; Index < 20; ++Index)
+        {
+            Others.push_back(static_cast<char*>(std::malloc(Size)));
+            Fill(Others.back(), 64);
+        }
+    int Intact = 0;
+    for (size_t Index = 0; Index + 20 < Largest.size(); ++Index)
+        Intact += HVMemoryIsManaged(Largest[Index]) and HVMemoryBlockSize(Largest[Index]) == LargestClass and
+                  HoldsPattern(Largest[Index], 64) and HoldsPattern(Largest[Index] + LargestClass - 64, 64);
+    EXPECT_EQ(Intact, static_cast<int>(Largest.size()) - 20);
+    for (char* Block : Others)
+        EXPECT_TRUE(HVMemoryIsManaged(Block) and HoldsPattern(Block, 64));
+    // A block of the newest reservation keeps its place while its class does not change, and moves whole when it
+    // does.
+    char* Newest = Largest.back();
+    Fill(Newest, 64);
+    EXPECT_EQ(std::realloc(Newest, LargestClass - 1), Newest);
+    Largest.back() = static_cast<char*>(std::realloc(Newest, 100));
+    EXPECT_TRUE(HoldsPattern(Largest.back(), 64, SeedOf(Newest)));
+    std::free(Largest.back());
+    Largest.pop_back();
+
+    for (char* Block : Others)
+        std::free(Block);
+    for (char* Block : Largest)
+        std::free(Block);
+    HVMemoryReleaseFreeMemory();
+    int Decommitted = 0;
+    for (char* Block : Largest)
+    {
+        MEMORY_BASIC_INFORMATION Region {};
+        VirtualQuery(Block, &Region, sizeof Region);
+        Decommitted += Region.State != MEM_COMMIT;
+    }
+    EXPECT_GT(Decommitted, static_cast<int>(Largest.size()) * 9 / 10);
+}
+
 TEST(HVMemoryManager, OverAlignedObjects)
 {
     struct alignas(64) Line
