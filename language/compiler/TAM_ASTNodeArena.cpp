@@ -3,50 +3,19 @@
 #include <algorithm>
 #include <new>
 
-namespace
-{
-// Blocks are of one size, so that those of a tree that is gone serve the next parse as they are.
-constexpr std::size_t BlockSize = 16 * 1024;
-
-// Blocks of trees that are gone, kept for the next parses: a parse then takes no memory from the heap.
-constexpr int NumSpareBlocks = 8;
-std::atomic<void*> SpareBlocks[NumSpareBlocks];
-
-void* NewBlock(std::size_t Size)
-{
-    if (Size == BlockSize)
-        for (std::atomic<void*>& Spare : SpareBlocks)
-            if (Spare.load(std::memory_order_relaxed) != nullptr)
-                if (void* Block = Spare.exchange(nullptr, std::memory_order_acquire))
-                    return Block;
-    return ::operator new(Size);
-}
-
-void DeleteBlock(void* Block, std::size_t Size)
-{
-    if (Size == BlockSize)
-        for (std::atomic<void*>& Spare : SpareBlocks)
-        {
-            void* Free = nullptr;
-            if (Spare.load(std::memory_order_relaxed) == nullptr and
-                Spare.compare_exchange_strong(Free, Block, std::memory_order_release))
-                return;
-        }
-    ::operator delete(Block);
-}
-}
-
 std::atomic<const void*> ASTNodeArena::CurrentOwner{nullptr};
 ASTNodeArena* ASTNodeArena::CurrentArena = nullptr;
 
 struct ASTNodeArena::Block
 {
     Block* Previous;
-    std::size_t Size;
 };
 
 namespace
 {
+// The memory manager keeps freed blocks of a size for the next that asks, so the blocks of a tree that is gone serve
+// the next parse without going back to the system.
+constexpr std::size_t BlockSize = 16 * 1024;
 constexpr std::size_t BlockHeaderSize = 16;
 }
 
@@ -56,7 +25,7 @@ void ASTNodeArena::Pool::FreeBlocks()
     for (Block* B = Newest; B != nullptr;)
     {
         Block* const Previous = B->Previous;
-        DeleteBlock(B, B->Size);
+        ::operator delete(B);
         B = Previous;
     }
 }
@@ -100,9 +69,8 @@ void* ASTNodeArena::AllocateInNewBlock(std::size_t Size)
     const std::size_t Needed = sizeof(Header) + RoundUp(Size);
     const std::size_t PoolSize = Shared == nullptr ? RoundUp(sizeof(Pool)) : 0;
     const std::size_t WholeSize = std::max(BlockSize, BlockHeaderSize + PoolSize + Needed);
-    char* const Memory = static_cast<char*>(NewBlock(WholeSize));
+    char* const Memory = static_cast<char*>(::operator new(WholeSize));
     auto* const B = reinterpret_cast<Block*>(Memory);
-    B->Size = WholeSize;
     if (Shared == nullptr)
         Shared = new (Memory + BlockHeaderSize) Pool;
     B->Previous = Shared->Newest;
