@@ -100,9 +100,10 @@ struct TAMBorrowedArguments
 };
 
 // How a call node pushes one parameter. Most parameters are a constant, a variable of the caller's frame, an
-// Integer variable of the frame plus or minus a constant, a scalar computed by an operator, or a String, List or Object variable of the caller's frame copied into a temporary of
-// the frame: the call node reads or takes these values itself, instead of running the child and taking the value
-// back from the stack, with the same result in the same order. Any other child runs and pushes its value.
+// Integer variable of the frame plus or minus a constant, a scalar computed by an operator, or a String, List or
+// Object variable of the caller's frame copied into a temporary of the frame: the call node reads or takes these
+// values itself, instead of running the child and taking the value back from the stack, with the same result in the
+// same order. Any other child runs and pushes its value.
 //
 // A member call may pass an Object variable in place of its copy: a parameter of the caller that the caller never
 // assigns (ConvertBackingToTemporaryEXENode::MayBorrowSource), whose temporary does not hold a value yet. The
