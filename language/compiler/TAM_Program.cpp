@@ -553,7 +553,8 @@ TAMClassInfo* TAMProgram::GetUndefinedValueExceptionClass()
 EXETree TAMCompileCodeFragment(const HVString& Source)
 {
     const long OrigEXENodeStackMark = EXENodeStack.GetMark();
-    const auto DropPartialCode = HVOnUnwinding([OrigEXENodeStackMark] { EXENodeStack.DeleteToMark(OrigEXENodeStackMark); });
+    const auto DropPartialCode =
+        HVOnUnwinding([OrigEXENodeStackMark] { EXENodeStack.DeleteToMark(OrigEXENodeStackMark); });
     // The parser's tables take kilobytes: they stay off the native stack.
     const auto Parser = std::make_unique<YaccParser>(Source);
     const std::unique_ptr<ASTNode> Tree(Parser->ParseLanguageUnit());

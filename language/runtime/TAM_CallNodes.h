@@ -174,7 +174,8 @@ private:
     // Whether the argument may go in place of its copy into Temporary, the frame cell of its temporary.
     bool MayBorrow(const BackingTAMObjectClass* Temporary) const
     {
-        return MadeTemporary and Copy->MayBorrowSource() and !reinterpret_cast<const TAMTemporaryRoom*>(Temporary)->Made;
+        return MadeTemporary and Copy->MayBorrowSource() and
+               !reinterpret_cast<const TAMTemporaryRoom*>(Temporary)->Made;
     }
 
     enum PushWay

@@ -29,9 +29,10 @@ void HVXTR_StylesheetImp::RebuildCaches()
 {
     HVAssert(not CachesUpToDate);
     // Insertion numbers differ, so the order is total.
-    std::sort(Rules.begin(), Rules.end(), [](const std::unique_ptr<HVXTR_Rule>& A, const std::unique_ptr<HVXTR_Rule>& B) {
-        return HVXTR_RuleComesBefore(*A, *B);
-    });
+    std::sort(Rules.begin(), Rules.end(),
+              [](const std::unique_ptr<HVXTR_Rule>& A, const std::unique_ptr<HVXTR_Rule>& B) {
+                  return HVXTR_RuleComesBefore(*A, *B);
+              });
     NumMainRules = 0;
     NumStartRules = 0;
     for (const auto& Rule : Rules)

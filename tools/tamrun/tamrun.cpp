@@ -2,7 +2,8 @@
 // workbench does at start-up but without a user interface; with --state the case in FILE is opened before the
 // action, with --save the case is saved into FILE after it. What the language writes goes to standard output; a
 // compile, run-time or command error is printed with its number and where it occurred on standard error, and the
-// exit code is 1; so is any other failure, what the libraries report on the way, and a cancellation. Exit code 0 means the action ran to its end (and the case was saved).
+// exit code is 1; so is any other failure, what the libraries report on the way, and a cancellation. Exit code 0
+// means the action ran to its end (and the case was saved).
 #include "language/compiler/TAM_ProcessTAMCommandStream.h"
 #include "language/compiler/TAM_Program.h"
 #include "language/compiler/TAM_RuntimeLibrary.h"
