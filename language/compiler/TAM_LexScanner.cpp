@@ -15,7 +15,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <iterator>
+#include <utility>
 #include <vector>
 
 namespace
@@ -75,10 +75,58 @@ bool IsIdentifierCharacter(int Ch) { return Is(Ch, ccIdentifier); }
 bool IsUnitNameCharacter(int Ch) { return Is(Ch, ccUnitName); }
 char ToLower(char Ch) { return Ch >= 'A' and Ch <= 'Z' ? static_cast<char>(Ch - 'A' + 'a') : Ch; }
 
-// The hash of a name as its characters come, the same for every letter case (FNV-1a over the characters with
-// bit 5 set, which folds the letters to lower case): keywords and interned names are looked up by it.
-constexpr uint32_t NameHashStart = 2166136261u;
-inline uint32_t AddToNameHash(uint32_t Hash, int Ch) { return (Hash ^ static_cast<uint32_t>(Ch | 0x20)) * 16777619u; }
+// ---- The words of names ------------------------------------------------------------------------------------
+
+// A name is taken eight characters at a time, each eight as one word (the first character in the lowest byte):
+// keywords and interned names are found by a hash of these words, and keywords are told by comparing them.
+constexpr int WordSize = 8;
+// Set in each byte, bit 5 turns a letter into lower case and leaves a digit as it is; "_" becomes a character that
+// is no letter. So two names folded this way are equal exactly when they are spelled alike in any letter case.
+constexpr uint64_t CaseBits = 0x2020202020202020u;
+// The words compared to tell a keyword: enough for the longest.
+constexpr int KeywordWords = 3;
+constexpr int LongestKeyword = 18;   // "evaluateifpossible"
+static_assert(LongestKeyword <= KeywordWords * WordSize);
+
+constexpr uint64_t LowBytes(int Count) { return Count >= WordSize ? ~uint64_t(0) : (uint64_t(1) << (8 * Count)) - 1; }
+
+// The hash of a name's length and folded words, the same for every letter case.
+constexpr uint64_t HashWord(uint64_t Hash, uint64_t Folded) { return (Hash ^ Folded) * 0x9e3779b97f4a7c15u; }
+// A product's bit depends only on the factor's bits below it: the high half, shifted down and multiplied again,
+// lets every character reach the low bits the tables index by.
+constexpr uint32_t FinishHash(uint64_t Hash)
+{
+    return static_cast<uint32_t>(((Hash ^ (Hash >> 29)) * 0xbf58476d1ce4e5b9u) >> 32);
+}
+
+// A name's hash and its first words folded (zero past its end).
+struct NameWords
+{
+    uint64_t Folded[KeywordWords] = {};
+    uint32_t Hash = 0;
+
+    // The name of Length characters (at least one) at Chars, where Readable characters may be read, at least
+    // Length.
+    NameWords(const char* Chars, int Length, int Readable)
+    {
+        uint64_t H = static_cast<uint64_t>(Length);
+        for (int Offset = 0; Offset < Length; Offset += WordSize)
+        {
+            const int Count = Length - Offset;
+            uint64_t Word = 0;
+            if (Readable - Offset >= WordSize)
+                std::memcpy(&Word, Chars + Offset, WordSize);
+            else
+                for (int i = std::min(Count, WordSize) - 1; i >= 0; --i)
+                    Word = Word << 8 | static_cast<unsigned char>(Chars[Offset + i]);
+            const uint64_t FoldedWord = (Word | CaseBits) & LowBytes(Count);
+            if (Offset < KeywordWords * WordSize)
+                Folded[Offset / WordSize] = FoldedWord;
+            H = HashWord(H, FoldedWord);
+        }
+        Hash = FinishHash(H);
+    }
+};
 
 // ---- Keywords and the nodes of tokens -----------------------------------------------------------------------
 
@@ -88,16 +136,24 @@ ASTNode* Make()
     return new Node;
 }
 
+template <char Character>
+ASTNode* MakePunctuation()
+{
+    return new PunctuationASTNode(Character);
+}
+
 ASTNode* MakeProcedure() { return new ProcedureASTNode(false); }
+
+using NodeMaker = ASTNode* (*)();
 
 struct Keyword
 {
     const char* Word;   // lower case
     int Token;
-    ASTNode* (*MakeNode)();
+    NodeMaker MakeNode;
 };
 
-const Keyword Keywords[] = {
+constexpr Keyword Keywords[] = {
     {"abs", tokAbs, &Make<AbsASTNode>},
     {"action", tokAction, &Make<ActionASTNode>},
     {"and", tokAnd, &Make<AndASTNode>},
@@ -181,113 +237,106 @@ const Keyword Keywords[] = {
 };
 
 constexpr int NumKeywords = static_cast<int>(sizeof(Keywords) / sizeof(Keywords[0]));
-constexpr int LongestKeyword = 18;   // "evaluateifpossible"
 
-// The keywords by the hash of their words (open addressing, linear probing), and the node of each token whose
-// node is made on demand.
-class TokenTables
+// The node of each token whose node is made on demand, by token code.
+constexpr int MaxToken = tokToString + 1;
+struct NodeMakers
 {
-public:
-    static const TokenTables& Get()
-    {
-        static const TokenTables Tables;
-        return Tables;
-    }
+    NodeMaker OfToken[MaxToken] = {};
+};
 
-    // The keyword spelled by Word[0 .. Length) in any letter case, Hash being its name hash; or null.
-    const Keyword* FindKeyword(const char* Word, int Length, uint32_t Hash) const
+constexpr NodeMakers MakeNodeMakers()
+{
+    NodeMakers M{};
+    M.OfToken[int('(')] = &MakePunctuation<'('>;
+    M.OfToken[int(')')] = &MakePunctuation<')'>;
+    M.OfToken[int(':')] = &MakePunctuation<':'>;
+    M.OfToken[int(',')] = &Make<CommaASTNode>;
+    M.OfToken[int(';')] = &Make<SemicolonASTNode>;
+    M.OfToken[int('.')] = &Make<PeriodASTNode>;
+    M.OfToken[int('?')] = &Make<QuestionMarkASTNode>;
+    M.OfToken[int('+')] = &Make<AddASTNode>;
+    M.OfToken[int('-')] = &Make<SubASTNode>;
+    M.OfToken[int('*')] = &Make<MultASTNode>;
+    M.OfToken[int('/')] = &Make<DivASTNode>;
+    M.OfToken[int('^')] = &Make<PowerASTNode>;
+    M.OfToken[int('=')] = &Make<EQASTNode>;
+    M.OfToken[int('>')] = &Make<GTASTNode>;
+    M.OfToken[int('<')] = &Make<LTASTNode>;
+    M.OfToken[tokDotDot] = &Make<DotDotASTNode>;
+    M.OfToken[tokNotEqual] = &Make<NEASTNode>;
+    M.OfToken[tokGreaterEqual] = &Make<GEASTNode>;
+    M.OfToken[tokLessEqual] = &Make<LEASTNode>;
+    M.OfToken[tokAssign] = &Make<AssignASTNode>;
+    M.OfToken[tokUnitQuote] = &Make<UnitOpASTNode>;
+    M.OfToken[tokUnitMult] = &Make<UnitMultASTNode>;
+    M.OfToken[tokUnitDiv] = &Make<UnitDivASTNode>;
+    M.OfToken[tokUnitPower] = &Make<UnitPowerASTNode>;
+    M.OfToken[tokUnitSquare] = &Make<UnitSquareASTNode>;
+    M.OfToken[tokUnitCube] = &Make<UnitCubeASTNode>;
+    for (const Keyword& K : Keywords)
+        M.OfToken[K.Token] = K.MakeNode;
+    return M;
+}
+
+constexpr NodeMakers NodeMakerTable = MakeNodeMakers();
+
+// The keywords by the hash of their words (open addressing, linear probing), with their folded words.
+struct KeywordTable
+{
+    static constexpr unsigned NumSlots = 512;
+    int8_t Slots[NumSlots] = {};   // the index in Keywords + 1; 0 for a free slot
+    uint64_t Folded[NumKeywords][KeywordWords] = {};
+    uint32_t Hash[NumKeywords] = {};
+
+    static constexpr unsigned Home(uint32_t Hash) { return Hash % NumSlots; }
+
+    // The keyword the name of these words is, in any letter case; or null.
+    const Keyword* Find(int Length, const NameWords& Name) const
     {
         if (Length > LongestKeyword)
             return nullptr;
-        for (unsigned Slot = Home(Hash);; Slot = (Slot + 1) % NumSlots)
+        for (unsigned Slot = Home(Name.Hash);; Slot = (Slot + 1) % NumSlots)
         {
-            const Entry& E = KeywordSlots[Slot];
-            if (E.Index < 0)
+            const int Index = Slots[Slot] - 1;
+            if (Index < 0)
                 return nullptr;
-            // A name that is no keyword is told by its hash, without a look at its characters.
-            if (E.Hash == Hash and Spells(Word, Length, Keywords[E.Index].Word))
-                return &Keywords[E.Index];
+            // The hash covers the length.
+            if (Hash[Index] == Name.Hash and Folded[Index][0] == Name.Folded[0] and
+                Folded[Index][1] == Name.Folded[1] and Folded[Index][2] == Name.Folded[2])
+                return &Keywords[Index];
         }
     }
-
-    ASTNode* MakeNode(int Token) const
-    {
-        switch (Token)
-        {
-        case '(':
-        case ')':
-        case ':': return new PunctuationASTNode(static_cast<char>(Token));
-        case ',': return new CommaASTNode;
-        case ';': return new SemicolonASTNode;
-        case '.': return new PeriodASTNode;
-        case '?': return new QuestionMarkASTNode;
-        case '+': return new AddASTNode;
-        case '-': return new SubASTNode;
-        case '*': return new MultASTNode;
-        case '/': return new DivASTNode;
-        case '^': return new PowerASTNode;
-        case '=': return new EQASTNode;
-        case '>': return new GTASTNode;
-        case '<': return new LTASTNode;
-        case tokDotDot: return new DotDotASTNode;
-        case tokNotEqual: return new NEASTNode;
-        case tokGreaterEqual: return new GEASTNode;
-        case tokLessEqual: return new LEASTNode;
-        case tokAssign: return new AssignASTNode;
-        case tokUnitQuote: return new UnitOpASTNode;
-        case tokUnitMult: return new UnitMultASTNode;
-        case tokUnitDiv: return new UnitDivASTNode;
-        case tokUnitPower: return new UnitPowerASTNode;
-        case tokUnitSquare: return new UnitSquareASTNode;
-        case tokUnitCube: return new UnitCubeASTNode;
-        default: break;
-        }
-        HVAssert(Token > 0 and Token < MaxToken and KeywordOfToken[Token] >= 0);
-        return Keywords[KeywordOfToken[Token]].MakeNode();
-    }
-
-private:
-    static constexpr unsigned NumSlots = 512;
-    static constexpr int MaxToken = 512;
-
-    TokenTables()
-    {
-        std::fill(std::begin(KeywordSlots), std::end(KeywordSlots), Entry{0, -1});
-        std::fill(std::begin(KeywordOfToken), std::end(KeywordOfToken), -1);
-        for (int Index = 0; Index < NumKeywords; ++Index)
-        {
-            uint32_t Hash = NameHashStart;
-            for (const char* Ch = Keywords[Index].Word; *Ch; ++Ch)
-                Hash = AddToNameHash(Hash, *Ch);
-            unsigned Slot = Home(Hash);
-            while (KeywordSlots[Slot].Index >= 0)
-                Slot = (Slot + 1) % NumSlots;
-            KeywordSlots[Slot] = Entry{Hash, static_cast<int16_t>(Index)};
-            HVAssert(Keywords[Index].Token < MaxToken);
-            KeywordOfToken[Keywords[Index].Token] = static_cast<int16_t>(Index);
-        }
-    }
-
-    static unsigned Home(uint32_t Hash) { return (Hash ^ (Hash >> 16)) % NumSlots; }
-
-    // Whether Word[0 .. Length) spells the lower-case Lower in any letter case.
-    static bool Spells(const char* Word, int Length, const char* Lower)
-    {
-        int i = 0;
-        for (; i < Length; ++i)
-            if (Lower[i] == 0 or ToLower(Word[i]) != Lower[i])
-                return false;
-        return Lower[i] == 0;
-    }
-
-    struct Entry
-    {
-        uint32_t Hash;   // of the keyword's word
-        int16_t Index;   // in Keywords; -1 for a free slot
-    };
-    Entry KeywordSlots[NumSlots];
-    int16_t KeywordOfToken[MaxToken];
 };
+
+constexpr KeywordTable MakeKeywordTable()
+{
+    KeywordTable T{};
+    for (int Index = 0; Index < NumKeywords; ++Index)
+    {
+        const char* Word = Keywords[Index].Word;
+        int Length = 0;
+        while (Word[Length] != 0)
+            ++Length;
+        uint64_t H = static_cast<uint64_t>(Length);
+        for (int Offset = 0; Offset < Length; Offset += WordSize)
+        {
+            uint64_t Folded = 0;
+            for (int i = std::min(Length - Offset, WordSize) - 1; i >= 0; --i)
+                Folded = Folded << 8 | static_cast<unsigned char>(Word[Offset + i]);
+            T.Folded[Index][Offset / WordSize] = Folded;
+            H = HashWord(H, Folded);
+        }
+        T.Hash[Index] = FinishHash(H);
+        unsigned Slot = KeywordTable::Home(T.Hash[Index]);
+        while (T.Slots[Slot] != 0)
+            Slot = (Slot + 1) % KeywordTable::NumSlots;
+        T.Slots[Slot] = static_cast<int8_t>(Index + 1);
+    }
+    return T;
+}
+
+constexpr KeywordTable KeywordsByHash = MakeKeywordTable();
 
 // ---- Numbers --------------------------------------------------------------------------------------------------
 
@@ -408,20 +457,17 @@ bool SpellsWord(const char* Text, int Length, const char* Word)
 class TAMNameTable
 {
 public:
+    // The name of Length characters at Chars, with its hash (see NameWords).
     const HVString& Intern(const char* Chars, int Length, uint32_t Hash)
     {
         const size_t Mask = Slots.size() - 1;
-        for (size_t Slot = Hash & Mask;; Slot = (Slot + 1) & Mask)
+        for (size_t Index = Hash & Mask;; Index = (Index + 1) & Mask)
         {
-            const uint64_t Key = Slots[Slot];
-            if (Key == 0)
-                return Add(Chars, Length, Hash, Slot);
-            if (static_cast<uint32_t>(Key >> 32) == Hash)
-            {
-                const HVString& Name = Names[static_cast<uint32_t>(Key) - 1];
-                if (Name.GetLength() == Length and SameCharacters(Name.GetChars(), Chars, Length))
-                    return Name;
-            }
+            Slot& S = Slots[Index];
+            if (S.Length == 0)
+                return Add(Chars, Length, Hash, S);
+            if (S.Hash == Hash and S.Length == Length and SameCharacters(S.Name.GetChars(), Chars, Length))
+                return S.Name;
         }
     }
 
@@ -429,55 +475,71 @@ private:
     static constexpr size_t InitialSlots = 1024;
     static constexpr size_t MaxNames = 1 << 16;
 
+    // A name's hash and length are kept beside it, so that a probe reads the name's text only when they match;
+    // the node made for it then reads the same text's header.
+    struct Slot
+    {
+        uint32_t Hash = 0;
+        int Length = 0;   // 0 for a free slot
+        HVString Name;
+    };
+
     // memcmp, without a call into the runtime for a name of a few characters.
     static bool SameCharacters(const char* A, const char* B, int Length)
     {
-        for (int i = 0; i < Length; ++i)
+        int i = 0;
+        for (; i + WordSize <= Length; i += WordSize)
+        {
+            uint64_t WordA, WordB;
+            std::memcpy(&WordA, A + i, WordSize);
+            std::memcpy(&WordB, B + i, WordSize);
+            if (WordA != WordB)
+                return false;
+        }
+        for (; i < Length; ++i)
             if (A[i] != B[i])
                 return false;
         return true;
     }
 
-    static uint64_t KeyOf(uint32_t Hash, size_t Index) { return uint64_t(Hash) << 32 | (Index + 1); }
-
-    const HVString& Add(const char* Chars, int Length, uint32_t Hash, size_t Slot)
+    const HVString& Add(const char* Chars, int Length, uint32_t Hash, Slot& Free)
     {
-        if (Names.size() >= MaxNames)
+        if (NumNames >= MaxNames)
         {
-            Names.clear();
-            std::vector<uint64_t>(InitialSlots).swap(Slots);
+            std::vector<Slot>(InitialSlots).swap(Slots);
+            NumNames = 0;
             return Intern(Chars, Length, Hash);
         }
-        if (2 * (Names.size() + 1) > Slots.size())
+        if (2 * (NumNames + 1) > Slots.size())
         {
             Grow();
             return Intern(Chars, Length, Hash);
         }
-        Slots[Slot] = KeyOf(Hash, Names.size());
-        Names.emplace_back(Chars, Length);
-        return Names.back();
+        ++NumNames;
+        Free.Hash = Hash;
+        Free.Length = Length;
+        Free.Name = HVString(Chars, Length);
+        return Free.Name;
     }
 
     void Grow()
     {
-        std::vector<uint64_t>(2 * Slots.size()).swap(Slots);
+        std::vector<Slot> Old(2 * Slots.size());
+        Old.swap(Slots);
         const size_t Mask = Slots.size() - 1;
-        for (size_t Index = 0; Index < Names.size(); ++Index)
+        for (Slot& S : Old)
         {
-            const HVString& Name = Names[Index];
-            uint32_t Hash = NameHashStart;
-            for (int i = 0; i < Name.GetLength(); ++i)
-                Hash = AddToNameHash(Hash, static_cast<unsigned char>(Name.GetChars()[i]));
-            size_t Slot = Hash & Mask;
-            while (Slots[Slot] != 0)
-                Slot = (Slot + 1) & Mask;
-            Slots[Slot] = KeyOf(Hash, Index);
+            if (S.Length == 0)
+                continue;
+            size_t Index = S.Hash & Mask;
+            while (Slots[Index].Length != 0)
+                Index = (Index + 1) & Mask;
+            Slots[Index] = std::move(S);
         }
     }
 
-    // Per slot: the hash of a name in the high half and its place in Names + 1 in the low half; 0 when free.
-    std::vector<uint64_t> Slots = std::vector<uint64_t>(InitialSlots);
-    std::vector<HVString> Names;
+    std::vector<Slot> Slots = std::vector<Slot>(InitialSlots);
+    size_t NumNames = 0;
 };
 
 namespace
@@ -550,11 +612,11 @@ int LexScanner::ReturnPending(int Token, bool Stamped)
     return Token;
 }
 
-ASTNode* LexScanner::MakePendingNode(TAMParserValue& Value)
+ASTNode* LexScanner::MakeNodeOfToken(TAMParserValue& Value)
 {
-    if (Value.Node != nullptr or Value.PendingToken == 0)
-        return Value.Node;
-    ASTNode* Node = TokenTables::Get().MakeNode(Value.PendingToken);
+    const int Token = Value.PendingToken;
+    HVAssert(Token > 0 and Token < MaxToken and NodeMakerTable.OfToken[Token] != nullptr);
+    ASTNode* Node = NodeMakerTable.OfToken[Token]();
     Node->SetLocation(Value.Line, Value.Column);
     if (Value.SpanGiven)
         Node->SetSourceSpan(Value.SourceStart, Value.SourceEnd);
@@ -584,6 +646,10 @@ int LexScanner::ReadToken()
         return 0;
     for (;;)
     {
+        // Most tokens are read in code, where the end of the text is seen as any other character is.
+        if (Condition == scNormal)
+            if (const int Token = ScanNormal())
+                return Token;
         LexemeStart = Consumed;
         if (CharAt(Consumed) < 0)
         {
@@ -597,7 +663,7 @@ int LexScanner::ReadToken()
         int Token = 0;
         switch (Condition)
         {
-        case scNormal: Token = ScanNormal(); break;
+        case scNormal: break;
         case scBlockComment: Token = ScanBlockComment(); break;
         case scLineComment: Token = ScanLineComment(); break;
         case scStringLiteral: Token = ScanStringLiteral(); break;
@@ -611,9 +677,15 @@ int LexScanner::ReadToken()
 int LexScanner::CountBlanks(int Offset)
 {
     int N = 0;
-    while (IsBlank(CharAt(Offset + N)))
+    for (;;)
+    {
+        const int Buffered = ReadPosition;
+        while (Offset + N < Buffered and IsBlank(static_cast<unsigned char>(Text[Offset + N])))
+            ++N;
+        if (Offset + N < Buffered or not IsBlank(CharAt(Offset + N)))
+            return N;
         ++N;
-    return N;
+    }
 }
 
 int LexScanner::CountNameCharacters(int Offset)
@@ -634,14 +706,22 @@ int LexScanner::ScanNormal()
     {
         Start = Consumed;
         LexemeStart = Start;
-        Ch = CharAt(Start);
-        if (Ch < 0)
-            return 0;   // the end of the text, which ReadToken reports
-        // Read here for every lexeme, as the work buffer's refills (and so the lexemes refused at one) depend on
-        // it.
-        Next = CharAt(Start + 1);
+        // The next character is read here for every lexeme, as the work buffer's refills (and so the lexemes
+        // refused at one) depend on it.
+        if (Start + 1 < ReadPosition)
+        {
+            Ch = static_cast<unsigned char>(Text[Start]);
+            Next = static_cast<unsigned char>(Text[Start + 1]);
+        }
+        else
+        {
+            Ch = CharAt(Start);
+            if (Ch < 0)
+                return 0;   // the end of the text, which ReadToken reports
+            Next = CharAt(Start + 1);
+        }
         if (Ch == ' ' or Ch == '\t')
-            Consume(CountBlanks(Start));
+            Consume(IsBlank(Next) ? 2 + CountBlanks(Start + 2) : 1);
         else if (Ch == '\n')
         {
             Consume(1);
@@ -813,19 +893,28 @@ int LexScanner::ReturnInteger(int LexemeLength, double Min, double Max)
 
 int LexScanner::ScanIdentifierOrKeyword()
 {
+    // The name's characters are taken straight from the text while the work buffer holds them; where a name
+    // reaches the buffer's end, the refill comes at the same character as a read one by one would bring it.
     const int Start = Consumed;
-    uint32_t Hash = AddToNameHash(NameHashStart, Text[Start]);
-    int N = 1;
-    for (int Ch = CharAt(Start + N); IsIdentifierCharacter(Ch); Ch = CharAt(Start + N))
+    const unsigned char* const Chars = reinterpret_cast<const unsigned char*>(Text);
+    int End = Start + 1;
+    for (;;)
     {
-        Hash = AddToNameHash(Hash, Ch);
-        ++N;
+        const int Buffered = ReadPosition;
+        while (End < Buffered and IsIdentifierCharacter(Chars[End]))
+            ++End;
+        if (End < Buffered or not IsIdentifierCharacter(CharAt(End)))
+            break;
+        ++End;
     }
+    const int N = End - Start;
     Consume(N);
     const char* Word = Text + Start;
-    if (const Keyword* K = TokenTables::Get().FindKeyword(Word, N, Hash))
+    // The text ends with a zero character, which may be read.
+    const NameWords Name(Word, N, Length + 1 - Start);
+    if (const Keyword* K = KeywordsByHash.Find(N, Name))
         return ReturnPending(K->Token);
-    return Return(tokIdentifier, new IdentifierASTNode(Names.Intern(Word, N, Hash)));
+    return Return(tokIdentifier, new IdentifierASTNode(Names.Intern(Word, N, Name.Hash)));
 }
 
 // ---- Comments and string constants ----------------------------------------------------------------------------

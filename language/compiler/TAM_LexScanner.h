@@ -67,7 +67,10 @@ public:
     // Makes the node a token value still waits for, stamped with the token's position (punctuation marks, whose
     // nodes are never stamped, carry line and column 0), with the span the value has been given, if any; stores
     // it in the value and returns it. Returns the value's node as it is when none is pending.
-    static ASTNode* MakePendingNode(TAMParserValue& Value);
+    static ASTNode* MakePendingNode(TAMParserValue& Value)
+    {
+        return Value.Node != nullptr or Value.PendingToken == 0 ? Value.Node : MakeNodeOfToken(Value);
+    }
 
     // Where the last lexeme began: the position the parser reports syntax errors at. At the end of the text, the
     // position after its last character.
@@ -108,6 +111,8 @@ private:
     // Hands the token over with its node still to be made; Stamped is false for the punctuation marks.
     int ReturnPending(int Token, bool Stamped = true);
     [[noreturn]] void RaiseAtLexeme(long Code);
+    // MakePendingNode for a value that waits for its node.
+    static ASTNode* MakeNodeOfToken(TAMParserValue& Value);
 
     // One rule's action per call: returns a token, or 0 after a lexeme that makes none (blanks, comments, line
     // ends, the opening quote of a string constant).

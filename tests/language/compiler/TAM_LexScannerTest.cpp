@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cfloat>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -262,6 +264,172 @@ TEST(LexScanner, LongTextsPassTheWorkBuffer)
     // A comment line longer than 1000 characters fails only when a refill falls inside it.
     EXPECT_EQ(ErrorOfScan(std::string(900, ' ') + "// " + std::string(1200, 'c')).Code, 126);
     EXPECT_EQ(ErrorOfScan("// " + std::string(1100, 'c') + "\nx").Code, 0);
+}
+
+struct KeywordCase
+{
+    const char* Word;
+    int Token;
+};
+
+const KeywordCase KeywordCases[] = {
+    {"and", tokAnd},
+    {"or", tokOr},
+    {"not", tokNot},
+    {"div", tokDiv},
+    {"mod", tokMod},
+    {"abs", tokAbs},
+    {"round", tokRound},
+    {"trunc", tokTrunc},
+    {"floor", tokFloor},
+    {"ceiling", tokCeiling},
+    {"write", tokWrite},
+    {"writeln", tokWriteln},
+    {"begin", tokBegin},
+    {"end", tokEnd},
+    {"action", tokAction},
+    {"procedure", tokProcedure},
+    {"function", tokFunction},
+    {"program", tokProgram},
+    {"uses", tokUses},
+    {"true", tokTrue},
+    {"false", tokFalse},
+    {"if", tokIf},
+    {"elseif", tokElseIf},
+    {"else", tokElse},
+    {"of", tokOf},
+    {"is", tokIs},
+    {"in", tokIn},
+    {"for", tokFor},
+    {"to", tokTo},
+    {"downto", tokDownto},
+    {"do", tokDo},
+    {"pred", tokPred},
+    {"succ", tokSucc},
+    {"min", tokMin},
+    {"max", tokMax},
+    {"case", tokCase},
+    {"baseunits", tokBaseUnits},
+    {"measures", tokMeasures},
+    {"unitprefixes", tokUnitPrefixes},
+    {"synonyms", tokSynonyms},
+    {"conversion", tokConversion},
+    {"var", tokVar},
+    {"const", tokConst},
+    {"type", tokType},
+    {"integer", tokInteger},
+    {"float", tokFloat},
+    {"string", tokString},
+    {"boolean", tokBoolean},
+    {"sqr", tokSqr},
+    {"sqrt", tokSqrt},
+    {"cuberoot", tokCubeRoot},
+    {"while", tokWhile},
+    {"repeat", tokRepeat},
+    {"until", tokUntil},
+    {"return", tokReturn},
+    {"oneof", tokOneOf},
+    {"list", tokList},
+    {"time", tokTime},
+    {"date", tokDate},
+    {"class", tokClass},
+    {"slot", tokSlot},
+    {"new", tokNew},
+    {"classoption", tokClassOption},
+    {"memberoption", tokMemberOption},
+    {"typeof", tokTypeof},
+    {"cast", tokCast},
+    {"setslot", tokSetSlot},
+    {"clearslot", tokClearSlot},
+    {"resetslot", tokResetSlot},
+    {"foreach", tokForEach},
+    {"suchthat", tokSuchThat},
+    {"evaluateifpossible", tokEvaluateIfPossible},
+    {"tofloat", tokToFloat},
+    {"try", tokTry},
+    {"catch", tokCatch},
+    {"throw", tokThrow},
+    {"isdefined", tokIsDefined},
+    {"copyinstance", tokCopyInstance},
+    {"linkinstance", tokLinkInstance},
+    {"tostring", tokToString},
+};
+
+bool IsKeyword(const std::string& Word)
+{
+    for (const KeywordCase& K : KeywordCases)
+        if (Word == K.Word)
+            return true;
+    return false;
+}
+
+// The single token of Text: its code and, for a name, its text.
+std::pair<int, std::string> OnlyToken(const std::string& Text)
+{
+    TAMParserValue Value;
+    LexScanner Scanner(Text.c_str(), Value);
+    const int Code = Scanner.GetNextToken();
+    std::unique_ptr<ASTNode> Node(Value.Node);
+    const std::string Name = Code == tokIdentifier ? Node->GetText().GetChars() : "";
+    EXPECT_EQ(Scanner.GetNextToken(), 0) << Text;
+    return {Code, Name};
+}
+
+class Keywords : public ::testing::TestWithParam<KeywordCase>
+{
+};
+
+TEST_P(Keywords, AreToldInAnyCaseAndNearMissesAreNames)
+{
+    const std::string Word = GetParam().Word;
+    std::string Upper = Word, Mixed = Word;
+    for (size_t i = 0; i < Word.size(); ++i)
+    {
+        Upper[i] = static_cast<char>(std::toupper(Word[i]));
+        if (i % 2 == 1)
+            Mixed[i] = Upper[i];
+    }
+    for (const std::string& Spelling : {Word, Upper, Mixed})
+        EXPECT_EQ(OnlyToken(Spelling).first, GetParam().Token) << Spelling;
+
+    // Names one character off: longer, shorter, or with a digit or "_" in place of a letter.
+    std::vector<std::string> NearMisses = {Word + "x", Word + "_", Word + "0", "_" + Word, Mixed + "S",
+                                           Word.substr(0, Word.size() - 1) + "_",
+                                           Word.substr(0, Word.size() - 1) + "1"};
+    if (Word.size() > 1 and not IsKeyword(Word.substr(0, Word.size() - 1)))
+        NearMisses.push_back(Mixed.substr(0, Word.size() - 1));
+    for (const std::string& Name : NearMisses)
+        EXPECT_EQ(OnlyToken(Name), std::make_pair(int(tokIdentifier), Name));
+}
+
+INSTANTIATE_TEST_SUITE_P(All, Keywords, ::testing::ValuesIn(KeywordCases));
+
+TEST(LexScanner, KeepsEveryNameAsWritten)
+{
+    // Names alike but for letter case or for characters beyond the first 8, 16 or 24; and enough different names
+    // to outgrow any first size of a table of names.
+    const std::string Long = "a_rather_long_name_of_24_";
+    std::vector<std::string> Names = {"Total", "total", "TOTAL", "ToTaL", "Total_", "Total1",
+                                      "Name8chr", "Name8chR", "Name8chrs", "Name9char", "Name9chaR"};
+    for (const char* Suffix : {"", "x", "X", "yy", "long tail of it"})
+        for (const std::string& Prefix : {Long.substr(0, 8), Long.substr(0, 16), Long.substr(0, 24), Long})
+        {
+            std::string Name = Prefix + Suffix;
+            for (char& Ch : Name)
+                Ch = Ch == ' ' ? '_' : Ch;
+            Names.push_back(Name);
+        }
+    for (int i = 0; i < 5000; ++i)
+        Names.push_back("n" + std::to_string(i * 7919 % 100000));
+    std::string Text;
+    for (const std::string& Name : Names)
+        Text += Name + " ";
+    // Twice, so that the second time every name is found among those already met.
+    EXPECT_EQ(Tokens(Text + Text), [&] {
+        Words Twice = Names;
+        Twice.insert(Twice.end(), Names.begin(), Names.end());
+        return Twice;
+    }());
 }
 
 TEST(LexScanner, AcceptsEightBitCharactersInStringsAndComments)
