@@ -1087,12 +1087,15 @@ int LexScanner::ScanUnitOperator()
             Consume(N + Trailing);
             return ReturnPending(tokUnitCube);
         }
+        Consume(N);
+        if (std::memchr(Word, '.', N) == nullptr)
+            return Return(tokIdentifier,
+                          new IdentifierASTNode(Names.Intern(Word, N, NameWords(Word, N, Length + 1 - Start).Hash)));
         // Unit names drop their dots: "lb." is the pound.
         HVString Name;
         for (int i = 0; i < N; ++i)
             if (Word[i] != '.')
                 Name += Word[i];
-        Consume(N);
         return Return(tokIdentifier, new IdentifierASTNode(Name));
     }
     Consume(1);
