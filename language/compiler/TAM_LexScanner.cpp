@@ -301,7 +301,7 @@ struct KeywordTable
             const int Index = Slots[Slot] - 1;
             if (Index < 0)
                 return nullptr;
-            // The hash covers the length.
+            // No character folds to a zero byte: equal words mean equal lengths.
             if (Hash[Index] == Name.Hash and Folded[Index][0] == Name.Folded[0] and
                 Folded[Index][1] == Name.Folded[1] and Folded[Index][2] == Name.Folded[2])
                 return &Keywords[Index];
@@ -524,8 +524,9 @@ private:
 
     void Grow()
     {
-        std::vector<Slot> Old(2 * Slots.size());
+        std::vector<Slot> Old;
         Old.swap(Slots);
+        Slots.resize(2 * Old.size());
         const size_t Mask = Slots.size() - 1;
         for (Slot& S : Old)
         {

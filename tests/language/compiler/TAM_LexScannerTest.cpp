@@ -432,6 +432,27 @@ TEST(LexScanner, KeepsEveryNameAsWritten)
     }());
 }
 
+TEST(LexScanner, KeepsNamesAsWrittenBeyondTheNumberItRemembers)
+{
+    // The scanner remembers a bounded number of names (some tens of thousands); past it, names are still read.
+    constexpr int NumNames = 70000;
+    std::string Text;
+    for (int i = 0; i < NumNames; ++i)
+        Text += "n" + std::to_string(i) + " ";
+    Text += "n0 n69999";
+    TAMParserValue Value;
+    LexScanner Scanner(Text.c_str(), Value);
+    int Count = 0;
+    while (Scanner.GetNextToken() == tokIdentifier)
+    {
+        std::unique_ptr<ASTNode> Node(Value.Node);
+        const std::string Expected = "n" + std::to_string(Count < NumNames ? Count : (Count - NumNames) * 69999);
+        ASSERT_EQ(std::string(Node->GetText().GetChars()), Expected);
+        ++Count;
+    }
+    EXPECT_EQ(Count, NumNames + 2);
+}
+
 TEST(LexScanner, AcceptsEightBitCharactersInStringsAndComments)
 {
     EXPECT_EQ(Tokens("'\xb5m' // \xb0\n(* \xe9 *) x"), (Words{"'\xb5m'", "x"}));
