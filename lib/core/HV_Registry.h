@@ -9,7 +9,6 @@
 // within a bucket); a reader accepts them in any order.
 #pragma once
 
-#include "lib/core/HV_AutoPtr.h"
 #include "lib/core/HV_BinaryStream.h"
 #include "lib/core/HV_Map.h"
 #include "lib/core/HV_String.h"

@@ -1,4 +1,5 @@
 #include "lib/core/HV_RegistryItems.h"
+#include "lib/core/HV_AutoPtr.h"
 
 #include "lib/core/HV_TextOutputFile.h"
 #include "tests/core/HV_IOTestSupport.h"

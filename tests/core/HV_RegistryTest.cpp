@@ -1,6 +1,7 @@
 #include "lib/core/HV_Registry.h"
 
 #include "lib/core/HV_ApplicationConfigurationRegistry.h"
+#include "lib/core/HV_AutoPtr.h"
 #include "lib/core/HV_CRC.h"
 #include "lib/core/HV_Exception.h"
 #include "lib/core/HV_RegistryItems.h"

@@ -4,6 +4,7 @@
 #include "language/runtime/TAM_StackFrameRecord.h"
 #include "lib/core/HV_DebugLog.h"
 #include "lib/core/HV_StreamSource.h"
+#include "tests/core/HV_IOTestSupport.h"
 #include "tests/language/TAM_TestSupport.h"
 #include "tests/language/fakes/TAM_FakeCompiler.h"
 
@@ -44,11 +45,11 @@ TAMCompilerErrorException Raise(long Code, const HVString& A1 = TAMGetDefaultErr
 // What the debug log receives while Action runs.
 HVString CaptureLog(const std::function<void()>& Action)
 {
-    const HVString FileName("language_tests_log.txt");
-    HVOpenDebugLogFile(FileName);
+    const HVTemporaryFile Log("compiler_error_log");
+    HVOpenDebugLogFile(Log.GetName());
     Action();
     HVCloseDebugLogFile();
-    return HVReadStreamContents(HVCreateFileStreamSource(FileName, HVFileSourceNotMapped));
+    return HVReadStreamContents(HVCreateFileStreamSource(Log.GetName(), HVFileSourceNotMapped));
 }
 
 HVString Written(const TAMCompilerErrorException& E)
