@@ -52,20 +52,6 @@ ASTNode** ASTChildSlots::NewBlock(int N)
     return Block;
 }
 
-namespace
-{
-// The type every node starts with, reached without a call.
-const TAMType& InitialType()
-{
-    static const TAMType& Void = VoidTAMType;
-    return Void;
-}
-}
-
-ASTNode::ASTNode(int NumChildren) : Type(InitialType()), Children(NumChildren) {}
-
-ASTNode::~ASTNode() = default;
-
 void ASTNode::DumpTree(HVTextStreamFormatter& F, const HVString& LinePrefix, const HVString& ChildPrefix) const
 {
     // Depth first with a stack of its own: trees of any depth are dumped.
@@ -87,7 +73,7 @@ void ASTNode::DumpTree(HVTextStreamFormatter& F, const HVString& LinePrefix, con
             continue;
         }
         Current.Node->PrintName(F);
-        F << " :" << Current.Node->Type.GetName() << '\n';
+        F << " :" << Current.Node->GetType().GetName() << '\n';
         const int N = Current.Node->Children.GetLength();
         for (int i = N - 1; i >= 0; --i)
         {

@@ -1,6 +1,7 @@
 #include "language/compiler/TAM_YAC.h"
 
 #include "language/compiler/TAM_ExpressionASTNodes.h"
+#include "language/compiler/TAM_ParserDriverTables.h"
 #include "language/compiler/TAM_StatementASTNodes.h"
 #include "language/compiler/TAM_YACTokens.h"
 #include "language/runtime/TAM_CompilerErrorException.h"
@@ -8,13 +9,11 @@
 #include "lib/core/HV_ScopeGuard.h"
 #include "lib/core/HV_StringSubroutines.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <new>
 #include <type_traits>
 #include <typeinfo>
-#include <vector>
 
 namespace
 {
@@ -62,93 +61,6 @@ YaccParser::YaccParser(const HVString& aSource)
 
 YaccParser::~YaccParser() { DeleteStackNodes(); }
 
-const YaccParser::DriverTables& YaccParser::GetDriverTables()
-{
-    static const DriverTables Tables = [] {
-        const TAMParserTables& T = TAMGetParserTables();
-        DriverTables D;
-        // The grammar's first rule (rule 1 is the generator's own accepting rule) belongs to the start symbol.
-        const int StartSymbol = T.R1[2];
-        D.Rules.resize(T.NumRules + 2);
-        for (int Rule = 1; Rule < static_cast<int>(D.Rules.size()); ++Rule)
-        {
-            DriverTables::Rule& R = D.Rules[Rule];
-            R.Nonterminal = static_cast<int16_t>(T.R1[Rule] - T.NumTokens);
-            R.Length = T.R2[Rule];
-            R.KeepsSymbol =
-                R.Length == 1 and !std::binary_search(T.ActionRules, T.ActionRules + T.NumActionRules, Rule);
-            R.IsStart = T.R1[Rule] == StartSymbol;
-        }
-
-        std::vector<int16_t> DefaultReductions(T.NumStates);
-        std::vector<int> Counts(T.NumRules + 2);
-        for (int S = 0; S < T.NumStates; ++S)
-        {
-            int Default = T.DefAct[S];
-            if (Default == 0 and T.Pact[S] != T.PactNinf)
-            {
-                // Bison gives no default reduction to a state that can shift the error token; yacc does, and the
-                // language's syntax errors are reported where yacc reports them.
-                std::fill(Counts.begin(), Counts.end(), 0);
-                for (int Symbol = 0; Symbol < T.NumTokens; ++Symbol)
-                {
-                    const int N = T.Pact[S] + Symbol;
-                    if (N < 0 or N > T.Last or T.Check[N] != Symbol)
-                        continue;
-                    const int Action = T.Table[N];
-                    if (Action < 0 and Action != T.TableNinf)
-                        ++Counts[-Action];
-                }
-                for (int Rule = 1; Rule < static_cast<int>(Counts.size()); ++Rule)
-                    if (Counts[Rule] > Counts[Default])
-                        Default = Rule;
-            }
-            DefaultReductions[S] = static_cast<int16_t>(Default);
-        }
-
-        // The padded cells: from the lowest index a row or column starts at to the highest it reaches.
-        int Low = 0, High = T.Last;
-        for (int S = 0; S < T.NumStates; ++S)
-            if (T.Pact[S] != T.PactNinf)
-            {
-                Low = std::min(Low, static_cast<int>(T.Pact[S]));
-                High = std::max(High, T.Pact[S] + T.NumTokens - 1);
-            }
-        int Nonterminals = 0;
-        for (int Rule = 1; Rule < static_cast<int>(D.Rules.size()); ++Rule)
-            Nonterminals = std::max(Nonterminals, D.Rules[Rule].Nonterminal + 1);
-        for (int Nt = 0; Nt < Nonterminals; ++Nt)
-        {
-            Low = std::min(Low, static_cast<int>(T.PGoto[Nt]));
-            High = std::max(High, T.PGoto[Nt] + T.NumStates - 1);
-        }
-        const int Offset = -Low;
-        D.Cells.assign(High - Low + 1, DriverTables::Cell{-1, 0});
-        for (int N = 0; N <= T.Last; ++N)
-            D.Cells[N + Offset] = DriverTables::Cell{T.Check[N], T.Table[N]};
-        D.GotoBase.resize(Nonterminals);
-        D.DefaultGoto.resize(Nonterminals);
-        for (int Nt = 0; Nt < Nonterminals; ++Nt)
-        {
-            D.GotoBase[Nt] = T.PGoto[Nt] + Offset;
-            D.DefaultGoto[Nt] = T.DefGoto[Nt];
-        }
-        D.States.resize(T.NumStates);
-        for (int S = 0; S < T.NumStates; ++S)
-        {
-            DriverTables::State& State = D.States[S];
-            State.ActionBase = T.Pact[S] == T.PactNinf ? -1 : T.Pact[S] + Offset;
-            State.DefaultReduction = DefaultReductions[S];
-            const int Rule = DefaultReductions[S];
-            State.KeptBy = T.Pact[S] == T.PactNinf and Rule != 0 and D.Rules[Rule].KeepsSymbol
-                               ? D.Rules[Rule].Nonterminal
-                               : int16_t(-1);
-        }
-        return D;
-    }();
-    return Tables;
-}
-
 void YaccParser::RaiseStackOverflow()
 {
     int Line, Column;
@@ -189,12 +101,12 @@ ASTNode* YaccParser::Parse(int Goal)
 {
     HVAssert(Goal >= pgLanguageUnit and Goal <= pgUnitTest);
     const TAMParserTables& T = TAMGetParserTables();
-    const DriverTables& D = GetDriverTables();
+    const ParserDriverTables& D = ParserDriverTables::Get();
     // Every node the parse makes, the tree's and those it drops, comes from here.
     const ASTNodeArena Arena;
-    const DriverTables::State* const StateInfo = D.States.data();
-    const DriverTables::Cell* const Cells = D.Cells.data();
-    const DriverTables::Rule* const Rules = D.Rules.data();
+    const ParserDriverTables::State* const StateInfo = D.States.data();
+    const ParserDriverTables::Cell* const ActionCells = D.ActionCells.data();
+    const ParserDriverTables::Rule* const Rules = D.Rules.data();
 
     // The lookahead's node and span are in the token value, where the scanner leaves them; the goal marker has
     // none. Symbol stays the last lookahead's after a shift: a state that reads no lookahead has the same action
@@ -218,7 +130,7 @@ ASTNode* YaccParser::Parse(int Goal)
     int State = 0;
     for (;;)
     {
-        const DriverTables::State& Info = StateInfo[State];
+        const ParserDriverTables::State& Info = StateInfo[State];
         if (const int Nonterminal = Info.KeptBy; Nonterminal >= 0)
         {
             KeepSymbol(Values[Sp - 1]);
@@ -239,19 +151,23 @@ ASTNode* YaccParser::Parse(int Goal)
                 Symbol = TranslateToken(T, LookaheadToken);
                 HaveLookahead = true;
             }
-            const DriverTables::Cell& C = Cells[Info.ActionBase + Symbol];
-            if (C.Check != Symbol)
-                Action = -Info.DefaultReduction;
-            else
-                Action = C.Value == T.TableNinf ? 0 : C.Value;
+            const ParserDriverTables::Cell& C = ActionCells[Info.ActionBase + Symbol];
+            Action = C.Check == Symbol ? C.Value : -Info.DefaultReduction;
         }
         if (Action > 0)
         {
             if (Sp >= MaxStackDepth)
                 RaiseStackOverflow();
-            State = Action;
+            State = Action & ParserDriverTables::ShiftState;
             States[Sp] = static_cast<int16_t>(State);
-            new (&Values[Sp]) TAMParserValue(TokenValue);
+            // Member by member: the scanner has just stored them so, and a wider load of several would wait for
+            // the stores to land.
+            TAMParserValue* const Entry = new (&Values[Sp])
+                TAMParserValue{TokenValue.Node,         TokenValue.SourceStart, TokenValue.SourceEnd,
+                               TokenValue.PendingToken, TokenValue.Line,        TokenValue.Column,
+                               TokenValue.SpanGiven};
+            if (Action & ParserDriverTables::KeepsShiftedSymbol)
+                KeepSymbol(*Entry);
             Depth = ++Sp;
             HaveLookahead = false;
             continue;
@@ -287,7 +203,7 @@ ASTNode* YaccParser::Parse(int Goal)
         }
 
         const int Rule = -Action;
-        const DriverTables::Rule& R = Rules[Rule];
+        const ParserDriverTables::Rule& R = Rules[Rule];
         if (R.KeepsSymbol)
         {
             KeepSymbol(Values[Sp - 1]);
@@ -366,18 +282,6 @@ void YaccParser::RaiseSyntaxError(long Code, const char* Argument)
     TAMRaiseCompilerError(Code, Line, Column);
 }
 
-ASTNode* YaccParser::Adopt(ASTNode* Parent, std::initializer_list<ASTNode*> Nodes)
-{
-    int Index = 0;
-    for (ASTNode* Node : Nodes)
-    {
-        if (Node != nullptr)
-            Parent->SetChild(Index, Node);
-        ++Index;
-    }
-    return Parent;
-}
-
 ASTNode* YaccParser::NewAt(ASTNode* Node, const TAMParserValue& Symbol)
 {
     if (Symbol.Node != nullptr)
@@ -387,14 +291,6 @@ ASTNode* YaccParser::NewAt(ASTNode* Node, const TAMParserValue& Symbol)
     return Node;
 }
 
-void YaccParser::Discard(TAMParserValue& Symbol)
-{
-    DeleteNode(Symbol.Node);
-    Symbol.Node = nullptr;
-    Symbol.PendingToken = 0;
-}
-
-void YaccParser::DeleteNode(ASTNode* Node) { delete Node; }
 
 namespace
 {
