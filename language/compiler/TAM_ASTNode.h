@@ -83,6 +83,9 @@ public:
         return Slots[Index];
     }
     int GetLength() const { return N; }
+    // The slots unchecked, for the walks that visit them all.
+    ASTNode** begin() { return Slots; }
+    ASTNode** end() { return Slots + N; }
     // Keeps the first min(N, NewN) slots; new slots are empty.
     void Resize(int NewN);
 
@@ -242,7 +245,16 @@ class InternalASTNode : public ASTNode
 public:
     explicit InternalASTNode(int NumChildren) : ASTNode(NumChildren) {}
     // Deletes every child that is present, in index order.
-    ~InternalASTNode() override;
+    ~InternalASTNode() override
+    {
+        // A node that the deletion of a tree reaches has no children left by then.
+        for (ASTNode* Child : Children)
+            if (Child != nullptr)
+            {
+                DeleteSubtrees();
+                return;
+            }
+    }
 
     int GetKind() const override { return akInternal; }
     void PrintName(HVTextStreamFormatter& F) const override;
@@ -288,6 +300,9 @@ public:
     // type; the object of a member call (the top of EXENodeStack) becomes the last parameter. Returns the number
     // of parameter nodes left on the stack.
     int GenerateArguments(TAMCompileContext& Context, const TAMType& MemberType, const SubroutineIdInfo& SubIdInfo);
+
+private:
+    void DeleteSubtrees();
 };
 
 // The fixed-arity bases differ only in the number of child slots they create.
