@@ -15,7 +15,7 @@ ParserDriverTables::ParserDriverTables(const TAMParserTables& T)
 {
     // The grammar's first rule (rule 1 is the generator's own accepting rule) belongs to the start symbol.
     const int StartSymbol = T.R1[2];
-    Rules.resize(T.NumRules + 2);
+    Rules.resize(T.NumRules + 1);
     int Nonterminals = 0;
     for (int R = 1; R < static_cast<int>(Rules.size()); ++R)
     {
@@ -174,6 +174,11 @@ ParserDriverTables::ParserDriverTables(const TAMParserTables& T)
             ActionCells[Own + C.Check] = C;
         BaseTaken[Own] = true;
         States[S].ActionBase = Own;
+    }
+    for (std::size_t R = 1; R < Rules.size(); ++R)
+    {
+        Rules[R].GotoBase = GotoBase[Rules[R].Nonterminal];
+        Rules[R].DefaultGoto = DefaultGoto[Rules[R].Nonterminal];
     }
     static_assert(ShiftState >= 0x3fff);
     HVAssert(T.NumStates <= ShiftState);

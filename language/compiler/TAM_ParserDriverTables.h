@@ -41,8 +41,10 @@ public:
 
     struct Rule
     {
-        int16_t Nonterminal;   // the left-hand side, counted from the first nonterminal
+        int32_t GotoBase;      // the left-hand side's goto column (see GotoBase below)
+        int16_t DefaultGoto;   // and its default
         int16_t Length;        // of the right-hand side
+        int16_t Nonterminal;   // the left-hand side, counted from the first nonterminal
         bool KeepsSymbol;      // one symbol and no action: the rule's value is that symbol's as it stands
         bool IsStart;          // the start rule: its reduction ends the parse
     };
@@ -60,10 +62,16 @@ public:
     std::vector<int32_t> GotoBase;
     std::vector<int16_t> DefaultGoto;
 
-    // The state reached from State by the nonterminal (past the chain of keeping states, unless by default).
+    // The state reached from State by the nonterminal, past the chain of keeping states.
     int Goto(int Nonterminal, int State) const
     {
         const Cell& C = GotoCells[GotoBase[Nonterminal] + State];
         return C.Check == State ? C.Value : DefaultGoto[Nonterminal];
+    }
+    // The same for the left-hand side of the rule, given its entry.
+    static int Goto(const Cell* GotoCells, const Rule& R, int State)
+    {
+        const Cell& C = GotoCells[R.GotoBase + State];
+        return C.Check == State ? C.Value : R.DefaultGoto;
     }
 };

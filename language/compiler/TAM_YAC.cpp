@@ -15,6 +15,10 @@
 #include <type_traits>
 #include <typeinfo>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace
 {
 // The symbol number of the error token in the tables.
@@ -30,14 +34,23 @@ int TranslateToken(const TAMParserTables& T, int Token)
     return Token >= 0 and Token <= T.MaxUserToken ? T.Translate[Token] : UndefinedSymbol;
 }
 
-// Whether the text holds a carriage return, looked for eight characters at a time.
+// Whether the text holds a carriage return, looked for sixteen or eight characters at a time.
 bool ContainsCarriageReturn(const HVString& Text)
 {
     const char* Chars = Text.GetChars();
     const int Length = Text.GetLength();
+    int i = 0;
+#ifdef __SSE2__
+    const __m128i CarriageReturns = _mm_set1_epi8('\r');
+    for (; i + 16 <= Length; i += 16)
+    {
+        const __m128i Block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Chars + i));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(Block, CarriageReturns)) != 0)
+            return true;
+    }
+#endif
     constexpr uint64_t Ones = 0x0101010101010101u;
     constexpr uint64_t Highs = 0x8080808080808080u;
-    int i = 0;
     for (; i + 8 <= Length; i += 8)
     {
         uint64_t Word;
@@ -107,6 +120,8 @@ ASTNode* YaccParser::Parse(int Goal)
     const ParserDriverTables::State* const StateInfo = D.States.data();
     const ParserDriverTables::Cell* const ActionCells = D.ActionCells.data();
     const ParserDriverTables::Rule* const Rules = D.Rules.data();
+    const ParserDriverTables::Cell* const GotoCells = D.GotoCells.data();
+    TAMParserValue* const Values = this->Values;
 
     // The lookahead's node and span are in the token value, where the scanner leaves them; the goal marker has
     // none. Symbol stays the last lookahead's after a shift: a state that reads no lookahead has the same action
@@ -207,7 +222,7 @@ ASTNode* YaccParser::Parse(int Goal)
         if (R.KeepsSymbol)
         {
             KeepSymbol(Values[Sp - 1]);
-            State = D.Goto(R.Nonterminal, States[Sp - 2]);
+            State = ParserDriverTables::Goto(GotoCells, R, States[Sp - 2]);
             States[Sp - 1] = static_cast<int16_t>(State);
             continue;
         }
@@ -247,7 +262,7 @@ ASTNode* YaccParser::Parse(int Goal)
         // made, its position; an empty rule pushes an entry of its own.
         Sp -= Length;
         Depth = Sp;
-        State = D.Goto(R.Nonterminal, States[Sp - 1]);
+        State = ParserDriverTables::Goto(GotoCells, R, States[Sp - 1]);
         if (Length > 0)
         {
             First->Node = Node;

@@ -33,7 +33,7 @@ struct TAMParserTables
     int PactNinf;
     int TableNinf;
     int MaxUserToken;
-    int NumRules;
+    int NumRules;             // rules are numbered from 1, the generator's accepting rule first
 };
 
 const TAMParserTables& TAMGetParserTables();
@@ -84,6 +84,11 @@ private:
     void RunGrammarAction(int Rule, TAMParserValue* Top, TAMParserValue& Result);
 
     // ---- Helpers of the grammar actions ----
+    // The node of a symbol ($n in the actions): made now when the scanner left it to be made on demand.
+    static ASTNode* SymbolNode(TAMParserValue& Symbol)
+    {
+        return Symbol.Node != nullptr or Symbol.PendingToken == 0 ? Symbol.Node : LexScanner::MakePendingNode(Symbol);
+    }
     // Raises the error of an error alternative at the offending token.
     [[noreturn]] void RaiseSyntaxError(long Code, const char* Argument = nullptr);
     // Stores the nodes in Parent's child slots 0, 1, ... (a null entry leaves its slot empty) and returns Parent.

@@ -85,13 +85,19 @@ TEST(ParserDriverTables, AgreeWithTheGeneratorsTablesPastTheKeepingStates)
     // The grammar's unit rules make shortcuts on many shifts (of every name and punctuation mark).
     EXPECT_GT(Shortcuts, 50);
 
-    const int Nonterminals = static_cast<int>(D.GotoBase.size());
-    for (int Nt = 0; Nt < Nonterminals; ++Nt)
+    // Every goto, by the nonterminal and by a rule of it.
+    for (int Rule = 1; Rule < static_cast<int>(D.Rules.size()); ++Rule)
+    {
+        const int Nt = T.R1[Rule] - T.NumTokens;
+        ASSERT_EQ(D.Rules[Rule].Nonterminal, Nt);
         for (int S = 0; S < T.NumStates; ++S)
         {
             int Steps;
             const int Expected = G.PastKeeping(G.Goto(Nt, S), S, Steps);
             ASSERT_EQ(D.Goto(Nt, S), Expected) << "goto on nonterminal " << Nt << " from state " << S;
+            ASSERT_EQ(ParserDriverTables::Goto(D.GotoCells.data(), D.Rules[Rule], S), Expected)
+                << "goto after rule " << Rule << " from state " << S;
             EXPECT_LT(D.States[Expected].KeptBy, 0);
         }
+    }
 }
