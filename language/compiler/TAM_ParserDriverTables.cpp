@@ -88,13 +88,13 @@ ParserDriverTables::ParserDriverTables(const TAMParserTables& T)
 
     // Goto cells: what a goto leads to depends only on the cell, the state it leads to and the state it starts
     // from (its Check).
-    GotoCells.assign(GotoHigh - GotoLow + 1, Cell{-1, 0});
+    GotoCells.assign(GotoHigh - GotoLow + 1, Cell{-1, 0, 0, 0});
     for (int N = 0; N <= T.Last; ++N)
     {
         int Value = T.Table[N];
         if (T.Check[N] >= 0 and T.Check[N] < T.NumStates and Value > 0 and Value < T.NumStates)
             Value = PastKeepingStates(Value, T.Check[N]);
-        GotoCells[N - GotoLow] = Cell{T.Check[N], static_cast<int16_t>(Value)};
+        GotoCells[N - GotoLow] = Cell{T.Check[N], static_cast<int16_t>(Value), 0, 0};
     }
     GotoBase.resize(Nonterminals);
     DefaultGoto.resize(Nonterminals);
@@ -108,15 +108,17 @@ ParserDriverTables::ParserDriverTables(const TAMParserTables& T)
         // state, after the packed ones.
         GotoBase[Nt] = static_cast<int32_t>(GotoCells.size());
         for (int S = 0; S < T.NumStates; ++S)
-            GotoCells.push_back(Cell{static_cast<int16_t>(S), static_cast<int16_t>(PastKeepingStates(RawGoto(Nt, S), S))});
+            GotoCells.push_back(
+                Cell{static_cast<int16_t>(S), static_cast<int16_t>(PastKeepingStates(RawGoto(Nt, S), S)), 0, 0});
     }
 
     // Action cells: where a shift leads past keeping states depends on the state it starts from, and states with
     // the same actions share a row. The row stays shared by the states that agree with the first state on it;
     // any other state gets a row of its own, packed after the generator's rows.
-    ActionCells.assign(ActionHigh - ActionLow + 1, Cell{-1, 0});
+    ActionCells.assign(ActionHigh - ActionLow + 1, Cell{-1, 0, 0, 0});
     for (int N = 0; N <= T.Last; ++N)
-        ActionCells[N - ActionLow] = Cell{T.Check[N], static_cast<int16_t>(T.Table[N] == T.TableNinf ? 0 : T.Table[N])};
+        ActionCells[N - ActionLow] =
+            Cell{T.Check[N], static_cast<int16_t>(T.Table[N] == T.TableNinf ? 0 : T.Table[N]), 0, 0};
     const int SharedCells = static_cast<int>(ActionCells.size());
     std::vector<bool> BaseTaken(SharedCells);
     for (int S = 0; S < T.NumStates; ++S)
@@ -145,7 +147,7 @@ ParserDriverTables::ParserDriverTables(const TAMParserTables& T)
                 Value = Target == Raw ? Target : Target | KeepsShiftedSymbol;
                 Agrees = Agrees and (Folder[Base] < 0 or Value == C.Value);
             }
-            Row.push_back(Cell{static_cast<int16_t>(Symbol), static_cast<int16_t>(Value)});
+            Row.push_back(Cell{static_cast<int16_t>(Symbol), static_cast<int16_t>(Value), 0, 0});
         }
         if (Folder[Base] < 0)
         {
@@ -162,7 +164,7 @@ ParserDriverTables::ParserDriverTables(const TAMParserTables& T)
         {
             if (ActionCells.size() < static_cast<std::size_t>(Own + T.NumTokens))
             {
-                ActionCells.resize(Own + T.NumTokens, Cell{-1, 0});
+                ActionCells.resize(Own + T.NumTokens, Cell{-1, 0, 0, 0});
                 BaseTaken.resize(ActionCells.size());
             }
             if (BaseTaken[Own])
@@ -175,11 +177,24 @@ ParserDriverTables::ParserDriverTables(const TAMParserTables& T)
         BaseTaken[Own] = true;
         States[S].ActionBase = Own;
     }
+    static_assert(ShiftState >= 0x3fff);
+    HVAssert(T.NumStates <= ShiftState and ActionCells.size() <= 0x7fff);
+
+    // What each shift and goto leads to.
+    const auto Aim = [&](Cell& C, int Target) {
+        C.TargetBase = static_cast<int16_t>(States[Target].ActionBase);
+        C.TargetDefault = States[Target].DefaultReduction;
+    };
+    for (Cell& C : ActionCells)
+        if (C.Check >= 0 and C.Value > 0)
+            Aim(C, C.Value & ShiftState);
+    for (Cell& C : GotoCells)
+        if (C.Check >= 0 and C.Value > 0 and C.Value < T.NumStates)
+            Aim(C, C.Value);
     for (std::size_t R = 1; R < Rules.size(); ++R)
     {
         Rules[R].GotoBase = GotoBase[Rules[R].Nonterminal];
-        Rules[R].DefaultGoto = DefaultGoto[Rules[R].Nonterminal];
+        Rules[R].DefaultGoto = Cell{-1, DefaultGoto[Rules[R].Nonterminal], 0, 0};
+        Aim(Rules[R].DefaultGoto, Rules[R].DefaultGoto.Value);
     }
-    static_assert(ShiftState >= 0x3fff);
-    HVAssert(T.NumStates <= ShiftState);
 }

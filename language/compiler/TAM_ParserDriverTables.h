@@ -20,6 +20,10 @@ public:
     {
         int16_t Check;
         int16_t Value;
+        // For a shift or goto: the ActionBase and DefaultReduction of the state it leads to, so that the next
+        // step need not look up that state first.
+        int16_t TargetBase;
+        int16_t TargetDefault;
     };
 
     // An action cell's Value: a positive value shifts (to the state in ShiftState, and KeepsShiftedSymbol tells
@@ -42,7 +46,7 @@ public:
     struct Rule
     {
         int32_t GotoBase;      // the left-hand side's goto column (see GotoBase below)
-        int16_t DefaultGoto;   // and its default
+        Cell DefaultGoto;      // and its default, as a goto cell
         int16_t Length;        // of the right-hand side
         int16_t Nonterminal;   // the left-hand side, counted from the first nonterminal
         bool KeepsSymbol;      // one symbol and no action: the rule's value is that symbol's as it stands
@@ -68,10 +72,10 @@ public:
         const Cell& C = GotoCells[GotoBase[Nonterminal] + State];
         return C.Check == State ? C.Value : DefaultGoto[Nonterminal];
     }
-    // The same for the left-hand side of the rule, given its entry.
-    static int Goto(const Cell* GotoCells, const Rule& R, int State)
+    // The same for the left-hand side of the rule, given its entry: the goto cell that applies.
+    static const Cell& Goto(const Cell* GotoCells, const Rule& R, int State)
     {
         const Cell& C = GotoCells[R.GotoBase + State];
-        return C.Check == State ? C.Value : R.DefaultGoto;
+        return C.Check == State ? C : R.DefaultGoto;
     }
 };

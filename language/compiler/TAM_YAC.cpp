@@ -139,23 +139,23 @@ ASTNode* YaccParser::Parse(int Goal)
         DeleteStackNodes();
     });
     PushState(0, TAMParserValue());
-    // The depth and the state on top are kept in registers: each step's look-ups start from them at once.
-    // The members the clean-up reads are kept in step with every change.
+    // The depth, the state on top and what that state does are kept in registers: each step's look-ups start
+    // from them at once. The members the clean-up reads are kept in step with every change.
     int Sp = Depth;
     int State = 0;
+    int ActionBase = StateInfo[State].ActionBase;
+    int DefaultReduction = StateInfo[State].DefaultReduction;
+    const auto Enter = [&](const ParserDriverTables::Cell& Move) {
+        State = Move.Value & ParserDriverTables::ShiftState;
+        ActionBase = Move.TargetBase;
+        DefaultReduction = Move.TargetDefault;
+    };
     for (;;)
     {
-        const ParserDriverTables::State& Info = StateInfo[State];
-        if (const int Nonterminal = Info.KeptBy; Nonterminal >= 0)
-        {
-            KeepSymbol(Values[Sp - 1]);
-            State = D.Goto(Nonterminal, States[Sp - 2]);
-            States[Sp - 1] = static_cast<int16_t>(State);
-            continue;
-        }
         int Action;
-        if (Info.ActionBase < 0)
-            Action = -Info.DefaultReduction;
+        const ParserDriverTables::Cell* C = nullptr;
+        if (ActionBase < 0)
+            Action = -DefaultReduction;
         else
         {
             if (!HaveLookahead)
@@ -166,14 +166,14 @@ ASTNode* YaccParser::Parse(int Goal)
                 Symbol = TranslateToken(T, LookaheadToken);
                 HaveLookahead = true;
             }
-            const ParserDriverTables::Cell& C = ActionCells[Info.ActionBase + Symbol];
-            Action = C.Check == Symbol ? C.Value : -Info.DefaultReduction;
+            C = &ActionCells[ActionBase + Symbol];
+            Action = C->Check == Symbol ? C->Value : -DefaultReduction;
         }
         if (Action > 0)
         {
             if (Sp >= MaxStackDepth)
                 RaiseStackOverflow();
-            State = Action & ParserDriverTables::ShiftState;
+            Enter(*C);
             States[Sp] = static_cast<int16_t>(State);
             // Member by member: the scanner has just stored them so, and a wider load of several would wait for
             // the stores to land.
@@ -214,6 +214,15 @@ ASTNode* YaccParser::Parse(int Goal)
             }
             Sp = Depth;
             State = States[Sp - 1];
+            // The error token's state is entered as the generator's tables have it.
+            for (int Nonterminal; (Nonterminal = StateInfo[State].KeptBy) >= 0;)
+            {
+                KeepSymbol(Values[Sp - 1]);
+                State = D.Goto(Nonterminal, States[Sp - 2]);
+                States[Sp - 1] = static_cast<int16_t>(State);
+            }
+            ActionBase = StateInfo[State].ActionBase;
+            DefaultReduction = StateInfo[State].DefaultReduction;
             continue;
         }
 
@@ -222,7 +231,7 @@ ASTNode* YaccParser::Parse(int Goal)
         if (R.KeepsSymbol)
         {
             KeepSymbol(Values[Sp - 1]);
-            State = ParserDriverTables::Goto(GotoCells, R, States[Sp - 2]);
+            Enter(ParserDriverTables::Goto(GotoCells, R, States[Sp - 2]));
             States[Sp - 1] = static_cast<int16_t>(State);
             continue;
         }
@@ -262,7 +271,7 @@ ASTNode* YaccParser::Parse(int Goal)
         // made, its position; an empty rule pushes an entry of its own.
         Sp -= Length;
         Depth = Sp;
-        State = ParserDriverTables::Goto(GotoCells, R, States[Sp - 1]);
+        Enter(ParserDriverTables::Goto(GotoCells, R, States[Sp - 1]));
         if (Length > 0)
         {
             First->Node = Node;

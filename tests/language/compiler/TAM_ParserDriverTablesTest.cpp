@@ -1,5 +1,6 @@
 // The driver's form of the parse tables against the generator's own: every action and goto the same, except that
-// a shift or goto goes on past the states that reduce by a rule keeping its one symbol whatever the lookahead.
+// a shift or goto goes on past the states that reduce by a rule keeping its one symbol whatever the lookahead, and
+// carries what the state it leads to does.
 #include "language/compiler/TAM_ParserDriverTables.h"
 #include "language/compiler/TAM_YAC.h"
 
@@ -77,8 +78,11 @@ TEST(ParserDriverTables, AgreeWithTheGeneratorsTablesPastTheKeepingStates)
             }
             int Steps;
             ASSERT_GT(C.Value, 0);
-            EXPECT_EQ(C.Value & ParserDriverTables::ShiftState, G.PastKeeping(Expected, S, Steps));
+            const int Target = C.Value & ParserDriverTables::ShiftState;
+            EXPECT_EQ(Target, G.PastKeeping(Expected, S, Steps));
             EXPECT_EQ((C.Value & ParserDriverTables::KeepsShiftedSymbol) != 0, Steps > 0);
+            EXPECT_EQ(C.TargetBase, D.States[Target].ActionBase);
+            EXPECT_EQ(C.TargetDefault, D.States[Target].DefaultReduction);
             Shortcuts += Steps > 0;
         }
     }
@@ -95,8 +99,10 @@ TEST(ParserDriverTables, AgreeWithTheGeneratorsTablesPastTheKeepingStates)
             int Steps;
             const int Expected = G.PastKeeping(G.Goto(Nt, S), S, Steps);
             ASSERT_EQ(D.Goto(Nt, S), Expected) << "goto on nonterminal " << Nt << " from state " << S;
-            ASSERT_EQ(ParserDriverTables::Goto(D.GotoCells.data(), D.Rules[Rule], S), Expected)
-                << "goto after rule " << Rule << " from state " << S;
+            const ParserDriverTables::Cell& Move = ParserDriverTables::Goto(D.GotoCells.data(), D.Rules[Rule], S);
+            ASSERT_EQ(Move.Value, Expected) << "goto after rule " << Rule << " from state " << S;
+            EXPECT_EQ(Move.TargetBase, D.States[Expected].ActionBase);
+            EXPECT_EQ(Move.TargetDefault, D.States[Expected].DefaultReduction);
             EXPECT_LT(D.States[Expected].KeptBy, 0);
         }
     }
