@@ -169,7 +169,8 @@ ParserDriverTables::ParserDriverTables(const TAMParserTables& T)
             }
             if (BaseTaken[Own])
                 continue;
-            if (std::all_of(Row.begin(), Row.end(), [&](const Cell& C) { return ActionCells[Own + C.Check].Check < 0; }))
+            const auto Free = [&](const Cell& C) { return ActionCells[Own + C.Check].Check < 0; };
+            if (std::all_of(Row.begin(), Row.end(), Free))
                 break;
         }
         for (const Cell& C : Row)
