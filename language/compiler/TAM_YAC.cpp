@@ -29,6 +29,15 @@ constexpr int UndefinedSymbol = 2;
 const int GoalMarkers[] = {tokGoalLanguageUnit, tokGoalDeclaration,  tokGoalProgramList, tokGoalUnitsDatabase,
                            tokGoalUnitExpression, tokGoalExpression, tokGoalStatement,   tokGoalUnitTest};
 
+// The members of a token value, which a shift copies one by one.
+struct TokenValueMembers
+{
+    ASTNode* Node;
+    int SourceStart, SourceEnd, PendingToken, Line, Column;
+    bool SpanGiven;
+};
+static_assert(sizeof(TAMParserValue) == sizeof(TokenValueMembers), "a shift copies every member of the token value");
+
 int TranslateToken(const TAMParserTables& T, int Token)
 {
     return Token >= 0 and Token <= T.MaxUserToken ? T.Translate[Token] : UndefinedSymbol;
@@ -177,10 +186,14 @@ ASTNode* YaccParser::Parse(int Goal)
             States[Sp] = static_cast<int16_t>(State);
             // Member by member: the scanner has just stored them so, and a wider load of several would wait for
             // the stores to land.
-            TAMParserValue* const Entry = new (&Values[Sp])
-                TAMParserValue{TokenValue.Node,         TokenValue.SourceStart, TokenValue.SourceEnd,
-                               TokenValue.PendingToken, TokenValue.Line,        TokenValue.Column,
-                               TokenValue.SpanGiven};
+            TAMParserValue* const Entry = new (&Values[Sp]) TAMParserValue;
+            Entry->Node = TokenValue.Node;
+            Entry->SourceStart = TokenValue.SourceStart;
+            Entry->SourceEnd = TokenValue.SourceEnd;
+            Entry->PendingToken = TokenValue.PendingToken;
+            Entry->Line = TokenValue.Line;
+            Entry->Column = TokenValue.Column;
+            Entry->SpanGiven = TokenValue.SpanGiven;
             if (Action & ParserDriverTables::KeepsShiftedSymbol)
                 KeepSymbol(*Entry);
             Depth = ++Sp;
@@ -214,7 +227,8 @@ ASTNode* YaccParser::Parse(int Goal)
             }
             Sp = Depth;
             State = States[Sp - 1];
-            // The error token's state is entered as the generator's tables have it.
+            // The error token's shift comes from the generator's tables: it may lead to a state the shortcuts
+            // would have gone past.
             for (int Nonterminal; (Nonterminal = StateInfo[State].KeptBy) >= 0;)
             {
                 KeepSymbol(Values[Sp - 1]);
