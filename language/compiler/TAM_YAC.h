@@ -92,7 +92,7 @@ private:
     // Raises the error of an error alternative at the offending token.
     [[noreturn]] void RaiseSyntaxError(long Code, const char* Argument = nullptr);
     // Stores the nodes in Parent's child slots 0, 1, ... (a null entry leaves its slot empty) and returns Parent.
-    static ASTNode* Adopt(ASTNode* Parent, std::initializer_list<ASTNode*> Nodes)
+    [[gnu::always_inline]] static ASTNode* Adopt(ASTNode* Parent, std::initializer_list<ASTNode*> Nodes)
     {
         int Index = 0;
         for (ASTNode* Node : Nodes)
