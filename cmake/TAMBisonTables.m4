@@ -12,7 +12,7 @@ m4_include(b4_skeletonsdir/[c.m4])
 b4_locations_if([])
 
 m4_define([b4_lhs_value], [(yyval.Node)])
-m4_define([b4_rhs_value], [(LexScanner::MakePendingNode(yyvsp@{b4_subtract([$2], [$1])@}))])
+m4_define([b4_rhs_value], [(SymbolNode(yyvsp@{b4_subtract([$2], [$1])@}))])
 m4_define([b4_lhs_location], [(yyval)])
 m4_define([b4_rhs_location], [(yyvsp@{b4_subtract([$2], [$1])@})])
 

@@ -52,20 +52,6 @@ ASTNode** ASTChildSlots::NewBlock(int N)
     return Block;
 }
 
-namespace
-{
-// The type every node starts with, reached without a call.
-const TAMType& InitialType()
-{
-    static const TAMType& Void = VoidTAMType;
-    return Void;
-}
-}
-
-ASTNode::ASTNode(int NumChildren) : Type(InitialType()), Children(NumChildren) {}
-
-ASTNode::~ASTNode() = default;
-
 void ASTNode::DumpTree(HVTextStreamFormatter& F, const HVString& LinePrefix, const HVString& ChildPrefix) const
 {
     // Depth first with a stack of its own: trees of any depth are dumped.
@@ -87,7 +73,7 @@ void ASTNode::DumpTree(HVTextStreamFormatter& F, const HVString& LinePrefix, con
             continue;
         }
         Current.Node->PrintName(F);
-        F << " :" << Current.Node->Type.GetName() << '\n';
+        F << " :" << Current.Node->GetType().GetName() << '\n';
         const int N = Current.Node->Children.GetLength();
         for (int i = N - 1; i >= 0; --i)
         {
@@ -210,7 +196,7 @@ void ASTNode::MaskSourceText(HVStringStencil& Stencil, unsigned Flags)
 
 // ---- InternalASTNode ------------------------------------------------------------------------------------------
 
-InternalASTNode::~InternalASTNode()
+void InternalASTNode::DeleteSubtrees()
 {
     // Every node below waits here with its children detached, so that deleting it never descends further. The
     // children of a node are taken from the last, so the subtrees go in index order. The usual tree needs no more
@@ -220,14 +206,14 @@ InternalASTNode::~InternalASTNode()
     std::vector<ASTNode*> Further;
     const auto DetachChildren = [&](ASTNode& Node) {
         ASTChildSlots& Slots = Node.Children;
-        for (int i = Slots.GetLength() - 1; i >= 0; --i)
-            if (ASTNode* Child = Slots[i])
+        for (ASTNode** Slot = Slots.end(); Slot != Slots.begin();)
+            if (ASTNode* Child = *--Slot)
             {
                 if (NumNearby < static_cast<int>(sizeof(Nearby) / sizeof(Nearby[0])))
                     Nearby[NumNearby++] = Child;
                 else
                     Further.push_back(Child);
-                Slots[i] = nullptr;
+                *Slot = nullptr;
             }
     };
     DetachChildren(*this);

@@ -10,6 +10,7 @@
 #include "lib/core/HV_String.h"
 
 #include <functional>
+#include <new>
 
 class ASTNode;
 class HVStringStencil;
@@ -82,6 +83,9 @@ public:
         return Slots[Index];
     }
     int GetLength() const { return N; }
+    // The slots unchecked, for the walks that visit them all.
+    ASTNode** begin() { return Slots; }
+    ASTNode** end() { return Slots + N; }
     // Keeps the first min(N, NewN) slots; new slots are empty.
     void Resize(int NewN);
 
@@ -96,14 +100,52 @@ private:
     ASTNode* Inline[InlineSlots];
 };
 
+// The type of a node: void until the node's construct is typed. A node that keeps the void type, as every node
+// does until its tree is compiled, holds no reference to a type class, so that it is made and deleted without
+// touching one.
+class ASTNodeType
+{
+public:
+    ASTNodeType() = default;
+    ~ASTNodeType()
+    {
+        if (Set)
+            Held().~TAMType();
+    }
+    ASTNodeType(const ASTNodeType&) = delete;
+    ASTNodeType& operator=(const ASTNodeType&) = delete;
+
+    ASTNodeType& operator=(const TAMType& Type)
+    {
+        if (Set)
+            Held() = Type;
+        else
+        {
+            new (Storage) TAMType(Type);
+            Set = true;
+        }
+        return *this;
+    }
+    const TAMType& Get() const { return Set ? Held() : VoidTAMType; }
+    operator const TAMType&() const { return Get(); }
+    bool operator==(const TAMType& Other) const { return Get() == Other; }
+
+private:
+    TAMType& Held() { return *std::launder(reinterpret_cast<TAMType*>(Storage)); }
+    const TAMType& Held() const { return *std::launder(reinterpret_cast<const TAMType*>(Storage)); }
+
+    alignas(TAMType) unsigned char Storage[sizeof(TAMType)];
+    bool Set = false;
+};
+
 class ASTNode
 {
 public:
-    explicit ASTNode(int NumChildren = 0);
+    explicit ASTNode(int NumChildren = 0) : Children(NumChildren) {}
     ASTNode(const ASTNode&) = delete;
     ASTNode& operator=(const ASTNode&) = delete;
     // Deletes the subtree below the node without recursion, so that a tree of any depth can go.
-    virtual ~ASTNode();
+    virtual ~ASTNode() = default;
 
     // A node made while a parse runs lives in the parse's arena (TAM_ASTNodeArena.h).
     static void* operator new(std::size_t Size) { return ASTNodeArena::AllocateNode(Size); }
@@ -152,7 +194,7 @@ public:
         SourceStart = Start;
         SourceEnd = End;
     }
-    const TAMType& GetType() const { return Type; }
+    const TAMType& GetType() const { return Type.Get(); }
     void SetType(const TAMType& aType) { Type = aType; }
 
     // Grows the child slots; asserts "NumChildren >= OrigNumChildren". New slots are empty.
@@ -183,7 +225,7 @@ protected:
     int Column = 0;
     int SourceStart = 0;
     int SourceEnd = 0;
-    TAMType Type;
+    ASTNodeType Type;
     ASTChildSlots Children;
 
     // Deletes the subtrees below other nodes.
@@ -203,7 +245,16 @@ class InternalASTNode : public ASTNode
 public:
     explicit InternalASTNode(int NumChildren) : ASTNode(NumChildren) {}
     // Deletes every child that is present, in index order.
-    ~InternalASTNode() override;
+    ~InternalASTNode() override
+    {
+        // A node that the deletion of a tree reaches has no children left by then.
+        for (ASTNode* Child : Children)
+            if (Child != nullptr)
+            {
+                DeleteSubtrees();
+                return;
+            }
+    }
 
     int GetKind() const override { return akInternal; }
     void PrintName(HVTextStreamFormatter& F) const override;
@@ -249,6 +300,9 @@ public:
     // type; the object of a member call (the top of EXENodeStack) becomes the last parameter. Returns the number
     // of parameter nodes left on the stack.
     int GenerateArguments(TAMCompileContext& Context, const TAMType& MemberType, const SubroutineIdInfo& SubIdInfo);
+
+private:
+    void DeleteSubtrees();
 };
 
 // The fixed-arity bases differ only in the number of child slots they create.

@@ -179,7 +179,7 @@ void MultASTNode::GenerateCode(TAMCompileContext& Context)
     if (TypeOf(*this, 0).IsFloatType() or TypeOf(*this, 1).IsFloatType())
         PromoteIntegerOperands();
     Type = ComputeUnitType([this] { return TypeOf(*this, 0).GetProductType(TypeOf(*this, 1)); });
-    if (Type.IsIntegerType())
+    if (GetType().IsIntegerType())
         EXENodeStack.Push(new IntegerMultEXENode);
     else
         EXENodeStack.Push(new FloatMultEXENode);

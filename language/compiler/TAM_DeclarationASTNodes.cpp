@@ -306,10 +306,10 @@ void ConstASTNode::GenerateCode(TAMCompileContext& Context)
     // every use calls it with room for the result in the caller's frame.
     auto Info = MakePendingInfo<SubroutineIdInfo>(decConst);
     Info->SetTAMType(Type);
-    const TAMGenericPointer Result = Symbols.AllocateParameterStorage(Type.GetSize());
-    Type.GenerateLoadAddress(TAMGenericPointer::MakeFrameRelative(Result.GetOffset(), 0));
+    const TAMGenericPointer Result = Symbols.AllocateParameterStorage(GetType().GetSize());
+    GetType().GenerateLoadAddress(TAMGenericPointer::MakeFrameRelative(Result.GetOffset(), 0));
     EXENodeStack.SwapTopTwo();
-    Type.GenerateAssign();
+    GetType().GenerateAssign();
     Symbols.LeaveScope();
     Info->SetNestLevel(Symbols.GetBPNestLevel());
     Symbols.LeaveScope();
@@ -442,7 +442,7 @@ void ClassMemberASTNode::ApplyToClass(TAMCompileContext& Context, const HVString
     IdInfo->SetTAMType(Type);
     if (InheritedIdInfo and !(InheritedIdInfo->GetTAMType() == Type))
         TAMRaiseCompilerError(68, NameNode->GetLine(), NameNode->GetColumn(),
-                              InheritedIdInfo->GetTAMType().GetName(), Type.GetName(), MemberName);
+                              InheritedIdInfo->GetTAMType().GetName(), GetType().GetName(), MemberName);
 
     std::vector<TAMType> Parameters;
     if (GetChild(1))

@@ -23,8 +23,8 @@ void NewASTNode::GenerateCode(TAMCompileContext& Context)
 {
     ASTNode* ClassName = GetChild(0);
     Type = ClassName->EvaluateType(Context);
-    if (!Type.IsClassType())
-        TAMRaiseCompilerError(74, ClassName->GetLine(), ClassName->GetColumn(), Type.GetName());
+    if (!GetType().IsClassType())
+        TAMRaiseCompilerError(74, ClassName->GetLine(), ClassName->GetColumn(), GetType().GetName());
     EXENodeStack.Push(new NewTAMObjectInstanceEXENode(Type));
     ReserveResultSpace(Context, Type);
 }

@@ -109,7 +109,7 @@ void UnitOpASTNode::GenerateCode(TAMCompileContext& Context)
     // The unit operator asks for the conversion: a plain number takes the unit, and a value in another unit of
     // the same dimension is rescaled.
     if (!ValueType.GenerateConversion(Type, 1))
-        TAMRaiseCompilerError(47, GetLine(), GetColumn(), ValueType.GetName(), Type.GetName());
+        TAMRaiseCompilerError(47, GetLine(), GetColumn(), ValueType.GetName(), GetType().GetName());
 }
 
 UnitNameASTNode::UnitNameASTNode(const HVString& aName) : Name(aName) {}

@@ -1,6 +1,7 @@
 #include "language/compiler/TAM_YAC.h"
 
 #include "language/compiler/TAM_ExpressionASTNodes.h"
+#include "language/compiler/TAM_ParserDriverTables.h"
 #include "language/compiler/TAM_StatementASTNodes.h"
 #include "language/compiler/TAM_YACTokens.h"
 #include "language/runtime/TAM_CompilerErrorException.h"
@@ -8,13 +9,15 @@
 #include "lib/core/HV_ScopeGuard.h"
 #include "lib/core/HV_StringSubroutines.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <new>
 #include <type_traits>
 #include <typeinfo>
-#include <vector>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace
 {
@@ -26,19 +29,37 @@ constexpr int UndefinedSymbol = 2;
 const int GoalMarkers[] = {tokGoalLanguageUnit, tokGoalDeclaration,  tokGoalProgramList, tokGoalUnitsDatabase,
                            tokGoalUnitExpression, tokGoalExpression, tokGoalStatement,   tokGoalUnitTest};
 
+// The members of a token value, which a shift copies one by one.
+struct TokenValueMembers
+{
+    ASTNode* Node;
+    int SourceStart, SourceEnd, PendingToken, Line, Column;
+    bool SpanGiven;
+};
+static_assert(sizeof(TAMParserValue) == sizeof(TokenValueMembers), "a shift copies every member of the token value");
+
 int TranslateToken(const TAMParserTables& T, int Token)
 {
     return Token >= 0 and Token <= T.MaxUserToken ? T.Translate[Token] : UndefinedSymbol;
 }
 
-// Whether the text holds a carriage return, looked for eight characters at a time.
+// Whether the text holds a carriage return, looked for sixteen or eight characters at a time.
 bool ContainsCarriageReturn(const HVString& Text)
 {
     const char* Chars = Text.GetChars();
     const int Length = Text.GetLength();
+    int i = 0;
+#ifdef __SSE2__
+    const __m128i CarriageReturns = _mm_set1_epi8('\r');
+    for (; i + 16 <= Length; i += 16)
+    {
+        const __m128i Block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Chars + i));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(Block, CarriageReturns)) != 0)
+            return true;
+    }
+#endif
     constexpr uint64_t Ones = 0x0101010101010101u;
     constexpr uint64_t Highs = 0x8080808080808080u;
-    int i = 0;
     for (; i + 8 <= Length; i += 8)
     {
         uint64_t Word;
@@ -61,93 +82,6 @@ YaccParser::YaccParser(const HVString& aSource)
 }
 
 YaccParser::~YaccParser() { DeleteStackNodes(); }
-
-const YaccParser::DriverTables& YaccParser::GetDriverTables()
-{
-    static const DriverTables Tables = [] {
-        const TAMParserTables& T = TAMGetParserTables();
-        DriverTables D;
-        // The grammar's first rule (rule 1 is the generator's own accepting rule) belongs to the start symbol.
-        const int StartSymbol = T.R1[2];
-        D.Rules.resize(T.NumRules + 2);
-        for (int Rule = 1; Rule < static_cast<int>(D.Rules.size()); ++Rule)
-        {
-            DriverTables::Rule& R = D.Rules[Rule];
-            R.Nonterminal = static_cast<int16_t>(T.R1[Rule] - T.NumTokens);
-            R.Length = T.R2[Rule];
-            R.KeepsSymbol =
-                R.Length == 1 and !std::binary_search(T.ActionRules, T.ActionRules + T.NumActionRules, Rule);
-            R.IsStart = T.R1[Rule] == StartSymbol;
-        }
-
-        std::vector<int16_t> DefaultReductions(T.NumStates);
-        std::vector<int> Counts(T.NumRules + 2);
-        for (int S = 0; S < T.NumStates; ++S)
-        {
-            int Default = T.DefAct[S];
-            if (Default == 0 and T.Pact[S] != T.PactNinf)
-            {
-                // Bison gives no default reduction to a state that can shift the error token; yacc does, and the
-                // language's syntax errors are reported where yacc reports them.
-                std::fill(Counts.begin(), Counts.end(), 0);
-                for (int Symbol = 0; Symbol < T.NumTokens; ++Symbol)
-                {
-                    const int N = T.Pact[S] + Symbol;
-                    if (N < 0 or N > T.Last or T.Check[N] != Symbol)
-                        continue;
-                    const int Action = T.Table[N];
-                    if (Action < 0 and Action != T.TableNinf)
-                        ++Counts[-Action];
-                }
-                for (int Rule = 1; Rule < static_cast<int>(Counts.size()); ++Rule)
-                    if (Counts[Rule] > Counts[Default])
-                        Default = Rule;
-            }
-            DefaultReductions[S] = static_cast<int16_t>(Default);
-        }
-
-        // The padded cells: from the lowest index a row or column starts at to the highest it reaches.
-        int Low = 0, High = T.Last;
-        for (int S = 0; S < T.NumStates; ++S)
-            if (T.Pact[S] != T.PactNinf)
-            {
-                Low = std::min(Low, static_cast<int>(T.Pact[S]));
-                High = std::max(High, T.Pact[S] + T.NumTokens - 1);
-            }
-        int Nonterminals = 0;
-        for (int Rule = 1; Rule < static_cast<int>(D.Rules.size()); ++Rule)
-            Nonterminals = std::max(Nonterminals, D.Rules[Rule].Nonterminal + 1);
-        for (int Nt = 0; Nt < Nonterminals; ++Nt)
-        {
-            Low = std::min(Low, static_cast<int>(T.PGoto[Nt]));
-            High = std::max(High, T.PGoto[Nt] + T.NumStates - 1);
-        }
-        const int Offset = -Low;
-        D.Cells.assign(High - Low + 1, DriverTables::Cell{-1, 0});
-        for (int N = 0; N <= T.Last; ++N)
-            D.Cells[N + Offset] = DriverTables::Cell{T.Check[N], T.Table[N]};
-        D.GotoBase.resize(Nonterminals);
-        D.DefaultGoto.resize(Nonterminals);
-        for (int Nt = 0; Nt < Nonterminals; ++Nt)
-        {
-            D.GotoBase[Nt] = T.PGoto[Nt] + Offset;
-            D.DefaultGoto[Nt] = T.DefGoto[Nt];
-        }
-        D.States.resize(T.NumStates);
-        for (int S = 0; S < T.NumStates; ++S)
-        {
-            DriverTables::State& State = D.States[S];
-            State.ActionBase = T.Pact[S] == T.PactNinf ? -1 : T.Pact[S] + Offset;
-            State.DefaultReduction = DefaultReductions[S];
-            const int Rule = DefaultReductions[S];
-            State.KeptBy = T.Pact[S] == T.PactNinf and Rule != 0 and D.Rules[Rule].KeepsSymbol
-                               ? D.Rules[Rule].Nonterminal
-                               : int16_t(-1);
-        }
-        return D;
-    }();
-    return Tables;
-}
 
 void YaccParser::RaiseStackOverflow()
 {
@@ -189,12 +123,14 @@ ASTNode* YaccParser::Parse(int Goal)
 {
     HVAssert(Goal >= pgLanguageUnit and Goal <= pgUnitTest);
     const TAMParserTables& T = TAMGetParserTables();
-    const DriverTables& D = GetDriverTables();
+    const ParserDriverTables& D = ParserDriverTables::Get();
     // Every node the parse makes, the tree's and those it drops, comes from here.
     const ASTNodeArena Arena;
-    const DriverTables::State* const StateInfo = D.States.data();
-    const DriverTables::Cell* const Cells = D.Cells.data();
-    const DriverTables::Rule* const Rules = D.Rules.data();
+    const ParserDriverTables::State* const StateInfo = D.States.data();
+    const ParserDriverTables::Cell* const ActionCells = D.ActionCells.data();
+    const ParserDriverTables::Rule* const Rules = D.Rules.data();
+    const ParserDriverTables::Cell* const GotoCells = D.GotoCells.data();
+    TAMParserValue* const Values = this->Values;
 
     // The lookahead's node and span are in the token value, where the scanner leaves them; the goal marker has
     // none. Symbol stays the last lookahead's after a shift: a state that reads no lookahead has the same action
@@ -212,23 +148,23 @@ ASTNode* YaccParser::Parse(int Goal)
         DeleteStackNodes();
     });
     PushState(0, TAMParserValue());
-    // The depth and the state on top are kept in registers: each step's look-ups start from them at once.
-    // The members the clean-up reads are kept in step with every change.
+    // The depth, the state on top and what that state does are kept in registers: each step's look-ups start
+    // from them at once. The members the clean-up reads are kept in step with every change.
     int Sp = Depth;
     int State = 0;
+    int ActionBase = StateInfo[State].ActionBase;
+    int DefaultReduction = StateInfo[State].DefaultReduction;
+    const auto Enter = [&](const ParserDriverTables::Cell& Move) {
+        State = Move.Value & ParserDriverTables::ShiftState;
+        ActionBase = Move.TargetBase;
+        DefaultReduction = Move.TargetDefault;
+    };
     for (;;)
     {
-        const DriverTables::State& Info = StateInfo[State];
-        if (const int Nonterminal = Info.KeptBy; Nonterminal >= 0)
-        {
-            KeepSymbol(Values[Sp - 1]);
-            State = D.Goto(Nonterminal, States[Sp - 2]);
-            States[Sp - 1] = static_cast<int16_t>(State);
-            continue;
-        }
         int Action;
-        if (Info.ActionBase < 0)
-            Action = -Info.DefaultReduction;
+        const ParserDriverTables::Cell* C = nullptr;
+        if (ActionBase < 0)
+            Action = -DefaultReduction;
         else
         {
             if (!HaveLookahead)
@@ -239,19 +175,27 @@ ASTNode* YaccParser::Parse(int Goal)
                 Symbol = TranslateToken(T, LookaheadToken);
                 HaveLookahead = true;
             }
-            const DriverTables::Cell& C = Cells[Info.ActionBase + Symbol];
-            if (C.Check != Symbol)
-                Action = -Info.DefaultReduction;
-            else
-                Action = C.Value == T.TableNinf ? 0 : C.Value;
+            C = &ActionCells[ActionBase + Symbol];
+            Action = C->Check == Symbol ? C->Value : -DefaultReduction;
         }
         if (Action > 0)
         {
             if (Sp >= MaxStackDepth)
                 RaiseStackOverflow();
-            State = Action;
+            Enter(*C);
             States[Sp] = static_cast<int16_t>(State);
-            new (&Values[Sp]) TAMParserValue(TokenValue);
+            // Member by member: the scanner has just stored them so, and a wider load of several would wait for
+            // the stores to land.
+            TAMParserValue* const Entry = new (&Values[Sp]) TAMParserValue;
+            Entry->Node = TokenValue.Node;
+            Entry->SourceStart = TokenValue.SourceStart;
+            Entry->SourceEnd = TokenValue.SourceEnd;
+            Entry->PendingToken = TokenValue.PendingToken;
+            Entry->Line = TokenValue.Line;
+            Entry->Column = TokenValue.Column;
+            Entry->SpanGiven = TokenValue.SpanGiven;
+            if (Action & ParserDriverTables::KeepsShiftedSymbol)
+                KeepSymbol(*Entry);
             Depth = ++Sp;
             HaveLookahead = false;
             continue;
@@ -283,15 +227,25 @@ ASTNode* YaccParser::Parse(int Goal)
             }
             Sp = Depth;
             State = States[Sp - 1];
+            // The error token's shift comes from the generator's tables: it may lead to a state the shortcuts
+            // would have gone past.
+            for (int Nonterminal; (Nonterminal = StateInfo[State].KeptBy) >= 0;)
+            {
+                KeepSymbol(Values[Sp - 1]);
+                State = D.Goto(Nonterminal, States[Sp - 2]);
+                States[Sp - 1] = static_cast<int16_t>(State);
+            }
+            ActionBase = StateInfo[State].ActionBase;
+            DefaultReduction = StateInfo[State].DefaultReduction;
             continue;
         }
 
         const int Rule = -Action;
-        const DriverTables::Rule& R = Rules[Rule];
+        const ParserDriverTables::Rule& R = Rules[Rule];
         if (R.KeepsSymbol)
         {
             KeepSymbol(Values[Sp - 1]);
-            State = D.Goto(R.Nonterminal, States[Sp - 2]);
+            Enter(ParserDriverTables::Goto(GotoCells, R, States[Sp - 2]));
             States[Sp - 1] = static_cast<int16_t>(State);
             continue;
         }
@@ -331,7 +285,7 @@ ASTNode* YaccParser::Parse(int Goal)
         // made, its position; an empty rule pushes an entry of its own.
         Sp -= Length;
         Depth = Sp;
-        State = D.Goto(R.Nonterminal, States[Sp - 1]);
+        Enter(ParserDriverTables::Goto(GotoCells, R, States[Sp - 1]));
         if (Length > 0)
         {
             First->Node = Node;
@@ -366,18 +320,6 @@ void YaccParser::RaiseSyntaxError(long Code, const char* Argument)
     TAMRaiseCompilerError(Code, Line, Column);
 }
 
-ASTNode* YaccParser::Adopt(ASTNode* Parent, std::initializer_list<ASTNode*> Nodes)
-{
-    int Index = 0;
-    for (ASTNode* Node : Nodes)
-    {
-        if (Node != nullptr)
-            Parent->SetChild(Index, Node);
-        ++Index;
-    }
-    return Parent;
-}
-
 ASTNode* YaccParser::NewAt(ASTNode* Node, const TAMParserValue& Symbol)
 {
     if (Symbol.Node != nullptr)
@@ -387,14 +329,6 @@ ASTNode* YaccParser::NewAt(ASTNode* Node, const TAMParserValue& Symbol)
     return Node;
 }
 
-void YaccParser::Discard(TAMParserValue& Symbol)
-{
-    DeleteNode(Symbol.Node);
-    Symbol.Node = nullptr;
-    Symbol.PendingToken = 0;
-}
-
-void YaccParser::DeleteNode(ASTNode* Node) { delete Node; }
 
 namespace
 {

@@ -5,14 +5,12 @@
 // survives.
 #pragma once
 
+#include "language/compiler/TAM_ASTNode.h"
 #include "language/compiler/TAM_LexScanner.h"
 #include "lib/core/HV_String.h"
 
 #include <cstdint>
 #include <initializer_list>
-#include <vector>
-
-class ASTNode;
 
 // The parse tables as the generator writes them (TAM_YACGrammar.cpp).
 struct TAMParserTables
@@ -35,7 +33,7 @@ struct TAMParserTables
     int PactNinf;
     int TableNinf;
     int MaxUserToken;
-    int NumRules;
+    int NumRules;             // rules are numbered from 1, the generator's accepting rule first
 };
 
 const TAMParserTables& TAMGetParserTables();
@@ -86,21 +84,41 @@ private:
     void RunGrammarAction(int Rule, TAMParserValue* Top, TAMParserValue& Result);
 
     // ---- Helpers of the grammar actions ----
+    // The node of a symbol ($n in the actions): made now when the scanner left it to be made on demand.
+    static ASTNode* SymbolNode(TAMParserValue& Symbol)
+    {
+        return Symbol.Node != nullptr or Symbol.PendingToken == 0 ? Symbol.Node : LexScanner::MakePendingNode(Symbol);
+    }
     // Raises the error of an error alternative at the offending token.
     [[noreturn]] void RaiseSyntaxError(long Code, const char* Argument = nullptr);
     // Stores the nodes in Parent's child slots 0, 1, ... (a null entry leaves its slot empty) and returns Parent.
-    static ASTNode* Adopt(ASTNode* Parent, std::initializer_list<ASTNode*> Nodes);
+    [[gnu::always_inline]] static ASTNode* Adopt(ASTNode* Parent, std::initializer_list<ASTNode*> Nodes)
+    {
+        int Index = 0;
+        for (ASTNode* Node : Nodes)
+        {
+            if (Node != nullptr)
+                Parent->SetChild(Index, Node);
+            ++Index;
+        }
+        return Parent;
+    }
     // Gives a node made in place of a symbol the line and column of the symbol's node, made or still pending.
     static ASTNode* NewAt(ASTNode* Node, const TAMParserValue& Symbol);
     // Drops symbols the tree does not keep: deletes their nodes, and forgets the nodes not made yet.
-    static void Discard(TAMParserValue& Symbol);
+    static void Discard(TAMParserValue& Symbol)
+    {
+        DeleteNode(Symbol.Node);
+        Symbol.Node = nullptr;
+        Symbol.PendingToken = 0;
+    }
     template <class... Symbols>
     static void Discard(TAMParserValue& First, Symbols&... Rest)
     {
         Discard(First);
         Discard(Rest...);
     }
-    static void DeleteNode(ASTNode* Node);
+    static void DeleteNode(ASTNode* Node) { delete Node; }
     // Error 69 at the end name when the name repeated after the closing keywords differs from the declared one.
     void CheckEndName(ASTNode* DeclaredName, ASTNode* EndName);
     // A call of Name with the argument list (or null), at the name's position.
@@ -109,49 +127,6 @@ private:
     static ASTNode* MakeCallOrAssignment(ASTNode* Designator, ASTNode* Assignment);
 
     // ---- The driver ----
-    // What the driver derives from the tables, once.
-    struct DriverTables
-    {
-        // The generator's packed Table and Check, padded so that every index a state's action row or a
-        // nonterminal's goto column can reach lies inside: a padding cell belongs to no row (Check -1), which
-        // means "the default", as an index beyond the packed table does for the generator's own driver.
-        struct Cell
-        {
-            int16_t Check;
-            int16_t Value;
-        };
-        std::vector<Cell> Cells;
-        struct State
-        {
-            int32_t ActionBase;        // where the state's row starts in Cells; -1: the default action only
-            int16_t DefaultReduction;  // the rule reduced when the lookahead has no action of its own, as yacc
-                                       // chooses it: the state's most frequent reduction, also in states that
-                                       // can shift the error token
-            int16_t KeptBy;            // when the state reduces, whatever the lookahead, by a rule that keeps
-                                       // its one symbol, that rule's left-hand side (counted from the first
-                                       // nonterminal); else -1
-        };
-        std::vector<State> States;
-        // Per nonterminal: where its goto column starts in Cells, and the state it goes to by default.
-        std::vector<int32_t> GotoBase;
-        std::vector<int16_t> DefaultGoto;
-        struct Rule
-        {
-            int16_t Nonterminal;   // the left-hand side, counted from the first nonterminal
-            int16_t Length;        // of the right-hand side
-            bool KeepsSymbol;      // one symbol and no action: the rule's value is that symbol's as it stands
-            bool IsStart;          // the start rule: its reduction ends the parse
-        };
-        std::vector<Rule> Rules;
-
-        // The state reached from State by the nonterminal.
-        int Goto(int Nonterminal, int State) const
-        {
-            const Cell& C = Cells[GotoBase[Nonterminal] + State];
-            return C.Check == State ? C.Value : DefaultGoto[Nonterminal];
-        }
-    };
-    static const DriverTables& GetDriverTables();
     void PushState(int State, const TAMParserValue& Value);
     // Makes the symbol on top the value of a rule that keeps its one symbol.
     static void KeepSymbol(TAMParserValue& Symbol);
