@@ -146,4 +146,56 @@ TEST_F(MainMenuTest, TheNativeMenuFollowsTheTreeAtTheNextIdleStep)
     HVFFreeActionQueue();
 }
 
+TEST_F(MainMenuTest, AChangeWithinMenusRebuildsTheirPopupsAndOneOfTheBarANewBar)
+{
+    SKIP_WITHOUT_DISPLAY();
+    HVFRefreshMetrics();
+    HVFInitializeActionQueue();
+    TestApplication Application;
+    Application.CreateMainWindow();
+    Application.OpenMainWindow();
+    const HWND Window = Application.GetMainWindow()->GetWindowHandle();
+    Plugin.PerformStage(3);
+    Plugin.PerformStage(4);
+    const auto RunIdleSteps = [&] {
+        HVFBeginActionQueueCycle();
+        while (Application.PerformIdleStep())
+        {
+        }
+    };
+
+    // Items added to two menus of the bar: the bar stays, and both popups show the items and answer as before.
+    const HMENU Bar = GetMenu(Window);
+    const HMENU OldEdit = FindPopup(Bar, "&Edit");
+    Menu->InsertElement(std::make_unique<HVFStandardTextMenuElement>("&Open...", Functor0()), msFileFirst,
+                        HVFMenuElement::apFirstChild);
+    Menu->InsertElement(std::make_unique<HVFStandardTextMenuElement>("&Find...", Functor0()), msEditFirst,
+                        HVFMenuElement::apFirstChild);
+    RunIdleSteps();
+    EXPECT_EQ(GetMenu(Window), Bar);
+    EXPECT_FALSE(IsMenu(OldEdit));
+    EXPECT_EQ(DescribeMenu(Bar), "&File > | &Edit > | &Help >");
+    const HMENU File = FindPopup(Bar, "&File");
+    SendMessageA(Window, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(File), MAKELPARAM(0, FALSE));
+    EXPECT_EQ(DescribeMenu(File),
+              "&Open... | --- | Page Set&up... | Print Pre&view... [grey] | &Print... [grey] | --- | E&xit");
+    EXPECT_EQ(DescribeMenu(FindPopup(Bar, "&Edit")),
+              "&Find... | --- | Cu&t\tCtrl+X | &Copy\tCtrl+C | &Paste\tCtrl+V | &Select All\tCtrl+A | --- | &Delete");
+
+    // A menu that held nothing gains a place on the bar, and one emptied loses it: both take a new bar.
+    Menu->InsertElement(std::make_unique<HVFStandardTextMenuElement>("&Units...", Functor0()), msOptionsMenu,
+                        HVFMenuElement::apLastChild);
+    RunIdleSteps();
+    EXPECT_EQ(DescribeMenu(GetMenu(Window)), "&File > | &Edit > | &Options > | &Help >");
+    while (HVFMenuElement* Child = Menu->GetSection(msHelpTopics)->GetFirstChild())
+        delete Child;
+    RunIdleSteps();
+    EXPECT_EQ(DescribeMenu(GetMenu(Window)), "&File > | &Edit > | &Options >");
+
+    Application.GetMainWindow()->Destroy();
+    MSG Quit;
+    PeekMessageA(&Quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
+    HVFFreeActionQueue();
+}
+
 } // namespace
