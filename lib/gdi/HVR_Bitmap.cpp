@@ -71,13 +71,7 @@ HBITMAP LoadResourceBitmap(const HVString& ResourceName)
     HVLOW_WINGDI::GetObject(Loaded, sizeof(Description), &Description);
     if (Description.bmBitsPixel != 32 or Description.bmPlanes != 1 or Description.bmBits != nullptr)
         return Loaded;
-    BITMAPINFO Info{};
-    Info.bmiHeader.biSize = sizeof(Info.bmiHeader);
-    Info.bmiHeader.biWidth = Description.bmWidth;
-    Info.bmiHeader.biHeight = -Description.bmHeight;
-    Info.bmiHeader.biPlanes = 1;
-    Info.bmiHeader.biBitCount = 32;
-    Info.bmiHeader.biCompression = BI_RGB;
+    BITMAPINFO Info = HVRDescribe32BitDIB(Description.bmWidth, Description.bmHeight);
     void* Bits = nullptr;
     const HBITMAP Section = ::CreateDIBSection(nullptr, &Info, DIB_RGB_COLORS, &Bits, nullptr, 0);
     if (not Section)
@@ -97,6 +91,18 @@ HBITMAP LoadResourceBitmap(const HVString& ResourceName)
 }
 
 } // namespace
+
+BITMAPINFO HVRDescribe32BitDIB(int Width, int Height)
+{
+    BITMAPINFO Info{};
+    Info.bmiHeader.biSize = sizeof(Info.bmiHeader);
+    Info.bmiHeader.biWidth = Width;
+    Info.bmiHeader.biHeight = -Height;
+    Info.bmiHeader.biPlanes = 1;
+    Info.bmiHeader.biBitCount = 32;
+    Info.bmiHeader.biCompression = BI_RGB;
+    return Info;
+}
 
 // ---- Bodies --------------------------------------------------------------------------------------------------------
 

@@ -107,17 +107,36 @@ class TestApplication : public HVFApplication
 {
 };
 
-TEST_F(MainMenuTest, TheNativeMenuFollowsTheTreeAtTheNextIdleStep)
+// The application's main window with the menu attached and installed, as stages 3 and 4 leave them.
+class MainMenuWindowTest : public MainMenuTest
+{
+protected:
+    HWND OpenWindowWithMenu()
+    {
+        HVFRefreshMetrics();
+        HVFInitializeActionQueue();
+        Application.CreateMainWindow();
+        Application.OpenMainWindow();
+        Plugin.PerformStage(3);
+        Plugin.PerformStage(4);
+        return Application.GetMainWindow()->GetWindowHandle();
+    }
+
+    void RunIdleSteps()
+    {
+        HVFBeginActionQueueCycle();
+        while (Application.PerformIdleStep())
+        {
+        }
+    }
+
+    TestApplication Application;
+};
+
+TEST_F(MainMenuWindowTest, TheNativeMenuFollowsTheTreeAtTheNextIdleStep)
 {
     SKIP_WITHOUT_DISPLAY();
-    HVFRefreshMetrics();
-    HVFInitializeActionQueue();
-    TestApplication Application;
-    Application.CreateMainWindow();
-    Application.OpenMainWindow();
-    const HWND Window = Application.GetMainWindow()->GetWindowHandle();
-    Plugin.PerformStage(3);
-    Plugin.PerformStage(4);
+    const HWND Window = OpenWindowWithMenu();
     EXPECT_EQ(DescribeMenu(GetMenu(Window)), "&File > | &Edit > | &Help >");
 
     // Opening the File popup asks the main window's tree: Exit and Page Setup are answered there.
@@ -127,42 +146,23 @@ TEST_F(MainMenuTest, TheNativeMenuFollowsTheTreeAtTheNextIdleStep)
 
     Menu->InsertElement(Submenu("&Tools"), msMenuBarFirst, HVFMenuElement::apLastChild);
     EXPECT_EQ(DescribeMenu(GetMenu(Window)), "&File > | &Edit > | &Help >");
-    HVFBeginActionQueueCycle();
-    while (Application.PerformIdleStep())
-    {
-    }
+    RunIdleSteps();
     EXPECT_EQ(DescribeMenu(GetMenu(Window)), "&File > | &Edit > | &Tools > | &Help >");
 
     // Once the window is gone the refresh finds nothing to do.
     Application.GetMainWindow()->Destroy();
     EXPECT_EQ(Application.GetMainWindow(), nullptr);
     Menu->InsertElement(Submenu("&More"), msMenuBarFirst, HVFMenuElement::apLastChild);
-    HVFBeginActionQueueCycle();
-    while (Application.PerformIdleStep())
-    {
-    }
+    RunIdleSteps();
     MSG Quit;
     EXPECT_TRUE(PeekMessageA(&Quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
     HVFFreeActionQueue();
 }
 
-TEST_F(MainMenuTest, AChangeWithinMenusRebuildsTheirPopupsAndOneOfTheBarANewBar)
+TEST_F(MainMenuWindowTest, AChangeWithinMenusRebuildsTheirPopupsAndOneOfTheBarANewBar)
 {
     SKIP_WITHOUT_DISPLAY();
-    HVFRefreshMetrics();
-    HVFInitializeActionQueue();
-    TestApplication Application;
-    Application.CreateMainWindow();
-    Application.OpenMainWindow();
-    const HWND Window = Application.GetMainWindow()->GetWindowHandle();
-    Plugin.PerformStage(3);
-    Plugin.PerformStage(4);
-    const auto RunIdleSteps = [&] {
-        HVFBeginActionQueueCycle();
-        while (Application.PerformIdleStep())
-        {
-        }
-    };
+    const HWND Window = OpenWindowWithMenu();
 
     // Items added to two menus of the bar: the bar stays, and both popups show the items and answer as before.
     const HMENU Bar = GetMenu(Window);
