@@ -188,10 +188,16 @@ void TAMProgram::RefreshProgram()
 
 bool TAMProgram::HasFileChanged(const HVString& FileName) const
 {
+    HVPointInTime Written;
+    return HasFileChanged(FileName, Written);
+}
+
+bool TAMProgram::HasFileChanged(const HVString& FileName, HVPointInTime& Written) const
+{
     FileTime Recorded;
     if (!FileTimes.Lookup(FileName, Recorded))
         return true;
-    const HVPointInTime Written = HVGetFileModificationTime(FileName, HVFileTimeLocal);
+    Written = HVGetFileModificationTime(FileName, HVFileTimeLocal);
     // A write in the very millisecond of the last read counts; so does a file put back with an older time, or a
     // write that the file system's coarser clock dated before the read.
     return Written >= Recorded.ReadAt or Written != Recorded.WrittenAt;
@@ -199,8 +205,12 @@ bool TAMProgram::HasFileChanged(const HVString& FileName) const
 
 void TAMProgram::RecordFileRead(const HVString& FileName)
 {
-    FileTimes.InsertOrReplace(FileName,
-                              FileTime{HVPointInTime::GetNow(), HVGetFileModificationTime(FileName, HVFileTimeLocal)});
+    RecordFileRead(FileName, HVGetFileModificationTime(FileName, HVFileTimeLocal));
+}
+
+void TAMProgram::RecordFileRead(const HVString& FileName, const HVPointInTime& Written)
+{
+    FileTimes.InsertOrReplace(FileName, FileTime{HVPointInTime::GetNow(), Written});
 }
 
 void TAMProgram::ParseProgramList()
@@ -261,10 +271,19 @@ void TAMProgram::ReadDeclarations(const HVString& FileName, std::vector<DecNode*
 
 void TAMProgram::ReloadChangedFiles()
 {
+    // A source file's time is read once, at its check, and recorded as the time of the read that follows: a write
+    // after the check differs from it and is noticed at the next refresh.
     std::vector<HVString> ChangedFiles;
+    HVMap<HVString, HVPointInTime> CheckedWriteTimes{31};
     for (auto Entry = FileTimes.GetReadOnlyIterator(); Entry.IsValid(); Entry.Advance())
-        if (TAMIsSourceFileName(Entry->Key) and HasFileChanged(Entry->Key))
+    {
+        if (!TAMIsSourceFileName(Entry->Key))
+            continue;
+        HVPointInTime Written;
+        if (HasFileChanged(Entry->Key, Written))
             ChangedFiles.push_back(Entry->Key);
+        CheckedWriteTimes.Insert(Entry->Key, Written);
+    }
     for (auto Entry = Declarations.GetReadOnlyIterator(); Entry.IsValid(); Entry.Advance())
         for (const HVString& File : ChangedFiles)
             if (Entry->Value->GetFileName() == File)
@@ -291,7 +310,13 @@ void TAMProgram::ReloadChangedFiles()
         for (auto Entry = FileTimes.GetReadOnlyIterator(); Entry.IsValid(); Entry.Advance())
             AllFiles.push_back(Entry->Key);
         for (const HVString& File : AllFiles)
-            RecordFileRead(File);
+        {
+            HVPointInTime Written;
+            if (CheckedWriteTimes.Lookup(File, Written))
+                RecordFileRead(File, Written);
+            else
+                RecordFileRead(File);
+        }
     }
     catch (...)
     {

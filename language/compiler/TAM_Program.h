@@ -155,7 +155,11 @@ private:
     // Deletes every declaration; what instances may still reach is retired instead.
     void DeleteAllDeclarations();
     bool HasFileChanged(const HVString& FileName) const;
+    // The same for a file that has an entry, giving the last-write time it compared.
+    bool HasFileChanged(const HVString& FileName, HVPointInTime& Written) const;
     void RecordFileRead(const HVString& FileName);
+    // Records a read of a file whose last-write time was seen when it was checked.
+    void RecordFileRead(const HVString& FileName, const HVPointInTime& Written);
     void ParseProgramList();
     // Reads the declarations of a file or resource into their nodes; returns them.
     void ReadDeclarations(const HVString& FileName, std::vector<DecNode*>& Read);

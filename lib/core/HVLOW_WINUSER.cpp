@@ -218,6 +218,11 @@ HICON CreateIconIndirect(PICONINFO piconinfo)
 
 BOOL DestroyCaret() { return FailOnZero(::DestroyCaret(), "DestroyCaret"); }
 
+BOOL DeleteMenu(HMENU hMenu, UINT uPosition, UINT uFlags)
+{
+    return FailOnZero(::DeleteMenu(hMenu, uPosition, uFlags), "DeleteMenu");
+}
+
 BOOL DestroyMenu(HMENU hMenu) { return FailOnZero(::DestroyMenu(hMenu), "DestroyMenu"); }
 
 BOOL DestroyWindow(HWND hWnd) { return FailOnZero(::DestroyWindow(hWnd), "DestroyWindow"); }

@@ -7,6 +7,7 @@
 #include "lib/core/HV_Debug.h"
 
 #include <memory>
+#include <utility>
 
 void (*HVFAddToMenuBarHook)(std::unique_ptr<HVFMenuElement> NewElement) = nullptr;
 
@@ -17,6 +18,47 @@ void AddSubtreeToChecksum(HVFMenuElement* Element, HVCRCHasher& Hasher)
     Element->AddToChecksum(Hasher);
     for (HVFMenuElement* Child = Element->GetFirstChild(); Child; Child = Child->GetNextSibling())
         AddSubtreeToChecksum(Child, Hasher);
+}
+
+uint32_t ComputeContentChecksum(HVFMenuElement* Parent)
+{
+    HVCRCHasher Hasher;
+    for (HVFMenuElement* Child = Parent->GetFirstChild(); Child; Child = Child->GetNextSibling())
+        AddSubtreeToChecksum(Child, Hasher);
+    return Hasher.GetCRC();
+}
+
+// The menus of the bar are the submenus reached from the root through groups only.
+void AddToOutline(HVFMenuElement* Element, HVCRCHasher& Hasher, HVFMainMenu::BarOutline& Outline)
+{
+    Element->AddToChecksum(Hasher);
+    if (auto* Submenu = dynamic_cast<HVFSubmenuParentMenuElement*>(Element))
+    {
+        Outline.Menus.push_back({Submenu, Submenu->GetMenuHandle(), ComputeContentChecksum(Submenu)});
+        return;
+    }
+    for (HVFMenuElement* Child = Element->GetFirstChild(); Child; Child = Child->GetNextSibling())
+        AddToOutline(Child, Hasher, Outline);
+}
+
+HVFMainMenu::BarOutline GetOutline(HVFMenuElement* Root)
+{
+    HVFMainMenu::BarOutline Outline;
+    HVCRCHasher Hasher;
+    if (Root)
+        AddToOutline(Root, Hasher, Outline);
+    Outline.Checksum = Hasher.GetCRC();
+    return Outline;
+}
+
+// The position of the item that opens the popup, or -1.
+int FindPopupPosition(HMENU Bar, HMENU Popup)
+{
+    const int Count = HVLOW_WINUSER::GetMenuItemCount(Bar);
+    for (int Position = 0; Position < Count; ++Position)
+        if (HVLOW_WINUSER::GetSubMenu(Bar, Position) == Popup)
+            return Position;
+    return -1;
 }
 
 } // namespace
@@ -63,10 +105,56 @@ void HVFMainMenu::InstallNativeMenu()
     if (Old)
         HVLOW_WINUSER::DestroyMenu(Old);
     InstalledChecksum = HVFComputeMenuChecksum(GetRoot());
+    InstalledOutline = GetOutline(GetRoot());
 }
 
 void HVFMainMenu::RefreshIfChanged()
 {
-    if (HVFComputeMenuChecksum(GetRoot()) != InstalledChecksum)
+    const uint32_t Checksum = HVFComputeMenuChecksum(GetRoot());
+    if (Checksum == InstalledChecksum)
+        return;
+    if (RebuildChangedPopups())
+        InstalledChecksum = Checksum;
+    else
         InstallNativeMenu();
+}
+
+bool HVFMainMenu::RebuildChangedPopups()
+{
+    if (not AssociatedWindow)
+        return false;
+    const HMENU Bar = HVLOW_WINUSER::GetMenu(AssociatedWindow->GetWindowHandle());
+    BarOutline Outline = GetOutline(GetRoot());
+    if (not Bar or Outline.Checksum != InstalledOutline.Checksum or
+        Outline.Menus.size() != InstalledOutline.Menus.size())
+        return false;
+    // The same menus, each still holding the popup it was installed with (a menu made anew has none yet).
+    for (size_t Index = 0; Index < Outline.Menus.size(); ++Index)
+    {
+        const BarOutline::Menu& Installed = InstalledOutline.Menus[Index];
+        if (Outline.Menus[Index].Element != Installed.Element or Outline.Menus[Index].Popup != Installed.Popup)
+            return false;
+        // A menu that held nothing is not on the bar: given items, it needs a place there.
+        if (not Installed.Popup and Outline.Menus[Index].ContentChecksum != Installed.ContentChecksum)
+            return false;
+    }
+    for (size_t Index = 0; Index < Outline.Menus.size(); ++Index)
+    {
+        BarOutline::Menu& Menu = Outline.Menus[Index];
+        if (Menu.ContentChecksum == InstalledOutline.Menus[Index].ContentChecksum)
+            continue;
+        const int Position = FindPopupPosition(Bar, Menu.Popup);
+        if (Position < 0)
+            return false;
+        // A menu left empty leaves the bar. The popups rebuilt so far stay: the new bar builds them again.
+        Menu.Popup = Menu.Element->BuildPopup();
+        if (not Menu.Popup)
+            return false;
+        // Deleting the item destroys the old popup.
+        HVLOW_WINUSER::DeleteMenu(Bar, static_cast<UINT>(Position), MF_BYPOSITION);
+        HVLOW_WINUSER::InsertMenu(Bar, static_cast<UINT>(Position), MF_BYPOSITION | MF_POPUP | MF_STRING,
+                                  reinterpret_cast<UINT_PTR>(Menu.Popup), Menu.Element->GetText().GetChars());
+    }
+    InstalledOutline = std::move(Outline);
+    return true;
 }

@@ -1,12 +1,15 @@
 // A menu: an element tree (HVF_MenuElements.h) and the native menu bar built from it. The main window's menu
 // keeps the checksum of the tree it last installed and rebuilds the bar only when the tree's content changed; the
-// enabled and checked states never enter it, since they are set as each popup opens.
+// enabled and checked states never enter it, since they are set as each popup opens. When only what some menus of
+// the bar hold changed, just their popups are built again: a new bar makes the window lay out and paint its frame
+// and client area anew, which costs far more.
 #pragma once
 
 #include "lib/framework/HVF_MenuElements.h"
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class HVFWindow;
 
@@ -46,9 +49,27 @@ public:
     // Installs the native menu again when the tree's checksum differs from the installed one's.
     void RefreshIfChanged();
 
+    // The bar without what its menus hold, and each menu of it with the checksum of its content.
+    struct BarOutline
+    {
+        struct Menu
+        {
+            HVFSubmenuParentMenuElement* Element;
+            HMENU Popup; // null when the menu held nothing and so is not on the bar
+            uint32_t ContentChecksum;
+        };
+        uint32_t Checksum = 0;
+        std::vector<Menu> Menus;
+    };
+
 private:
+    // Builds again the popups whose content changed, when the bar itself stays as it is; false when the bar would
+    // change, which takes a new one.
+    bool RebuildChangedPopups();
+
     HVFWindow* AssociatedWindow;
     unsigned long InstalledChecksum = 0;
+    BarOutline InstalledOutline;
 };
 
 // Appends an element as the last child of the main menu's bar, set while the main menu exists: modules that add

@@ -297,13 +297,19 @@ HVFSubmenuParentMenuElement::HVFSubmenuParentMenuElement(const HVString& aText) 
 
 void HVFSubmenuParentMenuElement::AppendToNativeMenu(HMENU Menu)
 {
+    if (const HMENU Popup = BuildPopup())
+        HVLOW_WINUSER::AppendMenu(Menu, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(Popup), Text.GetChars());
+}
+
+HMENU HVFSubmenuParentMenuElement::BuildPopup()
+{
     const HMENU Popup = CreatePopup();
     HVFMenuElement::AppendToNativeMenu(Popup);
     // An empty submenu is never shown.
     if (HVLOW_WINUSER::GetMenuItemCount(Popup) > 0)
-        HVLOW_WINUSER::AppendMenu(Menu, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(Popup), Text.GetChars());
-    else
-        DestroyPopup();
+        return Popup;
+    DestroyPopup();
+    return nullptr;
 }
 
 void HVFSubmenuParentMenuElement::AddToChecksum(HVCRCHasher& Hasher)

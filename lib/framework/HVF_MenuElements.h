@@ -141,6 +141,8 @@ class HVFSubmenuParentMenuElement : public HVFParentMenuElement
 public:
     explicit HVFSubmenuParentMenuElement(const HVString& aText);
     void AppendToNativeMenu(HMENU Menu) override;
+    // A new native popup holding the children's items, or null when they give none.
+    HMENU BuildPopup();
     void AddToChecksum(HVCRCHasher& Hasher) override;
     void Dump(HVTextStreamFormatter& Formatter, const HVString& Indent) override;
     const HVString& GetText() const { return Text; }

@@ -60,7 +60,49 @@ void CopyPixels(HDC Target, int X, int Y, int Width, int Height, HDC Source, int
                                  RasterOperation);
 }
 
+// The executable's bitmap resource, in the screen's format. A resource loaded in a 32-bit screen's format comes as
+// a DIB section of the same pixels: selecting a device-dependent colour bitmap into a context makes the system check
+// the display's depth each time, and the button images of a toolbar are selected a dozen times each as they are
+// prepared and drawn.
+HBITMAP LoadResourceBitmap(const HVString& ResourceName)
+{
+    const HBITMAP Loaded = HVLOW_WINUSER::LoadBitmap(HVLOW_WIN_GetProgramInstanceHandle(), ResourceName.GetChars());
+    BITMAP Description{};
+    HVLOW_WINGDI::GetObject(Loaded, sizeof(Description), &Description);
+    if (Description.bmBitsPixel != 32 or Description.bmPlanes != 1 or Description.bmBits != nullptr)
+        return Loaded;
+    BITMAPINFO Info = HVRDescribe32BitDIB(Description.bmWidth, Description.bmHeight);
+    void* Bits = nullptr;
+    const HBITMAP Section = ::CreateDIBSection(nullptr, &Info, DIB_RGB_COLORS, &Bits, nullptr, 0);
+    if (not Section)
+        return Loaded;
+    const HDC DC = ::CreateCompatibleDC(nullptr);
+    const int Lines =
+        DC ? ::GetDIBits(DC, Loaded, 0, static_cast<UINT>(Description.bmHeight), Bits, &Info, DIB_RGB_COLORS) : 0;
+    if (DC)
+        ::DeleteDC(DC);
+    if (Lines != Description.bmHeight)
+    {
+        ::DeleteObject(Section);
+        return Loaded;
+    }
+    HVLOW_WINGDI::DeleteObject(Loaded);
+    return Section;
+}
+
 } // namespace
+
+BITMAPINFO HVRDescribe32BitDIB(int Width, int Height)
+{
+    BITMAPINFO Info{};
+    Info.bmiHeader.biSize = sizeof(Info.bmiHeader);
+    Info.bmiHeader.biWidth = Width;
+    Info.bmiHeader.biHeight = -Height;
+    Info.bmiHeader.biPlanes = 1;
+    Info.bmiHeader.biBitCount = 32;
+    Info.bmiHeader.biCompression = BI_RGB;
+    return Info;
+}
 
 // ---- Bodies --------------------------------------------------------------------------------------------------------
 
@@ -95,7 +137,7 @@ HVRRegularBitmapReference::HVRRegularBitmapReference() : HVRRegularBitmapReferen
 }
 
 HVRRegularBitmapReference::HVRRegularBitmapReference(const HVString& ResourceName)
-    : Bitmap(HVLOW_WINUSER::LoadBitmap(HVLOW_WIN_GetProgramInstanceHandle(), ResourceName.GetChars()))
+    : Bitmap(LoadResourceBitmap(ResourceName))
 {
 }
 

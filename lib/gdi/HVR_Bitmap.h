@@ -143,3 +143,6 @@ public:
 private:
     HVRCountedHandle<HVRBitmapReference> Ref;
 };
+
+// The format of a top-down 32-bit DIB of that size, without colour table.
+BITMAPINFO HVRDescribe32BitDIB(int Width, int Height);

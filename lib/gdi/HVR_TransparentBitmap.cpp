@@ -12,13 +12,7 @@ namespace {
 bool IsAllWhite(const HVRBitmap& Mask)
 {
     const HVRBitmap::PointType Size = Mask.GetSize();
-    BITMAPINFO Info = {};
-    Info.bmiHeader.biSize = sizeof(Info.bmiHeader);
-    Info.bmiHeader.biWidth = Size.X;
-    Info.bmiHeader.biHeight = -Size.Y;
-    Info.bmiHeader.biPlanes = 1;
-    Info.bmiHeader.biBitCount = 32;
-    Info.bmiHeader.biCompression = BI_RGB;
+    BITMAPINFO Info = HVRDescribe32BitDIB(Size.X, Size.Y);
     std::vector<uint32_t> Pixels(static_cast<size_t>(Size.X) * static_cast<size_t>(Size.Y));
     const HDC DC = ::CreateCompatibleDC(nullptr);
     const int Lines = DC ? ::GetDIBits(DC, Mask.GetHandle(), 0, static_cast<UINT>(Size.Y), Pixels.data(), &Info,

@@ -23,6 +23,10 @@ namespace {
 // GDI takes device coordinates only within this range.
 constexpr int CoordinateLimit = 32500;
 
+// The size of the off-screen bitmap's band, well below the size from which the heap gives each block memory of its
+// own.
+constexpr int OffscreenBandBytes = 256 * 1024;
+
 int Clamp(long Value)
 {
     return static_cast<int>(std::max<long>(-CoordinateLimit, std::min<long>(CoordinateLimit, Value)));
@@ -91,34 +95,53 @@ void HVFCopyBitmapToWindow(HWND Window, int Left, int Top, int Width, int Height
 void HVFPaintTopLevelGlyphOffscreen(HWND Window, TopLevelGlyph* TopLevel, int Left, int Top, int Right, int Bottom,
                                    HRGN ClipRegion, bool Focus, bool UseWindowDC)
 {
+    const auto DeleteClipRegion = HVOnScopeExit([ClipRegion] {
+        if (ClipRegion)
+            HVLOW_WINGDI::DeleteObject(ClipRegion);
+    });
     const int Width = Right - Left;
     const int Height = Bottom - Top;
-    const HVRBitmap Bitmap = HVRBitmap::CreateScreenCompatible(Width, Height);
+    // A band of rows at a time through one small bitmap: the memory of a bitmap the size of the window is new to
+    // the process at every paint, and each of its pages costs a fault when first drawn on, while a small one
+    // comes from memory already in use. A whole number of 8-row steps keeps brush patterns in step from band to band.
+    const int BandRows = std::min(Height, std::max(8, OffscreenBandBytes / (std::max(Width, 1) * 4) / 8 * 8));
+    const HVRBitmap Bitmap = HVRBitmap::CreateScreenCompatible(Width, BandRows);
     MemoryDC Memory;
     const HGDIOBJ OldBitmap = HVLOW_WINGDI::SelectObject(Memory.Get(), Bitmap.GetHandle());
-    // Window client coordinates are used unchanged on the bitmap, whose origin is the painted area's top-left.
-    HVLOW_WINGDI::SetViewportOrgEx(Memory.Get(), -Left, -Top, nullptr);
     struct RestoreBitmap
     {
         HDC DC;
         HGDIOBJ Old;
         ~RestoreBitmap() { SelectObject(DC, Old); }
     } Restore{Memory.Get(), OldBitmap};
-    try
+    for (int BandTop = Top; BandTop < Bottom; BandTop += BandRows)
     {
-        HVFCanvas Canvas(Memory.Get(), ClipRegion, Focus);
-        Canvas.SetClipOffset(-Left, -Top);
-        TopLevel->PaintWindow(Canvas);
+        const int Rows = std::min(BandRows, Bottom - BandTop);
+        // Window client coordinates are used unchanged on the bitmap, whose origin is the band's top-left.
+        HVLOW_WINGDI::SetViewportOrgEx(Memory.Get(), -Left, -BandTop, nullptr);
+        if (BandTop > Top)
+            HVLOW_WINGDI::PatBlt(Memory.Get(), Left, BandTop, Width, BandRows, BLACKNESS);
+        const HRGN BandClip = HVLOW_WINGDI::CreateRectRgn(Left, BandTop, Right, BandTop + Rows);
+        if (ClipRegion)
+            HVLOW_WINGDI::CombineRgn(BandClip, BandClip, ClipRegion, RGN_AND);
+        try
+        {
+            HVFCanvas Canvas(Memory.Get(), BandClip, Focus);
+            Canvas.SetClipOffset(-Left, -BandTop);
+            TopLevel->PaintWindow(Canvas);
+        }
+        catch (const HVCancelCurrentOperationException&)
+        {
+            HVFCopyBitmapToWindow(Window, Left, BandTop, Width, Rows, Memory.Get(), UseWindowDC);
+            return;
+        }
+        catch (const HVException&)
+        {
+            HVFCopyBitmapToWindow(Window, Left, BandTop, Width, Rows, Memory.Get(), UseWindowDC);
+            throw;
+        }
+        HVFCopyBitmapToWindow(Window, Left, BandTop, Width, Rows, Memory.Get(), UseWindowDC);
     }
-    catch (const HVCancelCurrentOperationException&)
-    {
-    }
-    catch (const HVException&)
-    {
-        HVFCopyBitmapToWindow(Window, Left, Top, Width, Height, Memory.Get(), UseWindowDC);
-        throw;
-    }
-    HVFCopyBitmapToWindow(Window, Left, Top, Width, Height, Memory.Get(), UseWindowDC);
 }
 
 // ---- The window's painting ----------------------------------------------------------------------------------------

@@ -1,6 +1,6 @@
-// Painting a window's glyph tree: on the window's device context, or through an off-screen bitmap the size of the
-// painted rectangle, which is then copied to the window in one piece. The clip region is in window client
-// coordinates; the canvas takes it over and deletes it.
+// Painting a window's glyph tree: on the window's device context, or off-screen, band by band through a bitmap the
+// width of the painted rectangle, each band copied to the window in one piece. The clip region is in window client
+// coordinates; it is taken over and deleted.
 #pragma once
 
 #include "lib/core/HV_Win32.h"
@@ -10,7 +10,8 @@ class TopLevelGlyph;
 // The context comes from GetDC (UseWindowDC) or BeginPaint and is released also when painting throws.
 void HVFPaintTopLevelGlyph(HWND Window, TopLevelGlyph* TopLevel, HRGN ClipRegion, bool Focus, bool UseWindowDC);
 // Paints the client rectangle (left, top, right, bottom) off-screen and copies it to the window. What was drawn is
-// copied also when painting is cancelled or fails with an HVException, which then passes on.
+// copied also when painting is cancelled or fails with an HVException, which then passes on; the bands below are
+// then left as they were.
 void HVFPaintTopLevelGlyphOffscreen(HWND Window, TopLevelGlyph* TopLevel, int Left, int Top, int Right, int Bottom,
                                    HRGN ClipRegion, bool Focus, bool UseWindowDC);
 // Copies the rectangle of the memory context (same logical coordinates) onto the window.

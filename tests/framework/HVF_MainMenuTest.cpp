@@ -107,17 +107,36 @@ class TestApplication : public HVFApplication
 {
 };
 
-TEST_F(MainMenuTest, TheNativeMenuFollowsTheTreeAtTheNextIdleStep)
+// The application's main window with the menu attached and installed, as stages 3 and 4 leave them.
+class MainMenuWindowTest : public MainMenuTest
+{
+protected:
+    HWND OpenWindowWithMenu()
+    {
+        HVFRefreshMetrics();
+        HVFInitializeActionQueue();
+        Application.CreateMainWindow();
+        Application.OpenMainWindow();
+        Plugin.PerformStage(3);
+        Plugin.PerformStage(4);
+        return Application.GetMainWindow()->GetWindowHandle();
+    }
+
+    void RunIdleSteps()
+    {
+        HVFBeginActionQueueCycle();
+        while (Application.PerformIdleStep())
+        {
+        }
+    }
+
+    TestApplication Application;
+};
+
+TEST_F(MainMenuWindowTest, TheNativeMenuFollowsTheTreeAtTheNextIdleStep)
 {
     SKIP_WITHOUT_DISPLAY();
-    HVFRefreshMetrics();
-    HVFInitializeActionQueue();
-    TestApplication Application;
-    Application.CreateMainWindow();
-    Application.OpenMainWindow();
-    const HWND Window = Application.GetMainWindow()->GetWindowHandle();
-    Plugin.PerformStage(3);
-    Plugin.PerformStage(4);
+    const HWND Window = OpenWindowWithMenu();
     EXPECT_EQ(DescribeMenu(GetMenu(Window)), "&File > | &Edit > | &Help >");
 
     // Opening the File popup asks the main window's tree: Exit and Page Setup are answered there.
@@ -127,22 +146,55 @@ TEST_F(MainMenuTest, TheNativeMenuFollowsTheTreeAtTheNextIdleStep)
 
     Menu->InsertElement(Submenu("&Tools"), msMenuBarFirst, HVFMenuElement::apLastChild);
     EXPECT_EQ(DescribeMenu(GetMenu(Window)), "&File > | &Edit > | &Help >");
-    HVFBeginActionQueueCycle();
-    while (Application.PerformIdleStep())
-    {
-    }
+    RunIdleSteps();
     EXPECT_EQ(DescribeMenu(GetMenu(Window)), "&File > | &Edit > | &Tools > | &Help >");
 
     // Once the window is gone the refresh finds nothing to do.
     Application.GetMainWindow()->Destroy();
     EXPECT_EQ(Application.GetMainWindow(), nullptr);
     Menu->InsertElement(Submenu("&More"), msMenuBarFirst, HVFMenuElement::apLastChild);
-    HVFBeginActionQueueCycle();
-    while (Application.PerformIdleStep())
-    {
-    }
+    RunIdleSteps();
     MSG Quit;
     EXPECT_TRUE(PeekMessageA(&Quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+    HVFFreeActionQueue();
+}
+
+TEST_F(MainMenuWindowTest, AChangeWithinMenusRebuildsTheirPopupsAndOneOfTheBarANewBar)
+{
+    SKIP_WITHOUT_DISPLAY();
+    const HWND Window = OpenWindowWithMenu();
+
+    // Items added to two menus of the bar: the bar stays, and both popups show the items and answer as before.
+    const HMENU Bar = GetMenu(Window);
+    const HMENU OldEdit = FindPopup(Bar, "&Edit");
+    Menu->InsertElement(std::make_unique<HVFStandardTextMenuElement>("&Open...", Functor0()), msFileFirst,
+                        HVFMenuElement::apFirstChild);
+    Menu->InsertElement(std::make_unique<HVFStandardTextMenuElement>("&Find...", Functor0()), msEditFirst,
+                        HVFMenuElement::apFirstChild);
+    RunIdleSteps();
+    EXPECT_EQ(GetMenu(Window), Bar);
+    EXPECT_FALSE(IsMenu(OldEdit));
+    EXPECT_EQ(DescribeMenu(Bar), "&File > | &Edit > | &Help >");
+    const HMENU File = FindPopup(Bar, "&File");
+    SendMessageA(Window, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(File), MAKELPARAM(0, FALSE));
+    EXPECT_EQ(DescribeMenu(File),
+              "&Open... | --- | Page Set&up... | Print Pre&view... [grey] | &Print... [grey] | --- | E&xit");
+    EXPECT_EQ(DescribeMenu(FindPopup(Bar, "&Edit")),
+              "&Find... | --- | Cu&t\tCtrl+X | &Copy\tCtrl+C | &Paste\tCtrl+V | &Select All\tCtrl+A | --- | &Delete");
+
+    // A menu that held nothing gains a place on the bar, and one emptied loses it: both take a new bar.
+    Menu->InsertElement(std::make_unique<HVFStandardTextMenuElement>("&Units...", Functor0()), msOptionsMenu,
+                        HVFMenuElement::apLastChild);
+    RunIdleSteps();
+    EXPECT_EQ(DescribeMenu(GetMenu(Window)), "&File > | &Edit > | &Options > | &Help >");
+    while (HVFMenuElement* Child = Menu->GetSection(msHelpTopics)->GetFirstChild())
+        delete Child;
+    RunIdleSteps();
+    EXPECT_EQ(DescribeMenu(GetMenu(Window)), "&File > | &Edit > | &Options >");
+
+    Application.GetMainWindow()->Destroy();
+    MSG Quit;
+    PeekMessageA(&Quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
     HVFFreeActionQueue();
 }
 

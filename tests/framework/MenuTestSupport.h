@@ -75,7 +75,9 @@ inline std::string DescribeMenu(HMENU Menu)
     {
         if (i > 0)
             Description += " | ";
-        const UINT State = GetMenuState(Menu, static_cast<UINT>(i), MF_BYPOSITION);
+        // The state of a popup's item carries the popup's item count in its high byte.
+        const bool Popup = GetSubMenu(Menu, i) != nullptr;
+        const UINT State = GetMenuState(Menu, static_cast<UINT>(i), MF_BYPOSITION) & (Popup ? 0xFF : ~0u);
         if (State & MF_SEPARATOR)
         {
             Description += "---";
@@ -84,7 +86,7 @@ inline std::string DescribeMenu(HMENU Menu)
         char Text[128] = "";
         GetMenuStringA(Menu, static_cast<UINT>(i), Text, sizeof Text, MF_BYPOSITION);
         Description += Text;
-        if (GetSubMenu(Menu, i))
+        if (Popup)
             Description += " >";
         if (State & MF_GRAYED)
             Description += " [grey]";
