@@ -101,15 +101,15 @@ private:
 };
 
 // The type of a node: void until the node's construct is typed. A node that keeps the void type, as every node
-// does until its tree is compiled, holds no reference to a type class, so that it is made and deleted without
-// touching one.
+// does until its tree is compiled, or that is given one of the built-in types, which live as long as the program,
+// holds no reference to a type class, so that it is made and deleted without touching one.
 class ASTNodeType
 {
 public:
     ASTNodeType() = default;
     ~ASTNodeType()
     {
-        if (Set)
+        if (Holds())
             Held().~TAMType();
     }
     ASTNodeType(const ASTNodeType&) = delete;
@@ -117,25 +117,34 @@ public:
 
     ASTNodeType& operator=(const TAMType& Type)
     {
-        if (Set)
+        if (Holds())
             Held() = Type;
         else
         {
             new (Storage) TAMType(Type);
-            Set = true;
+            Shown = &Held();
         }
         return *this;
     }
-    const TAMType& Get() const { return Set ? Held() : VoidTAMType; }
+    // Type is one of the built-in types (TAMGetBuiltinTypes): the node refers to it without counting.
+    void SetBuiltin(const TAMType& Type)
+    {
+        if (Holds())
+            Held() = Type;
+        else
+            Shown = &Type;
+    }
+    const TAMType& Get() const { return Shown != nullptr ? *Shown : VoidTAMType; }
     operator const TAMType&() const { return Get(); }
     bool operator==(const TAMType& Other) const { return Get() == Other; }
 
 private:
     TAMType& Held() { return *std::launder(reinterpret_cast<TAMType*>(Storage)); }
     const TAMType& Held() const { return *std::launder(reinterpret_cast<const TAMType*>(Storage)); }
+    bool Holds() const { return Shown == &Held(); }
 
     alignas(TAMType) unsigned char Storage[sizeof(TAMType)];
-    bool Set = false;
+    const TAMType* Shown = nullptr;   // the type in Storage, a built-in one, or null for void
 };
 
 class ASTNode

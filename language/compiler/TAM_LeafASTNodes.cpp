@@ -56,19 +56,19 @@ TAMType IdentifierASTNode::EvaluateType(TAMCompileContext& Context)
     return Info->GetTAMType();
 }
 
-IntegerConstantASTNode::IntegerConstantASTNode(int32_t aValue) : Value(aValue) { Type = IntegerTAMType; }
+IntegerConstantASTNode::IntegerConstantASTNode(int32_t aValue) : Value(aValue) { Type.SetBuiltin(IntegerTAMType); }
 
 void IntegerConstantASTNode::PrintName(HVTextStreamFormatter& F) const { F << static_cast<long>(Value); }
 
 void IntegerConstantASTNode::GenerateCode(TAMCompileContext&) { EXENodeStack.Push(new IntegerConstantEXENode(Value)); }
 
-FloatConstantASTNode::FloatConstantASTNode(float aValue) : Value(aValue) { Type = FloatTAMType; }
+FloatConstantASTNode::FloatConstantASTNode(float aValue) : Value(aValue) { Type.SetBuiltin(FloatTAMType); }
 
 void FloatConstantASTNode::PrintName(HVTextStreamFormatter& F) const { F << static_cast<double>(Value); }
 
 void FloatConstantASTNode::GenerateCode(TAMCompileContext&) { EXENodeStack.Push(new FloatConstantEXENode(Value)); }
 
-StringConstantASTNode::StringConstantASTNode(const HVString& aText) : Text(aText) { Type = StringTAMType; }
+StringConstantASTNode::StringConstantASTNode(const HVString& aText) : Text(aText) { Type.SetBuiltin(StringTAMType); }
 
 void StringConstantASTNode::PrintName(HVTextStreamFormatter& F) const { F << Text; }
 

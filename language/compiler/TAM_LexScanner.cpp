@@ -545,12 +545,24 @@ private:
 
 namespace
 {
-thread_local TAMNameTable ThreadNames;
+// The names of the running thread, made when it first scans. Every scanner looks up only the plain pointer: the
+// table itself, whose making is guarded and whose end is registered with the thread, is reached through the
+// thread's own storage only the first time (each such look-up is a call into the runtime on this platform).
+TAMNameTable& ThreadNames()
+{
+    thread_local TAMNameTable* Names = nullptr;
+    if (Names == nullptr)
+    {
+        thread_local TAMNameTable Table;
+        Names = &Table;
+    }
+    return *Names;
+}
 }
 
 LexScanner::LexScanner(const HVString& aSource, TAMParserValue& aTokenValue)
     : Source(aSource), Text(Source.GetChars()), Length(Source.GetLength()), TokenValue(aTokenValue),
-      Names(ThreadNames)
+      Names(ThreadNames())
 {
 }
 

@@ -6,7 +6,6 @@
 #include "language/compiler/TAM_YACTokens.h"
 #include "language/runtime/TAM_CompilerErrorException.h"
 #include "lib/core/HV_Debug.h"
-#include "lib/core/HV_ScopeGuard.h"
 #include "lib/core/HV_StringSubroutines.h"
 
 #include <cstdio>
@@ -14,6 +13,7 @@
 #include <new>
 #include <type_traits>
 #include <typeinfo>
+#include <utility>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -25,6 +25,28 @@ namespace
 constexpr int ErrorSymbol = 1;
 // The symbol number the tables give a token they do not know.
 constexpr int UndefinedSymbol = 2;
+
+// Runs an action as it goes out of scope unless dismissed first: on the way out of a function whose one return
+// dismisses it, the action runs exactly when an exception leaves. (Asking the runtime whether one is unwinding, as
+// HVOnUnwinding does, costs a look-up in the thread's storage at either end, which adds up over many small parses.)
+template <class Action>
+class UnlessDismissed
+{
+public:
+    explicit UnlessDismissed(Action anAction) : Run(std::move(anAction)) {}
+    UnlessDismissed(const UnlessDismissed&) = delete;
+    UnlessDismissed& operator=(const UnlessDismissed&) = delete;
+    ~UnlessDismissed()
+    {
+        if (not Dismissed)
+            Run();
+    }
+    void Dismiss() { Dismissed = true; }
+
+private:
+    Action Run;
+    bool Dismissed = false;
+};
 
 const int GoalMarkers[] = {tokGoalLanguageUnit, tokGoalDeclaration,  tokGoalProgramList, tokGoalUnitsDatabase,
                            tokGoalUnitExpression, tokGoalExpression, tokGoalStatement,   tokGoalUnitTest};
@@ -38,9 +60,10 @@ struct TokenValueMembers
 };
 static_assert(sizeof(TAMParserValue) == sizeof(TokenValueMembers), "a shift copies every member of the token value");
 
-int TranslateToken(const TAMParserTables& T, int Token)
+// The symbol of a token code, by the generator's Translate table of the codes up to MaxUserToken.
+int TranslateToken(const int16_t* Translate, int MaxUserToken, int Token)
 {
-    return Token >= 0 and Token <= T.MaxUserToken ? T.Translate[Token] : UndefinedSymbol;
+    return Token >= 0 and Token <= MaxUserToken ? Translate[Token] : UndefinedSymbol;
 }
 
 // Whether the text holds a carriage return, looked for sixteen or eight characters at a time.
@@ -131,17 +154,20 @@ ASTNode* YaccParser::Parse(int Goal)
     const ParserDriverTables::Rule* const Rules = D.Rules.data();
     const ParserDriverTables::Cell* const GotoCells = D.GotoCells.data();
     TAMParserValue* const Values = this->Values;
+    // Kept in registers across the scanner's calls, which the compiler cannot see leave the tables alone.
+    const int16_t* const Translate = T.Translate;
+    const int MaxUserToken = T.MaxUserToken;
 
     // The lookahead's node and span are in the token value, where the scanner leaves them; the goal marker has
     // none. Symbol stays the last lookahead's after a shift: a state that reads no lookahead has the same action
     // for every symbol.
     int LookaheadToken = GoalMarkers[Goal];
-    int Symbol = TranslateToken(T, LookaheadToken);
+    int Symbol = TranslateToken(Translate, MaxUserToken, LookaheadToken);
     bool HaveLookahead = true;
     ASTNode* Unpushed = nullptr;   // the node of a reduction between the stack and its push
 
     // A failure leaves no node behind: the lookahead's, the one between a reduction and its push, the stack's.
-    const auto DeleteNodesOnFailure = HVOnUnwinding([&] {
+    UnlessDismissed DeleteNodesOnFailure([&] {
         DeleteNode(Unpushed);
         if (HaveLookahead)
             DeleteNode(TokenValue.Node);
@@ -172,7 +198,7 @@ ASTNode* YaccParser::Parse(int Goal)
                 LookaheadToken = Scanner.ReadToken();
                 if (LookaheadToken == 0)
                     LookaheadToken = tokEndOfInput;
-                Symbol = TranslateToken(T, LookaheadToken);
+                Symbol = TranslateToken(Translate, MaxUserToken, LookaheadToken);
                 HaveLookahead = true;
             }
             C = &ActionCells[ActionBase + Symbol];
@@ -277,6 +303,7 @@ ASTNode* YaccParser::Parse(int Goal)
         {
             // The goal's construct is the result; the other entries of the start rule hold no nodes.
             Depth = 0;
+            DeleteNodesOnFailure.Dismiss();
             return Node;
         }
 

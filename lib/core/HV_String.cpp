@@ -80,11 +80,6 @@ HVString::HVString() : Ref(NullStringRef())
     ++Ref->RefCount;
 }
 
-HVString::HVString(const HVString& Other) : Ref(Other.Ref)
-{
-    ++Ref->RefCount;
-}
-
 HVString::HVString(HVString&& Other) noexcept : Ref(Other.Ref)
 {
     Other.Ref = NullStringRef();
@@ -161,27 +156,6 @@ HVString::HVString(const char* S1, int N1, const char* S2, int N2)
     Ref->NumChars = N1 + N2;
     Ref->Chars[N1 + N2] = '\0';
     HVAssert(GetLength() == N1 + N2);
-}
-
-HVString::~HVString()
-{
-    Release();
-}
-
-void HVString::Release()
-{
-    if (Ref->RefCount == 0)
-        HVStringReference::Free(Ref);
-    else
-        --Ref->RefCount;
-}
-
-HVString& HVString::operator=(const HVString& Other)
-{
-    ++Other.Ref->RefCount;   // first, so that self-assignment keeps the block
-    Release();
-    Ref = Other.Ref;
-    return *this;
 }
 
 HVString& HVString::operator=(HVString&& Other) noexcept

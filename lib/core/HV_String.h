@@ -54,6 +54,7 @@ class HVString
 {
 public:
     HVString();
+    // Copying and dropping a handle only counts the holders of its block; they are defined below, inline.
     HVString(const HVString& Other);
     HVString(HVString&& Other) noexcept;
     explicit HVString(int Capacity);
@@ -132,11 +133,29 @@ public:
 
 private:
     HVString(const char* S1, int N1, const char* S2, int N2);   // join
-    void Release();
+    void Release()
+    {
+        if (Ref->RefCount == 0)
+            HVStringReference::Free(Ref);
+        else
+            --Ref->RefCount;
+    }
     void ReplaceImpl(int Start, int Length, const char* Text, int TextLength, bool AllowShrinking);
 
     HVStringReference* Ref;
 };
+
+inline HVString::HVString(const HVString& Other) : Ref(Other.Ref) { ++Ref->RefCount; }
+
+inline HVString::~HVString() { Release(); }
+
+inline HVString& HVString::operator=(const HVString& Other)
+{
+    ++Other.Ref->RefCount;   // first, so that self-assignment keeps the block
+    Release();
+    Ref = Other.Ref;
+    return *this;
+}
 
 // HVString with case-insensitive comparison and hashing, for map keys.
 class HVCaseInsensitiveString : public HVString
