@@ -6,6 +6,7 @@
 #include "language/compiler/TAM_YACTokens.h"
 #include "language/runtime/TAM_CompilerErrorException.h"
 #include "lib/core/HV_Debug.h"
+#include "lib/core/HV_ScopeGuard.h"
 #include "lib/core/HV_StringSubroutines.h"
 
 #include <cstdio>
@@ -25,28 +26,6 @@ namespace
 constexpr int ErrorSymbol = 1;
 // The symbol number the tables give a token they do not know.
 constexpr int UndefinedSymbol = 2;
-
-// Runs an action as it goes out of scope unless dismissed first: on the way out of a function whose one return
-// dismisses it, the action runs exactly when an exception leaves. (Asking the runtime whether one is unwinding, as
-// HVOnUnwinding does, costs a look-up in the thread's storage at either end, which adds up over many small parses.)
-template <class Action>
-class UnlessDismissed
-{
-public:
-    explicit UnlessDismissed(Action anAction) : Run(std::move(anAction)) {}
-    UnlessDismissed(const UnlessDismissed&) = delete;
-    UnlessDismissed& operator=(const UnlessDismissed&) = delete;
-    ~UnlessDismissed()
-    {
-        if (not Dismissed)
-            Run();
-    }
-    void Dismiss() { Dismissed = true; }
-
-private:
-    Action Run;
-    bool Dismissed = false;
-};
 
 const int GoalMarkers[] = {tokGoalLanguageUnit, tokGoalDeclaration,  tokGoalProgramList, tokGoalUnitsDatabase,
                            tokGoalUnitExpression, tokGoalExpression, tokGoalStatement,   tokGoalUnitTest};
@@ -167,7 +146,7 @@ ASTNode* YaccParser::Parse(int Goal)
     ASTNode* Unpushed = nullptr;   // the node of a reduction between the stack and its push
 
     // A failure leaves no node behind: the lookahead's, the one between a reduction and its push, the stack's.
-    UnlessDismissed DeleteNodesOnFailure([&] {
+    HVUnlessDismissed DeleteNodesOnFailure([&] {
         DeleteNode(Unpushed);
         if (HaveLookahead)
             DeleteNode(TokenValue.Node);

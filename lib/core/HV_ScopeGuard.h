@@ -6,6 +6,11 @@
 // An exception the action throws on the normal way out propagates. One it throws while an exception unwinds the
 // scope is dropped: the failure already on its way out is the one the caller hears of.
 //
+// HVUnlessDismissed runs its action unless the successful path dismisses it first; the action must not throw.
+// Where a function has one successful return, that is HVOnUnwinding without asking the runtime whether an
+// exception is on its way, a look-up in the thread's storage at either end that adds up in code run very often
+// (the parser's clean-up).
+//
 //     const auto Restore = HVOnScopeExit([&] { Formatter.PopState(); });
 #pragma once
 
@@ -55,3 +60,22 @@ HVScopeGuard<Action, true> HVOnUnwinding(Action anAction)
 {
     return HVScopeGuard<Action, true>(std::move(anAction));
 }
+
+template <class Action>
+class HVUnlessDismissed
+{
+public:
+    explicit HVUnlessDismissed(Action anAction) : Run(std::move(anAction)) {}
+    HVUnlessDismissed(const HVUnlessDismissed&) = delete;
+    HVUnlessDismissed& operator=(const HVUnlessDismissed&) = delete;
+    ~HVUnlessDismissed()
+    {
+        if (not Dismissed)
+            Run();
+    }
+    void Dismiss() { Dismissed = true; }
+
+private:
+    Action Run;
+    bool Dismissed = false;
+};
