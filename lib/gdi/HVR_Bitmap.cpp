@@ -60,6 +60,19 @@ void CopyPixels(HDC Target, int X, int Y, int Width, int Height, HDC Source, int
                                  RasterOperation);
 }
 
+// The format of a top-down 32-bit DIB of that size, without colour table.
+BITMAPINFO Describe32BitDIB(int Width, int Height)
+{
+    BITMAPINFO Info{};
+    Info.bmiHeader.biSize = sizeof(Info.bmiHeader);
+    Info.bmiHeader.biWidth = Width;
+    Info.bmiHeader.biHeight = -Height;
+    Info.bmiHeader.biPlanes = 1;
+    Info.bmiHeader.biBitCount = 32;
+    Info.bmiHeader.biCompression = BI_RGB;
+    return Info;
+}
+
 // The executable's bitmap resource, in the screen's format. A resource loaded in a 32-bit screen's format comes as
 // a DIB section of the same pixels: selecting a device-dependent colour bitmap into a context makes the system check
 // the display's depth each time, and the button images of a toolbar are selected a dozen times each as they are
@@ -71,17 +84,12 @@ HBITMAP LoadResourceBitmap(const HVString& ResourceName)
     HVLOW_WINGDI::GetObject(Loaded, sizeof(Description), &Description);
     if (Description.bmBitsPixel != 32 or Description.bmPlanes != 1 or Description.bmBits != nullptr)
         return Loaded;
-    BITMAPINFO Info = HVRDescribe32BitDIB(Description.bmWidth, Description.bmHeight);
+    BITMAPINFO Info = Describe32BitDIB(Description.bmWidth, Description.bmHeight);
     void* Bits = nullptr;
     const HBITMAP Section = ::CreateDIBSection(nullptr, &Info, DIB_RGB_COLORS, &Bits, nullptr, 0);
     if (not Section)
         return Loaded;
-    const HDC DC = ::CreateCompatibleDC(nullptr);
-    const int Lines =
-        DC ? ::GetDIBits(DC, Loaded, 0, static_cast<UINT>(Description.bmHeight), Bits, &Info, DIB_RGB_COLORS) : 0;
-    if (DC)
-        ::DeleteDC(DC);
-    if (Lines != Description.bmHeight)
+    if (not HVRRead32BitPixels(Loaded, Description.bmWidth, Description.bmHeight, Bits))
     {
         ::DeleteObject(Section);
         return Loaded;
@@ -92,16 +100,15 @@ HBITMAP LoadResourceBitmap(const HVString& ResourceName)
 
 } // namespace
 
-BITMAPINFO HVRDescribe32BitDIB(int Width, int Height)
+bool HVRRead32BitPixels(HBITMAP Bitmap, int Width, int Height, void* Pixels)
 {
-    BITMAPINFO Info{};
-    Info.bmiHeader.biSize = sizeof(Info.bmiHeader);
-    Info.bmiHeader.biWidth = Width;
-    Info.bmiHeader.biHeight = -Height;
-    Info.bmiHeader.biPlanes = 1;
-    Info.bmiHeader.biBitCount = 32;
-    Info.bmiHeader.biCompression = BI_RGB;
-    return Info;
+    BITMAPINFO Info = Describe32BitDIB(Width, Height);
+    const HDC DC = ::CreateCompatibleDC(nullptr);
+    if (not DC)
+        return false;
+    const int Lines = ::GetDIBits(DC, Bitmap, 0, static_cast<UINT>(Height), Pixels, &Info, DIB_RGB_COLORS);
+    ::DeleteDC(DC);
+    return Lines == Height;
 }
 
 // ---- Bodies --------------------------------------------------------------------------------------------------------

@@ -144,5 +144,6 @@ private:
     HVRCountedHandle<HVRBitmapReference> Ref;
 };
 
-// The format of a top-down 32-bit DIB of that size, without colour table.
-BITMAPINFO HVRDescribe32BitDIB(int Width, int Height);
+// Reads the bitmap's pixels top-down, 32 bits each, into Pixels (Width x Height of them); false when not every row
+// could be read.
+bool HVRRead32BitPixels(HBITMAP Bitmap, int Width, int Height, void* Pixels);

@@ -12,15 +12,8 @@ namespace {
 bool IsAllWhite(const HVRBitmap& Mask)
 {
     const HVRBitmap::PointType Size = Mask.GetSize();
-    BITMAPINFO Info = HVRDescribe32BitDIB(Size.X, Size.Y);
     std::vector<uint32_t> Pixels(static_cast<size_t>(Size.X) * static_cast<size_t>(Size.Y));
-    const HDC DC = ::CreateCompatibleDC(nullptr);
-    const int Lines = DC ? ::GetDIBits(DC, Mask.GetHandle(), 0, static_cast<UINT>(Size.Y), Pixels.data(), &Info,
-                                       DIB_RGB_COLORS)
-                         : 0;
-    if (DC)
-        ::DeleteDC(DC);
-    if (Lines != Size.Y)
+    if (not HVRRead32BitPixels(Mask.GetHandle(), Size.X, Size.Y, Pixels.data()))
         return false;
     for (uint32_t Pixel : Pixels)
         if ((Pixel & 0x00FFFFFF) != 0x00FFFFFF)
