@@ -48,10 +48,11 @@ HVMemoryPool::~HVMemoryPool()
 
 void* HVMemoryPool::Allocate()
 {
-    if (!FirstFreeBlock)
-        AddChunk();
     void* Block = FirstFreeBlock;
-    FirstFreeBlock = ReadLink(Block);
+    if (Block)
+        FirstFreeBlock = ReadLink(Block);
+    else
+        Block = Carve();
     if (ZeroOnAllocate)
         std::memset(Block, 0, static_cast<size_t>(BlockSize));
     return Block;
@@ -63,6 +64,15 @@ void HVMemoryPool::Free(void* Block)
     FirstFreeBlock = Block;
 }
 
+// Blocks are carved only when asked for, so a chunk costs nothing for the blocks a run never uses.
+void* HVMemoryPool::Carve()
+{
+    if (CarveEnd == CarveBegin)
+        AddChunk();
+    CarveEnd -= BlockSize;
+    return CarveEnd;
+}
+
 void HVMemoryPool::AddChunk()
 {
     const size_t ChunkSize = LinkSize + static_cast<size_t>(BlockSize) * static_cast<size_t>(BlocksPerChunk);
@@ -71,10 +81,8 @@ void HVMemoryPool::AddChunk()
         throw std::bad_alloc();
     WriteLink(Chunk, MostRecentChunk);
     MostRecentChunk = Chunk;
-    // Pushed in address order, so the block with the highest address is handed out first.
-    char* Block = Chunk + LinkSize;
-    for (int i = 0; i < BlocksPerChunk; ++i, Block += BlockSize)
-        Free(Block);
+    CarveBegin = Chunk + LinkSize;
+    CarveEnd = Chunk + ChunkSize;
 }
 
 void HVMemoryPool::ReleaseAll()
@@ -86,4 +94,19 @@ void HVMemoryPool::ReleaseAll()
         MostRecentChunk = Previous;
     }
     FirstFreeBlock = nullptr;
+    CarveBegin = CarveEnd = nullptr;
+}
+
+void HVMemoryPool::RecycleAll()
+{
+    if (!MostRecentChunk)
+        return;
+    for (void* Previous = ReadLink(MostRecentChunk); Previous; Previous = ReadLink(MostRecentChunk))
+    {
+        std::free(MostRecentChunk);
+        MostRecentChunk = Previous;
+    }
+    FirstFreeBlock = nullptr;
+    CarveBegin = static_cast<char*>(MostRecentChunk) + LinkSize;
+    CarveEnd = CarveBegin + static_cast<size_t>(BlockSize) * static_cast<size_t>(BlocksPerChunk);
 }

@@ -12,21 +12,30 @@ public:
     HVMemoryPool(const HVMemoryPool&) = delete;
     HVMemoryPool& operator=(const HVMemoryPool&) = delete;
 
-    // Constant time; one heap allocation serves a whole chunk of blocks.
+    // Constant time; one heap allocation serves a whole chunk of blocks, handed out from its highest address
+    // down as they are asked for.
     void* Allocate();
     // Puts the block back on the free list; it must have come from this pool.
     void Free(void* Block);
     // Gives every chunk back to the heap. Blocks handed out before become invalid.
     void ReleaseAll();
+    // Gives every chunk but the first back to the heap and makes all of the first free again: for a pool that
+    // is emptied after every run of an algorithm, so that small runs go to the heap only once. Blocks handed
+    // out before become invalid.
+    void RecycleAll();
 
 private:
     void AddChunk();
+    void* Carve();
 
     int BlockSize;
     int BlocksPerChunk;
     bool ZeroOnAllocate;
     void* MostRecentChunk = nullptr;   // each chunk begins with the link to the previous one
     void* FirstFreeBlock = nullptr;    // each free block begins with the link to the next free one
+    // The blocks of the most recent chunk below CarveEnd have not been handed out yet.
+    char* CarveBegin = nullptr;
+    char* CarveEnd = nullptr;
 };
 
 // A pool of uninitialised storage for records of type T.

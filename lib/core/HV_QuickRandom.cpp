@@ -15,9 +15,3 @@ long HVQuickUniformDistributionRandomGenerator::GetNextInteger(long N)
     const int64_t Product = static_cast<int64_t>(Seed) * static_cast<int64_t>(N);
     return static_cast<long>(Product >> 32);
 }
-
-double HVQuickUniformDistributionRandomGenerator::GetNextDouble()
-{
-    Step();
-    return Seed / 4294967295.0;
-}

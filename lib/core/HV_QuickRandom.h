@@ -21,8 +21,13 @@ public:
     // number from N to 0.
     long GetNextInteger(long N);
 
-    // Steps, then Seed / (2^32 - 1): a double in [0, 1], both ends possible.
-    double GetNextDouble();
+    // Steps, then Seed / (2^32 - 1): a double in [0, 1], both ends possible. Inline: the geometry's
+    // perturbation draws two for every vertex.
+    double GetNextDouble()
+    {
+        Step();
+        return Seed / 4294967295.0;
+    }
 
 private:
     uint32_t Seed;

@@ -68,6 +68,15 @@ bool HasComputableCoordinates(const HVCGPolygonIterator& Iter)
     return true;
 }
 
+// Whether the vector (DX, DY) is shorter than Length. The hypotenuse is never shorter than either leg, so a leg
+// that long answers without the costly square root, and the answer is the same.
+inline bool IsCloserThan(double DX, double DY, double Length)
+{
+    if (!(std::fabs(DX) < Length && std::fabs(DY) < Length))
+        return false;
+    return std::hypot(DX, DY) < Length;
+}
+
 // ---- Records -------------------------------------------------------------------------------------------------
 
 struct PolygonCurveNodeType
@@ -124,8 +133,9 @@ struct Intersection
     int Sequence;      // of two intersections at exactly one Y only the first found is kept
 };
 
-// Records come from pools that are released wholesale after every attempt. Their chunks are large: a sweep
-// of large polygons makes hundreds of thousands of records, and every chunk costs a heap allocation.
+// Records come from pools that are recycled wholesale after every attempt, each keeping its first chunk for the
+// next one. Their chunks are large: a sweep of large polygons makes hundreds of thousands of records, and every
+// chunk costs a heap allocation.
 const int RecordsPerChunk = 1024;
 struct SweepPools
 {
@@ -138,11 +148,11 @@ struct SweepPools
     std::vector<Intersection> Intersections;
     std::vector<OutputPoint> OutputPoints;
 
-    void ReleaseAll()
+    void RecycleAll()
     {
-        Edges.ReleaseAll();
-        Vertices.ReleaseAll();
-        Contours.ReleaseAll();
+        Edges.RecycleAll();
+        Vertices.RecycleAll();
+        Contours.RecycleAll();
         LocalMinima.clear();
         ScanBeams.clear();
         Intersections.clear();
@@ -827,7 +837,7 @@ private:
                 {
                     const double M = std::max(std::fabs(X), std::fabs(Y));
                     const double Tolerance = M < 2 * Eps ? 10 * J : 10 * J * M;
-                    const bool Close = std::hypot(X - LastX, Y - LastY) < Tolerance;
+                    const bool Close = IsCloserThan(X - LastX, Y - LastY, Tolerance);
                     if (Close && (!WithInfo || V->Info == LastInfo))
                         continue;
                 }
@@ -896,7 +906,7 @@ private:
 void HVCGSweepPolygons(const HVCGPolygon& A, const HVCGPolygon& B, int CoreOperation, HVCGPolygon& Result)
 {
     SweepPools& Pools = GetPools();
-    const auto Release = HVOnScopeExit([&Pools] { Pools.ReleaseAll(); });
+    const auto Release = HVOnScopeExit([&Pools] { Pools.RecycleAll(); });
     try
     {
         PolygonSweep Sweep(CoreOperation, Pools, HVCGGetSweepPerturbation());

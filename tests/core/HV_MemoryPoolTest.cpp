@@ -61,6 +61,33 @@ TEST(HVMemoryPool, ReleaseAllStartsAfresh)
     std::memset(Block, 1, 16);
 }
 
+TEST(HVMemoryPool, RecycleAllHandsOutTheFirstChunkAgain)
+{
+    HVMemoryPool Pool(16, 4, false);
+    HVMemoryPool Empty(16, 4, false);
+    Empty.RecycleAll();
+    for (int Run = 0; Run < 3; ++Run)
+    {
+        char* First[4];
+        for (auto& Block : First)
+            Block = static_cast<char*>(Pool.Allocate());
+        void* Later = nullptr;
+        for (int i = 0; i < 10; ++i)
+            Later = Pool.Allocate();
+        Pool.Free(Later);
+        Pool.RecycleAll();
+        // Neither the freed block nor the later chunks come back: the first chunk again, in the same order.
+        for (char* Block : First)
+            EXPECT_EQ(Pool.Allocate(), Block) << Run;
+        char* Fifth = static_cast<char*>(Pool.Allocate());
+        EXPECT_TRUE(Fifth < First[3] || Fifth > First[0]) << Run;
+        Pool.RecycleAll();
+    }
+    Pool.ReleaseAll();
+    Pool.RecycleAll();
+    std::memset(Pool.Allocate(), 1, 16);
+}
+
 TEST(HVMemoryPool, BlocksSmallerThanALinkStillWork)
 {
     HVMemoryPool Pool(1, 3, true);
