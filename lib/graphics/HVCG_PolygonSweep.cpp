@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <new>
 #include <vector>
 
@@ -144,7 +143,7 @@ struct SweepPools
     HVTypedMemoryPool<PolygonCurveObj> Contours{RecordsPerChunk, false};
     // Tables kept between attempts so their storage is reused.
     std::vector<LocalMinimum> LocalMinima;
-    std::vector<double> ScanBeams;   // a min-heap
+    std::vector<double> ScanBeams;   // ascending, each Y once
     std::vector<Intersection> Intersections;
     std::vector<OutputPoint> OutputPoints;
 
@@ -433,28 +432,22 @@ private:
         TailSentinel.Prev = &HeadSentinel;
         SortedHead.XTop = DistanceTypeMin;
         SortedTail.XTop = DistanceTypeMax;
-        if (!Pools.LocalMinima.empty())
-            PushScanBeam(Pools.LocalMinima.front().Y);
+        BuildScanBeams(ContoursA);
+        BuildScanBeams(ContoursB);
+        std::vector<double>& Beams = Pools.ScanBeams;
+        std::sort(Beams.begin(), Beams.end());
+        Beams.erase(std::unique(Beams.begin(), Beams.end()), Beams.end());
     }
 
-    // ---- Scan-beam table: each Y once, lowest first ----
+    // ---- Scan-beam table ----
 
-    void PushScanBeam(double Y)
+    // The sweep stops at the Y of every vertex, once for each Y, lowest first: every vertex is a local minimum or
+    // the top of an edge, and no edge is flat, so the table is known before the sweep starts.
+    void BuildScanBeams(const PolygonCurveObj* Contours)
     {
-        Pools.ScanBeams.push_back(Y);
-        std::push_heap(Pools.ScanBeams.begin(), Pools.ScanBeams.end(), std::greater<double>());
-    }
-
-    double PopScanBeam()
-    {
-        std::vector<double>& Heap = Pools.ScanBeams;
-        const double Y = Heap.front();
-        do
-        {
-            std::pop_heap(Heap.begin(), Heap.end(), std::greater<double>());
-            Heap.pop_back();
-        } while (!Heap.empty() && Heap.front() == Y);
-        return Y;
+        for (const PolygonCurveObj* C = Contours; C; C = C->Next)
+            for (const PolygonCurveNodeType* V = C->Head; V; V = V->Next)
+                Pools.ScanBeams.push_back(V->Y);
     }
 
     // ---- Active edge list ----
@@ -499,24 +492,21 @@ private:
     void RunMainLoop()
     {
         const std::vector<LocalMinimum>& Minima = Pools.LocalMinima;
+        const std::vector<double>& Beams = Pools.ScanBeams;
         size_t NextMinimum = 0;
-        while (!Pools.ScanBeams.empty())
+        for (size_t NextBeam = 0; NextBeam < Beams.size();)
         {
-            const double YBot = PopScanBeam();
+            const double YBot = Beams[NextBeam++];
             if (NextMinimum < Minima.size() && Minima[NextMinimum].Y == YBot)
             {
                 do
                 {
                     const LocalMinimum& M = Minima[NextMinimum];
                     InsertLocalMinimum(M.AscendingBottom, M.DescendingBottom, YBot);
-                    PushScanBeam(M.AscendingBottom->YTop);
-                    PushScanBeam(M.DescendingBottom->YTop);
                     ++NextMinimum;
                 } while (NextMinimum < Minima.size() && Minima[NextMinimum].Y == YBot);
-                if (NextMinimum < Minima.size())
-                    PushScanBeam(Minima[NextMinimum].Y);
             }
-            const double YTopOfBeam = Pools.ScanBeams.empty() ? DistanceTypeMax : Pools.ScanBeams.front();
+            const double YTopOfBeam = NextBeam < Beams.size() ? Beams[NextBeam] : DistanceTypeMax;
             BuildIntersectionTable(YBot, YTopOfBeam);
             ProcessIntersections();
             UpdateAtTopOfBeam(YTopOfBeam);
@@ -705,7 +695,6 @@ private:
                 Replace(E, N);
                 N->Contour = E->Contour;
                 N->InsideOnLeft = E->InsideOnLeft;
-                PushScanBeam(N->YTop);
                 E = N->Next;
             }
             else
