@@ -46,18 +46,6 @@ HVMemoryPool::~HVMemoryPool()
     ReleaseAll();
 }
 
-void* HVMemoryPool::Allocate()
-{
-    void* Block = FirstFreeBlock;
-    if (Block)
-        FirstFreeBlock = ReadLink(Block);
-    else
-        Block = Carve();
-    if (ZeroOnAllocate)
-        std::memset(Block, 0, static_cast<size_t>(BlockSize));
-    return Block;
-}
-
 void HVMemoryPool::Free(void* Block)
 {
     WriteLink(Block, FirstFreeBlock);
@@ -65,15 +53,7 @@ void HVMemoryPool::Free(void* Block)
 }
 
 // Blocks are carved only when asked for, so a chunk costs nothing for the blocks a run never uses.
-void* HVMemoryPool::Carve()
-{
-    if (CarveEnd == CarveBegin)
-        AddChunk();
-    CarveEnd -= BlockSize;
-    return CarveEnd;
-}
-
-void HVMemoryPool::AddChunk()
+void* HVMemoryPool::CarveFromNewChunk()
 {
     const size_t ChunkSize = LinkSize + static_cast<size_t>(BlockSize) * static_cast<size_t>(BlocksPerChunk);
     char* Chunk = static_cast<char*>(std::malloc(ChunkSize));
@@ -82,7 +62,8 @@ void HVMemoryPool::AddChunk()
     WriteLink(Chunk, MostRecentChunk);
     MostRecentChunk = Chunk;
     CarveBegin = Chunk + LinkSize;
-    CarveEnd = Chunk + ChunkSize;
+    CarveEnd = Chunk + ChunkSize - BlockSize;
+    return CarveEnd;
 }
 
 void HVMemoryPool::ReleaseAll()

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 
 class HVMemoryPool
 {
@@ -13,8 +14,20 @@ public:
     HVMemoryPool& operator=(const HVMemoryPool&) = delete;
 
     // Constant time; one heap allocation serves a whole chunk of blocks, handed out from its highest address
-    // down as they are asked for.
-    void* Allocate();
+    // down as they are asked for. Inline: the algorithms take records in their innermost loops.
+    void* Allocate()
+    {
+        void* Block = FirstFreeBlock;
+        if (Block)
+            std::memcpy(&FirstFreeBlock, Block, sizeof FirstFreeBlock);
+        else if (CarveEnd != CarveBegin)
+            Block = CarveEnd -= BlockSize;
+        else
+            Block = CarveFromNewChunk();
+        if (ZeroOnAllocate)
+            std::memset(Block, 0, static_cast<size_t>(BlockSize));
+        return Block;
+    }
     // Puts the block back on the free list; it must have come from this pool.
     void Free(void* Block);
     // Gives every chunk back to the heap. Blocks handed out before become invalid.
@@ -25,8 +38,7 @@ public:
     void RecycleAll();
 
 private:
-    void AddChunk();
-    void* Carve();
+    void* CarveFromNewChunk();
 
     int BlockSize;
     int BlocksPerChunk;

@@ -830,7 +830,12 @@ private:
                     if (Close && (!WithInfo || V->Info == LastInfo))
                         continue;
                 }
-                Points.push_back({X, Y, V->Info});
+                // Written field by field in place: a whole record built on the stack first is read back with one
+                // load wider than the store of its Info, which stalls.
+                OutputPoint& Point = Points.emplace_back();
+                Point.X = X;
+                Point.Y = Y;
+                Point.Info = V->Info;
                 LastX = X;
                 LastY = Y;
                 LastInfo = V->Info;
