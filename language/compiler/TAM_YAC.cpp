@@ -191,14 +191,12 @@ ASTNode* YaccParser::Parse(int Goal)
             States[Sp] = static_cast<int16_t>(State);
             // Member by member: the scanner has just stored them so, and a wider load of several would wait for
             // the stores to land.
-            TAMParserValue* const Entry = new (&Values[Sp]) TAMParserValue;
-            Entry->Node = TokenValue.Node;
-            Entry->SourceStart = TokenValue.SourceStart;
-            Entry->SourceEnd = TokenValue.SourceEnd;
-            Entry->PendingToken = TokenValue.PendingToken;
-            Entry->Line = TokenValue.Line;
-            Entry->Column = TokenValue.Column;
-            Entry->SpanGiven = TokenValue.SpanGiven;
+            // The entry is made from the members, not made empty and then filled: the stores to an empty entry
+            // could not be dropped, since the compiler cannot tell that the entry is not the token value.
+            TAMParserValue* const Entry = new (&Values[Sp])
+                TAMParserValue{TokenValue.Node,         TokenValue.SourceStart, TokenValue.SourceEnd,
+                               TokenValue.PendingToken, TokenValue.Line,        TokenValue.Column,
+                               TokenValue.SpanGiven};
             if (Action & ParserDriverTables::KeepsShiftedSymbol)
                 KeepSymbol(*Entry);
             Depth = ++Sp;
