@@ -650,19 +650,12 @@ int LexScanner::GetNextToken()
     return Token;
 }
 
-int LexScanner::ReadToken()
+int LexScanner::ReadTokenAfterCode()
 {
-    TokenValue.Node = nullptr;
-    TokenValue.PendingToken = 0;
-    TokenValue.SpanGiven = false;
     if (AtEnd)
         return 0;
     for (;;)
     {
-        // Most tokens are read in code, where the end of the text is seen as any other character is.
-        if (Condition == scNormal)
-            if (const int Token = ScanNormal())
-                return Token;
         LexemeStart = Consumed;
         if (CharAt(Consumed) < 0)
         {
@@ -684,6 +677,10 @@ int LexScanner::ReadToken()
         }
         if (Token != 0)
             return Token;
+        // In code the end of the text is seen as any other character is.
+        if (Condition == scNormal)
+            if (const int CodeToken = ScanNormal())
+                return CodeToken;
     }
 }
 
@@ -713,7 +710,40 @@ int LexScanner::CountNameCharacters(int Offset)
 
 int LexScanner::ScanNormal()
 {
-    // Blanks and line ends are skipped here, one lexeme after the other, without a return for each.
+    // Blanks and line ends are skipped here, one lexeme after the other, without a return for each. Those that
+    // end before the last buffered character are counted in registers first; the general loop below takes the
+    // rest, with the refills of the work buffer.
+    {
+        const unsigned char* const Chars = reinterpret_cast<const unsigned char*>(Text);
+        const int Buffered = ReadPosition;
+        int Position = Consumed, Col = Column, Ln = Line, Last = LastLexemeLength;
+        while (Position + 1 < Buffered)
+        {
+            const int C = Chars[Position];
+            if (C == '\n')
+            {
+                ++Position;
+                ++Ln;
+                Col = 1;
+                Last = 1;
+                continue;
+            }
+            if (not IsBlank(C))
+                break;
+            int End = Position + 1;
+            while (End < Buffered and IsBlank(Chars[End]))
+                ++End;
+            if (End >= Buffered)
+                break;
+            Last = End - Position;
+            Col += Last;
+            Position = End;
+        }
+        Consumed = Position;
+        Column = Col;
+        Line = Ln;
+        LastLexemeLength = Last;
+    }
     int Start, Ch, Next;
     for (;;)
     {

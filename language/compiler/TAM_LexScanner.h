@@ -63,7 +63,17 @@ public:
     // the float type).
     int GetNextToken();
     // The same, leaving the node of a keyword, operator or punctuation mark unmade (see MakePendingNode).
-    int ReadToken();
+    int ReadToken()
+    {
+        TokenValue.Node = nullptr;
+        TokenValue.PendingToken = 0;
+        TokenValue.SpanGiven = false;
+        // Most tokens are read in code: those come without a call beyond the code's own scan.
+        if (Condition == scNormal and not AtEnd)
+            if (const int Token = ScanNormal())
+                return Token;
+        return ReadTokenAfterCode();
+    }
     // Makes the node a token value still waits for, stamped with the token's position (punctuation marks, whose
     // nodes are never stamped, carry line and column 0), with the span the value has been given, if any; stores
     // it in the value and returns it. Returns the value's node as it is when none is pending.
@@ -113,6 +123,9 @@ private:
     [[noreturn]] void RaiseAtLexeme(long Code);
     // MakePendingNode for a value that waits for its node.
     static ASTNode* MakeNodeOfToken(TAMParserValue& Value);
+
+    // ReadToken past a scan of code that made no token: comments, string constants, unit operators, the end.
+    int ReadTokenAfterCode();
 
     // One rule's action per call: returns a token, or 0 after a lexeme that makes none (blanks, comments, line
     // ends, the opening quote of a string constant).
