@@ -560,8 +560,21 @@ TAMNameTable& ThreadNames()
 }
 }
 
+namespace
+{
+// The members of a token value, each of which the scanner writes for every token: the parser reads the value
+// where the scanner wrote it, in an entry of its stack that held another value before.
+struct TokenValueMembers
+{
+    ASTNode* Node;
+    int SourceStart, SourceEnd, PendingToken, Line, Column;
+    bool SpanGiven;
+};
+static_assert(sizeof(TAMParserValue) == sizeof(TokenValueMembers), "the scanner writes every member of a token value");
+}
+
 LexScanner::LexScanner(const HVString& aSource, TAMParserValue& aTokenValue)
-    : Source(aSource), Text(Source.GetChars()), Length(Source.GetLength()), TokenValue(aTokenValue),
+    : Source(aSource), Text(Source.GetChars()), Length(Source.GetLength()), TokenValue(&aTokenValue),
       Names(ThreadNames())
 {
 }
@@ -607,21 +620,21 @@ int LexScanner::Return(int Token, ASTNode* Node)
 {
     const int LexemeColumn = Column - LastLexemeLength;
     Node->SetLocation(Line, LexemeColumn);
-    TokenValue.Node = Node;
-    TokenValue.SourceStart = Consumed - LastLexemeLength;
-    TokenValue.SourceEnd = Consumed;
-    TokenValue.Line = Line;
-    TokenValue.Column = LexemeColumn;
+    TokenValue->Node = Node;
+    TokenValue->SourceStart = Consumed - LastLexemeLength;
+    TokenValue->SourceEnd = Consumed;
+    TokenValue->Line = Line;
+    TokenValue->Column = LexemeColumn;
     return Token;
 }
 
 int LexScanner::ReturnPending(int Token, bool Stamped)
 {
-    TokenValue.PendingToken = Token;
-    TokenValue.SourceStart = Consumed - LastLexemeLength;
-    TokenValue.SourceEnd = Consumed;
-    TokenValue.Line = Stamped ? Line : 0;
-    TokenValue.Column = Stamped ? Column - LastLexemeLength : 0;
+    TokenValue->PendingToken = Token;
+    TokenValue->SourceStart = Consumed - LastLexemeLength;
+    TokenValue->SourceEnd = Consumed;
+    TokenValue->Line = Stamped ? Line : 0;
+    TokenValue->Column = Stamped ? Column - LastLexemeLength : 0;
     return Token;
 }
 
@@ -646,14 +659,19 @@ void LexScanner::RaiseAtLexeme(long Code)
 int LexScanner::GetNextToken()
 {
     const int Token = ReadToken();
-    MakePendingNode(TokenValue);
+    MakePendingNode(*TokenValue);
     return Token;
 }
 
 int LexScanner::ReadTokenAfterCode()
 {
     if (AtEnd)
+    {
+        TokenValue->SourceStart = TokenValue->SourceEnd = Consumed;
+        TokenValue->Line = Line;
+        TokenValue->Column = Column;
         return 0;
+    }
     for (;;)
     {
         LexemeStart = Consumed;
@@ -661,7 +679,9 @@ int LexScanner::ReadTokenAfterCode()
         {
             AtEnd = true;
             LastLexemeLength = 0;
-            TokenValue.SourceStart = TokenValue.SourceEnd = Consumed;
+            TokenValue->SourceStart = TokenValue->SourceEnd = Consumed;
+            TokenValue->Line = Line;
+            TokenValue->Column = Column;
             if (InComment)
                 TAMRaiseCompilerError(3, Line, Column);
             return 0;

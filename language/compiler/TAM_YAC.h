@@ -140,7 +140,8 @@ private:
     int16_t States[MaxStackDepth];
     // The value stack: each entry is made as its state is pushed, so that a parser's construction costs nothing
     // per entry.
-    alignas(TAMParserValue) unsigned char ValueStorage[MaxStackDepth * sizeof(TAMParserValue)];
+    // The entry above the top may hold the lookahead, which the scanner writes there.
+    alignas(TAMParserValue) unsigned char ValueStorage[(MaxStackDepth + 1) * sizeof(TAMParserValue)];
     TAMParserValue* const Values = reinterpret_cast<TAMParserValue*>(ValueStorage);
     int Depth = 0;
 };
