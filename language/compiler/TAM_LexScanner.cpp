@@ -109,6 +109,15 @@ struct NameWords
     // Length.
     NameWords(const char* Chars, int Length, int Readable)
     {
+        if (Length <= WordSize and Readable >= WordSize)
+        {
+            // The usual name: one word, read at once.
+            uint64_t Word;
+            std::memcpy(&Word, Chars, WordSize);
+            Folded[0] = (Word | CaseBits) & LowBytes(Length);
+            Hash = FinishHash(HashWord(static_cast<uint64_t>(Length), Folded[0]));
+            return;
+        }
         uint64_t H = static_cast<uint64_t>(Length);
         for (int Offset = 0; Offset < Length; Offset += WordSize)
         {
