@@ -466,8 +466,9 @@ bool SpellsWord(const char* Text, int Length, const char* Word)
 class TAMNameTable
 {
 public:
-    // The name of Length characters at Chars, with its hash (see NameWords).
-    const HVString& Intern(const char* Chars, int Length, uint32_t Hash)
+    // The name of Length characters at Chars, with its hash (see NameWords). Made part of the scan that asks, so
+    // that a name found costs no call.
+    [[gnu::always_inline]] const HVString& Intern(const char* Chars, int Length, uint32_t Hash)
     {
         const size_t Mask = Slots.size() - 1;
         for (size_t Index = Hash & Mask;; Index = (Index + 1) & Mask)
@@ -511,7 +512,7 @@ private:
         return true;
     }
 
-    const HVString& Add(const char* Chars, int Length, uint32_t Hash, Slot& Free)
+    [[gnu::noinline]] const HVString& Add(const char* Chars, int Length, uint32_t Hash, Slot& Free)
     {
         if (NumNames >= MaxNames)
         {
