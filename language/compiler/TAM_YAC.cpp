@@ -255,15 +255,15 @@ ASTNode* YaccParser::Parse(int Goal)
         TAMParserValue* const Top = &Values[Sp - 1];
         TAMParserValue* const First = Top + 1 - Length;
         const int SpanEnd = Top->SourceEnd;
-        TAMParserValue Result;
+        ASTNode* Result = nullptr;
         bool FirstPending = false;
         if (Length > 0)
         {
-            Result.Node = First->Node;
+            Result = First->Node;
             FirstPending = First->Node == nullptr and First->PendingToken != 0;
         }
         RunGrammarAction(Rule, Top, Result);
-        ASTNode* Node = Result.Node;
+        ASTNode* Node = Result;
         int PendingToken = 0;
         if (Node == nullptr and FirstPending)
         {
@@ -299,13 +299,14 @@ ASTNode* YaccParser::Parse(int Goal)
             Depth = ++Sp;
             continue;
         }
-        Result.Node = Node;
-        Result.SourceStart = Result.SourceEnd = SpanEnd;
+        TAMParserValue Empty;
+        Empty.Node = Node;
+        Empty.SourceStart = Empty.SourceEnd = SpanEnd;
         if (Node != nullptr)
             Node->SetSourceSpan(SpanEnd, SpanEnd);
         Unpushed = Node;
         MoveLookaheadAbove(Sp);
-        PushState(State, Result);
+        PushState(State, Empty);
         Unpushed = nullptr;
         Sp = Depth;
     }

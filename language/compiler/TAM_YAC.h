@@ -80,8 +80,8 @@ public:
 
 private:
     // Runs the action of Rule, generated from the grammar. Top is the value entry of the rule's last symbol; the
-    // rule's symbols are still on the stack.
-    void RunGrammarAction(int Rule, TAMParserValue* Top, TAMParserValue& Result);
+    // rule's symbols are still on the stack. Result is the rule's node.
+    void RunGrammarAction(int Rule, TAMParserValue* Top, ASTNode*& Result);
 
     // ---- Helpers of the grammar actions ----
     // The node of a symbol ($n in the actions): made now when the scanner left it to be made on demand.
