@@ -470,14 +470,14 @@ public:
     // that a name found costs no call.
     [[gnu::always_inline]] const HVString& Intern(const char* Chars, int Length, uint32_t Hash)
     {
-        const size_t Mask = Slots.size() - 1;
+        const uint64_t Key = KeyOf(Length, Hash);
+        const size_t Mask = Keys.size() - 1;
         for (size_t Index = Hash & Mask;; Index = (Index + 1) & Mask)
         {
-            Slot& S = Slots[Index];
-            if (S.Length == 0)
-                return Add(Chars, Length, Hash, S);
-            if (S.Hash == Hash and S.Length == Length and SameCharacters(S.Name.GetChars(), Chars, Length))
-                return S.Name;
+            if (Keys[Index] == 0)
+                return Add(Chars, Length, Key, Index);
+            if (Keys[Index] == Key and SameCharacters(Names[Index].GetChars(), Chars, Length))
+                return Names[Index];
         }
     }
 
@@ -485,14 +485,10 @@ private:
     static constexpr size_t InitialSlots = 1024;
     static constexpr size_t MaxNames = 1 << 16;
 
-    // A name's hash and length are kept beside it, so that a probe reads the name's text only when they match;
-    // the node made for it then reads the same text's header.
-    struct Slot
-    {
-        uint32_t Hash = 0;
-        int Length = 0;   // 0 for a free slot
-        HVString Name;
-    };
+    // A probe reads only the keys, a name's length and hash in one word, which lie eight to a slot's name; it
+    // reads the name's text only when they match, and the node made for it then reads the same text's header.
+    // Names have at least one character, so no key is 0, which marks a free slot.
+    static uint64_t KeyOf(int Length, uint32_t Hash) { return uint64_t(uint32_t(Length)) << 32 | Hash; }
 
     // memcmp, without a call into the runtime for a name of a few characters.
     static bool SameCharacters(const char* A, const char* B, int Length)
@@ -512,44 +508,47 @@ private:
         return true;
     }
 
-    [[gnu::noinline]] const HVString& Add(const char* Chars, int Length, uint32_t Hash, Slot& Free)
+    [[gnu::noinline]] const HVString& Add(const char* Chars, int Length, uint64_t Key, size_t Free)
     {
         if (NumNames >= MaxNames)
         {
-            std::vector<Slot>(InitialSlots).swap(Slots);
+            std::vector<uint64_t>(InitialSlots).swap(Keys);
+            std::vector<HVString>(InitialSlots).swap(Names);
             NumNames = 0;
-            return Intern(Chars, Length, Hash);
+            return Intern(Chars, Length, static_cast<uint32_t>(Key));
         }
-        if (2 * (NumNames + 1) > Slots.size())
+        if (2 * (NumNames + 1) > Keys.size())
         {
             Grow();
-            return Intern(Chars, Length, Hash);
+            return Intern(Chars, Length, static_cast<uint32_t>(Key));
         }
         ++NumNames;
-        Free.Hash = Hash;
-        Free.Length = Length;
-        Free.Name = HVString(Chars, Length);
-        return Free.Name;
+        Keys[Free] = Key;
+        Names[Free] = HVString(Chars, Length);
+        return Names[Free];
     }
 
     void Grow()
     {
-        std::vector<Slot> Old;
-        Old.swap(Slots);
-        Slots.resize(2 * Old.size());
-        const size_t Mask = Slots.size() - 1;
-        for (Slot& S : Old)
+        std::vector<uint64_t> OldKeys(2 * Keys.size());
+        std::vector<HVString> OldNames(2 * Names.size());
+        OldKeys.swap(Keys);
+        OldNames.swap(Names);
+        const size_t Mask = Keys.size() - 1;
+        for (size_t Old = 0; Old < OldKeys.size(); ++Old)
         {
-            if (S.Length == 0)
+            if (OldKeys[Old] == 0)
                 continue;
-            size_t Index = S.Hash & Mask;
-            while (Slots[Index].Length != 0)
+            size_t Index = static_cast<uint32_t>(OldKeys[Old]) & Mask;
+            while (Keys[Index] != 0)
                 Index = (Index + 1) & Mask;
-            Slots[Index] = std::move(S);
+            Keys[Index] = OldKeys[Old];
+            Names[Index] = std::move(OldNames[Old]);
         }
     }
 
-    std::vector<Slot> Slots = std::vector<Slot>(InitialSlots);
+    std::vector<uint64_t> Keys = std::vector<uint64_t>(InitialSlots);   // 0 for a free slot
+    std::vector<HVString> Names = std::vector<HVString>(InitialSlots);
     size_t NumNames = 0;
 };
 
