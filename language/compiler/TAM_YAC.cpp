@@ -20,6 +20,9 @@
 #include <emmintrin.h>
 #endif
 
+// The tables and the grammar's actions, as bison writes them from the grammar.
+#include "language/compiler/TAM_YACGrammar.inc"
+
 namespace
 {
 // The symbol number of the error token in the tables.

@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <initializer_list>
 
-// The parse tables as the generator writes them (TAM_YACGrammar.cpp).
+// The parse tables as the generator writes them (TAM_YACGrammar.inc).
 struct TAMParserTables
 {
     const int16_t* Pact;      // per state: where its row starts in Table, or PactNinf for "default action only"
@@ -81,7 +81,7 @@ public:
 private:
     // Runs the action of Rule, generated from the grammar. Top is the value entry of the rule's last symbol; the
     // rule's symbols are still on the stack. Result is the rule's node.
-    void RunGrammarAction(int Rule, TAMParserValue* Top, ASTNode*& Result);
+    [[gnu::always_inline]] inline void RunGrammarAction(int Rule, TAMParserValue* Top, ASTNode*& Result);
 
     // ---- Helpers of the grammar actions ----
     // The node of a symbol ($n in the actions): made now when the scanner left it to be made on demand.
