@@ -134,13 +134,14 @@ private:
     void DeleteStackNodes();
 
     HVString Source;
+    // The value of the goal marker, where the scanner writes until the parse names the entry for a lookahead.
     TAMParserValue TokenValue;
     LexScanner Scanner;
 
     int16_t States[MaxStackDepth];
-    // The value stack: each entry is made as its state is pushed, so that a parser's construction costs nothing
-    // per entry.
-    // The entry above the top may hold the lookahead, which the scanner writes there.
+    // The value stack: each entry is made as its state is pushed (or written by the scanner), so that a parser's
+    // construction costs nothing per entry. The entry above the top may hold the lookahead, which the scanner
+    // writes there.
     alignas(TAMParserValue) unsigned char ValueStorage[(MaxStackDepth + 1) * sizeof(TAMParserValue)];
     TAMParserValue* const Values = reinterpret_cast<TAMParserValue*>(ValueStorage);
     int Depth = 0;
