@@ -85,7 +85,7 @@ private:
 
     // ---- Helpers of the grammar actions ----
     // The node of a symbol ($n in the actions): made now when the scanner left it to be made on demand.
-    static ASTNode* SymbolNode(TAMParserValue& Symbol)
+    [[gnu::always_inline]] static ASTNode* SymbolNode(TAMParserValue& Symbol)
     {
         return Symbol.Node != nullptr or Symbol.PendingToken == 0 ? Symbol.Node : LexScanner::MakePendingNode(Symbol);
     }
