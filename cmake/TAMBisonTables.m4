@@ -4,16 +4,15 @@
 # stacks and its error handling are in language/compiler/TAM_YAC.cpp.
 #
 # In the actions, $n is the node of the n-th symbol (made first when the scanner left it to be made on demand),
-# @n its whole value entry (node and source span), $$ the result node and @$ the result entry.
+# @n its whole value entry (node and source span), and $$ the result node.
 
 m4_include(b4_skeletonsdir/[c.m4])
 
 # The value entries carry the spans, so "@n" needs no location type of its own.
 b4_locations_if([])
 
-m4_define([b4_lhs_value], [(yyval.Node)])
+m4_define([b4_lhs_value], [(yyval)])
 m4_define([b4_rhs_value], [(SymbolNode(yyvsp@{b4_subtract([$2], [$1])@}))])
-m4_define([b4_lhs_location], [(yyval)])
 m4_define([b4_rhs_location], [(yyvsp@{b4_subtract([$2], [$1])@})])
 
 m4_define([b4_integral_parser_table_define],
@@ -64,7 +63,7 @@ const TAMParserTables& TAMGetParserTables()
     return Tables;
 }
 
-void YaccParser::RunGrammarAction(int yyn, TAMParserValue* yyvsp, TAMParserValue& yyval)
+void YaccParser::RunGrammarAction(int yyn, TAMParserValue* yyvsp, ASTNode*& yyval)
 {
     switch (yyn)
     {

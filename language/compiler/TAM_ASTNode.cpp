@@ -213,8 +213,8 @@ void InternalASTNode::DeleteSubtrees()
                     Nearby[NumNearby++] = Child;
                 else
                     Further.push_back(Child);
-                *Slot = nullptr;
             }
+        Slots.Forget();
     };
     DetachChildren(*this);
     while (NumNearby > 0)

@@ -88,6 +88,8 @@ public:
     ASTNode** end() { return Slots + N; }
     // Keeps the first min(N, NewN) slots; new slots are empty.
     void Resize(int NewN);
+    // Leaves no slot, without deleting the slots' nodes: their owner has taken them.
+    void Forget() { N = 0; }
 
 private:
     static constexpr int InlineSlots = 2;

@@ -109,6 +109,15 @@ struct NameWords
     // Length.
     NameWords(const char* Chars, int Length, int Readable)
     {
+        if (Length <= WordSize and Readable >= WordSize)
+        {
+            // The usual name: one word, read at once.
+            uint64_t Word;
+            std::memcpy(&Word, Chars, WordSize);
+            Folded[0] = (Word | CaseBits) & LowBytes(Length);
+            Hash = FinishHash(HashWord(static_cast<uint64_t>(Length), Folded[0]));
+            return;
+        }
         uint64_t H = static_cast<uint64_t>(Length);
         for (int Offset = 0; Offset < Length; Offset += WordSize)
         {
@@ -457,17 +466,18 @@ bool SpellsWord(const char* Text, int Length, const char* Word)
 class TAMNameTable
 {
 public:
-    // The name of Length characters at Chars, with its hash (see NameWords).
-    const HVString& Intern(const char* Chars, int Length, uint32_t Hash)
+    // The name of Length characters at Chars, with its hash (see NameWords). Made part of the scan that asks, so
+    // that a name found costs no call.
+    [[gnu::always_inline]] const HVString& Intern(const char* Chars, int Length, uint32_t Hash)
     {
-        const size_t Mask = Slots.size() - 1;
+        const uint64_t Key = KeyOf(Length, Hash);
+        const size_t Mask = Keys.size() - 1;
         for (size_t Index = Hash & Mask;; Index = (Index + 1) & Mask)
         {
-            Slot& S = Slots[Index];
-            if (S.Length == 0)
-                return Add(Chars, Length, Hash, S);
-            if (S.Hash == Hash and S.Length == Length and SameCharacters(S.Name.GetChars(), Chars, Length))
-                return S.Name;
+            if (Keys[Index] == 0)
+                return Add(Chars, Length, Key, Index);
+            if (Keys[Index] == Key and SameCharacters(Names[Index].GetChars(), Chars, Length))
+                return Names[Index];
         }
     }
 
@@ -475,14 +485,10 @@ private:
     static constexpr size_t InitialSlots = 1024;
     static constexpr size_t MaxNames = 1 << 16;
 
-    // A name's hash and length are kept beside it, so that a probe reads the name's text only when they match;
-    // the node made for it then reads the same text's header.
-    struct Slot
-    {
-        uint32_t Hash = 0;
-        int Length = 0;   // 0 for a free slot
-        HVString Name;
-    };
+    // A probe reads only the keys, a name's length and hash in one word, which lie eight to a slot's name; it
+    // reads the name's text only when they match, and the node made for it then reads the same text's header.
+    // Names have at least one character, so no key is 0, which marks a free slot.
+    static uint64_t KeyOf(int Length, uint32_t Hash) { return uint64_t(uint32_t(Length)) << 32 | Hash; }
 
     // memcmp, without a call into the runtime for a name of a few characters.
     static bool SameCharacters(const char* A, const char* B, int Length)
@@ -502,44 +508,47 @@ private:
         return true;
     }
 
-    const HVString& Add(const char* Chars, int Length, uint32_t Hash, Slot& Free)
+    [[gnu::noinline]] const HVString& Add(const char* Chars, int Length, uint64_t Key, size_t Free)
     {
         if (NumNames >= MaxNames)
         {
-            std::vector<Slot>(InitialSlots).swap(Slots);
+            std::vector<uint64_t>(InitialSlots).swap(Keys);
+            std::vector<HVString>(InitialSlots).swap(Names);
             NumNames = 0;
-            return Intern(Chars, Length, Hash);
+            return Intern(Chars, Length, static_cast<uint32_t>(Key));
         }
-        if (2 * (NumNames + 1) > Slots.size())
+        if (2 * (NumNames + 1) > Keys.size())
         {
             Grow();
-            return Intern(Chars, Length, Hash);
+            return Intern(Chars, Length, static_cast<uint32_t>(Key));
         }
         ++NumNames;
-        Free.Hash = Hash;
-        Free.Length = Length;
-        Free.Name = HVString(Chars, Length);
-        return Free.Name;
+        Keys[Free] = Key;
+        Names[Free] = HVString(Chars, Length);
+        return Names[Free];
     }
 
     void Grow()
     {
-        std::vector<Slot> Old;
-        Old.swap(Slots);
-        Slots.resize(2 * Old.size());
-        const size_t Mask = Slots.size() - 1;
-        for (Slot& S : Old)
+        std::vector<uint64_t> OldKeys(2 * Keys.size());
+        std::vector<HVString> OldNames(2 * Names.size());
+        OldKeys.swap(Keys);
+        OldNames.swap(Names);
+        const size_t Mask = Keys.size() - 1;
+        for (size_t Old = 0; Old < OldKeys.size(); ++Old)
         {
-            if (S.Length == 0)
+            if (OldKeys[Old] == 0)
                 continue;
-            size_t Index = S.Hash & Mask;
-            while (Slots[Index].Length != 0)
+            size_t Index = static_cast<uint32_t>(OldKeys[Old]) & Mask;
+            while (Keys[Index] != 0)
                 Index = (Index + 1) & Mask;
-            Slots[Index] = std::move(S);
+            Keys[Index] = OldKeys[Old];
+            Names[Index] = std::move(OldNames[Old]);
         }
     }
 
-    std::vector<Slot> Slots = std::vector<Slot>(InitialSlots);
+    std::vector<uint64_t> Keys = std::vector<uint64_t>(InitialSlots);   // 0 for a free slot
+    std::vector<HVString> Names = std::vector<HVString>(InitialSlots);
     size_t NumNames = 0;
 };
 
@@ -560,8 +569,21 @@ TAMNameTable& ThreadNames()
 }
 }
 
+namespace
+{
+// The members of a token value, each of which the scanner writes for every token: the parser reads the value
+// where the scanner wrote it, in an entry of its stack that held another value before.
+struct TokenValueMembers
+{
+    ASTNode* Node;
+    int SourceStart, SourceEnd, PendingToken, Line, Column;
+    bool SpanGiven;
+};
+static_assert(sizeof(TAMParserValue) == sizeof(TokenValueMembers), "the scanner writes every member of a token value");
+}
+
 LexScanner::LexScanner(const HVString& aSource, TAMParserValue& aTokenValue)
-    : Source(aSource), Text(Source.GetChars()), Length(Source.GetLength()), TokenValue(aTokenValue),
+    : Source(aSource), Text(Source.GetChars()), Length(Source.GetLength()), TokenValue(&aTokenValue),
       Names(ThreadNames())
 {
 }
@@ -607,21 +629,21 @@ int LexScanner::Return(int Token, ASTNode* Node)
 {
     const int LexemeColumn = Column - LastLexemeLength;
     Node->SetLocation(Line, LexemeColumn);
-    TokenValue.Node = Node;
-    TokenValue.SourceStart = Consumed - LastLexemeLength;
-    TokenValue.SourceEnd = Consumed;
-    TokenValue.Line = Line;
-    TokenValue.Column = LexemeColumn;
+    TokenValue->Node = Node;
+    TokenValue->SourceStart = Consumed - LastLexemeLength;
+    TokenValue->SourceEnd = Consumed;
+    TokenValue->Line = Line;
+    TokenValue->Column = LexemeColumn;
     return Token;
 }
 
 int LexScanner::ReturnPending(int Token, bool Stamped)
 {
-    TokenValue.PendingToken = Token;
-    TokenValue.SourceStart = Consumed - LastLexemeLength;
-    TokenValue.SourceEnd = Consumed;
-    TokenValue.Line = Stamped ? Line : 0;
-    TokenValue.Column = Stamped ? Column - LastLexemeLength : 0;
+    TokenValue->PendingToken = Token;
+    TokenValue->SourceStart = Consumed - LastLexemeLength;
+    TokenValue->SourceEnd = Consumed;
+    TokenValue->Line = Stamped ? Line : 0;
+    TokenValue->Column = Stamped ? Column - LastLexemeLength : 0;
     return Token;
 }
 
@@ -646,29 +668,29 @@ void LexScanner::RaiseAtLexeme(long Code)
 int LexScanner::GetNextToken()
 {
     const int Token = ReadToken();
-    MakePendingNode(TokenValue);
+    MakePendingNode(*TokenValue);
     return Token;
 }
 
-int LexScanner::ReadToken()
+int LexScanner::ReadTokenAfterCode()
 {
-    TokenValue.Node = nullptr;
-    TokenValue.PendingToken = 0;
-    TokenValue.SpanGiven = false;
     if (AtEnd)
+    {
+        TokenValue->SourceStart = TokenValue->SourceEnd = Consumed;
+        TokenValue->Line = Line;
+        TokenValue->Column = Column;
         return 0;
+    }
     for (;;)
     {
-        // Most tokens are read in code, where the end of the text is seen as any other character is.
-        if (Condition == scNormal)
-            if (const int Token = ScanNormal())
-                return Token;
         LexemeStart = Consumed;
         if (CharAt(Consumed) < 0)
         {
             AtEnd = true;
             LastLexemeLength = 0;
-            TokenValue.SourceStart = TokenValue.SourceEnd = Consumed;
+            TokenValue->SourceStart = TokenValue->SourceEnd = Consumed;
+            TokenValue->Line = Line;
+            TokenValue->Column = Column;
             if (InComment)
                 TAMRaiseCompilerError(3, Line, Column);
             return 0;
@@ -684,6 +706,10 @@ int LexScanner::ReadToken()
         }
         if (Token != 0)
             return Token;
+        // In code the end of the text is seen as any other character is.
+        if (Condition == scNormal)
+            if (const int CodeToken = ScanNormal())
+                return CodeToken;
     }
 }
 
@@ -713,7 +739,40 @@ int LexScanner::CountNameCharacters(int Offset)
 
 int LexScanner::ScanNormal()
 {
-    // Blanks and line ends are skipped here, one lexeme after the other, without a return for each.
+    // Blanks and line ends are skipped here, one lexeme after the other, without a return for each. Those that
+    // end before the last buffered character are counted in registers first; the general loop below takes the
+    // rest, with the refills of the work buffer.
+    {
+        const unsigned char* const Chars = reinterpret_cast<const unsigned char*>(Text);
+        const int Buffered = ReadPosition;
+        int Position = Consumed, Col = Column, Ln = Line, Last = LastLexemeLength;
+        while (Position + 1 < Buffered)
+        {
+            const int C = Chars[Position];
+            if (C == '\n')
+            {
+                ++Position;
+                ++Ln;
+                Col = 1;
+                Last = 1;
+                continue;
+            }
+            if (not IsBlank(C))
+                break;
+            int End = Position + 1;
+            while (End < Buffered and IsBlank(Chars[End]))
+                ++End;
+            if (End >= Buffered)
+                break;
+            Last = End - Position;
+            Col += Last;
+            Position = End;
+        }
+        Consumed = Position;
+        Column = Col;
+        Line = Ln;
+        LastLexemeLength = Last;
+    }
     int Start, Ch, Next;
     for (;;)
     {

@@ -51,7 +51,8 @@ public:
     static constexpr double MinPower = -128.0;
     static constexpr double MaxPower = 127.0;
 
-    // Source must already be free of carriage returns. Each token's node and span are written into TokenValue.
+    // Source must already be free of carriage returns. Each token's node and span are written into TokenValue
+    // (or the value a later ReadToken names); every member of it is written for each token.
     LexScanner(const HVString& aSource, TAMParserValue& aTokenValue);
     LexScanner(const LexScanner&) = delete;
     LexScanner& operator=(const LexScanner&) = delete;
@@ -63,7 +64,23 @@ public:
     // the float type).
     int GetNextToken();
     // The same, leaving the node of a keyword, operator or punctuation mark unmade (see MakePendingNode).
-    int ReadToken();
+    int ReadToken()
+    {
+        TokenValue->Node = nullptr;
+        TokenValue->PendingToken = 0;
+        TokenValue->SpanGiven = false;
+        // Most tokens are read in code: those come without a call beyond the code's own scan.
+        if (Condition == scNormal and not AtEnd)
+            if (const int Token = ScanNormal())
+                return Token;
+        return ReadTokenAfterCode();
+    }
+    // ReadToken into Value, which takes the place of the token value from now on.
+    int ReadToken(TAMParserValue& Value)
+    {
+        TokenValue = &Value;
+        return ReadToken();
+    }
     // Makes the node a token value still waits for, stamped with the token's position (punctuation marks, whose
     // nodes are never stamped, carry line and column 0), with the span the value has been given, if any; stores
     // it in the value and returns it. Returns the value's node as it is when none is pending.
@@ -114,6 +131,9 @@ private:
     // MakePendingNode for a value that waits for its node.
     static ASTNode* MakeNodeOfToken(TAMParserValue& Value);
 
+    // ReadToken past a scan of code that made no token: comments, string constants, unit operators, the end.
+    int ReadTokenAfterCode();
+
     // One rule's action per call: returns a token, or 0 after a lexeme that makes none (blanks, comments, line
     // ends, the opening quote of a string constant).
     int ScanNormal();
@@ -137,7 +157,7 @@ private:
     HVString Source;
     const char* Text;
     int Length;
-    TAMParserValue& TokenValue;
+    TAMParserValue* TokenValue;
     TAMNameTable& Names;   // this thread's
 
     int Line = 1;

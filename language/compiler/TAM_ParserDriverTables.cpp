@@ -4,6 +4,7 @@
 #include "lib/core/HV_Debug.h"
 
 #include <algorithm>
+#include <map>
 
 const ParserDriverTables& ParserDriverTables::Get()
 {
@@ -71,113 +72,121 @@ ParserDriverTables::ParserDriverTables(const TAMParserTables& T)
         return Target;
     };
 
-    // The cells each kind of look-up can reach: from the lowest index a row or column starts at to the highest.
-    int ActionLow = 0, ActionHigh = T.Last;
-    for (int S = 0; S < T.NumStates; ++S)
-        if (T.Pact[S] != T.PactNinf)
-        {
-            ActionLow = std::min(ActionLow, static_cast<int>(T.Pact[S]));
-            ActionHigh = std::max(ActionHigh, T.Pact[S] + T.NumTokens - 1);
-        }
-    int GotoLow = 0, GotoHigh = T.Last;
-    for (int Nt = 0; Nt < Nonterminals; ++Nt)
-    {
-        GotoLow = std::min(GotoLow, static_cast<int>(T.PGoto[Nt]));
-        GotoHigh = std::max(GotoHigh, T.PGoto[Nt] + T.NumStates - 1);
-    }
-
-    // Goto cells: what a goto leads to depends only on the cell, the state it leads to and the state it starts
-    // from (its Check).
-    GotoCells.assign(GotoHigh - GotoLow + 1, Cell{-1, 0, 0, 0});
-    for (int N = 0; N <= T.Last; ++N)
-    {
-        int Value = T.Table[N];
-        if (T.Check[N] >= 0 and T.Check[N] < T.NumStates and Value > 0 and Value < T.NumStates)
-            Value = PastKeepingStates(Value, T.Check[N]);
-        GotoCells[N - GotoLow] = Cell{T.Check[N], static_cast<int16_t>(Value), 0, 0};
-    }
-    GotoBase.resize(Nonterminals);
+    // Goto columns: per nonterminal, the state reached from every state below, past the keeping states. The
+    // state most of them reach becomes the column's default; only the others take cells.
+    std::vector<std::vector<Cell>> Columns(Nonterminals);
     DefaultGoto.resize(Nonterminals);
+    std::vector<int> Column(T.NumStates);
+    std::vector<int> Tally(T.NumStates);
     for (int Nt = 0; Nt < Nonterminals; ++Nt)
     {
-        GotoBase[Nt] = T.PGoto[Nt] - GotoLow;
-        DefaultGoto[Nt] = T.DefGoto[Nt];
-        if (States[T.DefGoto[Nt]].KeptBy < 0)
-            continue;
-        // Where the default leads depends on the state the goto starts from: the column gets a cell for every
-        // state, after the packed ones.
-        GotoBase[Nt] = static_cast<int32_t>(GotoCells.size());
+        std::fill(Tally.begin(), Tally.end(), 0);
+        int Default = T.DefGoto[Nt];
         for (int S = 0; S < T.NumStates; ++S)
-            GotoCells.push_back(
-                Cell{static_cast<int16_t>(S), static_cast<int16_t>(PastKeepingStates(RawGoto(Nt, S), S)), 0, 0});
+        {
+            Column[S] = PastKeepingStates(RawGoto(Nt, S), S);
+            if (++Tally[Column[S]] > Tally[Default])
+                Default = Column[S];
+        }
+        DefaultGoto[Nt] = static_cast<int16_t>(Default);
+        for (int S = 0; S < T.NumStates; ++S)
+            if (Column[S] != Default)
+                Columns[Nt].push_back(Cell{static_cast<int16_t>(S), static_cast<int16_t>(Column[S]), 0, 0});
     }
 
-    // Action cells: where a shift leads past keeping states depends on the state it starts from, and states with
-    // the same actions share a row. The row stays shared by the states that agree with the first state on it;
-    // any other state gets a row of its own, packed after the generator's rows.
-    ActionCells.assign(ActionHigh - ActionLow + 1, Cell{-1, 0, 0, 0});
-    for (int N = 0; N <= T.Last; ++N)
-        ActionCells[N - ActionLow] =
-            Cell{T.Check[N], static_cast<int16_t>(T.Table[N] == T.TableNinf ? 0 : T.Table[N]), 0, 0};
-    const int SharedCells = static_cast<int>(ActionCells.size());
-    std::vector<bool> BaseTaken(SharedCells);
-    for (int S = 0; S < T.NumStates; ++S)
-        if (T.Pact[S] != T.PactNinf)
-            BaseTaken[T.Pact[S] - ActionLow] = true;
-    std::vector<int> Folder(SharedCells, -1);   // per row: the state whose shortcuts it holds
-    std::vector<Cell> Row;
+    // Action rows: the explicit actions of each state that reads the lookahead, but for the reductions by its
+    // default rule, which the default makes anyway; a shift goes on past the keeping states, and an explicit
+    // error stays, as a cell whose action is 0. States with the same row share it.
+    std::vector<std::vector<Cell>> Rows;
+    std::vector<int> RowOfState(T.NumStates, -1);
+    std::map<std::vector<int>, int> RowByActions;
+    std::vector<int> Actions;
     for (int S = 0; S < T.NumStates; ++S)
     {
-        States[S].ActionBase = T.Pact[S] == T.PactNinf ? -1 : T.Pact[S] - ActionLow;
         if (T.Pact[S] == T.PactNinf)
             continue;
-        const int Base = States[S].ActionBase;
-        Row.clear();
-        bool Agrees = true;
+        std::vector<Cell> Row;
+        Actions.clear();
         for (int Symbol = 0; Symbol < T.NumTokens; ++Symbol)
         {
-            const Cell& C = ActionCells[Base + Symbol];
-            if (C.Check != Symbol)
+            const int N = T.Pact[S] + Symbol;
+            if (N < 0 or N > T.Last or T.Check[N] != Symbol)
                 continue;
-            int Value = C.Value;
+            int Value = T.Table[N] == T.TableNinf ? 0 : T.Table[N];
+            if (Value < 0 and -Value == States[S].DefaultReduction)
+                continue;
             if (Value > 0)
             {
-                const int Raw = Folder[Base] < 0 ? Value : RawAction(S, Symbol);
-                const int Target = PastKeepingStates(Raw, S);
-                Value = Target == Raw ? Target : Target | KeepsShiftedSymbol;
-                Agrees = Agrees and (Folder[Base] < 0 or Value == C.Value);
+                const int Target = PastKeepingStates(Value, S);
+                Value = Target == Value ? Target : Target | KeepsShiftedSymbol;
             }
             Row.push_back(Cell{static_cast<int16_t>(Symbol), static_cast<int16_t>(Value), 0, 0});
+            Actions.push_back(Symbol);
+            Actions.push_back(Value);
         }
-        if (Folder[Base] < 0)
-        {
-            Folder[Base] = S;
-            for (const Cell& C : Row)
-                ActionCells[Base + C.Check].Value = C.Value;
-            continue;
-        }
-        if (Agrees)
-            continue;
-        // The lowest free place after the shared rows where the row's cells all land on free cells.
-        int Own = std::max(0, SharedCells - Row.front().Check);
-        for (;; ++Own)
-        {
-            if (ActionCells.size() < static_cast<std::size_t>(Own + T.NumTokens))
-            {
-                ActionCells.resize(Own + T.NumTokens, Cell{-1, 0, 0, 0});
-                BaseTaken.resize(ActionCells.size());
-            }
-            if (BaseTaken[Own])
-                continue;
-            const auto Free = [&](const Cell& C) { return ActionCells[Own + C.Check].Check < 0; };
-            if (std::all_of(Row.begin(), Row.end(), Free))
-                break;
-        }
-        for (const Cell& C : Row)
-            ActionCells[Own + C.Check] = C;
-        BaseTaken[Own] = true;
-        States[S].ActionBase = Own;
+        const auto [Found, IsNew] = RowByActions.try_emplace(Actions, static_cast<int>(Rows.size()));
+        if (IsNew)
+            Rows.push_back(std::move(Row));
+        RowOfState[S] = Found->second;
     }
+
+    // Each kind of look-up reads one packed table: rows (or columns) placed at the lowest start where their
+    // cells land on free cells and no other starts, widest first. A look-up that finds a cell of another row
+    // or column there sees a Check of that one, never its own index, since no two start at the same place.
+    // Padding at the end lets every index a look-up can form read a cell.
+    const auto Pack = [](const std::vector<std::vector<Cell>>& Vectors, int Indices, std::vector<Cell>& Cells) {
+        std::vector<int> Order(Vectors.size());
+        for (std::size_t V = 0; V < Order.size(); ++V)
+            Order[V] = static_cast<int>(V);
+        std::stable_sort(Order.begin(), Order.end(),
+                         [&](int A, int B) { return Vectors[A].size() > Vectors[B].size(); });
+        std::vector<int> Start(Vectors.size(), 0);
+        std::vector<bool> StartTaken;
+        int FirstFree = 0;
+        for (const int V : Order)
+        {
+            const std::vector<Cell>& Entries = Vectors[V];
+            if (Entries.empty())
+                continue;
+            const int Low = Entries.front().Check;
+            for (int At = std::max(0, FirstFree - Low);; ++At)
+            {
+                if (Cells.size() < static_cast<std::size_t>(At + Indices))
+                    Cells.resize(At + Indices, Cell{-1, 0, 0, 0});
+                if (StartTaken.size() < Cells.size())
+                    StartTaken.resize(Cells.size());
+                const auto Free = [&](const Cell& C) { return Cells[At + C.Check].Check < 0; };
+                if (StartTaken[At] or not std::all_of(Entries.begin(), Entries.end(), Free))
+                    continue;
+                for (const Cell& C : Entries)
+                    Cells[At + C.Check] = C;
+                StartTaken[At] = true;
+                Start[V] = At;
+                break;
+            }
+            while (FirstFree < static_cast<int>(Cells.size()) and Cells[FirstFree].Check >= 0)
+                ++FirstFree;
+        }
+        // An empty vector starts where no index it forms finds a cell of its own.
+        for (std::size_t V = 0; V < Vectors.size(); ++V)
+            if (Vectors[V].empty())
+            {
+                int At = 0;
+                while (At < static_cast<int>(StartTaken.size()) and StartTaken[At])
+                    ++At;
+                if (Cells.size() < static_cast<std::size_t>(At + Indices))
+                    Cells.resize(At + Indices, Cell{-1, 0, 0, 0});
+                StartTaken.resize(std::max(StartTaken.size(), Cells.size()));
+                StartTaken[At] = true;
+                Start[V] = At;
+            }
+        return Start;
+    };
+    const std::vector<int> ColumnStarts = Pack(Columns, T.NumStates, GotoCells);
+    GotoBase.assign(ColumnStarts.begin(), ColumnStarts.end());
+    const std::vector<int> RowStarts = Pack(Rows, T.NumTokens, ActionCells);
+    for (int S = 0; S < T.NumStates; ++S)
+        States[S].ActionBase = RowOfState[S] < 0 ? -1 : RowStarts[RowOfState[S]];
     static_assert(ShiftState >= 0x3fff);
     HVAssert(T.NumStates <= ShiftState and ActionCells.size() <= 0x7fff);
 

@@ -14,8 +14,8 @@ class ParserDriverTables
 {
 public:
     // A cell of the packed action rows or goto columns: the cell belongs to the row or column that reaches it
-    // with an index equal to Check. Cells outside the generator's table belong to none (Check -1), which means
-    // "the default", as an index beyond its table does for the generator's own driver.
+    // with an index equal to Check; any other cell a look-up reaches means "the default". Rows and columns hold
+    // only what differs from their default, packed close together so that the cells the driver reads stay few.
     struct Cell
     {
         int16_t Check;
@@ -62,7 +62,8 @@ public:
     std::vector<Cell> GotoCells;
     std::vector<State> States;
     std::vector<Rule> Rules;   // indexed by the generator's rule number; 0 is none
-    // Per nonterminal: where its goto column starts in GotoCells, and the state it goes to by default.
+    // Per nonterminal: where its goto column starts in GotoCells, and the state it goes to by default: the state
+    // it reaches from most states, past the keeping states.
     std::vector<int32_t> GotoBase;
     std::vector<int16_t> DefaultGoto;
 

@@ -20,6 +20,9 @@
 #include <emmintrin.h>
 #endif
 
+// The tables and the grammar's actions, as bison writes them from the grammar.
+#include "language/compiler/TAM_YACGrammar.inc"
+
 namespace
 {
 // The symbol number of the error token in the tables.
@@ -29,15 +32,6 @@ constexpr int UndefinedSymbol = 2;
 
 const int GoalMarkers[] = {tokGoalLanguageUnit, tokGoalDeclaration,  tokGoalProgramList, tokGoalUnitsDatabase,
                            tokGoalUnitExpression, tokGoalExpression, tokGoalStatement,   tokGoalUnitTest};
-
-// The members of a token value, which a shift copies one by one.
-struct TokenValueMembers
-{
-    ASTNode* Node;
-    int SourceStart, SourceEnd, PendingToken, Line, Column;
-    bool SpanGiven;
-};
-static_assert(sizeof(TAMParserValue) == sizeof(TokenValueMembers), "a shift copies every member of the token value");
 
 // The symbol of a token code, by the generator's Translate table of the codes up to MaxUserToken.
 int TranslateToken(const int16_t* Translate, int MaxUserToken, int Token)
@@ -137,21 +131,31 @@ ASTNode* YaccParser::Parse(int Goal)
     const int16_t* const Translate = T.Translate;
     const int MaxUserToken = T.MaxUserToken;
 
-    // The lookahead's node and span are in the token value, where the scanner leaves them; the goal marker has
-    // none. Symbol stays the last lookahead's after a shift: a state that reads no lookahead has the same action
-    // for every symbol.
+    // The scanner writes each lookahead's node and span into the entry above the top of the stack, where its
+    // shift finds it in place unless reductions have lowered the top since; the goal marker has none. Lookahead
+    // is null once the lookahead is shifted. Symbol stays the last lookahead's after a shift: a state that reads
+    // no lookahead has the same action for every symbol.
     int LookaheadToken = GoalMarkers[Goal];
     int Symbol = TranslateToken(Translate, MaxUserToken, LookaheadToken);
-    bool HaveLookahead = true;
+    TAMParserValue* Lookahead = &TokenValue;
     ASTNode* Unpushed = nullptr;   // the node of a reduction between the stack and its push
 
     // A failure leaves no node behind: the lookahead's, the one between a reduction and its push, the stack's.
     HVUnlessDismissed DeleteNodesOnFailure([&] {
         DeleteNode(Unpushed);
-        if (HaveLookahead)
-            DeleteNode(TokenValue.Node);
+        if (Lookahead != nullptr)
+            DeleteNode(Lookahead->Node);
         DeleteStackNodes();
     });
+    // Before an entry is pushed where the lookahead waits, the lookahead moves up one (unless the push is to
+    // fail for want of room).
+    const auto MoveLookaheadAbove = [&](int Entry) {
+        if (Lookahead == &Values[Entry] and Entry < MaxStackDepth)
+        {
+            Values[Entry + 1] = *Lookahead;
+            Lookahead = &Values[Entry + 1];
+        }
+    };
     PushState(0, TAMParserValue());
     // The depth, the state on top and what that state does are kept in registers: each step's look-ups start
     // from them at once. The members the clean-up reads are kept in step with every change.
@@ -172,13 +176,13 @@ ASTNode* YaccParser::Parse(int Goal)
             Action = -DefaultReduction;
         else
         {
-            if (!HaveLookahead)
+            if (Lookahead == nullptr)
             {
-                LookaheadToken = Scanner.ReadToken();
+                Lookahead = &Values[Sp];
+                LookaheadToken = Scanner.ReadToken(*Lookahead);
                 if (LookaheadToken == 0)
                     LookaheadToken = tokEndOfInput;
                 Symbol = TranslateToken(Translate, MaxUserToken, LookaheadToken);
-                HaveLookahead = true;
             }
             C = &ActionCells[ActionBase + Symbol];
             Action = C->Check == Symbol ? C->Value : -DefaultReduction;
@@ -189,20 +193,13 @@ ASTNode* YaccParser::Parse(int Goal)
                 RaiseStackOverflow();
             Enter(*C);
             States[Sp] = static_cast<int16_t>(State);
-            // Member by member: the scanner has just stored them so, and a wider load of several would wait for
-            // the stores to land.
-            TAMParserValue* const Entry = new (&Values[Sp]) TAMParserValue;
-            Entry->Node = TokenValue.Node;
-            Entry->SourceStart = TokenValue.SourceStart;
-            Entry->SourceEnd = TokenValue.SourceEnd;
-            Entry->PendingToken = TokenValue.PendingToken;
-            Entry->Line = TokenValue.Line;
-            Entry->Column = TokenValue.Column;
-            Entry->SpanGiven = TokenValue.SpanGiven;
+            TAMParserValue* const Entry = &Values[Sp];
+            if (Lookahead != Entry)
+                *Entry = *Lookahead;
             if (Action & ParserDriverTables::KeepsShiftedSymbol)
                 KeepSymbol(*Entry);
             Depth = ++Sp;
-            HaveLookahead = false;
+            Lookahead = nullptr;
             continue;
         }
 
@@ -223,6 +220,7 @@ ASTNode* YaccParser::Parse(int Goal)
                 if (T.Pact[Top] != T.PactNinf and E >= 0 and E <= T.Last and T.Check[E] == ErrorSymbol and
                     T.Table[E] > 0)
                 {
+                    MoveLookaheadAbove(Depth);
                     PushState(T.Table[E], TAMParserValue());
                     break;
                 }
@@ -260,15 +258,15 @@ ASTNode* YaccParser::Parse(int Goal)
         TAMParserValue* const Top = &Values[Sp - 1];
         TAMParserValue* const First = Top + 1 - Length;
         const int SpanEnd = Top->SourceEnd;
-        TAMParserValue Result;
+        ASTNode* Result = nullptr;
         bool FirstPending = false;
         if (Length > 0)
         {
-            Result.Node = First->Node;
+            Result = First->Node;
             FirstPending = First->Node == nullptr and First->PendingToken != 0;
         }
         RunGrammarAction(Rule, Top, Result);
-        ASTNode* Node = Result.Node;
+        ASTNode* Node = Result;
         int PendingToken = 0;
         if (Node == nullptr and FirstPending)
         {
@@ -304,12 +302,14 @@ ASTNode* YaccParser::Parse(int Goal)
             Depth = ++Sp;
             continue;
         }
-        Result.Node = Node;
-        Result.SourceStart = Result.SourceEnd = SpanEnd;
+        TAMParserValue Empty;
+        Empty.Node = Node;
+        Empty.SourceStart = Empty.SourceEnd = SpanEnd;
         if (Node != nullptr)
             Node->SetSourceSpan(SpanEnd, SpanEnd);
         Unpushed = Node;
-        PushState(State, Result);
+        MoveLookaheadAbove(Sp);
+        PushState(State, Empty);
         Unpushed = nullptr;
         Sp = Depth;
     }

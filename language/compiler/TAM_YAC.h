@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <initializer_list>
 
-// The parse tables as the generator writes them (TAM_YACGrammar.cpp).
+// The parse tables as the generator writes them (TAM_YACGrammar.inc).
 struct TAMParserTables
 {
     const int16_t* Pact;      // per state: where its row starts in Table, or PactNinf for "default action only"
@@ -80,12 +80,12 @@ public:
 
 private:
     // Runs the action of Rule, generated from the grammar. Top is the value entry of the rule's last symbol; the
-    // rule's symbols are still on the stack.
-    void RunGrammarAction(int Rule, TAMParserValue* Top, TAMParserValue& Result);
+    // rule's symbols are still on the stack. Result is the rule's node.
+    [[gnu::always_inline]] inline void RunGrammarAction(int Rule, TAMParserValue* Top, ASTNode*& Result);
 
     // ---- Helpers of the grammar actions ----
     // The node of a symbol ($n in the actions): made now when the scanner left it to be made on demand.
-    static ASTNode* SymbolNode(TAMParserValue& Symbol)
+    [[gnu::always_inline]] static ASTNode* SymbolNode(TAMParserValue& Symbol)
     {
         return Symbol.Node != nullptr or Symbol.PendingToken == 0 ? Symbol.Node : LexScanner::MakePendingNode(Symbol);
     }
@@ -134,13 +134,15 @@ private:
     void DeleteStackNodes();
 
     HVString Source;
+    // The value of the goal marker, where the scanner writes until the parse names the entry for a lookahead.
     TAMParserValue TokenValue;
     LexScanner Scanner;
 
     int16_t States[MaxStackDepth];
-    // The value stack: each entry is made as its state is pushed, so that a parser's construction costs nothing
-    // per entry.
-    alignas(TAMParserValue) unsigned char ValueStorage[MaxStackDepth * sizeof(TAMParserValue)];
+    // The value stack: each entry is made as its state is pushed (or written by the scanner), so that a parser's
+    // construction costs nothing per entry. The entry above the top may hold the lookahead, which the scanner
+    // writes there.
+    alignas(TAMParserValue) unsigned char ValueStorage[(MaxStackDepth + 1) * sizeof(TAMParserValue)];
     TAMParserValue* const Values = reinterpret_cast<TAMParserValue*>(ValueStorage);
     int Depth = 0;
 };

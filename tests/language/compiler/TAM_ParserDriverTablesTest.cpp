@@ -1,6 +1,6 @@
 // The driver's form of the parse tables against the generator's own: every action and goto the same, except that
 // a shift or goto goes on past the states that reduce by a rule keeping its one symbol whatever the lookahead, and
-// carries what the state it leads to does.
+// carries what the state it leads to does. Every look-up the driver makes stays within its tables.
 #include "language/compiler/TAM_ParserDriverTables.h"
 #include "language/compiler/TAM_YAC.h"
 
@@ -68,8 +68,10 @@ TEST(ParserDriverTables, AgreeWithTheGeneratorsTablesPastTheKeepingStates)
             SCOPED_TRACE("symbol " + std::to_string(Symbol));
             const ParserDriverTables::Cell& C = D.ActionCells.at(Info.ActionBase + Symbol);
             const int Expected = G.ExplicitAction(S, Symbol);
-            ASSERT_EQ(C.Check == Symbol, Expected != 0);
-            if (Expected == 0)
+            // A reduction by the state's default rule needs no cell: the default makes it.
+            const bool ByDefault = Expected < 0 and Expected != T.TableNinf and -Expected == Info.DefaultReduction;
+            ASSERT_EQ(C.Check == Symbol, Expected != 0 and not ByDefault);
+            if (Expected == 0 or ByDefault)
                 continue;
             if (Expected < 0)
             {
