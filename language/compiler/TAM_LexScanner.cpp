@@ -90,6 +90,16 @@ static_assert(LongestKeyword <= KeywordWords * WordSize);
 
 constexpr uint64_t LowBytes(int Count) { return Count >= WordSize ? ~uint64_t(0) : (uint64_t(1) << (8 * Count)) - 1; }
 
+// The word of the first Count characters at Chars (all eight when Count is more), read one at a time: for the end
+// of a text, where a whole word may not be read, and for the keyword table, made at compile time.
+constexpr uint64_t WordOfCharacters(const char* Chars, int Count)
+{
+    uint64_t Word = 0;
+    for (int i = std::min(Count, WordSize) - 1; i >= 0; --i)
+        Word = Word << 8 | static_cast<unsigned char>(Chars[i]);
+    return Word;
+}
+
 // The hash of a name's length and folded words, the same for every letter case.
 constexpr uint64_t HashWord(uint64_t Hash, uint64_t Folded) { return (Hash ^ Folded) * 0x9e3779b97f4a7c15u; }
 // A product's bit depends only on the factor's bits below it: the high half, shifted down and multiplied again,
@@ -122,12 +132,11 @@ struct NameWords
         for (int Offset = 0; Offset < Length; Offset += WordSize)
         {
             const int Count = Length - Offset;
-            uint64_t Word = 0;
+            uint64_t Word;
             if (Readable - Offset >= WordSize)
                 std::memcpy(&Word, Chars + Offset, WordSize);
             else
-                for (int i = std::min(Count, WordSize) - 1; i >= 0; --i)
-                    Word = Word << 8 | static_cast<unsigned char>(Chars[Offset + i]);
+                Word = WordOfCharacters(Chars + Offset, Count);
             const uint64_t FoldedWord = (Word | CaseBits) & LowBytes(Count);
             if (Offset < KeywordWords * WordSize)
                 Folded[Offset / WordSize] = FoldedWord;
@@ -330,9 +339,8 @@ constexpr KeywordTable MakeKeywordTable()
         uint64_t H = static_cast<uint64_t>(Length);
         for (int Offset = 0; Offset < Length; Offset += WordSize)
         {
-            uint64_t Folded = 0;
-            for (int i = std::min(Length - Offset, WordSize) - 1; i >= 0; --i)
-                Folded = Folded << 8 | static_cast<unsigned char>(Word[Offset + i]);
+            // Keywords are written in lower case: their words are folded already.
+            const uint64_t Folded = WordOfCharacters(Word + Offset, Length - Offset);
             T.Folded[Index][Offset / WordSize] = Folded;
             H = HashWord(H, Folded);
         }

@@ -87,7 +87,7 @@ private:
     // The node of a symbol ($n in the actions): made now when the scanner left it to be made on demand.
     [[gnu::always_inline]] static ASTNode* SymbolNode(TAMParserValue& Symbol)
     {
-        return Symbol.Node != nullptr or Symbol.PendingToken == 0 ? Symbol.Node : LexScanner::MakePendingNode(Symbol);
+        return LexScanner::MakePendingNode(Symbol);
     }
     // Raises the error of an error alternative at the offending token.
     [[noreturn]] void RaiseSyntaxError(long Code, const char* Argument = nullptr);
