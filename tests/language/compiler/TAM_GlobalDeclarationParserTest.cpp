@@ -197,10 +197,12 @@ TEST(TAMGlobalDeclarationParser, DamagedTextEndsInAnErrorOrInDeclarations)
     std::string Huge = "var Big: integer;\n";
     for (int Line = 0; Line < 20000; ++Line)
         Huge += "// " + std::string(200, 'x') + "\n";
-    Huge += std::string(100000, '-') + "\nvar " + std::string(900, 'n') + ": integer;";
+    // A header after a comment line of thousands of characters, with a name of thousands.
+    Huge += std::string(100000, '-') + "\n// " + std::string(5000, 'c') + "\nvar " + std::string(5000, 'n') +
+            ": integer;";
     const std::vector<Declaration> Declarations = Split(Huge);
     ASSERT_EQ(Declarations.size(), 2u);
     EXPECT_EQ(Declarations[1].StartLine, 20002);
-    EXPECT_EQ(Declarations[1].Name.size(), 900u);
+    EXPECT_EQ(Declarations[1].Name.size(), 5000u);
 }
 } // namespace
