@@ -128,6 +128,29 @@ TEST(TAMGlobalDeclarationParser, HeadersNameDeclarationsAsWritten)
     }
 }
 
+TEST(TAMGlobalDeclarationParser, AnErrorAboutADeclarationStandsAtItsName)
+{
+    HVTemporaryFile File("declarations");
+    File.WriteAll("const A = 1;\n-----\n(* comment *)\n\n// another\nPROCEDURE Report . Close;\n");
+    TAMGlobalDeclarationParser Parser(File.GetName());
+    ASSERT_TRUE(Parser.Next());
+    ASSERT_TRUE(Parser.Next());
+    try
+    {
+        Parser.RaiseAtName(37);
+        FAIL() << "no error";
+    }
+    catch (const TAMCompilerErrorException& Error)
+    {
+        EXPECT_EQ(Error.GetErrorCode(), 37);
+        EXPECT_NE(Error.GetTitle().FindIndexOfFirstOccurence("Report.Close"), -1) << Error.GetTitle().GetChars();
+        EXPECT_EQ(Error.GetLine(), 4);
+        EXPECT_EQ(Error.GetColumn(), 11);
+        EXPECT_EQ(Error.GetDeclarationFileName(), File.GetName());
+        EXPECT_EQ(Error.GetDeclarationStartLine(), 2);
+    }
+}
+
 TEST(TAMGlobalDeclarationParser, CarriageReturnsAndScramblingChangeNothing)
 {
     const std::string Plain = "action A;\nend action;\n-----\nvar B: string;\n";
