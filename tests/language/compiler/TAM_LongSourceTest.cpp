@@ -129,7 +129,7 @@ TEST_F(LongSource, StringConstantsOfAnyLengthAreReadWhole)
     Run(("S := '" + Long + "'").c_str());
     EXPECT_EQ(ValueOf("S").GetLength(), 400000);
 
-    // Doubled quotes and the ends of the scanner's work buffer inside one constant.
+    // Doubled quotes within long runs of other characters.
     std::string Text;
     std::string Written;
     for (int i = 0; i < 2500; ++i)
