@@ -355,23 +355,25 @@ TAMType InternalASTNode::ComputeUnitType(const std::function<TAMType()>& Compute
     }
 }
 
-int InternalASTNode::AllocateTemporary(TAMCompileContext& Context, const TAMType& BackingType)
+int InternalASTNode::AllocateTemporary(TAMCompileContext& Context, const TAMType& BackingType, int Line, int Column)
 {
     SymbolTable& Symbols = Context.Symbols;
     const int Offset = Symbols.AllocateLocalStorage(BackingType.GetSize()).GetOffset();
-    Symbols.AddPrefixNode(BackingType.CreateTemporaryNode(Offset));
+    Symbols.AddPrefixNode(BackingType.CreateTemporaryNode(Offset), Line, Column);
     return Offset;
 }
 
-void InternalASTNode::StoreBackingInTemporary(TAMCompileContext& Context, const TAMType& ValueType)
+void InternalASTNode::StoreBackingInTemporary(TAMCompileContext& Context, const TAMType& ValueType, int Line,
+                                              int Column)
 {
     if (ValueType.IsBackingType())
-        ValueType.GenerateConvertToTemporary(AllocateTemporary(Context, ValueType));
+        ValueType.GenerateConvertToTemporary(AllocateTemporary(Context, ValueType, Line, Column));
 }
 
-void InternalASTNode::ReserveResultSpace(TAMCompileContext& Context, const TAMType& ResultType)
+void InternalASTNode::ReserveResultSpace(TAMCompileContext& Context, const TAMType& ResultType, int Line, int Column)
 {
-    ResultType.GenerateReserveStackSpace(ResultType.IsBackingType() ? AllocateTemporary(Context, ResultType) : 0);
+    ResultType.GenerateReserveStackSpace(
+        ResultType.IsBackingType() ? AllocateTemporary(Context, ResultType, Line, Column) : 0);
 }
 
 void ApplyProgramListToTree(ASTNode* Node)

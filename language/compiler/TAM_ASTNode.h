@@ -299,13 +299,14 @@ public:
 
     // After the code of a value of Type (on top of EXENodeStack): a value held in a backing object is copied into
     // a temporary of the current frame, whose pointer then stands for it. Nothing for other types.
-    static void StoreBackingInTemporary(TAMCompileContext& Context, const TAMType& ValueType);
+    static void StoreBackingInTemporary(TAMCompileContext& Context, const TAMType& ValueType, int Line, int Column);
     // After a call node (on top of EXENodeStack) of a routine that returns a value of Type: wraps it in the node
     // that provides the room of the result, a temporary of the current frame for a backing type.
-    static void ReserveResultSpace(TAMCompileContext& Context, const TAMType& ResultType);
+    static void ReserveResultSpace(TAMCompileContext& Context, const TAMType& ResultType, int Line, int Column);
     // A frame slot of the current scope for a value of a backing type, with the prologue node that gives it a
-    // backing object while the scope's code runs; returns its BP offset.
-    static int AllocateTemporary(TAMCompileContext& Context, const TAMType& BackingType);
+    // backing object while the scope's code runs; returns its BP offset. A scope with too many is refused at Line
+    // and Column, where the construct that needs it stands (see SymbolTable::AddPrefixNode).
+    static int AllocateTemporary(TAMCompileContext& Context, const TAMType& BackingType, int Line, int Column);
 
     // Compiles the actual parameters of a call of SubIdInfo (child 1, flattened) and converts each to its formal
     // type; the object of a member call (the top of EXENodeStack) becomes the last parameter. Returns the number

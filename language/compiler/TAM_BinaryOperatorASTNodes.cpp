@@ -125,7 +125,7 @@ void AddASTNode::GenerateCode(TAMCompileContext& Context)
     if (TypeOf(*this, 0) == StringTAMType)
     {
         // The concatenation appends to the left operand's backing object: a copy of its own.
-        StoreBackingInTemporary(Context, StringTAMType);
+        StoreBackingInTemporary(Context, StringTAMType, Line, Column);
         GenerateChildCode(Context, 1);
         ConvertChild(1, StringTAMType, false);
         EXENodeStack.Push(new StringAddEXENode);

@@ -127,7 +127,7 @@ void CaseASTNode::GenerateCode(TAMCompileContext& Context)
     const TAMGenericPointer Slot = Symbols.AllocateLocalStorage(SelectorType.GetSize());
     const TAMGenericPointer SelectorAddress = TAMGenericPointer::MakeFrameRelative(Slot.GetOffset(), 0);
     if (PrefixEXENode* Temporary = SelectorType.CreateTemporaryNode(Slot.GetOffset()))
-        Symbols.AddPrefixNode(Temporary);
+        Symbols.AddPrefixNode(Temporary, Line, Column);
     SelectorType.GenerateLoadAddress(SelectorAddress);
     EXENodeStack.SwapTopTwo();
     SelectorType.GenerateAssign();

@@ -218,19 +218,18 @@ DecNodeDependencyRecorder::~DecNodeDependencyRecorder()
 
 void DecNodeDependencyRecorder::RecordDependency(DecNode* Declaration)
 {
-    if (InstalledRecorder and not InstalledRecorder->Dependencies.InsertOrReplace(Declaration))
-        ++InstalledRecorder->NumDependencies;
+    if (InstalledRecorder and not InstalledRecorder->Recorded.InsertOrReplace(Declaration))
+        InstalledRecorder->InLookupOrder.push_back(Declaration);
 }
 
 std::unique_ptr<HVArray<DecNode*>> DecNodeDependencyRecorder::GetDependencies() const
 {
-    if (NumDependencies == 0)
+    if (InLookupOrder.empty())
         return nullptr;
+    const int NumDependencies = static_cast<int>(InLookupOrder.size());
     auto Result = std::make_unique<HVArray<DecNode*>>(NumDependencies);
-    int i = 0;
-    for (auto Key = Dependencies.GetKeyIterator(); Key.IsValid(); Key.Advance())
-        (*Result)[i++] = *Key;
-    HVAssertText(i == NumDependencies, "i == NumDependencies");
+    for (int i = 0; i < NumDependencies; ++i)
+        (*Result)[i] = InLookupOrder[i];
     return Result;
 }
 

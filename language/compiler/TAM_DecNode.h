@@ -15,6 +15,7 @@
 #include "lib/core/HV_String.h"
 
 #include <memory>
+#include <vector>
 
 class TAMCompileContext;
 
@@ -125,12 +126,14 @@ public:
     // Adds the declaration to the set of the newest recorder, once; nothing when no recorder lives (a lookup
     // outside any compilation).
     static void RecordDependency(DecNode* Declaration);
-    // Null when nothing was recorded; otherwise a new array of the recorded declarations, in no particular order.
+    // Null when nothing was recorded; otherwise a new array of the recorded declarations in the order the
+    // compilation first looked them up. That order comes from the text alone, never from where the declarations
+    // lie in memory: saved cases are written in it and must come out the same in every run.
     std::unique_ptr<HVArray<DecNode*>> GetDependencies() const;
 
 private:
-    HVSet<DecNode*> Dependencies{37};
-    int NumDependencies = 0;
+    HVSet<DecNode*> Recorded{37};
+    std::vector<DecNode*> InLookupOrder;
     DecNodeDependencyRecorder* Saved;
 };
 

@@ -207,7 +207,7 @@ void ProcedureASTNode::GenerateRoutineCode(TAMCompileContext& Context)
     {
         // The enclosing block keeps the code alive while it runs.
         Symbols.AddIdentifier(GetChild(0)->GetText(), Info.release(), 0, 0);
-        Symbols.AddPrefixNode(new ManageLocalSubprogramEXENode(Code));
+        Symbols.AddPrefixNode(new ManageLocalSubprogramEXENode(Code), Line, Column);
     }
     else
         GetParentDec(Context, "CC.ParentDec").SetIdInfo(Info.release());
@@ -276,7 +276,7 @@ void ConstASTNode::GenerateCode(TAMCompileContext& Context)
         Info->SetCompiledBody(Value);
         Symbols.AddIdentifier(GetChild(0)->GetText(), Info, Line, Column);
         // The uses of the constant call its code, which lives as long as the block's code.
-        Symbols.AddPrefixNode(new ManageLocalSubprogramEXENode(Value));
+        Symbols.AddPrefixNode(new ManageLocalSubprogramEXENode(Value), Line, Column);
         return;
     }
 

@@ -65,6 +65,8 @@ public:
         return Token;
     }
     HVString GetTokenText() const { return Node->GetText(); }
+    int GetTokenLine() const { return Node->GetLine(); }
+    int GetTokenColumn() const { return Node->GetColumn(); }
     [[noreturn]] void RaiseHere(long Code) const
     {
         int Line, Column;
@@ -146,15 +148,35 @@ void TAMGlobalDeclarationParser::ParseHeader()
         if (not IsDeclarationKeyword(Header.NextToken()))
             Header.RaiseHere(22);
         Name = Header.ReadIdentifier();
+        NameLine = Header.GetTokenLine();
+        NameColumn = Header.GetTokenColumn();
         while (Header.NextToken() == '.')
             Name += "." + Header.ReadIdentifier();
     }
     catch (TAMCompilerErrorException& Error)
     {
-        if (Error.HasNoDeclarationFileName())
-            Error.SetDeclarationFileName(FileName);
-        if (Error.IsDeclarationStartLineUnknown())
-            Error.SetDeclarationStartLine(StartLine);
+        PlaceInFile(Error);
         throw;
     }
+}
+
+void TAMGlobalDeclarationParser::RaiseAtName(long Code) const
+{
+    try
+    {
+        TAMRaiseCompilerError(Code, NameLine, NameColumn, Name);
+    }
+    catch (TAMCompilerErrorException& Error)
+    {
+        PlaceInFile(Error);
+        throw;
+    }
+}
+
+void TAMGlobalDeclarationParser::PlaceInFile(TAMCompilerErrorException& Error) const
+{
+    if (Error.HasNoDeclarationFileName())
+        Error.SetDeclarationFileName(FileName);
+    if (Error.IsDeclarationStartLineUnknown())
+        Error.SetDeclarationStartLine(StartLine);
 }

@@ -8,6 +8,8 @@
 #include "lib/core/HV_Iterator.h"
 #include "lib/core/HV_String.h"
 
+class TAMCompilerErrorException;
+
 class TAMGlobalDeclarationParser
 {
 public:
@@ -33,17 +35,25 @@ public:
     const HVString& GetName() const { return Name; }
     // The number of lines of the file before the declaration's first line.
     int GetStartLine() const { return StartLine; }
+    // Raises the error about the declaration, with its name as $1, at the name in its header; it carries the file
+    // name and the declaration's start line, as the splitter's own errors do.
+    [[noreturn]] void RaiseAtName(long Code) const;
 
 private:
     static bool IsSeparatorLine(const HVString& Line);
     // Reads the lines up to the next separator line or the end into Text; true when a separator ended them.
     bool ReadChunk();
     void ParseHeader();
+    // Gives an error raised about the declaration the file name and the start line, where it has none.
+    void PlaceInFile(TAMCompilerErrorException& Error) const;
 
     HVReadOnlyIterator<HVString> Lines;
     HVString FileName;
     HVString Text;
     HVString Name;
+    // Where the name stands in the declaration's text.
+    int NameLine = 0;
+    int NameColumn = 0;
     int StartLine = 0;
     // The lines consumed so far.
     int LineCounter = 0;

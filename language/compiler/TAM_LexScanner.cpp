@@ -20,12 +20,6 @@
 
 namespace
 {
-// The work buffer takes the text in chunks of this many characters; a lexeme may not reach this length when a
-// refill falls inside it.
-constexpr int RefillSize = 1000;
-// A refill moves the pending lexeme to the buffer's front once the buffer holds this many characters.
-constexpr int CompactThreshold = 999;
-
 // ---- Character classes ----------------------------------------------------------------------------------------
 
 enum CharacterClass : uint8_t
@@ -596,30 +590,6 @@ LexScanner::LexScanner(const HVString& aSource, TAMParserValue& aTokenValue)
 {
 }
 
-bool LexScanner::Refill()
-{
-    if (BufferedCount >= CompactThreshold)
-    {
-        const int Pending = ReadPosition - LexemeStart;
-        if (Pending >= RefillSize)
-            TAMRaiseCompilerError(126, TAMNoLine, TAMNoColumn, "pclex input buffer overflowed");
-        BufferedCount = Pending;
-    }
-    const int N = std::min(RefillSize, Length - ReadPosition);
-    if (N <= 0)
-        return false;
-    ReadPosition += N;
-    BufferedCount += N;
-    return true;
-}
-
-int LexScanner::CharAfterRefill(int Offset)
-{
-    if (Refill())
-        return Offset < Length ? static_cast<unsigned char>(Text[Offset]) : -1;
-    return -1;
-}
-
 void LexScanner::Consume(int LexemeLength)
 {
     Column += LexemeLength;
@@ -691,7 +661,6 @@ int LexScanner::ReadTokenAfterCode()
     }
     for (;;)
     {
-        LexemeStart = Consumed;
         if (CharAt(Consumed) < 0)
         {
             AtEnd = true;
@@ -724,15 +693,9 @@ int LexScanner::ReadTokenAfterCode()
 int LexScanner::CountBlanks(int Offset)
 {
     int N = 0;
-    for (;;)
-    {
-        const int Buffered = ReadPosition;
-        while (Offset + N < Buffered and IsBlank(static_cast<unsigned char>(Text[Offset + N])))
-            ++N;
-        if (Offset + N < Buffered or not IsBlank(CharAt(Offset + N)))
-            return N;
+    while (IsBlank(CharAt(Offset + N)))
         ++N;
-    }
+    return N;
 }
 
 int LexScanner::CountNameCharacters(int Offset)
@@ -748,13 +711,13 @@ int LexScanner::CountNameCharacters(int Offset)
 int LexScanner::ScanNormal()
 {
     // Blanks and line ends are skipped here, one lexeme after the other, without a return for each. Those that
-    // end before the last buffered character are counted in registers first; the general loop below takes the
-    // rest, with the refills of the work buffer.
+    // end before the text's last character are counted in registers first; the general loop below takes the
+    // rest.
     {
         const unsigned char* const Chars = reinterpret_cast<const unsigned char*>(Text);
-        const int Buffered = ReadPosition;
+        const int End = Length;
         int Position = Consumed, Col = Column, Ln = Line, Last = LastLexemeLength;
-        while (Position + 1 < Buffered)
+        while (Position + 1 < End)
         {
             const int C = Chars[Position];
             if (C == '\n')
@@ -767,14 +730,14 @@ int LexScanner::ScanNormal()
             }
             if (not IsBlank(C))
                 break;
-            int End = Position + 1;
-            while (End < Buffered and IsBlank(Chars[End]))
-                ++End;
-            if (End >= Buffered)
+            int BlanksEnd = Position + 1;
+            while (BlanksEnd < End and IsBlank(Chars[BlanksEnd]))
+                ++BlanksEnd;
+            if (BlanksEnd >= End)
                 break;
-            Last = End - Position;
+            Last = BlanksEnd - Position;
             Col += Last;
-            Position = End;
+            Position = BlanksEnd;
         }
         Consumed = Position;
         Column = Col;
@@ -785,10 +748,8 @@ int LexScanner::ScanNormal()
     for (;;)
     {
         Start = Consumed;
-        LexemeStart = Start;
-        // The next character is read here for every lexeme, as the work buffer's refills (and so the lexemes
-        // refused at one) depend on it.
-        if (Start + 1 < ReadPosition)
+        // The lexeme's first two characters, read at once where both lie within the text.
+        if (Start + 1 < Length)
         {
             Ch = static_cast<unsigned char>(Text[Start]);
             Next = static_cast<unsigned char>(Text[Start + 1]);
@@ -973,20 +934,11 @@ int LexScanner::ReturnInteger(int LexemeLength, double Min, double Max)
 
 int LexScanner::ScanIdentifierOrKeyword()
 {
-    // The name's characters are taken straight from the text while the work buffer holds them; where a name
-    // reaches the buffer's end, the refill comes at the same character as a read one by one would bring it.
     const int Start = Consumed;
     const unsigned char* const Chars = reinterpret_cast<const unsigned char*>(Text);
     int End = Start + 1;
-    for (;;)
-    {
-        const int Buffered = ReadPosition;
-        while (End < Buffered and IsIdentifierCharacter(Chars[End]))
-            ++End;
-        if (End < Buffered or not IsIdentifierCharacter(CharAt(End)))
-            break;
+    while (End < Length and IsIdentifierCharacter(Chars[End]))
         ++End;
-    }
     const int N = End - Start;
     Consume(N);
     const char* Word = Text + Start;
@@ -1074,10 +1026,10 @@ int LexScanner::ScanStringLiteral()
                       new StringConstantASTNode(StringInBuffer ? StringBuffer
                                                                : HVString(Text + StringStart, Start - StringStart)));
     }
-    // A run of ordinary characters is one lexeme, taken up to the end of what the work buffer holds: a constant
-    // of any length is read in time proportional to its length, and no refill falls inside a lexeme.
+    // A run of ordinary characters is one lexeme: a constant of any length is read in time proportional to its
+    // length.
     int N = 1;
-    while (Start + N < ReadPosition and Text[Start + N] != '\'' and Text[Start + N] != '\n')
+    while (Start + N < Length and Text[Start + N] != '\'' and Text[Start + N] != '\n')
         ++N;
     Consume(N);
     if (StringInBuffer)

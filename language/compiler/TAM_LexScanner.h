@@ -12,11 +12,10 @@
 // only when someone asks for it (MakePendingNode), since the parser drops most of them: the token value then
 // holds the token's code and the position the node will carry. GetNextToken makes every node at once.
 //
-// The scanner reads its text through a work buffer refilled 1000 characters at a time; a lexeme that has grown
-// to 1000 characters when a refill falls inside it is refused (error 126), so no token, blank run or comment
-// line is longer than that. A string constant is read in runs that end with the buffer, so it may have any
-// length. Characters with codes 128 to 255 are accepted inside string constants and comments
-// and refused (error 7) elsewhere.
+// The scanner reads the text where it lies, so a lexeme may have any length: a name, a number, a run of blanks, a
+// comment or a string constant of thousands of characters is read like a short one, in time proportional to its
+// length. Characters with codes 128 to 255 are accepted inside string constants and comments and refused
+// (error 7) elsewhere.
 #pragma once
 
 #include "lib/core/HV_String.h"
@@ -60,8 +59,7 @@ public:
     // The next token's code; 0 at the end of the text, then 0 on every further call. The node in the token value
     // is the caller's. Raises TAMCompilerErrorException for the scanner's errors: 1 (integer out of range),
     // 2 (string constant across a line end), 3 (comment not closed), 7 (unknown symbol), 31 (unit operator
-    // across a line end), 126 (lexeme of 1000 characters or more) and 144 (float constant beyond the range of
-    // the float type).
+    // across a line end) and 144 (float constant beyond the range of the float type).
     int GetNextToken();
     // The same, leaving the node of a keyword, operator or punctuation mark unmade (see MakePendingNode).
     int ReadToken()
@@ -107,20 +105,11 @@ private:
         scUnitOperator
     };
 
-    // The character at Offset, or -1 past the end of the text. Reading beyond the buffered characters refills
-    // the work buffer first, which refuses a pending lexeme of 1000 characters or more.
-    int CharAt(int Offset)
-    {
-        // The buffered characters all lie within the text.
-        if (Offset < ReadPosition)
-            return static_cast<unsigned char>(Text[Offset]);
-        return CharAfterRefill(Offset);
-    }
-    int CharAfterRefill(int Offset);
-    bool Refill();
+    // The character at Offset, or -1 past the end of the text.
+    int CharAt(int Offset) const { return Offset < Length ? static_cast<unsigned char>(Text[Offset]) : -1; }
 
-    // Consumes a lexeme of Length characters starting at LexemeStart: advances the column and the consumed
-    // count. The token value receives the span of the last lexeme consumed when a token is handed over.
+    // Consumes a lexeme of LexemeLength characters starting at the consumed count: advances the column and the
+    // consumed count. The token value receives the span of the last lexeme consumed when a token is handed over.
     void Consume(int LexemeLength);
     void NewLine();
     // Hands the token over with its node, stamped with the position of the lexeme just consumed.
@@ -150,8 +139,8 @@ private:
     // The length of an exponent ("E" or "e", an optional sign, digits) at Offset; 0 when none stands there.
     int CountExponent(int Offset);
     int ReturnFloat(int LexemeLength);
-    // The integer constant of LexemeLength characters at LexemeStart (an optional sign, digits), refused with
-    // error 1 outside [Min, Max].
+    // The integer constant of LexemeLength characters at the consumed count (an optional sign, digits), refused
+    // with error 1 outside [Min, Max].
     int ReturnInteger(int LexemeLength, double Min, double Max);
 
     HVString Source;
@@ -163,7 +152,6 @@ private:
     int Line = 1;
     int Column = 1;              // of the next character
     int Consumed = 0;            // characters consumed so far: the offset of the next lexeme
-    int LexemeStart = 0;
     int LastLexemeLength = 0;
     StartCondition Condition = scNormal;
     bool InComment = false;
@@ -173,8 +161,4 @@ private:
     int StringStart = 0;
     bool StringInBuffer = false;
     HVString StringBuffer;
-
-    // The work buffer's accounting: what has been read from the text, and how much of it the buffer holds.
-    int ReadPosition = 0;
-    int BufferedCount = 0;
 };

@@ -26,7 +26,7 @@ void NewASTNode::GenerateCode(TAMCompileContext& Context)
     if (!GetType().IsClassType())
         TAMRaiseCompilerError(74, ClassName->GetLine(), ClassName->GetColumn(), GetType().GetName());
     EXENodeStack.Push(new NewTAMObjectInstanceEXENode(Type));
-    ReserveResultSpace(Context, Type);
+    ReserveResultSpace(Context, Type, Line, Column);
 }
 
 namespace
@@ -130,7 +130,7 @@ void CopyInstanceASTNode::GenerateCode(TAMCompileContext& Context)
     CheckInstanceOperand(*GetChild(0));
     Type = GetChild(0)->GetType();
     EXENodeStack.Push(new CopyInstanceEXENode);
-    ReserveResultSpace(Context, Type);
+    ReserveResultSpace(Context, Type, Line, Column);
 }
 
 void LinkInstanceASTNode::GenerateCode(TAMCompileContext& Context)
@@ -196,7 +196,7 @@ void ToFloatASTNode::GenerateCode(TAMCompileContext& Context)
 
 void ToStringASTNode::GenerateCode(TAMCompileContext& Context)
 {
-    const int TempOffset = AllocateTemporary(Context, StringTAMType);
+    const int TempOffset = AllocateTemporary(Context, StringTAMType, Line, Column);
     FlattenList(0);
     const int NumArguments = GetNumChildren();
     if (NumArguments < 1 or NumArguments > 2)

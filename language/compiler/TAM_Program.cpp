@@ -252,7 +252,7 @@ void TAMProgram::ReadDeclarations(const HVString& FileName, std::vector<DecNode*
             // Read already in this refresh, or declared by a file that did not change (another source file or
             // the run-time library): the name is declared twice.
             if (Declaration->GetState() != DecNode::Stale and Declaration->GetState() != DecNode::New)
-                TAMRaiseCompilerError(37, TAMNoLine, TAMNoColumn, Parser.GetName());
+                Parser.RaiseAtName(37);
             Declaration->SetSource(Parser.GetText());
             Declaration->SetLine(Parser.GetStartLine());
             Declaration->SetState(DecNode::ToCompile);

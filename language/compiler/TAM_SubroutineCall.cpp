@@ -75,7 +75,7 @@ void CopyArgumentIntoTemporary(TAMCompileContext& Context, const TAMType& Formal
     SymbolTable& Symbols = Context.Symbols;
     const int Offset = Symbols.AllocateLocalStorage(Formal.GetSize()).GetOffset();
     PrefixEXENode* Temporary = Formal.CreateTemporaryNode(Offset);
-    Symbols.AddPrefixNode(Temporary);
+    Symbols.AddPrefixNode(Temporary, Argument.GetLine(), Argument.GetColumn());
     Formal.GenerateConvertToTemporary(Offset);
     auto* Made = dynamic_cast<TAMTemporaryEXENode*>(Temporary);
     auto* Copy = dynamic_cast<ConvertBackingToTemporaryEXENode*>(EXENodeStack.GetFromTop(0));
@@ -177,7 +177,7 @@ void GenerateSubroutineCall(ASTNode& Node, TAMCompileContext& Context, int IsFun
     EXENodeStack.Push(NewCallNode(*SubIdInfo, MemberType, ProcAddress, TotalNumParams,
                                   Context.Symbols.GetBPNestLevel(), ReservesResult ? ResultType.GetSize() : 0));
     if (SubIdInfo->HasValue() and !ReservesResult)
-        InternalASTNode::ReserveResultSpace(Context, ResultType);
+        InternalASTNode::ReserveResultSpace(Context, ResultType, Line, Column);
 }
 
 void GenerateLoadOfSelf(TAMCompileContext& Context, int Line, int Column)

@@ -152,13 +152,13 @@ int SymbolTable::GetStorageSize() const
     return Scopes.TopScope ? Scopes.TopScope->StorageSize : 0;
 }
 
-void SymbolTable::AddPrefixNode(PrefixEXENode* Node)
+void SymbolTable::AddPrefixNode(PrefixEXENode* Node, int Line, int Column)
 {
     HVAssertText(Scopes.TopScope, "TopScope");
     if (Scopes.TopScope->GetPrologueLength() >= TAMMaxSyntaxTreeDepth)
     {
         delete Node;
-        TAMRaiseCompilerError(4, TAMNoLine, TAMNoColumn);
+        TAMRaiseCompilerError(4, Line, Column);
     }
     Scopes.TopScope->AddPrefixNode(Node);
 }
@@ -218,7 +218,7 @@ int SymbolTable::AddLocalVariable(const HVString& Name, const TAMType& Type, int
     const TAMGenericPointer Slot = AllocateLocalStorage(Type.GetSize());
     AddIdentifier(Name, new LocalVarIdInfo(Type, Slot), Line, Column);
     if (PrefixEXENode* Temporary = Type.CreateTemporaryNode(Slot.GetOffset()))
-        AddPrefixNode(Temporary);
+        AddPrefixNode(Temporary, Line, Column);
     return Slot.GetOffset();
 }
 

@@ -141,9 +141,9 @@ public:
     int GetStorageSize() const;
     int GetBPNestLevel() const { return Scopes.BPNestLevel; }
     // The prologue of the top scope gets the node as its outermost. A prologue as long as the bound on syntax-tree
-    // depth refuses another node (error 4 without a position; the node is deleted): locals and temporaries of one
-    // scope nest where the code runs.
-    void AddPrefixNode(PrefixEXENode* Node);
+    // depth refuses another node (error 4 at Line and Column, where the local or the construct that needs the node
+    // stands; the node is deleted): locals and temporaries of one scope nest where the code runs.
+    void AddPrefixNode(PrefixEXENode* Node, int Line, int Column);
 
     // ---- Names ----
     // Enters the lower-cased name into the top scope, which must have names, and takes Info. A name already

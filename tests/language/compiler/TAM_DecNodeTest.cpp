@@ -54,7 +54,6 @@ std::vector<HVString> DependenciesOf(const DecNode& Declaration)
     std::vector<HVString> Names;
     for (DecNodeDependenciesIterator Dependency(Declaration); Dependency.IsValid();)
         Names.push_back(Dependency.Next()->GetName());
-    std::sort(Names.begin(), Names.end(), [](const HVString& A, const HVString& B) { return A.Compare(B, false) < 0; });
     return Names;
 }
 
@@ -112,6 +111,19 @@ TEST_F(DecNodeTest, AReferencedDeclarationCompilesOnDemandAndIsRecordedOnce)
     Symbols.LookupIdentifier("d", 1, 1);
     Loner.Compile();
     EXPECT_TRUE(DependenciesOf(Loner).empty());
+}
+
+TEST_F(DecNodeTest, DependenciesComeInTheOrderTheyWereFirstLookedUp)
+{
+    // Made in one order, looked up in another, some twice: the order of the lookups alone counts, not where the
+    // declarations lie in memory.
+    std::vector<std::unique_ptr<ScriptedDeclaration>> Referenced;
+    for (const char* Name : {"a", "b", "c", "d", "e", "f", "g", "h"})
+        Referenced.push_back(std::make_unique<ScriptedDeclaration>(Name));
+    ScriptedDeclaration Referrer("r");
+    Referrer.References = {"f", "c", "h", "a", "c", "e", "b", "g", "d", "f"};
+    Referrer.Compile();
+    EXPECT_EQ(DependenciesOf(Referrer), (std::vector<HVString>{"f", "c", "h", "a", "e", "b", "g", "d"}));
 }
 
 TEST_F(DecNodeTest, ACircularReferenceIsError65WithTheChainOfDeclarations)

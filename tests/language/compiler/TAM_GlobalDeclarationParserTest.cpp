@@ -128,6 +128,29 @@ TEST(TAMGlobalDeclarationParser, HeadersNameDeclarationsAsWritten)
     }
 }
 
+TEST(TAMGlobalDeclarationParser, AnErrorAboutADeclarationStandsAtItsName)
+{
+    HVTemporaryFile File("declarations");
+    File.WriteAll("const A = 1;\n-----\n(* comment *)\n\n// another\nPROCEDURE Report . Close;\n");
+    TAMGlobalDeclarationParser Parser(File.GetName());
+    ASSERT_TRUE(Parser.Next());
+    ASSERT_TRUE(Parser.Next());
+    try
+    {
+        Parser.RaiseAtName(37);
+        FAIL() << "no error";
+    }
+    catch (const TAMCompilerErrorException& Error)
+    {
+        EXPECT_EQ(Error.GetErrorCode(), 37);
+        EXPECT_NE(Error.GetTitle().FindIndexOfFirstOccurence("Report.Close"), -1) << Error.GetTitle().GetChars();
+        EXPECT_EQ(Error.GetLine(), 4);
+        EXPECT_EQ(Error.GetColumn(), 11);
+        EXPECT_EQ(Error.GetDeclarationFileName(), File.GetName());
+        EXPECT_EQ(Error.GetDeclarationStartLine(), 2);
+    }
+}
+
 TEST(TAMGlobalDeclarationParser, CarriageReturnsAndScramblingChangeNothing)
 {
     const std::string Plain = "action A;\nend action;\n-----\nvar B: string;\n";
@@ -197,10 +220,12 @@ TEST(TAMGlobalDeclarationParser, DamagedTextEndsInAnErrorOrInDeclarations)
     std::string Huge = "var Big: integer;\n";
     for (int Line = 0; Line < 20000; ++Line)
         Huge += "// " + std::string(200, 'x') + "\n";
-    Huge += std::string(100000, '-') + "\nvar " + std::string(900, 'n') + ": integer;";
+    // A header after a comment line of thousands of characters, with a name of thousands.
+    Huge += std::string(100000, '-') + "\n// " + std::string(5000, 'c') + "\nvar " + std::string(5000, 'n') +
+            ": integer;";
     const std::vector<Declaration> Declarations = Split(Huge);
     ASSERT_EQ(Declarations.size(), 2u);
     EXPECT_EQ(Declarations[1].StartLine, 20002);
-    EXPECT_EQ(Declarations[1].Name.size(), 900u);
+    EXPECT_EQ(Declarations[1].Name.size(), 5000u);
 }
 } // namespace

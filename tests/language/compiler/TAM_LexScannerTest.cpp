@@ -1,5 +1,5 @@
 // The scanner: token sequences of the lexeme rules of each start condition, the positions and spans it stamps,
-// its errors with their positions, and the limits of its work buffer.
+// its errors with their positions, and lexemes of any length.
 #include "language/compiler/TAM_LexScanner.h"
 #include "language/compiler/TAM_YACTokens.h"
 #include "tests/language/compiler/TAM_YACTestSupport.h"
@@ -229,9 +229,14 @@ const ScanErrorCase ScanErrorCases[] = {
     {"y\n  1e400", 144, 2, 3},
     {"x-.5e39", 144, 1, 2},
     {"3.5e38", 144, 1, 1},
-    // A lexeme still growing when it reaches 1000 characters at a refill.
-    {"// " + std::string(2500, 'c') + "\nx", 126, 0, 0},
-    {std::string(1000, 'x'), 126, 0, 0},
+    // Numbers of thousands of digits are out of range where they stand.
+    {"x :=\n  " + std::string(5000, '9'), 1, 2, 3},
+    {"x := 1" + std::string(5000, '0') + ".0", 144, 1, 6},
+    {"\"m^" + std::string(5000, '1') + "\"", 1, 1, 4},
+    // Errors after long lexemes are placed by the columns those lexemes take.
+    {std::string(5000, 'n') + " #", 7, 1, 5002},
+    {"'" + std::string(5000, 's') + "\n", 2, 1, 5002},
+    {"(* " + std::string(5000, 'c') + "\n", 3, 2, 1},
 };
 
 class ScanErrors : public ::testing::TestWithParam<ScanErrorCase>
@@ -249,21 +254,30 @@ TEST_P(ScanErrors, RaiseTheirNumberAtTheirPosition)
 
 INSTANTIATE_TEST_SUITE_P(Rules, ScanErrors, ::testing::ValuesIn(ScanErrorCases));
 
-TEST(LexScanner, LongTextsPassTheWorkBuffer)
+TEST(LexScanner, LexemesOfAnyLengthAreReadWhole)
 {
-    // Lexemes below 1000 characters cross refills; strings and comment text made of short lexemes have no limit.
-    const std::string Name(999, 'n');
+    const std::string Name(5000, 'n');
+    const std::string Long(5000, 'c');
     EXPECT_EQ(Tokens(std::string(600, ' ') + Name + " x"), (Words{Name, "x"}));
-    const std::string LongString(5000, 's');
-    EXPECT_EQ(Tokens("'" + LongString + "'"), (Words{"'" + LongString + "'"}));
-    std::string ManyLines;
-    for (int i = 0; i < 500; ++i)
-        ManyLines += "// a comment line of some length, well below the limit\n";
-    EXPECT_EQ(Tokens(ManyLines + "(* " + std::string(900, '*') + " *) y"), (Words{"y"}));
+    EXPECT_EQ(Tokens("'" + Long + "'"), (Words{"'" + Long + "'"}));
+    EXPECT_EQ(Tokens("// " + Long + "\nx"), (Words{"x"}));
+    EXPECT_EQ(Tokens("(* " + Long + std::string(3000, '*') + " *) y"), (Words{"y"}));
+    EXPECT_EQ(Tokens("a" + std::string(5000, ' ') + "b" + std::string(5000, '\t')), (Words{"a", "b"}));
+    EXPECT_EQ(Tokens("\"m" + std::string(5000, ' ') + "s\""), (Words{"Unit Op", "m", "Unit Mult", "s", "Unit Op"}));
+    EXPECT_EQ(Tokens("0000000000000000000000000000000000000000000000000000000007"), (Words{"#7"}));
+    EXPECT_EQ(Tokens("1" + std::string(5000, '0') + "e-5000"), (Words{"~1"}));
 
-    // A comment line longer than 1000 characters fails only when a refill falls inside it.
-    EXPECT_EQ(ErrorOfScan(std::string(900, ' ') + "// " + std::string(1200, 'c')).Code, 126);
-    EXPECT_EQ(ErrorOfScan("// " + std::string(1100, 'c') + "\nx").Code, 0);
+    // A token after them stands at the line and column they end at.
+    TAMParserValue Value;
+    const std::string Text = "// " + Long + "\n" + Name + "   end";
+    LexScanner Scanner(Text.c_str(), Value);
+    ASSERT_EQ(Scanner.GetNextToken(), tokIdentifier);
+    delete Value.Node;
+    ASSERT_EQ(Scanner.GetNextToken(), tokEnd);
+    std::unique_ptr<ASTNode> End(Value.Node);
+    EXPECT_EQ(End->GetLine(), 2);
+    EXPECT_EQ(End->GetColumn(), 5004);
+    EXPECT_EQ(Value.SourceStart, static_cast<int>(Text.size()) - 3);
 }
 
 struct KeywordCase

@@ -105,9 +105,15 @@ TEST_F(LongSource, ManyLocalsFitAScopeUnlessTheyNestWhereTheCodeRuns)
     // Each statement has its own temporaries.
     Run(Repeated("", "S := S + 'x';\n", Items, "").c_str());
     EXPECT_EQ(ValueOf("S").GetLength(), Items);
-    // Locals whose values live in backing objects, and local constants, each wrap the code of their scope.
-    EXPECT_EQ(ErrorOf(Numbered("var V#: string;", Items)).Code, 4);
-    EXPECT_EQ(ErrorOf(Numbered("const C# = 1;", Items)).Code, 4);
+    // Locals whose values live in backing objects, and local constants, each wrap the code of their scope: the
+    // one too many is refused where it stands.
+    for (const char* Local : {"var V#: string;", "const C# = 1;"})
+    {
+        const RaisedError Error = ErrorOf(Numbered(Local, Items));
+        EXPECT_EQ(Error.Code, 4) << Local;
+        EXPECT_EQ(Error.Line, TAMMaxSyntaxTreeDepth + 1) << Local;
+        EXPECT_EQ(Error.Column, 1) << Local;
+    }
 }
 
 TEST_F(LongSource, NestingWithinTheBoundCompiles)
@@ -123,7 +129,7 @@ TEST_F(LongSource, StringConstantsOfAnyLengthAreReadWhole)
     Run(("S := '" + Long + "'").c_str());
     EXPECT_EQ(ValueOf("S").GetLength(), 400000);
 
-    // Doubled quotes and the ends of the scanner's work buffer inside one constant.
+    // Doubled quotes within long runs of other characters.
     std::string Text;
     std::string Written;
     for (int i = 0; i < 2500; ++i)

@@ -177,8 +177,8 @@ TEST_F(SymbolTableTest, ScopesWrapTheirCodeInTheirPrologue)
     // The prefix added last runs first; the frame prefix runs before all of them.
     Symbols.EnterSubprogramScope();
     Symbols.AllocateLocalStorage(4);
-    Symbols.AddPrefixNode(new StringTemporaryEXENode(0));
-    Symbols.AddPrefixNode(new StringTemporaryEXENode(8));
+    Symbols.AddPrefixNode(new StringTemporaryEXENode(0), 1, 1);
+    Symbols.AddPrefixNode(new StringTemporaryEXENode(8), 1, 1);
     EXPECT_EQ(LeaveAroundBody(), "Enter Subprogram, initial SP = BP+4\nHVString Temporary at BP+8\n"
                                  "HVString Temporary at BP+0\nNoOp\n");
 
@@ -199,7 +199,7 @@ TEST_F(SymbolTableTest, ScopesWrapTheirCodeInTheirPrologue)
     Abandoned->EnterSubprogramScope();
     Abandoned->AddIdentifier("x", new LocalVarIdInfo(IntegerTAMType, Abandoned->AllocateLocalStorage(4)), 1, 1);
     Abandoned->EnterBlockScope();
-    Abandoned->AddPrefixNode(new StringTemporaryEXENode(4));
+    Abandoned->AddPrefixNode(new StringTemporaryEXENode(4), 1, 1);
     Abandoned.reset();
 
     EXPECT_THROW(Symbols.EnterBlockScope(), HVException);

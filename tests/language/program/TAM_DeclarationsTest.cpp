@@ -87,7 +87,8 @@ TEST_F(DeclarationsTest, ErrorsOfClassesMembersAndOptionsCarryTheirNumberAndPosi
         // names: the parameters are declared from the last one back
         {"procedure Twice (A: integer; a: float);\nend procedure Twice;\n", 37, 1, 18},
         {"procedure P;\n    var X: integer;\n    var x: string;\nend procedure P;\n", 37, 3, 5},
-        {"const A = 1;\n-----\nconst A = 2;\n", 37, 0, 0},
+        // a name declared again in the file: at the second declaration's name
+        {"const A = 1;\n-----\nconst A = 2;\n", 37, 1, 7},
     };
     for (const auto& Case : Cases)
     {
