@@ -258,8 +258,8 @@ TEST_F(TAMTypeTest, AnIntegerIsReadOnlyFromAWholeNumberInRange)
     const Row Rows[] = {
         // An exponent may make a number whole, however its digits stand.
         {"1E3", 1000, 0}, {"+7", 7, 0}, {"-0", 0, 0}, {"0e-5", 0, 0}, {"50e-1", 5, 0}, {"0002", 2, 0},
-        {"21474836470e-1", INT32_MAX, 0}, {"-2147483648e0", INT32_MIN, 0}, {"1000000000000000000000e-12", 1000000000, 0},
-        {"\t12", 12, 0},
+        {"21474836470e-1", INT32_MAX, 0}, {"-2147483648e0", INT32_MIN, 0},
+        {"1000000000000000000000e-12", 1000000000, 0}, {"\t12", 12, 0},
         // A fraction, however it is written, is no integer; nor is what strtod reads beyond decimal digits.
         {"59e-1", 0, 105}, {"1e-5", 0, 105}, {"1000000000000000000001e-12", 0, 105}, {"5e-1000000000000", 0, 105},
         {"1.5e20", 0, 105}, {".5", 0, 105}, {"1.", 0, 105}, {"0x10", 0, 105}, {"inf", 0, 105}, {"-inf", 0, 105},
