@@ -272,14 +272,16 @@ HVSet<TAMObjectID> GiveNewIdentifiers(ExportContents& Contents)
     return NewIDs;
 }
 
-// The objects text, with its new identifiers, may only create and fill the objects of the export: a command that
-// runs code or sets a global variable, or an object block of any other identifier (one of the case, or a listed one
-// spelt so that it kept its old identifier), is refused before anything is processed. The root object must be one
-// of its blocks, of the root class: an import would otherwise make an empty object of its own. Errors of its form
-// are the tokenizer's, so a damaged text also stops here.
+// The objects text, with its new identifiers, may only create and fill the objects of the export, each once as the
+// writer writes them: a command that runs code or sets a global variable, an object block of any other identifier
+// (one of the case, or a listed one spelt so that it kept its old identifier), or a second block of one object,
+// which would reset what the first set, is refused before anything is processed. The root object must be one of
+// its blocks, of the root class: an import would otherwise make an empty object of its own. Errors of its form are
+// the tokenizer's, so a damaged text also stops here.
 void CheckObjectsText(const ExportContents& Contents, const HVSet<TAMObjectID>& NewIDs)
 {
     bool RootDefined = false;
+    HVSet<TAMObjectID> Held(static_cast<int>(Contents.IDs.size()) + 1);
     TAMCurleyBracketStreamParser Tokenizer(HVCreateStringStreamSource(Contents.ObjectsText));
     while (Tokenizer.BeginCommand())
     {
@@ -293,9 +295,14 @@ void CheckObjectsText(const ExportContents& Contents, const HVSet<TAMObjectID>& 
             ThrowFileError("The exported objects hold the command \"" + Command +
                            "\". An import only creates objects: it never runs code or sets global variables.");
         const HVString ClassName = Tokenizer.ReadIdentifier();
+        Tokenizer.SkipWhitespace();
+        const int Line = Tokenizer.GetLine();
         const TAMObjectID ID = Tokenizer.ReadGUID();
         if (not NewIDs.ContainsKey(ID))
             ThrowFileError("The exported objects would change an object that is not part of the export.");
+        if (Held.InsertOrReplace(ID))
+            ThrowDamaged("the exported objects hold one object twice, the second time in line " +
+                         HVString(std::to_string(Line).c_str()) + ".");
         if (ID == Contents.RootID)
         {
             if (ClassName.Compare(Contents.RootClassName, true) != 0)

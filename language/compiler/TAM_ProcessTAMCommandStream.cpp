@@ -18,6 +18,7 @@
 #include "lib/core/HV_Exception.h"
 #include "lib/core/HV_FileName.h"
 #include "lib/core/HV_FileUtilities.h"
+#include "lib/core/HV_Map.h"
 #include "lib/core/HV_ScopeGuard.h"
 #include "lib/core/HV_StreamSource.h"
 #include "lib/core/HV_Win32.h"
@@ -42,6 +43,7 @@ constexpr long InstancesOfDifferentClassesWithSameIds = 114;
 constexpr long AttemptToAccessUndefinedMember = 115;
 constexpr long CannotOverrideNonslotMemberWithValue = 117;
 constexpr long FileCouldNotBeOpened = 118;
+constexpr long InstanceDefinedTwice = 145;
 
 // Where a text read from the stream begins, so that an error placed in the text can be placed in the stream.
 struct TextPosition
@@ -173,7 +175,11 @@ private:
         TAMClassInfo* Class = TAMGetProgram().FindClass(ClassName);
         if (!Class)
             RaiseError(ClassNameExpected, ClassName);
+        Tokenizer.SkipWhitespace();
+        const TextPosition IDPlace{Tokenizer.GetLine(), Tokenizer.GetColumn()};
         const TAMObjectID ID = Tokenizer.ReadGUID();
+        if (Defined.ContainsKey(ID))
+            TAMRaiseCompilerError(InstanceDefinedTwice, IDPlace.Line, IDPlace.Column, ID.GetText());
 
         TAMObjectHandle Object;
         if (InstanceVMT* Existing = InstanceVMT::FindInstanceByID(ID))
@@ -192,7 +198,10 @@ private:
             if (Option == "comment")
                 Tokenizer.SkipBlock();
             else if (Option == "member")
+            {
+                Defined.InsertOrReplace(ID);
                 ProcessMember(Object.GetInstanceVMT());
+            }
             else
                 RaiseError(UnrecognizedCommandOption, Option);
         }
@@ -302,6 +311,11 @@ private:
 
     StreamRunState RunState;
     TAMCurleyBracketStreamParser Tokenizer;
+    // The objects whose members an instance command of this stream has set. Another instance command for one of
+    // them would reset what the first set, so it is refused. One without members before that only makes the object
+    // (the object-file sorter writes one for an object in a cycle of references), and an object of an earlier
+    // stream is reset by its first instance command here, as a case opened over another one redefines it.
+    HVSet<TAMObjectID> Defined{101, hmGrowing};
 };
 
 // The file's bytes; empty for an empty file, which the file source cannot map.

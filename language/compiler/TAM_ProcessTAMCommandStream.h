@@ -12,6 +12,11 @@
 // written with that mark escaped and comes back as it was. A typed text ({formatted}) means what it meant when it
 // was typed, "?" included.
 //
+// An object is defined once in a stream: an instance command for an object whose members an earlier instance
+// command of the same stream set is error 145 at its id, since it would reset them. An instance command without
+// members may come first to make an object for references to it, and an object that lived before the stream
+// began is reset and redefined by its first instance command.
+//
 // Commands take effect one by one as they are read: when an error stops a stream, the objects made and the values
 // set before it stay. A member's value is set only once its whole member option, options included, has been
 // read, so a damaged member sets nothing. While a stream runs slot caching is off and every live object is kept

@@ -131,7 +131,12 @@ void FloatWithUnitsTAMTypeClass::ParseValue(const HVString& Text, void* Value) c
     if (!Read.GenerateConversionToUnit(Unit))
         TAMRaiseCompilerError(47, TAMNoLine, TAMNoColumn, ReadType.GetName(), GetName());
     EXENodeStack.GetFromTop(0)->Execute();
-    TAMWriteAt(Value, TAMPop<float>());
+    const float Converted = TAMPop<float>();
+    // A number that a Float holds in the unit read may be too small for one in this unit, where it would become 0
+    // (one too large is the conversion's own overflow error).
+    if (Number != 0 and Converted == 0)
+        TAMRaiseCompilerError(106, TAMNoLine, TAMNoColumn);
+    TAMWriteAt(Value, Converted);
 }
 
 // ---- Handles -----------------------------------------------------------------------------------------------------

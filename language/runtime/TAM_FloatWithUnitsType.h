@@ -36,7 +36,8 @@ public:
     HVString FormatValue(const void* Value, const HVString& Format) const override;
     HVString FormatExactValue(const void* Value) const override;
     // A number followed by a unit text in quotes, converted to this type's unit: error 107 without a unit, 106
-    // when the number is none, 47 when the unit has another dimension, and the unit parser's errors.
+    // when the number is none or too small for a Float in either unit, 47 when the unit has another dimension,
+    // 127 when it is too large for a Float in this unit, and the unit parser's errors.
     void ParseValue(const HVString& Text, void* Value) const override;
 
 private:

@@ -6,9 +6,11 @@
 #include "language/runtime/TAM_DataNodes.h"
 #include "language/runtime/TAM_LogicNodes.h"
 #include "language/runtime/TAM_VirtualMachine.h"
+#include "lib/core/HVLOW_Char.h"
 #include "lib/core/HVLOW_RunTime.h"
 #include "lib/core/HV_StringSubroutines.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -21,17 +23,94 @@ HVString StripBlanks(const HVString& Text)
     return Text.Strip(3, ' ');
 }
 
-// Reads a decimal number from the start of Text as strtod does; Rest receives what follows it.
-double ReadNumber(const HVString& Text, const char*& Rest)
+enum class IntegerReading
 {
-    char* End = nullptr;
-    const double Number = HVLOW_StringToDouble(Text.GetChars(), &End);
-    Rest = End;
-    return Number;
+    Read,
+    NotAnInteger,
+    OutOfRange
+};
+
+// Reads the whole of Text as an integer written in decimal: white space before it (as strtod takes it), an optional
+// sign, digits, and an optional exponent of an optional sign and digits, so that 1e3 is 1000. The number must be
+// whole exactly: 59e-1 and 1e-5 are no integers, and neither is a text with a decimal point, a hexadecimal number
+// or a word. The digits are counted, not converted through a double, so that no fraction is ever rounded away.
+IntegerReading ReadWholeInteger(const HVString& Text, int32_t& Value)
+{
+    const char* At = Text.GetChars();
+    const char* const End = At + Text.GetLength();
+    while (At != End and HVLOW_IsWhitespace(*At))
+        ++At;
+    const bool Negative = At != End and *At == '-';
+    if (At != End and (*At == '-' or *At == '+'))
+        ++At;
+    const char* const Digits = At;
+    while (At != End and HVLOW_IsDigit(*At))
+        ++At;
+    const char* DigitsEnd = At;
+    if (Digits == DigitsEnd)
+        return IntegerReading::NotAnInteger;
+    // More than any text has digits: an exponent beyond it only tells whether the number is whole and in range.
+    constexpr int64_t ExponentLimit = 1000000000000;
+    int64_t Exponent = 0;
+    if (At != End and (*At == 'e' or *At == 'E'))
+    {
+        ++At;
+        const bool NegativeExponent = At != End and *At == '-';
+        if (At != End and (*At == '-' or *At == '+'))
+            ++At;
+        if (At == End or not HVLOW_IsDigit(*At))
+            return IntegerReading::NotAnInteger;
+        for (; At != End and HVLOW_IsDigit(*At); ++At)
+            Exponent = std::min(Exponent * 10 + (*At - '0'), ExponentLimit);
+        if (NegativeExponent)
+            Exponent = -Exponent;
+    }
+    if (At != End)
+        return IntegerReading::NotAnInteger;
+
+    // The significant digits: no leading zeros, and trailing ones moved into the exponent.
+    const char* First = Digits;
+    while (First != DigitsEnd and *First == '0')
+        ++First;
+    while (DigitsEnd != First and DigitsEnd[-1] == '0')
+    {
+        --DigitsEnd;
+        ++Exponent;
+    }
+    if (First == DigitsEnd)
+    {
+        Value = 0;
+        return IntegerReading::Read;
+    }
+    if (Exponent < 0)
+        return IntegerReading::NotAnInteger;
+    // The range has ten digits.
+    if ((DigitsEnd - First) + Exponent > 10)
+        return IntegerReading::OutOfRange;
+    int64_t Magnitude = 0;
+    for (const char* Digit = First; Digit != DigitsEnd; ++Digit)
+        Magnitude = Magnitude * 10 + (*Digit - '0');
+    for (; Exponent > 0; --Exponent)
+        Magnitude *= 10;
+    const int64_t Number = Negative ? -Magnitude : Magnitude;
+    if (Number < TAMMinInteger or Number > TAMMaxInteger)
+        return IntegerReading::OutOfRange;
+    Value = static_cast<int32_t>(Number);
+    return IntegerReading::Read;
 }
 
 // The least magnitude that rounds to an infinity as a float: the largest float and half of its last unit.
 constexpr double FloatOverflowThreshold = 0x1.ffffffp127;
+
+// Whether a decimal number's digits before its exponent are not all zero: such a number is not zero, however
+// small it is.
+bool HasNonZeroDigit(const HVString& DecimalNumber)
+{
+    for (const char* At = DecimalNumber.GetChars(); *At and *At != 'e' and *At != 'E'; ++At)
+        if (*At >= '1' and *At <= '9')
+            return true;
+    return false;
+}
 }
 
 bool AnyTAMTypeClass::GenerateConversion(const TAMType&, int) const
@@ -149,14 +228,13 @@ bool IntegerTAMTypeClass::GenerateConversion(const TAMType& Target, int Explicit
 
 void IntegerTAMTypeClass::ParseValue(const HVString& Text, void* Value) const
 {
-    const HVString Stripped = StripBlanks(Text);
-    const char* Rest = nullptr;
-    const double Number = ReadNumber(Stripped, Rest);
-    if (Stripped.IsNull() or *Rest != 0 or Stripped.FindIndexOfFirstOccurence('.') != HV_NoMatch)
-        TAMRaiseCompilerError(105, TAMNoLine, TAMNoColumn);
-    if (!(Number - 0.001 <= TAMMaxInteger and Number + 0.001 >= TAMMinInteger))
-        TAMRaiseCompilerError(1, TAMNoLine, TAMNoColumn);
-    TAMWriteAt(Value, static_cast<int32_t>(Number));
+    int32_t Number = 0;
+    switch (ReadWholeInteger(StripBlanks(Text), Number))
+    {
+    case IntegerReading::Read: TAMWriteAt(Value, Number); break;
+    case IntegerReading::NotAnInteger: TAMRaiseCompilerError(105, TAMNoLine, TAMNoColumn);
+    case IntegerReading::OutOfRange: TAMRaiseCompilerError(1, TAMNoLine, TAMNoColumn);
+    }
 }
 
 // ---- One Of --------------------------------------------------------------------------------------------------
@@ -215,12 +293,16 @@ void FloatTAMTypeClass::ParseValue(const HVString& Text, void* Value) const
                                             : Stripped == "+INF" ? Infinity : -Infinity);
         return;
     }
-    // Only a decimal number that a Float can hold: one beyond its range would silently become an infinity.
+    // Only a decimal number that a Float can hold: one beyond its range would silently become an infinity, and one
+    // too small even for its denormal numbers would become 0.
     bool Error = false;
     const double Number = HVTextToDoubleWithoutThrowing(Stripped, Error);
     if (Error or std::fabs(Number) >= FloatOverflowThreshold)
         TAMRaiseCompilerError(106, TAMNoLine, TAMNoColumn);
-    TAMWriteAt(Value, static_cast<float>(Number));
+    const auto Single = static_cast<float>(Number);
+    if (Single == 0 and HasNonZeroDigit(Stripped))
+        TAMRaiseCompilerError(106, TAMNoLine, TAMNoColumn);
+    TAMWriteAt(Value, Single);
 }
 
 HVString FloatTAMTypeClass::FormatExactValue(const void* Value) const

@@ -71,7 +71,8 @@ public:
     void GeneratePred() const override;
     void GenerateSucc() const override;
     bool GenerateConversion(const TAMType& Target, int Explicit) const override;
-    // Errors 105 "Integer expected." and 1 "Integer constant out of range".
+    // A decimal integer, with an optional exponent (1e3 is 1000) but no fraction: error 105 "Integer expected."
+    // for any other text, a number that is not whole (59e-1) included, and 1 "Integer constant out of range".
     void ParseValue(const HVString& Text, void* Value) const override;
 
 protected:
@@ -115,7 +116,9 @@ public:
     bool IsNumericType() const override { return true; }
     bool IsFloatType() const override { return true; }
     bool GenerateConversion(const TAMType& Target, int Explicit) const override;
-    // Error 106 "Floating point number expected.".
+    // A decimal number, or the formatter's words for the values that are not finite: error 106 "Floating point
+    // number expected." for any other text, and for a number that is not zero but beyond the range of a Float,
+    // too large or too small even for its denormal numbers.
     void ParseValue(const HVString& Text, void* Value) const override;
     // The fewest significant digits, six or more, that read back as the same single-precision number.
     HVString FormatExactValue(const void* Value) const override;

@@ -66,13 +66,13 @@ HVString Written(const TAMCompilerErrorException& E)
 TEST(TAMErrorTable, HoldsEveryRecordOnceWithTypeAndMessage)
 {
     const TAMErrorTable& Table = TAMErrorTable::GetResourceTable();
-    EXPECT_EQ(Table.GetNumRecords(), 145);
+    EXPECT_EQ(Table.GetNumRecords(), 146);
     TAMErrorTable::Record R;
     int Counts[4] = {0, 0, 0, 0};
     const char* Types[4] = {"Compile-Time", "Run-Time", "Command-Time", "Debugging"};
     for (long Code : {999L, 998L})
         ASSERT_TRUE(Table.Find(Code, R));
-    for (long Code = 1; Code <= 144; ++Code)
+    for (long Code = 1; Code <= 145; ++Code)
     {
         if (Code == 87)
         {
@@ -88,7 +88,7 @@ TEST(TAMErrorTable, HoldsEveryRecordOnceWithTypeAndMessage)
     EXPECT_EQ(Counts[0], 104);   // with the limit on declarations compiled within one another, the frame check of
                                 // the built-ins that store into their caller's result and float constants' range
     EXPECT_EQ(Counts[1], 16);   // the eleven run-time errors, the value-stack overflow and four of slots and copies
-    EXPECT_EQ(Counts[2], 23);   // with the byte 0 refused in a command stream
+    EXPECT_EQ(Counts[2], 24);   // with the byte 0 refused in a command stream and an object defined twice in one
     ASSERT_TRUE(Table.Find(84, R));
     EXPECT_TRUE(R.Description.Contains("Error:"));   // an example inside a description is not a new record
     ASSERT_TRUE(Table.Find(5, R));

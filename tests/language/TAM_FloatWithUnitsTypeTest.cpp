@@ -284,6 +284,8 @@ TEST_F(FloatWithUnitsTypeTest, ParsingConvertsToTheTypesUnit)
         {"K", "32 \"F\"", 273.15f},
         {"K", "100 \"K\"", 100.0f},
         {"K", "180 \"R\"", 100.0f},
+        // A denormal number is held.
+        {"m", "1e-42 \"m\"", 1e-42f},
     };
     for (const Case& C : Cases)
     {
@@ -316,6 +318,10 @@ TEST_F(FloatWithUnitsTypeTest, ParseErrorsLeaveTheValueAlone)
         {"K", "0 \" C \"", 33, ""},
         // A conversion beyond the single-precision range.
         {"m", "3e38 \"km\"", 127, ""},
+        // A number too small for a Float, as written or once converted, is refused rather than read as 0.
+        {"g", "1e-50 \"g\"", 106, ""},
+        {"m", "1e-400 \"km\"", 106, ""},
+        {"km", "1e-44 \"m\"", 106, ""},
     };
     for (const Case& C : Cases)
     {

@@ -247,6 +247,68 @@ TEST_F(TAMTypeTest, EveryFloatReadsBackFromItsTextAndTextBeyondAFloatIsRefused)
     }
 }
 
+TEST_F(TAMTypeTest, AnIntegerIsReadOnlyFromAWholeNumberInRange)
+{
+    struct Row
+    {
+        const char* Text;
+        int32_t Value;
+        long Error;
+    };
+    const Row Rows[] = {
+        // An exponent may make a number whole, however its digits stand.
+        {"1E3", 1000, 0}, {"+7", 7, 0}, {"-0", 0, 0}, {"0e-5", 0, 0}, {"50e-1", 5, 0}, {"0002", 2, 0},
+        {"21474836470e-1", INT32_MAX, 0}, {"-2147483648e0", INT32_MIN, 0},
+        {"1000000000000000000000e-12", 1000000000, 0}, {"\t12", 12, 0},
+        // A fraction, however it is written, is no integer; nor is what strtod reads beyond decimal digits.
+        {"59e-1", 0, 105}, {"1e-5", 0, 105}, {"1000000000000000000001e-12", 0, 105}, {"5e-1000000000000", 0, 105},
+        {"1.5e20", 0, 105}, {".5", 0, 105}, {"1.", 0, 105}, {"0x10", 0, 105}, {"inf", 0, 105}, {"-inf", 0, 105},
+        {"nan", 0, 105}, {"1e", 0, 105}, {"1e+", 0, 105}, {"--1", 0, 105}, {"1 e2", 0, 105}, {"12abc", 0, 105},
+        {"12\t", 0, 105},
+        {"2147483648", 0, 1}, {"-2147483649", 0, 1}, {"3e9", 0, 1}, {"1e999999999999", 0, 1}, {"99999999999", 0, 1},
+    };
+    for (const Row& R : Rows)
+    {
+        long Code = 0;
+        const int32_t Value = Parse<int32_t>(IntegerTAMType, R.Text, Code);
+        EXPECT_EQ(Code, R.Error) << R.Text;
+        if (!R.Error)
+        {
+            EXPECT_EQ(Value, R.Value) << R.Text;
+        }
+    }
+}
+
+TEST_F(TAMTypeTest, ANumberTooSmallForAFloatIsRefusedAndZeroStaysZero)
+{
+    long Code = 0;
+    const float Least = std::numeric_limits<float>::denorm_min();
+    struct Row
+    {
+        const char* Text;
+        float Value;
+    };
+    // Denormal numbers are held; halfway to the least of them is the last text that still reads as it.
+    for (const Row& R : {Row{"1.4e-45", Least}, Row{"-7.1e-46", -Least}, Row{"1e-40", 1e-40f},
+                         Row{"1.1754944e-38", std::numeric_limits<float>::min()}})
+    {
+        EXPECT_EQ(Parse<float>(FloatTAMType, R.Text, Code), R.Value) << R.Text;
+        EXPECT_EQ(Code, 0) << R.Text;
+    }
+    for (const char* Zero : {"0", "0.0", "-0", "0e5", " 000.000e-999 ", "-0e-400"})
+    {
+        const float Value = Parse<float>(FloatTAMType, Zero, Code);
+        EXPECT_EQ(Code, 0) << Zero;
+        EXPECT_EQ(Value, 0.0f) << Zero;
+        EXPECT_EQ(std::signbit(Value), Zero[0] == '-') << Zero;
+    }
+    for (const char* Text : {"1e-50", "-1e-50", "2.2250738585072014e-308", "1e-400", "7e-46"})
+    {
+        Parse<float>(FloatTAMType, Text, Code);
+        EXPECT_EQ(Code, 106) << Text;
+    }
+}
+
 TEST_F(TAMTypeTest, TimeAndDateTextWithTheirErrorNumbers)
 {
     long Code = 0;

@@ -312,6 +312,11 @@ TEST_F(ObjectExportTest, DamagedAndHostileFilesAreRefusedWithAClearError)
          "Error in Object Export File",
          "The object export file is damaged: its root object is of the class \"Item\", but the objects hold it as one "
          "of the class \"part\"."},
+        // The second would reset what the first set.
+        {"a root held twice",
+         With([](FileFields& F) { F.Objects += std::string("{instance part ") + IDFirst + " {member Name {again}}}"; }),
+         "Error in Object Export File",
+         "The object export file is damaged: the exported objects hold one object twice, the second time in line "},
     };
     const int Before = NumParts();
     for (const Case& C : Cases)

@@ -388,6 +388,54 @@ TEST_F(CaseFileTest, DamagedCommandsAreErrorsWithTheirFileAndLine)
     EXPECT_NE(Missing.Title.find("no such case.nam"), std::string::npos);
 }
 
+// An instance command for an object whose members the same stream set already is refused at its id before it
+// resets them. One without members may make an object first, as the sorter writes one for a cycle, and an object
+// of an earlier stream is reset and defined anew.
+TEST_F(CaseFileTest, AnObjectIsDefinedOnceInAStream)
+{
+    for (const char* ID : {IDA, IDB, IDC})
+    {
+        bool Failed = false;
+        Held.emplace_back(TAMGetProgram().FindClass("Thing")->CreateInstanceWithID(TAMObjectID::ParseText(ID, Failed)));
+    }
+    const std::string A = std::string("{instance thing ") + IDA;
+    RunFile("first.nam", A + " {member Name {first}} {member Count {3}}}");
+    RunFile("second.nam", A + " {member Name {second}}}");
+    EXPECT_EQ(SlotText(Find(IDA), "Name"), "second");
+    EXPECT_EQ(SlotText(Find(IDA), "Count"), "0");
+
+    RunFile("cycle.nam", std::string("{instance thing ") + IDB + "}\n{instance thing " + IDC + " {member Friend {" +
+                             IDB + "}}}\n{instance thing " + IDB + " {member Name {b}} {member Friend {" + IDC + "}}}");
+    EXPECT_EQ(SlotText(Find(IDB), "Name"), "b");
+    EXPECT_EQ(SlotText(Find(IDB), "Friend"), IDC);
+    EXPECT_EQ(SlotText(Find(IDC), "Friend"), IDB);
+
+    const std::string Defined = A + " {member Name {one}} {member Count {7}}}\n";
+    const struct
+    {
+        std::string Text;
+        long Line;
+        long Column;
+    } Cases[] = {
+        {Defined + "\n  " + A + " {member Name {two}}}", 3, 18},
+        // Without members it would reset them just the same.
+        {Defined + A + "}", 2, 16},
+        {A + "}\n" + Defined + "{instance Thing <:a:1:2:3:>\n{member Name {three}}}", 3, 16},
+    };
+    for (const auto& Case : Cases)
+    {
+        const ProgramError Error = ErrorOf([&] { RunFile("twice.nam", Case.Text); });
+        EXPECT_EQ(Error.Code, 145) << Case.Text;
+        EXPECT_EQ(Error.Line, Case.Line) << Case.Text;
+        EXPECT_EQ(Error.Column, Case.Column) << Case.Text;
+        EXPECT_EQ(Error.File, Folder + "twice.nam");
+        EXPECT_NE(Error.Title.find(std::string("Object ") + IDA + " is defined more than once."), std::string::npos)
+            << Error.Title;
+        EXPECT_EQ(SlotText(Find(IDA), "Name"), "one") << Case.Text;
+        EXPECT_EQ(SlotText(Find(IDA), "Count"), "7") << Case.Text;
+    }
+}
+
 TEST_F(CaseFileTest, ACaseCutOffAnywhereAppliesExactlyTheCommandsAndMembersItHolds)
 {
     // Every command and option; the objects are there already, so that what a cut file set can be seen.
