@@ -100,8 +100,19 @@ HVXML_ParserImp::HVXML_ParserImp(HVXML_Parser& aParser, const HVAbsoluteURI& Loc
     StartInput();
 }
 
+const char* const HVXML_ByteOrderMark = "\xEF\xBB\xBF";
+
+HVString HVXML_WithoutByteOrderMark(const HVString& Text)
+{
+    const int MarkLength = static_cast<int>(std::strlen(HVXML_ByteOrderMark));
+    if (Text.GetLength() < MarkLength or std::memcmp(Text.GetChars(), HVXML_ByteOrderMark, MarkLength) != 0)
+        return Text;
+    return Text.GetRight(Text.GetLength() - MarkLength);
+}
+
 void HVXML_ParserImp::StartInput()
 {
+    TestLiteral(HVXML_ByteOrderMark);
     ExpansionBudget =
         std::max(MinimumExpansionBudget, ExpansionBudgetFactor * Input.GetSourceLength(SourceAt(Input.GetMark())));
 }
@@ -510,7 +521,8 @@ HVString HVXML_ParserImp::ReadExternalText(const HVString& SystemLiteral, const 
 {
     try
     {
-        return HVReadStreamContents(HVOpenURIOnSearchPath(SystemLiteral, GetBaseURIIterator()));
+        return HVXML_WithoutByteOrderMark(
+            HVReadStreamContents(HVOpenURIOnSearchPath(SystemLiteral, GetBaseURIIterator())));
     }
     catch (const HVException& Failure)
     {
