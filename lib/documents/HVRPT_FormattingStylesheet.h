@@ -21,9 +21,9 @@ HVXTR_Stylesheet HVRPT_CreateFormattingStylesheet(const HVRPT_FormattingStyleshe
 static_assert(HVRPT_MaximumNestingDepth < HVXTR_RuleContext::MaximumNestingDepth);
 
 // The start rule: refuses a report nested deeper than HVRPT_MaximumNestingDepth (HVException: a tree that was not
-// read against the dialect's DTD may be), then pushes a copy
-// of the options and a fresh HVRPT_StandardOptions on the rule context of every transformation, where the other
-// rules find them. Neither is popped; both go with the context.
+// read against the dialect's DTD may be), then pushes a copy of the options and a fresh HVRPT_StandardOptions on
+// the rule context of every transformation, where the other rules find them. Neither is popped; both go with the
+// context.
 class HVRPT_Rule_PushOptions : public HVXTR_Rule
 {
 public:

@@ -5,8 +5,9 @@
 //
 // The parser works on bytes: the declared encoding is reported, never decoded, and a character reference stands
 // for one byte. A UTF-8 byte-order mark at the very start of a document, a DTD or an external entity is passed
-// over, as XML allows; anywhere else it is an error like any other stray bytes. Every error is an HVException that names the line, the column and the activity of the failing
-// position, and ends the parse; events already delivered stay delivered.
+// over, as XML allows; anywhere else it is three bytes like any others. Every error is an HVException that names
+// the line, the column and the activity of the failing position, and ends the parse; events already delivered stay
+// delivered.
 //
 // Driven with events that keep nothing, the parser streams: it keeps what the open elements and the DTD need,
 // and the document's ID values (which must be unique), but no text behind it; a file is read piece by piece.

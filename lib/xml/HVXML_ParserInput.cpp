@@ -112,6 +112,7 @@ HVString HVXML_WithoutByteOrderMark(const HVString& Text)
 
 void HVXML_ParserImp::StartInput()
 {
+    // Editors that save UTF-8 put the mark first; it is no character of the document.
     TestLiteral(HVXML_ByteOrderMark);
     ExpansionBudget =
         std::max(MinimumExpansionBudget, ExpansionBudgetFactor * Input.GetSourceLength(SourceAt(Input.GetMark())));

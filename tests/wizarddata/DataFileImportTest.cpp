@@ -112,7 +112,8 @@ TEST_F(DataFileImportOnTheExampleModel, AChemicalTheModelDoesNotKnowIsRefusedAtI
     catch (const HVException& E)
     {
         const std::string Message = E.GetMessage().GetChars();
-        const std::string Line = std::to_string(std::count(Text.begin(), Text.begin() + Text.find("Unobtainium"), '\n') + 1);
+        const std::string Line =
+            std::to_string(std::count(Text.begin(), Text.begin() + Text.find("Unobtainium"), '\n') + 1);
         EXPECT_EQ(Message.rfind("Unknown chemical \"Unobtainium\"", 0), 0u) << Message;
         EXPECT_NE(Message.find("This error occurred at line " + Line + " of file"), std::string::npos) << Message;
     }

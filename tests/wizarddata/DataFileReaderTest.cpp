@@ -213,7 +213,8 @@ TEST(DataFileReader, GrammarEdges)
 
 TEST(DataFileReader, LineEndsOfEverySystemReadAlike)
 {
-    const HVString Whole = HVReadFileContents(HVFileName(ExamplePath("Air Pollution Control Technology Data.dat").c_str()));
+    const HVString Whole =
+        HVReadFileContents(HVFileName(ExamplePath("Air Pollution Control Technology Data.dat").c_str()));
     const std::string Sample(Whole.GetChars(), static_cast<size_t>(Whole.GetLength()));
     // A title over two lines, to see the line end the value keeps.
     const std::string Text = Replaced(Sample, "Reinforced plastics", "Reinforced\nplastics");
