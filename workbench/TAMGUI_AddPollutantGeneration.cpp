@@ -8,8 +8,6 @@
 
 namespace {
 
-// Reals below this stand for the undefined value: the data file writes them so.
-constexpr double LowestDefinedPollutantValue = -9.89e99;
 constexpr int NumInitialDistributionPoints = 5;
 
 const char* const Quote = "\"";

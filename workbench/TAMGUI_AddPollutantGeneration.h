@@ -19,7 +19,11 @@ struct ParticleSizeDistributionPairType
 // Three-state answers: 0 no, 1 yes, 2 not specified.
 constexpr long ThreeStateNotSpecified = 2;
 
-// One pollutant. Reals may hold the undefined value (HVGetUndefinedDouble); so does any real below -9.89e99.
+// Reals below this stand for the undefined value: the data file writes them so.
+constexpr double LowestDefinedPollutantValue = -9.89e99;
+
+// One pollutant. Reals may hold the undefined value (HVGetUndefinedDouble); so does any real below
+// LowestDefinedPollutantValue.
 struct PollutantParametersType
 {
     HVString Name;

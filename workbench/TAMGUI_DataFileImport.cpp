@@ -4,6 +4,7 @@
 #include "workbench/TAMGUI_DataFileReader.h"
 #include "workbench/TAMGUI_ViewManagerGlyph.h"
 
+#include "language/compiler/TAM_Program.h"
 #include "language/runtime/TAM_Instance.h"
 #include "language/runtime/TAM_SlotMember.h"
 
@@ -11,6 +12,7 @@
 #include "lib/framework/HVF_FileNameQueryDialogBox.h"
 #include "lib/framework/HVF_MessageDialogBoxes.h"
 
+#include "lib/core/HV_BinaryStream.h"
 #include "lib/core/HV_Exception.h"
 #include "lib/core/HV_ScopeGuard.h"
 
@@ -42,6 +44,17 @@ class ModelRecordSink : public TAMGUI_DataFileRecordSink
 {
 public:
     void AddPollutant(const PollutantParametersType& Pollutant) override { GenerateAddPollutantCommands(Pollutant); }
+    // The chemical the case study's stream will name: the model's SmartGetChem gives no object for an unknown name,
+    // whose id the fragment then cannot send.
+    bool HasChemical(const HVString& ChemicalName) override
+    {
+        HVBinaryStreamParser Results =
+            TAMGetProgram().ExecuteCodeFragment("try\n"
+                                                "    __SendString (SmartGetChem ('" + ChemicalName + "').GetInstanceID);\n"
+                                                "catch (UndefinedValueException E)\n"
+                                                "end try;\n");
+        return not TAMGUI_ReadAllSentStrings(Results).IsEmpty();
+    }
     void BuildCaseStudy(const CaseStudyParametersType& CaseStudy) override
     {
         GenerateControlStreamCommands(CaseStudy);

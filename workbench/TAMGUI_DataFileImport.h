@@ -5,9 +5,10 @@
 
 #include "lib/core/HV_FileName.h"
 
-// Reads the file and processes its records in order. Errors of the file, of the generated command streams and of
-// texts the generators refuse are HVExceptions; a code fragment that fails shows its own error and ends the import
-// with HVCancelCurrentOperationException. Chemicals of records before a failing one stay added.
+// Reads the file and processes its records in order; the model is asked for each chemical of the case study as it
+// is read, so that one it does not know is refused at its line. Errors of the file, of the generated command
+// streams and of texts the generators refuse are HVExceptions; a code fragment that fails shows its own error and
+// ends the import with HVCancelCurrentOperationException. Chemicals of records before a failing one stay added.
 void ImportControlTechnologyDataFile(const HVFileName& DataFile);
 
 // The command "Air Pollution Control Technology Data (PRQZOVF format)": asks for the file (the name chosen last in

@@ -7,11 +7,16 @@
 #include "lib/core/HV_StringStream.h"
 #include "lib/core/HV_StringSubroutines.h"
 
+#include <cfloat>
+#include <cmath>
+
 namespace {
 
 // The range of a real that may take any value.
 constexpr double AnyRealMin = -9.9e199;
 constexpr double AnyRealMax = 9.9e199;
+// Every real of the file goes into a single-precision Float of the model, which holds no larger number.
+constexpr double FloatMax = FLT_MAX;
 
 bool IsWhiteSpace(char Ch)
 {
@@ -31,6 +36,23 @@ HVString DescribeCharacter(char Ch)
     HVStringStream Text;
     Text << "with code " << static_cast<int>(static_cast<unsigned char>(Ch));
     return Text;
+}
+
+// The text with each line end, whether a line feed, a carriage return and a line feed, or a carriage return
+// alone, made one line feed.
+HVString WithLineFeedLineEnds(const HVString& Text)
+{
+    if (Text.FindIndexOfFirstOccurence('\r') < 0)
+        return Text;
+    HVString Result(Text.GetLength());
+    for (int i = 0; i < Text.GetLength(); ++i)
+    {
+        if (Text[i] != '\r')
+            Result.Append(Text[i], 1);
+        else if (i + 1 == Text.GetLength() or Text[i + 1] != '\n')
+            Result.Append('\n', 1);
+    }
+    return Result;
 }
 
 void SetFixedPollutantUnits(PollutantParametersType& P)
@@ -59,7 +81,7 @@ TAMGUI_Wizards_InputFileParser::TAMGUI_Wizards_InputFileParser(const HVFileName&
 }
 
 TAMGUI_Wizards_InputFileParser::TAMGUI_Wizards_InputFileParser(const HVString& aText, const HVFileName& aFileName)
-    : FileName(aFileName), Text(aText), Length(aText.GetLength())
+    : FileName(aFileName), Text(WithLineFeedLineEnds(aText)), Length(Text.GetLength())
 {
     Advance();
 }
@@ -182,19 +204,24 @@ bool TAMGUI_Wizards_InputFileParser::IsEndMarker()
     return false;
 }
 
-long TAMGUI_Wizards_InputFileParser::ReadInteger(long Min, long Max)
+template <class StepType>
+auto TAMGUI_Wizards_InputFileParser::WithErrorContext(StepType Step) const -> decltype(Step())
 {
-    const HVString Token = GetToken();
-    long Value = 0;
     try
     {
-        Value = HVTextToLong(Token, 10);
+        return Step();
     }
     catch (HVException& E)
     {
         E.AppendMessage(GetErrorContext());
         throw;
     }
+}
+
+long TAMGUI_Wizards_InputFileParser::ReadInteger(long Min, long Max)
+{
+    const HVString Token = GetToken();
+    const long Value = WithErrorContext([&Token] { return HVTextToLong(Token, 10); });
     if (Value < Min or Value > Max)
     {
         HVStringStream Message;
@@ -208,24 +235,27 @@ long TAMGUI_Wizards_InputFileParser::ReadInteger(long Min, long Max)
 double TAMGUI_Wizards_InputFileParser::ReadReal(double Min, double Max)
 {
     const HVString Token = GetToken();
-    double Value = 0;
-    try
-    {
-        Value = HVTextToDouble(Token);
-    }
-    catch (HVException& E)
-    {
-        E.AppendMessage(GetErrorContext());
-        throw;
-    }
+    const double Value = WithErrorContext([&Token] { return HVTextToDouble(Token); });
     if (not (Value >= Min and Value <= Max))
-    {
-        HVStringStream Message;
-        Message << "The floating point value " << Value << " is out of range.  The value must be between " << Min
-                << " and " << Max;
-        RaiseError(Message);
-    }
+        RaiseError(DescribeRealOutOfRange(Value, Min, Max));
     return Value;
+}
+
+HVString TAMGUI_Wizards_InputFileParser::DescribeRealOutOfRange(double Value, double Min, double Max)
+{
+    HVStringStream Message;
+    Message << "The floating point value " << Value << " is out of range.  The value must be between " << Min
+            << " and " << Max;
+    return Message;
+}
+
+HVString TAMGUI_Wizards_InputFileParser::ReadCheckedString(void (*Check)(const HVString& Text,
+                                                                         const HVString& FieldName),
+                                                           const HVString& FieldName)
+{
+    const HVString Text = GetToken();
+    WithErrorContext([&] { Check(Text, FieldName); });
+    return Text;
 }
 
 HVString TAMGUI_Wizards_InputFileParser::GetErrorContext() const
@@ -245,13 +275,38 @@ void TAMGUI_Wizards_InputFileParser::RaiseError(const HVString& Message) const
 
 TAMGUI_DataFileRecordSink::~TAMGUI_DataFileRecordSink() = default;
 
+namespace {
+
+// A real of any value that the model can take.
+double ReadAnyReal(TAMGUI_Wizards_InputFileParser& Parser)
+{
+    return Parser.ReadReal(-FloatMax, FloatMax);
+}
+
+// A pollutant's property: a real that the model can take, or one below LowestDefinedPollutantValue (within the
+// range of any value), which leaves the property undefined.
+double ReadPollutantProperty(TAMGUI_Wizards_InputFileParser& Parser)
+{
+    const double Value = Parser.ReadReal(AnyRealMin, AnyRealMax);
+    if (Value >= LowestDefinedPollutantValue and std::fabs(Value) > FloatMax)
+    {
+        HVStringStream Message;
+        Message << TAMGUI_Wizards_InputFileParser::DescribeRealOutOfRange(Value, -FloatMax, FloatMax)
+                << ", or below " << LowestDefinedPollutantValue << " for an undefined value";
+        Parser.RaiseError(Message);
+    }
+    return Value;
+}
+
+} // namespace
+
 PollutantParametersType ReadPollutantRecord(TAMGUI_Wizards_InputFileParser& Parser)
 {
     PollutantParametersType P;
     ResetPollutantParameters(P);
     P.ParticleSizeDistribution.Clear();
     SetFixedPollutantUnits(P);
-    P.Name = Parser.ReadString();
+    P.Name = Parser.ReadCheckedString(&TAMGUI_CheckBracedText, "pollutant name");
     P.Category = Parser.ReadInteger(0, 1);
     if (P.Category == 0)
     {
@@ -261,7 +316,7 @@ PollutantParametersType ReadPollutantRecord(TAMGUI_Wizards_InputFileParser& Pars
               &P.HenrysLawConstant, &P.DiffusionCoefficientLiquidInWater, &P.DiffusionCoefficientVaporInAir,
               &P.HeatCapacity, &P.LowerExplosiveLimit, &P.VaporPressure, &P.ApplicableLowerTemperature,
               &P.ApplicableUpperTemperature})
-            *Property = Parser.ReadReal(AnyRealMin, AnyRealMax);
+            *Property = ReadPollutantProperty(Parser);
         for (long* Composition : {&P.Halogenated, &P.Sulfonated, &P.Aminated, &P.Polyelemental})
             *Composition = Parser.ReadInteger(0, 2);
     }
@@ -269,11 +324,11 @@ PollutantParametersType ReadPollutantRecord(TAMGUI_Wizards_InputFileParser& Pars
     {
         P.WaterSoluble = Parser.ReadInteger(0, 2);
         P.ParticlePhase = Parser.ReadInteger(0, 1);
-        P.SolidDensity = Parser.ReadReal(AnyRealMin, AnyRealMax);
+        P.SolidDensity = ReadPollutantProperty(Parser);
         while (not Parser.IsEndMarker())
         {
             ParticleSizeDistributionPairType Point;
-            Point.AerodynamicDiameter = Parser.ReadReal(AnyRealMin, AnyRealMax);
+            Point.AerodynamicDiameter = ReadAnyReal(Parser);
             Point.PercentMassAbove = Parser.ReadReal(0, 100);
             P.ParticleSizeDistribution.Append(Point);
         }
@@ -281,19 +336,20 @@ PollutantParametersType ReadPollutantRecord(TAMGUI_Wizards_InputFileParser& Pars
     return P;
 }
 
-CaseStudyParametersType ReadControlStreamRecord(TAMGUI_Wizards_InputFileParser& Parser)
+CaseStudyParametersType ReadControlStreamRecord(TAMGUI_Wizards_InputFileParser& Parser,
+                                                TAMGUI_DataFileRecordSink& Chemicals)
 {
     CaseStudyParametersType C;
-    C.CaseStudyTitle = Parser.ReadString();
+    C.CaseStudyTitle = Parser.ReadCheckedString(&TAMGUI_CheckBracedText, "case study title");
     C.HoursOfOperationPerYear = Parser.ReadReal(0, 8784);
     C.DutyCycle = Parser.ReadInteger(0, 2);
     C.StreamType = Parser.ReadInteger(0, 1);
     C.DesiredPollutantReductionInPerCent = Parser.ReadReal(0, 100);
-    C.Temperature = Parser.ReadReal(AnyRealMin, AnyRealMax);
+    C.Temperature = ReadAnyReal(Parser);
     C.TemperatureUnits = "K";
-    C.Pressure = Parser.ReadReal(AnyRealMin, AnyRealMax);
+    C.Pressure = ReadAnyReal(Parser);
     C.PressureUnits = "atm";
-    C.VolumetricFlowRate = Parser.ReadReal(AnyRealMin, AnyRealMax);
+    C.VolumetricFlowRate = ReadAnyReal(Parser);
     C.VolumetricFlowRateUnits = "ft^3/min";
     C.VolumetricFlowRateConditions = Parser.ReadInteger(0, 1);
     C.ParticulateMatterInStream = Parser.ReadInteger(0, 2);
@@ -305,10 +361,10 @@ CaseStudyParametersType ReadControlStreamRecord(TAMGUI_Wizards_InputFileParser& 
     C.DustType = Parser.ReadInteger(0, DustTypeNames.GetCount() - 1);
     C.PercentInterestRate = Parser.ReadReal(0, 100);
     C.CostYear = Parser.ReadInteger(1900, 2100);
-    C.CostMonthOrQuarter = Parser.ReadString();
+    C.CostMonthOrQuarter = Parser.ReadCheckedString(&TAMGUI_CheckQuotedText, "cost month or quarter");
     for (double* Cost : {&C.OperatingLaborCost, &C.MaintenanceLaborCost, &C.ElectricityCost, &C.CoolingWaterPrice,
                          &C.WasteWaterDisposalCost, &C.SteamPrice, &C.DustDisposal, &C.NaturalGasCost})
-        *Cost = Parser.ReadReal(AnyRealMin, AnyRealMax);
+        *Cost = ReadAnyReal(Parser);
     C.PollutantConcentrationSpecificationMethod = Parser.ReadInteger(0, C.StreamType == 0 ? 3 : 2);
     C.STPMassConcentrationUnits = "pounds/ft^3";
     C.ActualMassConcentrationUnits = "pounds/ft^3";
@@ -317,8 +373,11 @@ CaseStudyParametersType ReadControlStreamRecord(TAMGUI_Wizards_InputFileParser& 
     while (not Parser.IsEndMarker())
     {
         PollutantFlowPairType Pair;
-        Pair.ChemicalName = Parser.ReadString();
-        Pair.Value = Parser.ReadReal(AnyRealMin, AnyRealMax);
+        Pair.ChemicalName = Parser.ReadCheckedString(&TAMGUI_CheckQuotedText, "chemical name");
+        if (not Chemicals.HasChemical(Pair.ChemicalName))
+            Parser.RaiseError("Unknown chemical \"" + Pair.ChemicalName +
+                              "\": the model's chemical libraries have no chemical of this name");
+        Pair.Value = ReadAnyReal(Parser);
         Pollutants.Append(Pair);
     }
     return C;
@@ -328,7 +387,7 @@ void ReadControlTechnologyDataFile(TAMGUI_Wizards_InputFileParser& Parser, TAMGU
 {
     while (not Parser.IsEndMarker())
         Sink.AddPollutant(ReadPollutantRecord(Parser));
-    const CaseStudyParametersType CaseStudy = ReadControlStreamRecord(Parser);
+    const CaseStudyParametersType CaseStudy = ReadControlStreamRecord(Parser, Sink);
     Parser.ExpectEndOfFile();
     Sink.BuildCaseStudy(CaseStudy);
 }

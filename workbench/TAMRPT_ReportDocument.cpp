@@ -7,7 +7,7 @@
 
 #include "lib/documents/HVFO_ErrorDocument.h"
 #include "lib/documents/HVRPT_FormattingStylesheet.h"
-#include "lib/xml/HVXML_DocumentTypeDefinitionParser.h"
+#include "lib/documents/HVRPT_ReportDTD.h"
 #include "lib/xml/HVXML_EscapeText.h"
 #include "lib/xml/HVXML_Node.h"
 #include "lib/xml/HVXML_Reader.h"
@@ -217,10 +217,8 @@ HVXML_DocumentTypeDefinition TAMRPT_GetReportDocumentTypeDefinition()
 {
     static std::unique_ptr<HVXML_DocumentTypeDefinition> DTD;
     if (not DTD)
-    {
-        HVXML_DocumentTypeDefinitionParser Parser(HVAbsoluteURI("intres:TAMRPT_ReportDTD", 0), HVString());
-        DTD = std::make_unique<HVXML_DocumentTypeDefinition>(Parser.Parse());
-    }
+        DTD = std::make_unique<HVXML_DocumentTypeDefinition>(
+            HVRPT_ParseReportDialectDTD(HVAbsoluteURI("intres:TAMRPT_ReportDTD", 0)));
     return *DTD;
 }
 

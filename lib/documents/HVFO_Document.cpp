@@ -2,6 +2,7 @@
 
 #include "lib/core/HV_Debug.h"
 #include "lib/core/HV_URI.h"
+#include "lib/documents/HVFO_ParseDocument.h"
 #include "lib/xml/HVXML_DocumentTypeDefinitionParser.h"
 #include "lib/xml/HVXML_Reader.h"
 
@@ -119,6 +120,7 @@ HVXML_DocumentTypeDefinition HVFO_GetDocumentTypeDefinition()
     {
         HVXML_DocumentTypeDefinitionParser Parser(HVAbsoluteURI("intres:HVFO_DocumentDTD", 0), HVString());
         SharedDTD = Parser.Parse();
+        SharedDTD.SetMaximumElementNesting(HVFO_MaxElementNesting);
         Parsed = true;
     }
     return SharedDTD;

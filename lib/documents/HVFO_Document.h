@@ -49,8 +49,9 @@ private:
     HVFO_DocumentRef* Ref;
 };
 
-// The dialect's DTD, read from the resource "HVFO_DocumentDTD" on first use and shared by every caller. A DTD
-// that cannot be read throws the XML layer's exception; nothing is kept then, so the next call tries again.
+// The dialect's DTD, read from the resource "HVFO_DocumentDTD" on first use and shared by every caller. It allows
+// elements nested HVFO_MaxElementNesting levels deep, no deeper. A DTD that cannot be read throws the XML layer's
+// exception; nothing is kept then, so the next call tries again.
 HVXML_DocumentTypeDefinition HVFO_GetDocumentTypeDefinition();
 // The minimal tree every new document starts with, read once and shared.
 HVXML_Tree HVFO_GetDefaultDocumentTree();

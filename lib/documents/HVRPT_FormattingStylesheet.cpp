@@ -9,24 +9,26 @@
 #include "lib/documents/HVRPT_StandardOptions.h"
 #include "lib/documents/HVRPT_TableRules.h"
 #include "lib/documents/HVXTR_Rule_Comment.h"
+#include "lib/xml/HVXML_Node.h"
 
-#include <algorithm>
 #include <memory>
 
 namespace {
 
-// The largest number of ancestors of any node below Root, found without recursion.
-long MeasureNestingDepth(const HVHierarchyElement* Root)
+// The deepest level of an element below Root, the elements that are Root's children at level 1, as the XML parser
+// counts levels; found without recursion.
+long MeasureNestingDepth(const HVXML_Node* Root)
 {
     long Depth = 0;
     long Deepest = 0;
-    const HVHierarchyElement* Node = Root;
+    const HVXML_Node* Node = Root;
     for (;;)
     {
-        if (const HVHierarchyElement* Child = Node->GetFirstChild())
+        if (const HVXML_Node* Child = Node->GetFirstChild())
         {
             Node = Child;
-            Deepest = std::max(Deepest, ++Depth);
+            if (++Depth > Deepest and Node->GetKind() == nkElement)
+                Deepest = Depth;
             continue;
         }
         while (Node != Root and not Node->GetNextSibling())
@@ -37,6 +39,8 @@ long MeasureNestingDepth(const HVHierarchyElement* Root)
         if (Node == Root)
             return Deepest;
         Node = Node->GetNextSibling();
+        if (Depth > Deepest and Node->GetKind() == nkElement)
+            Deepest = Depth;
     }
 }
 

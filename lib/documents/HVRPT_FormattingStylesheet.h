@@ -9,20 +9,21 @@
 #pragma once
 
 #include "lib/documents/HVRPT_FormattingStylesheetOptions.h"
+#include "lib/documents/HVRPT_ReportDTD.h"
+#include "lib/xml/HVXTR_RuleContext.h"
 #include "lib/xml/HVXTR_Stylesheet.h"
 
 // A new stylesheet holding the default rules and the report rules, with its own copy of Options. A caller may add
 // rules of its own: a rule added later takes precedence over a report rule for the same element.
 HVXTR_Stylesheet HVRPT_CreateFormattingStylesheet(const HVRPT_FormattingStylesheetOptions& Options);
 
-// The deepest nesting of nodes that a report may have. The walk over the report recurses once per level, so a
-// deeper document (only a damaged or generated one can be) is refused before the walk instead of exhausting the
-// stack. Real reports nest a few dozen levels at most.
-constexpr long HVRPT_MaximumNestingDepth = 1000;
+// The walk over a report recurses once per level; a report the dialect's DTD lets through is walked whole.
+static_assert(HVRPT_MaximumNestingDepth < HVXTR_RuleContext::MaximumNestingDepth);
 
-// The start rule: refuses a report nested deeper than HVRPT_MaximumNestingDepth (HVException), then pushes a copy
-// of the options and a fresh HVRPT_StandardOptions on the rule context of every transformation, where the other
-// rules find them. Neither is popped; both go with the context.
+// The start rule: refuses a report nested deeper than HVRPT_MaximumNestingDepth (HVException: a tree that was not
+// read against the dialect's DTD may be), then pushes a copy of the options and a fresh HVRPT_StandardOptions on
+// the rule context of every transformation, where the other rules find them. Neither is popped; both go with the
+// context.
 class HVRPT_Rule_PushOptions : public HVXTR_Rule
 {
 public:

@@ -43,8 +43,8 @@ HVString HVXML_DTDExternalParsedEntityDeclaration::GetReplacementText()
     Loaded = true;   // first, so that a failed load is not tried again
     try
     {
-        ReplacementText = HVReadStreamContents(
-            HVOpenURIOnSearchPath(SystemURI.GetText(false), BaseURIs.GetReadOnlyIterator(BaseURIs.GetLength())));
+        ReplacementText = HVXML_WithoutByteOrderMark(HVReadStreamContents(
+            HVOpenURIOnSearchPath(SystemURI.GetText(false), BaseURIs.GetReadOnlyIterator(BaseURIs.GetLength()))));
         HVXML_Parser TextDeclarationReader(ReplacementText, "reading " + SystemURI.GetText(false));
         const long DeclarationLength = TextDeclarationReader.ParseTextDeclaration().Length;
         if (DeclarationLength > 0)

@@ -3,6 +3,7 @@
 #include "lib/core/HV_Debug.h"
 #include "lib/xml/HVXML_DeclarationTable.h"
 
+#include <limits>
 #include <utility>
 
 // ---- Body --------------------------------------------------------------------------------------------------
@@ -60,7 +61,8 @@ public:
 
     // A body with the same declarations, each held once more.
     HVXML_DTDImp(const HVXML_DTDImp& Other)
-        : DeclarationsMade(Other.DeclarationsMade), ElementDeclarations(Other.ElementDeclarations),
+        : DeclarationsMade(Other.DeclarationsMade), MaximumElementNesting(Other.MaximumElementNesting),
+          ElementDeclarations(Other.ElementDeclarations),
           GeneralEntities(Other.GeneralEntities), ParameterEntities(Other.ParameterEntities),
           NonvalidatedElementDeclaration(Other.NonvalidatedElementDeclaration)
     {
@@ -82,6 +84,7 @@ public:
 
     long ReferenceCount = 1;
     bool DeclarationsMade = false;
+    long MaximumElementNesting = std::numeric_limits<long>::max();
     DeclarationTable<HVXML_DTDElementDeclaration> ElementDeclarations{TableOrderBucketCount};
     DeclarationTable<HVXML_DTDParsedEntityDeclaration> GeneralEntities{TableOrderBucketCount};
     DeclarationTable<HVXML_DTDParsedEntityDeclaration> ParameterEntities{TableOrderBucketCount};
@@ -295,6 +298,18 @@ bool HVXML_DocumentTypeDefinition::IsPredefinedEntity(const HVXML_DTDParsedEntit
 bool HVXML_DocumentTypeDefinition::HasDeclarations() const
 {
     return Imp->DeclarationsMade;
+}
+
+long HVXML_DocumentTypeDefinition::GetMaximumElementNesting() const
+{
+    return Imp->MaximumElementNesting;
+}
+
+void HVXML_DocumentTypeDefinition::SetMaximumElementNesting(long Levels)
+{
+    HVAssert(Levels >= 1);
+    MakeUnique();
+    Imp->MaximumElementNesting = Levels;
 }
 
 HVReadOnlyIterator<HVXML_DTDElementDeclaration*> HVXML_DocumentTypeDefinition::GetElementDeclarationIterator() const

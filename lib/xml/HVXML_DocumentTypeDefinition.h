@@ -6,6 +6,10 @@
 //
 // A DTD in which nothing has been declared validates nothing: every element name yields the shared permissive
 // declaration "NonvalidatedElement".
+//
+// A DTD may also say how deeply documents of its type may nest their elements, which XML itself leaves open: the
+// programs that show such documents recurse once per level, and the parser refuses a deeper element where it
+// begins, with the line and column, so that what the parser accepts the rest of the program can handle.
 #pragma once
 
 #include "lib/core/HV_Iterator.h"
@@ -63,6 +67,10 @@ public:
     HVXML_DTDParsedEntityDeclaration* FindParameterEntity(const HVString& Name) const;
     // True once anything has been declared.
     bool HasDeclarations() const;
+    // The deepest level at which an element may stand, the document element standing at level 1; no limit unless
+    // one was set. Copies made from this DTD keep it.
+    long GetMaximumElementNesting() const;
+    void SetMaximumElementNesting(long Levels);
     // Whether Entity, found in a DTD, is one of lt, gt, amp, apos and quot.
     static bool IsPredefinedEntity(const HVXML_DTDParsedEntityDeclaration& Entity);
     // The element declarations in the table's iteration order.

@@ -4,8 +4,10 @@
 // reads a stand-alone DTD and the text declaration of an external entity.
 //
 // The parser works on bytes: the declared encoding is reported, never decoded, and a character reference stands
-// for one byte. Every error is an HVException that names the line, the column and the activity of the failing
-// position, and ends the parse; events already delivered stay delivered.
+// for one byte. A UTF-8 byte-order mark at the very start of a document, a DTD or an external entity is passed
+// over, as XML allows; anywhere else it is three bytes like any others. Every error is an HVException that names
+// the line, the column and the activity of the failing position, and ends the parse; events already delivered stay
+// delivered.
 //
 // Driven with events that keep nothing, the parser streams: it keeps what the open elements and the DTD need,
 // and the document's ID values (which must be unique), but no text behind it; a file is read piece by piece.
@@ -118,3 +120,8 @@ public:
 private:
     HVXML_ParserImp* Imp;
 };
+
+// The UTF-8 byte-order mark, with which a text in XML may begin.
+extern const char* const HVXML_ByteOrderMark;
+// Text without the byte-order mark at its very start, if it has one there.
+HVString HVXML_WithoutByteOrderMark(const HVString& Text);

@@ -215,9 +215,11 @@ bool IsAllWhitespace(const char* StartP, const char* EndP)
 
 void HVXML_ParserImp::ReadElements(const MarkType& RootMark)
 {
-    // Open elements are kept here rather than on the call stack, so that nesting depth is bounded only by memory.
+    // Open elements are kept here rather than on the call stack, so that nesting depth is bounded only by memory
+    // and by what the DTD allows.
     HVAutosizeArray<OpenElementStruct> OpenElements;
     int NumOpenElements = 0;
+    const long MaximumNesting = DocumentTypeDefinition.GetMaximumElementNesting();
     // Text behind the position is released between markup read in the document's own text, while no element
     // begun inside an entity's replacement text is open: then no mark and no open expansion refers to it.
     const SourceType* DocumentSource = SourceAt(RootMark);
@@ -252,6 +254,11 @@ void HVXML_ParserImp::ReadElements(const MarkType& RootMark)
         }
         else if (IsNameStartChar(Next))
         {
+            if (NumOpenElements >= MaximumNesting)
+                Input.ThrowErrorAt("This XML element stands " + HVToString(NumOpenElements + 1L, HVString()) +
+                                       " levels deep; documents of this type may nest their elements at most " +
+                                       HVToString(MaximumNesting, HVString()) + " levels deep.",
+                                   MarkupMark);
             OpenElementStruct& Child = OpenElements[NumOpenElements];   // grows the array first
             Current = &OpenElements[NumOpenElements - 1];
             if (ReadStartTag(Current->State, Child, MarkupMark))

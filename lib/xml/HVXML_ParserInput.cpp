@@ -100,8 +100,20 @@ HVXML_ParserImp::HVXML_ParserImp(HVXML_Parser& aParser, const HVAbsoluteURI& Loc
     StartInput();
 }
 
+const char* const HVXML_ByteOrderMark = "\xEF\xBB\xBF";
+
+HVString HVXML_WithoutByteOrderMark(const HVString& Text)
+{
+    const int MarkLength = static_cast<int>(std::strlen(HVXML_ByteOrderMark));
+    if (Text.GetLength() < MarkLength or std::memcmp(Text.GetChars(), HVXML_ByteOrderMark, MarkLength) != 0)
+        return Text;
+    return Text.GetRight(Text.GetLength() - MarkLength);
+}
+
 void HVXML_ParserImp::StartInput()
 {
+    // Editors that save UTF-8 put the mark first; it is no character of the document.
+    TestLiteral(HVXML_ByteOrderMark);
     ExpansionBudget =
         std::max(MinimumExpansionBudget, ExpansionBudgetFactor * Input.GetSourceLength(SourceAt(Input.GetMark())));
 }
@@ -510,7 +522,8 @@ HVString HVXML_ParserImp::ReadExternalText(const HVString& SystemLiteral, const 
 {
     try
     {
-        return HVReadStreamContents(HVOpenURIOnSearchPath(SystemLiteral, GetBaseURIIterator()));
+        return HVXML_WithoutByteOrderMark(
+            HVReadStreamContents(HVOpenURIOnSearchPath(SystemLiteral, GetBaseURIIterator())));
     }
     catch (const HVException& Failure)
     {

@@ -133,19 +133,29 @@ TEST(HVFO_DocumentRenderer, IdsAreFoundOnTheirFirstPageAndLinksUnderThePointer)
     EXPECT_EQ(Document.Renderer.GetLinkTargetAt(50, 50, 3), HVString());
 }
 
+// The dialect's DTD refuses a document nested too deeply where the document is read, at its line; a tree made
+// otherwise fails the layout, not the program.
 TEST(HVFO_DocumentRenderer, ElementsNestedTooDeeplyFailTheLayoutInsteadOfTheProgram)
 {
-    std::string Groups;
-    for (int i = 0; i < 150; ++i)
-        Groups += "<hvfo_blockgroup>";
-    Groups += "<hvfo_para>deep</hvfo_para>";
-    for (int i = 0; i < 150; ++i)
-        Groups += "</hvfo_blockgroup>";
+    try
+    {
+        ReadFormattedDocument(GroupsNestedTooDeeply());
+        ADD_FAILURE() << "the DTD let the document through";
+    }
+    catch (const HVException& Error)
+    {
+        EXPECT_NE(std::string(Error.GetMessage().GetChars()).find("This error occurred at line 1 and column"),
+                  std::string::npos)
+            << Error.GetMessage().GetChars();
+    }
+
     LayoutTestCanvas Canvas;
-    HVFO_DocumentRenderer Renderer(MakeDocument(OneSection(Groups)));
+    HVFO_DocumentRenderer Renderer(MakeDocumentWithoutTheDialect(GroupsNestedTooDeeply()));
     EXPECT_THROW(Renderer.Repaginate(Canvas, 150, 200), HVException);
     const std::string Text = TextOfPage(*Renderer.GetFormattedDocument().GetPage(0));
-    EXPECT_NE(Text.find("nested more than 100 levels deep"), std::string::npos) << Text;
+    EXPECT_NE(Text.find("nested more than " + std::to_string(HVFO_MaxElementNesting) + " levels deep"),
+              std::string::npos)
+        << Text;
 }
 
 namespace

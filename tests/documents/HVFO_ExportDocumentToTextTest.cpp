@@ -181,11 +181,7 @@ TEST(HVFO_ExportDocumentToText, ADocumentThatCannotBeLaidOutWritesNothing)
     const std::string File = Folder / "Report.txt";
     HVFO_ExportDocumentToText(MakeDocument(OneSection("<hvfo_para>first</hvfo_para>")), HVFileName(HVString(File.c_str())));
     EXPECT_EQ(ReadWholeFile(File), "first\n");
-    // Nested deeper than the reader reads.
-    std::string Deep = "<hvfo_para>x</hvfo_para>";
-    for (int i = 0; i < 120; ++i)
-        Deep = "<hvfo_blockgroup>" + Deep + "</hvfo_blockgroup>";
-    EXPECT_THROW(HVFO_ExportDocumentToText(MakeDocument(OneSection(Deep)), HVFileName(HVString(File.c_str()))),
-                 HVException);
+    const HVFO_Document Deep = MakeDocumentWithoutTheDialect(GroupsNestedTooDeeply());
+    EXPECT_THROW(HVFO_ExportDocumentToText(Deep, HVFileName(HVString(File.c_str()))), HVException);
     EXPECT_EQ(ReadWholeFile(File), "first\n");
 }

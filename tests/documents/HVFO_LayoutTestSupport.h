@@ -9,6 +9,7 @@
 #include "lib/documents/HVFO_Document.h"
 #include "lib/documents/HVFO_DocumentRenderer.h"
 #include "lib/documents/HVFO_FormattedDocument.h"
+#include "lib/documents/HVFO_ParseDocument.h"
 #include "lib/documents/HVFO_Page.h"
 #include "lib/graphics/HVPIC_Canvas.h"
 #include "lib/xml/HVXML_Reader.h"
@@ -103,6 +104,25 @@ inline std::string OneSection(const std::string& Blocks, const std::string& Attr
 {
     return "<hvfo_document" + Attributes + "><hvfo_section><hvfo_blockstream>" + Blocks +
            "</hvfo_blockstream></hvfo_section></hvfo_document>";
+}
+
+// A document of one section whose block groups nest deeper than the layout reads. The dialect's DTD refuses it
+// where it is read, so it is read here without the DTD (and so without attributes), as a tree made otherwise may
+// reach the layout.
+inline std::string GroupsNestedTooDeeply()
+{
+    std::string Groups = "<hvfo_para>x</hvfo_para>";
+    for (int i = 0; i < HVFO_MaxElementNesting; ++i)
+        Groups = "<hvfo_blockgroup>" + Groups + "</hvfo_blockgroup>";
+    return OneSection(Groups, "");
+}
+
+inline HVFO_Document MakeDocumentWithoutTheDialect(const std::string& Text)
+{
+    HVXML_Reader Reader(HVString(Text.c_str()), HVString());
+    HVFO_Document Document;
+    Document.SetXMLTree(Reader.Read());
+    return Document;
 }
 
 // A distribution context over a layout canvas, for reading and laying out by hand.

@@ -1,5 +1,12 @@
 #include "lib/core/HV_Exception.h"
+#include "lib/core/HV_FileName.h"
+#include "lib/documents/HVFO_ExportDocumentToHTML.h"
+#include "lib/documents/HVFO_ExportDocumentToText.h"
+#include "lib/documents/HVFO_PageImageFiles.h"
+#include "lib/documents/HVRPT_ReportDocument.h"
+#include "tests/documents/HTMLTestSupport.h"
 #include "tests/documents/ReportTestSupport.h"
+#include "tests/support/TestFiles.h"
 
 namespace {
 
@@ -18,6 +25,19 @@ std::string Nested(int Depth, const std::string& Element, const std::string& Ins
         Close += "</" + Element + ">";
     }
     return Open + Inside + Close;
+}
+
+// A report whose elements nest Depth levels deep, one element to a line, the element at level k on line k + 1:
+// notes with ids, each of which takes two levels of the formatted document, around the deepest paragraph.
+std::string NestedNotes(long Depth)
+{
+    std::string Text = "<?xml version='1.0'?>\n<section><title>Nested notes</title>\n";
+    for (long Level = 2; Level < Depth; ++Level)
+        Text += "<note id='note" + std::to_string(Level) + "'>\n";
+    Text += "<para>The deepest paragraph</para>\n";
+    for (long Level = 2; Level < Depth; ++Level)
+        Text += "</note>\n";
+    return Text + "</section>\n";
 }
 
 } // namespace
@@ -93,24 +113,65 @@ TEST(HVRPT_DamagedInput, MissingTitlesAndForeignDocumentElementsStillTransform)
                   .find("sectionnumber='0.1.1'"));
 }
 
-TEST(HVRPT_DamagedInput, ReportsNestedBeyondTheLimitAreRefusedBeforeTheWalk)
+// What the dialect's DTD lets through, every output shows; a report one level deeper is refused where it is read,
+// at the line of its deepest element.
+TEST(HVRPT_DamagedInput, AReportAtTheNestingLimitRendersInEveryOutputAndADeeperOneIsRefusedAtItsLine)
 {
-    // The document element, the paragraph and the text take three levels.
-    const auto Report = [](int Depth) {
-        return "<section><title>T</title><para>" + Nested(Depth, "bold", "x") + "</para></section>";
-    };
-    const std::string Deepest = TransformReport(Report(HVRPT_MaximumNestingDepth - 3));
-    EXPECT_EQ(HVRPT_MaximumNestingDepth - 3, CountOccurrences(Deepest, "<hvfo_flowgroup font_weight='bold'>"));
+    const TestFolder Folder;
+    const std::string AtTheLimit = Folder / "at-the-limit.yam";
+    WriteFile(AtTheLimit, NestedNotes(HVRPT_MaximumNestingDepth));
+    const HVFO_Document Document =
+        HVRPT_ReadReportFile(HVFileName(AtTheLimit.c_str()), HVRPT_FormattingStylesheetOptions());
+    // Indented far beyond the page, its words stand one to a line.
+    EXPECT_TRUE(HVFO_ExportDocumentToTextString(Document).Contains("deepest"));
+    HVFO_ExportDocumentToHTML(Document, HVFileName((Folder / "at-the-limit.html").c_str()));
+    EXPECT_NE(ReadWholeFile(Folder / "at-the-limit.html").find("The deepest paragraph"), std::string::npos);
+    HVFO_PageImageFileOptions Options;
+    Options.NumThreads = 0;
+    EXPECT_GE(HVFO_WritePageImageFiles(Document, (Folder / "pages").c_str(), Options), 1);
+
+    const std::string Deeper = Folder / "deeper.yam";
+    WriteFile(Deeper, NestedNotes(HVRPT_MaximumNestingDepth + 1));
     try
     {
-        TransformReport(Report(5000));
-        FAIL() << "a report nested 5003 levels deep was transformed";
+        HVRPT_ReadReportFile(HVFileName(Deeper.c_str()), HVRPT_FormattingStylesheetOptions());
+        FAIL() << "a report nested beyond the limit was read";
+    }
+    catch (const HVException& E)
+    {
+        const std::string Message = E.GetMessage().GetChars();
+        const std::string Levels = std::to_string(HVRPT_MaximumNestingDepth);
+        EXPECT_EQ(Message.rfind("This XML element stands " + std::to_string(HVRPT_MaximumNestingDepth + 1) +
+                                    " levels deep; documents of this type may nest their elements at most " + Levels +
+                                    " levels deep.\n\nThis error occurred at line " +
+                                    std::to_string(HVRPT_MaximumNestingDepth + 2) + " and column 1 while reading ",
+                                0),
+                  0u)
+            << Message;
+        EXPECT_NE(Message.find("deeper.yam"), std::string::npos) << Message;
+    }
+}
+
+// A tree that was not read against the dialect's DTD is measured before the walk.
+TEST(HVRPT_DamagedInput, ReportsNestedBeyondTheLimitAreRefusedBeforeTheWalk)
+{
+    // The document element and the paragraph take two levels.
+    const auto Report = [](long Depth) {
+        return "<section><title>T</title><para>" + Nested(Depth, "bold", "x") + "</para></section>";
+    };
+    const std::string Deepest = TransformTree(ReadUnvalidated(Report(HVRPT_MaximumNestingDepth - 2)));
+    EXPECT_EQ(HVRPT_MaximumNestingDepth - 2, CountOccurrences(Deepest, "<hvfo_flowgroup font_weight='bold'>"));
+    try
+    {
+        TransformTree(ReadUnvalidated(Report(5000)));
+        FAIL() << "a report nested 5002 levels deep was transformed";
     }
     catch (const HVException& E)
     {
         EXPECT_EQ(HVString("Report nested too deeply"), E.GetTitle());
-        EXPECT_EQ(HVString("The report nests its elements 5003 levels deep, more than the 1000 levels that a report "
-                           "can have.\n\nThis error occurred while attempting to format a report."),
-                  E.GetMessage());
+        EXPECT_EQ("The report nests its elements 5002 levels deep, more than the " +
+                      std::to_string(HVRPT_MaximumNestingDepth) +
+                      " levels that a report can have.\n\nThis error occurred while attempting to format a report.",
+                  std::string(E.GetMessage().GetChars()));
     }
 }

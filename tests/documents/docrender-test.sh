@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # The docrender tool as a user runs it, on the sample reports:
 #   docrender-test.sh SAMPLE SAMPLES SCRATCH RUNNER... -- DOCRENDER
-# The samples emission-study (the standard dialect) and workbench-report (the workbench's elements) must render to
-# HTML, text and page images, with their texts and images, and a page that Debian's tidy reads; any other sample
-# is one that docrender must refuse with exit code 1 and a message naming the place of the fault on standard
-# error, writing nothing.
+# The samples emission-study (the standard dialect), workbench-report (the workbench's elements) and
+# byte-order-mark (saved with the UTF-8 mark before its XML declaration) must render to HTML, text and page images,
+# with their texts and images, and a page that Debian's tidy reads; so must nested-to-the-limit, a report made here
+# whose notes nest as deeply as docrender allows. Any other sample is one that docrender must refuse with exit code
+# 1 and a message naming the place of the fault on standard error, writing nothing: nested-beyond-the-limit, made
+# here one level deeper, at the line and column of its deepest element.
 set -euo pipefail
 sample=$1 samples=$2 scratch=$3
 shift 3
@@ -13,6 +15,25 @@ while [[ $1 != -- ]]; do runner+=("$1"); shift; done
 docrender=$2
 
 fail() { echo "FAILED: $*" >&2; exit 1; }
+
+out="$scratch/docrender-$sample"
+rm -rf "$out"
+mkdir -p "$out"
+input="$samples/$sample.yam"
+
+# nested_notes DEPTH FILE: a report in the workbench's dialect whose elements nest DEPTH levels deep, one element
+# to a line, the element at level k on line k + 1. The notes have ids, so that each takes two levels of the
+# formatted document, and the deepest element is an example slot, which takes six.
+nested_notes() {
+  awk -v depth="$1" 'BEGIN {
+    print "<?xml version=\"1.0\"?>"
+    print "<section><title>Nested notes</title>"
+    for (level = 2; level <= depth - 2; ++level) printf "<note id=\"note%d\">\n", level
+    printf "<para>The deepest note <tam_exampletextslot icon=\"User\" label=\"Depth\" value=\"%d\"/></para>\n", depth
+    for (level = 2; level <= depth - 2; ++level) print "</note>"
+    print "</section>"
+  }' >"$2"
+}
 
 # What a reader finds in the text of each sample that renders, and the images its page shows.
 case $sample in
@@ -37,14 +58,34 @@ case $sample in
     images=0
     # Ten metres of indent are some five thousand spaces of text, not gigabytes.
     max_text_bytes=100000 ;;
+  byte-order-mark)
+    texts=("Saved with a byte-order mark" "The report reads as any other.")
+    images=0 ;;
+  nested-to-the-limit | nested-beyond-the-limit)
+    # The limit, as docrender tells it when it refuses a report far deeper than any it takes.
+    nested_notes 10000 "$out/deeper-than-any.yam"
+    "${runner[@]}" "$docrender" "$out/deeper-than-any.yam" --text "$out/deeper-than-any.txt" 2>"$out/limit" || true
+    limit=$(sed -n 's/.*may nest their elements at most \([0-9][0-9]*\) levels deep.*/\1/p' "$out/limit")
+    [[ -n $limit ]] || { cat "$out/limit" >&2; fail "docrender did not refuse a report 10000 levels deep"; }
+    echo "reports may nest $limit levels deep"
+    input="$out/$sample.yam"
+    if [[ $sample == nested-to-the-limit ]]; then
+      nested_notes "$limit" "$input"
+      texts=("Nested notes" "The deepest note" "Depth")
+      # The notes' icon and the slot's, each written once.
+      images=2
+      # The slot is a table inside a paragraph, as in workbench-report: only tidy's errors count.
+      tidy_warnings_count=no
+    else
+      nested_notes $((limit + 1)) "$input"
+      texts=()
+      place="at line $((limit + 1)) and column 24"
+    fi ;;
   *) texts=() ;;
 esac
 
-out="$scratch/docrender-$sample"
-rm -rf "$out"
-mkdir -p "$out"
 set +e
-"${runner[@]}" "$docrender" "$samples/$sample.yam" --html "$out/report.html" \
+"${runner[@]}" "$docrender" "$input" --html "$out/report.html" \
   --text "$out/report.txt" --pages "$out/pages" >"$out/stdout" 2>"$out/stderr"
 status=$?
 set -e
@@ -54,6 +95,7 @@ if [[ ${#texts[@]} == 0 ]]; then
   [[ $status == 1 ]] || fail "docrender should refuse $sample.yam with exit code 1"
   grep -q "^docrender: " "$out/stderr" || fail "no message on standard error"
   grep -q "at line [0-9]* and column [0-9]*" "$out/stderr" || fail "the message does not name the place"
+  [[ -z ${place:-} ]] || grep -qF "$place" "$out/stderr" || fail "the message does not name $place"
   [[ ! -e $out/report.html && ! -e $out/report.txt && ! -e $out/pages ]] || fail "a refused report wrote output"
   echo "refused as it should be"
   exit 0

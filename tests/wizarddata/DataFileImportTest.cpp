@@ -94,6 +94,34 @@ TEST_F(DataFileImportOnTheExampleModel, TheSampleFileAddsItsChemicalsAndBuildsIt
     EXPECT_TRUE(Report.Contains("fourth quarter 2023 dollars"));
 }
 
+// The model is asked for each chemical of the case study as the file is read: one it does not know is refused at
+// its line, before any of the case study is made and without the error of a failed code fragment.
+TEST_F(DataFileImportOnTheExampleModel, AChemicalTheModelDoesNotKnowIsRefusedAtItsLine)
+{
+    std::string Text = ReadFile(ExamplePath(SampleFile));
+    Text.replace(Text.find("\"Toluene\"  12.0"), 9, "\"Unobtainium\"");
+    Text.replace(Text.find("Reinforced plastics molding exhaust"), 19, "Never made");
+    const std::string File = TempFolder() + "wizarddata_unknown_chemical.dat";
+    WriteFile(File, Text);
+    const size_t FragmentErrorsBefore = ShownFragmentErrors().size();
+    try
+    {
+        ImportControlTechnologyDataFile(HVFileName(File.c_str()));
+        ADD_FAILURE() << "the file was imported";
+    }
+    catch (const HVException& E)
+    {
+        const std::string Message = E.GetMessage().GetChars();
+        const std::string Line =
+            std::to_string(std::count(Text.begin(), Text.begin() + Text.find("Unobtainium"), '\n') + 1);
+        EXPECT_EQ(Message.rfind("Unknown chemical \"Unobtainium\"", 0), 0u) << Message;
+        EXPECT_NE(Message.find("This error occurred at line " + Line + " of file"), std::string::npos) << Message;
+    }
+    EXPECT_EQ(ShownFragmentErrors().size(), FragmentErrorsBefore);
+    EXPECT_NE(ScenarioName(), "Never made molding exhaust");
+    DeleteFileA(File.c_str());
+}
+
 // The user's part in the file query: the file to choose, or none for Cancel.
 class ChooseFile : public HVFFileDialogService
 {
@@ -267,8 +295,18 @@ TEST_F(BatchImportRunTest, AFailedImportEndsWithExitCodeOneItsErrorInTheLogAndNo
 {
     SKIP_WITHOUT_DISPLAY();
     const std::string Sample = ReadFile(ExamplePath(SampleFile));
+    // The line on which a text of the sample stands.
+    const auto LineOf = [&Sample](const std::string& Text) {
+        return "This error occurred at line " +
+               std::to_string(std::count(Sample.begin(), Sample.begin() + Sample.find(Text), '\n') + 1) + " of file";
+    };
     std::string WithUnknownChemical = Sample;
     WithUnknownChemical.replace(WithUnknownChemical.find("\"Styrene\"  55.0"), 9, "\"Unobtainium\"");
+    // Saved with carriage returns alone for line ends, and a temperature no Float holds.
+    std::string TooHot;
+    for (const char Ch : Sample)
+        TooHot += Ch == '\n' ? '\r' : Ch;
+    TooHot.replace(TooHot.find("300.0       # temperature"), 5, "1e39 ");
     const struct
     {
         std::string Name;
@@ -278,10 +316,13 @@ TEST_F(BatchImportRunTest, AFailedImportEndsWithExitCodeOneItsErrorInTheLogAndNo
         {"Damaged.dat",
          DamagedFile,
          {"The floating point value 9000 is out of range.", "This error occurred at line 6 of file"}},
-        // The chemical of a pollutant is asked of the model, which knows none of that name.
+        // The model knows no chemical of that name: the file's line says so before any of the case study is made.
         {"Unknown chemical.dat",
          WithUnknownChemical,
-         {"An error occurred while executing internal code fragment.", "Unobtainium"}},
+         {"Unknown chemical \"Unobtainium\"", LineOf("\"Styrene\"  55.0"), "Unknown chemical.dat"}},
+        {"Too hot.dat",
+         TooHot,
+         {"The floating point value 1E39 is out of range.", LineOf("300.0       # temperature"), "Too hot.dat"}},
         {"Text after the end.dat",
          Sample + "\"Another case\"\n",
          {"Unexpected text after the end of the control-stream record",
@@ -295,6 +336,7 @@ TEST_F(BatchImportRunTest, AFailedImportEndsWithExitCodeOneItsErrorInTheLogAndNo
         const std::string Text = Log();
         for (const std::string& Logged : Case.Logged)
             EXPECT_NE(Text.find(Logged), std::string::npos) << Case.Name << ": " << Logged << "\n" << Text;
+        EXPECT_EQ(Text.find("internal code fragment"), std::string::npos) << Case.Name << "\n" << Text;
         EXPECT_NE(Text.find("Batch run: the import failed; the analysis does not run"), std::string::npos) << Text;
         EXPECT_NE(Text.find("Batch run: failed"), std::string::npos) << Text;
         EXPECT_FALSE(FileExists(Folder + "Control Technology Analysis.yam")) << Case.Name;

@@ -1,5 +1,5 @@
-// The control-technology data file's reader: the sample file's records as read, the grammar's edges, every error
-// with its message and line, and the sample file cut short at every byte.
+// The control-technology data file's reader: the sample file's records as read, the grammar's edges, the line ends
+// of every system, every error with its message and line, and the sample file cut short at every byte.
 #include "tests/wizarddata/ExampleModelSupport.h"
 
 #include "workbench/TAMGUI_DataFileReader.h"
@@ -12,15 +12,22 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
 namespace {
 
+// The chemicals a model knows: a library, and those the file added before the case study asks for them.
 class RecordingSink : public TAMGUI_DataFileRecordSink
 {
 public:
-    void AddPollutant(const PollutantParametersType& Pollutant) override { Pollutants.push_back(Pollutant); }
+    void AddPollutant(const PollutantParametersType& Pollutant) override
+    {
+        Pollutants.push_back(Pollutant);
+        Known.insert(Pollutant.Name.GetChars());
+    }
+    bool HasChemical(const HVString& ChemicalName) override { return Known.count(ChemicalName.GetChars()) > 0; }
     void BuildCaseStudy(const CaseStudyParametersType& C) override
     {
         CaseStudies.push_back(C);
@@ -28,6 +35,7 @@ public:
 
     std::vector<PollutantParametersType> Pollutants;
     std::vector<CaseStudyParametersType> CaseStudies;
+    std::set<std::string> Known{"Toluene", "Fly ash", "A", "B", "END", "end", ""};
 };
 
 const char* const FileName = "Data.dat";
@@ -52,6 +60,23 @@ std::string ErrorOf(const std::string& Text)
         return std::string(E.GetTitle().GetChars()) + "|" + E.GetMessage().GetChars();
     }
     return "no error";
+}
+
+// Text with its first From replaced by To.
+std::string Replaced(std::string Text, const std::string& From, const std::string& To)
+{
+    const size_t Place = Text.find(From);
+    EXPECT_NE(Place, std::string::npos) << From;
+    return Place == std::string::npos ? Text : Text.replace(Place, From.size(), To);
+}
+
+// Text with every line feed made LineEnd.
+std::string WithLineEnds(const std::string& Text, const std::string& LineEnd)
+{
+    std::string Result;
+    for (const char Ch : Text)
+        Result += Ch == '\n' ? LineEnd : std::string(1, Ch);
+    return Result;
 }
 
 std::string AtLine(int Line)
@@ -174,6 +199,34 @@ TEST(DataFileReader, GrammarEdges)
     Sink = Read("\"Dust\" 1 2 1 150 10 20 1 90 END END\n" + ControlStream());
     EXPECT_EQ(Sink.Pollutants[0].ParticleSizeDistribution.GetFirst().AerodynamicDiameter, 10.0);
     EXPECT_EQ(Sink.Pollutants[0].ParticlePhase, 1);
+
+    // The largest numbers a Float holds; a pollutant's property far below them is left undefined.
+    Sink = Read("\"Dust\" 1 2 1 -1e150 3.4e38 20 END END\n" + Replaced(ControlStream(), "298", "-3.4e38"));
+    EXPECT_EQ(Sink.Pollutants[0].SolidDensity, -1e150);
+    EXPECT_EQ(Sink.Pollutants[0].ParticleSizeDistribution.GetFirst().AerodynamicDiameter, 3.4e38);
+    EXPECT_EQ(Sink.CaseStudies[0].Temperature, -3.4e38);
+
+    // The case study may name a chemical that the file itself added before it.
+    Sink = Read("\"Solvent Q\" 1 0 0 2 END\nEND\n" + ControlStream("2", "1", "2", "\"Solvent Q\" 4\n"));
+    EXPECT_EQ(Sink.CaseStudies[0].PMPollutantFlows.GetFirst().ChemicalName, HVString("Solvent Q"));
+}
+
+TEST(DataFileReader, LineEndsOfEverySystemReadAlike)
+{
+    const HVString Whole =
+        HVReadFileContents(HVFileName(ExamplePath("Air Pollution Control Technology Data.dat").c_str()));
+    const std::string Sample(Whole.GetChars(), static_cast<size_t>(Whole.GetLength()));
+    // A title over two lines, to see the line end the value keeps.
+    const std::string Text = Replaced(Sample, "Reinforced plastics", "Reinforced\nplastics");
+    for (const char* LineEnd : {"\n", "\r\n", "\r"})
+    {
+        const RecordingSink Sink = Read(WithLineEnds(Text, LineEnd));
+        ASSERT_EQ(Sink.Pollutants.size(), 2u) << LineEnd;
+        EXPECT_EQ(Sink.Pollutants[1].ParticleSizeDistribution.CountElements(), 5);
+        ASSERT_EQ(Sink.CaseStudies.size(), 1u);
+        EXPECT_EQ(Sink.CaseStudies[0].CaseStudyTitle, HVString("Reinforced\nplastics molding exhaust"));
+        EXPECT_EQ(Sink.CaseStudies[0].VOCPollutantFlows.GetLast().Value, 12.0);
+    }
 }
 
 TEST(DataFileReader, QuotedStringsAndTheirEscapes)
@@ -193,9 +246,8 @@ TEST(DataFileReader, QuotedStringsAndTheirEscapes)
     };
     for (const auto& Case : Cases)
     {
-        const RecordingSink Sink = Read(std::string("END\n") + Case.Quoted + "\n" +
-                                        ControlStream().substr(std::string("\"Case\"\n").size()));
-        EXPECT_EQ(Sink.CaseStudies[0].CaseStudyTitle, HVString(Case.Value)) << Case.Quoted;
+        TAMGUI_Wizards_InputFileParser Parser(HVString(Case.Quoted) + "\n", HVFileName(FileName));
+        EXPECT_EQ(Parser.ReadString(), HVString(Case.Value)) << Case.Quoted;
     }
 }
 
@@ -238,9 +290,47 @@ TEST(DataFileReader, ErrorsSayWhatAndWhere)
         {"END\n" + ControlStream() + std::string("\0", 1),
          "Error reading file|Unexpected text after the end of the control-stream record: only white space and "
          "comments may follow its final END" + AtLine(16)},
+        // Numbers that no Float of the model can hold; a pollutant's property may still be left undefined.
+        {"END\n" + Replaced(ControlStream(), "298", "1e39"),
+         "Error reading file|The floating point value 1E39 is out of range.  The value must be between "
+         "-3.40282E38 and 3.40282E38" + AtLine(7)},
+        {"END\n" + Replaced(ControlStream(), "1 2 3 4", "1 2 3 -4e38"),
+         "Error reading file|The floating point value -4E38 is out of range.  The value must be between "
+         "-3.40282E38 and 3.40282E38" + AtLine(12)},
+        {"END\n" + ControlStream("2", "0", "3", "\"Toluene\"\n1e40\n"),
+         "Error reading file|The floating point value 1E40 is out of range.  The value must be between "
+         "-3.40282E38 and 3.40282E38" + AtLine(15)},
+        {"\"Dust\" 1 0 0 1.5\n 1e39 50 END\n",
+         "Error reading file|The floating point value 1E39 is out of range.  The value must be between "
+         "-3.40282E38 and 3.40282E38" + AtLine(2)},
+        {"\"Solvent\" 0\n 50 -1e39\n",
+         "Error reading file|The floating point value -1E39 is out of range.  The value must be between "
+         "-3.40282E38 and 3.40282E38, or below -9.89E99 for an undefined value" + AtLine(2)},
+        {"\"Solvent\" 0\n -1e300\n",
+         "Error reading file|The floating point value -1E300 is out of range.  The value must be between "
+         "-9.9E199 and 9.9E199" + AtLine(2)},
+        // Texts that cannot stand where the model's command streams write them.
+        {"\"Dust}\" 1 0 0 1.5 END\n",
+         "Text cannot be used|The pollutant name cannot be used: its curly brackets { } do not pair up.  Please "
+         "change it and try again." + AtLine(1)},
+        {"END\n" + Replaced(ControlStream(), "\"Case\"", "\"Case {x\""),
+         "Text cannot be used|The case study title cannot be used: its curly brackets { } do not pair up.  Please "
+         "change it and try again." + AtLine(2)},
+        {"END\n" + Replaced(ControlStream(), "Fourth Quarter", "Fourth's"),
+         "Text cannot be used|The cost month or quarter cannot be used: it holds a single quote '.  Please change "
+         "it and try again." + AtLine(11)},
+        {"END\n" + ControlStream("2", "0", "3", "\"Toluene\" 5\n\"two{n}lines\" 1\n"),
+         "Text cannot be used|The chemical name cannot be used: it holds a line break.  Please change it and try "
+         "again." + AtLine(15)},
+        // A chemical that the model does not know.
+        {"END\n" + ControlStream("2", "0", "3", "\"Toluene\" 5\n\"Unobtainium\" 1\n"),
+         "Error reading file|Unknown chemical \"Unobtainium\": the model's chemical libraries have no chemical of "
+         "this name" + AtLine(15)},
     };
+    // Every line end counts as one, whichever system's it is.
     for (const auto& Case : Cases)
-        EXPECT_EQ(ErrorOf(Case.Text), Case.Error) << Case.Text;
+        for (const char* LineEnd : {"\n", "\r\n", "\r"})
+            EXPECT_EQ(ErrorOf(WithLineEnds(Case.Text, LineEnd)), Case.Error) << Case.Text;
 }
 
 TEST(DataFileReader, TheSampleFileCutShortAtAnyByteFailsWithAnErrorUntilItsLastEND)

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -253,7 +254,9 @@ TEST(HVXML_Parser, WellFormednessErrors)
     };
     const Case Cases[] = {
         {"", "Missing XML document root element"},
-        {"\xEF\xBB\xBF<a/>", "Missing XML document root element"},
+        // A byte-order mark may start a document only once, at its very start.
+        {"\xEF\xBB\xBF\xEF\xBB\xBF<a/>", "Missing XML document root element"},
+        {" \xEF\xBB\xBF<a/>", "Missing XML document root element"},
         {" <?xml version='1.0'?><a/>", "An XML Declaration can only appear at the start of an XML document."},
         {"<?xml version='1.0' standalone='maybe'?><a/>", "Standalone must have a value of either \"yes\" or \"no\"."},
         {"<a><!-- x -- y --></a>", "The literal text \">\" was expected."},
@@ -549,6 +552,62 @@ TEST(HVXML_Parser, DeepNestingNeedsNoDeepCallStack)
         Text += "</a>";
     HVXML_Parser Parser(HVString(Text.c_str()), HVString());
     EXPECT_NO_THROW(Parser.Parse());
+}
+
+TEST(HVXML_Parser, ADocumentADTDAndAnEntityMayStartWithAByteOrderMark)
+{
+    const std::string Mark = "\xEF\xBB\xBF";
+    EXPECT_EQ("no dtd|<a|'x'|>a", Events(Mark + "<a>x</a>"));
+    EXPECT_EQ("xml 1.0 UTF-8|no dtd|<a|>a", Events(Mark + "<?xml version='1.0' encoding='UTF-8'?><a/>"));
+    // Anywhere else the mark is the bytes it is: text in content, an error before the root element's end.
+    EXPECT_EQ("no dtd|<a|'" + Mark + "'|>a", Events("<a>" + Mark + "</a>"));
+    EXPECT_TRUE(Contains(ErrorOf("<a/>" + Mark), "Only comments, processing instructions and whitespace can follow"))
+        << ErrorOf("<a/>" + Mark);
+    // Errors are placed as in the document without the mark.
+    EXPECT_TRUE(Contains(ErrorOf(Mark + "<a>\n  <b>"), "at line 2 and column 6")) << ErrorOf(Mark + "<a>\n  <b>");
+
+    // A file, the external subset it names and an external entity, each saved with the mark.
+    WriteFile("parser-bom.dtd", Mark + "<?xml encoding='UTF-8'?>\n<!ELEMENT doc (#PCDATA)>\n"
+                                       "<!ENTITY chapter SYSTEM 'parser-bom.ent'>\n");
+    WriteFile("parser-bom.ent", Mark + "<?xml encoding='UTF-8'?>Chapter text");
+    const HVFileName Document(WriteFile("parser-bom.xml", Mark + "<?xml version='1.0'?>\n"
+                                                                 "<!DOCTYPE doc SYSTEM 'parser-bom.dtd'>\n"
+                                                                 "<doc>[&chapter;]</doc>\n"));
+    RecordingParser Parser(Document, HVString());
+    Parser.Parse();
+    EXPECT_EQ("xml 1.0 |dtd|<doc|'[Chapter text]'|>doc", Parser.Events);
+    // The DTD alone, as the DTD loader reads it.
+    HVXML_DocumentTypeDefinitionParser Loader(HVAbsoluteURI(HVFileName("parser-bom.dtd")), HVString());
+    EXPECT_NE(nullptr, Loader.Parse().LookupElementDeclaration("doc"));
+}
+
+TEST(HVXML_Parser, ADTDMayLimitHowDeeplyElementsNest)
+{
+    HVXML_DocumentTypeDefinition ThreeLevels;
+    ThreeLevels.SetMaximumElementNesting(3);
+    const auto Read = [&ThreeLevels](const std::string& Text) {
+        RecordingParser Parser(HVString(Text.c_str()), HVString());
+        Parser.SetDocumentTypeDefinition(ThreeLevels);
+        try
+        {
+            Parser.Parse();
+            return Parser.Events;
+        }
+        catch (const HVException& Error)
+        {
+            return "error: " + std::string(Error.GetMessage().GetChars());
+        }
+    };
+    EXPECT_EQ("no dtd|<a|<b|<c|>c|>b|<b|<c|'x'|>c|>b|>a", Read("<a><b><c/></b><b><c>x</c></b></a>"));
+    const std::string Refusal = "error: This XML element stands 4 levels deep; documents of this type may nest "
+                                "their elements at most 3 levels deep.\n\nThis error occurred at line 2 and column "
+                                "6 while parsing internal XML data.";
+    EXPECT_EQ(Refusal, Read("<a><b>\n  <c><d/></c></b></a>"));
+    // The document's own declarations extend a copy of the DTD, which keeps the limit.
+    EXPECT_EQ(Refusal, Read("<!DOCTYPE a [<!ELEMENT a ANY><!ELEMENT b ANY><!ELEMENT c ANY><!ELEMENT d ANY>]><a><b>\n"
+                            "  <c><d>x</d></c></b></a>"));
+    // A DTD that sets none lets elements nest as deeply as memory allows.
+    EXPECT_EQ(std::numeric_limits<long>::max(), HVXML_DocumentTypeDefinition().GetMaximumElementNesting());
 }
 
 TEST(HVXML_Parser, ErrorsNameLineColumnAndActivity)

@@ -2,8 +2,9 @@
 # The XML parser as a user reaches it, through xmlcheck and docrender, on documents made here:
 #   xml-tools-test.sh CASE SCRATCH RUNNER... -- TOOL
 # many-predefined-references (xmlcheck) and report-of-comparisons (docrender): a valid document of about 490 KB
-# with 70,000 references to "&lt;" is read whole; unsupported-version and recursive-parameter-entities (xmlcheck):
-# a document is refused with its line and column.
+# with 70,000 references to "&lt;" is read whole; byte-order-mark (xmlcheck): a document saved with the UTF-8 mark
+# before its XML declaration is valid; unsupported-version and recursive-parameter-entities (xmlcheck): a document
+# is refused with its line and column.
 set -euo pipefail
 case_name=$1 scratch=$2
 shift 2
@@ -33,6 +34,10 @@ case $case_name in
     input=$out/comparisons.yam
     { echo '<?xml version="1.0"?>'; echo '<section id="comparisons"><title>Comparisons</title>'; comparisons
       echo '</section>'; } >"$input" ;;
+  byte-order-mark)
+    input=$out/marked.xml
+    printf '\xEF\xBB\xBF<?xml version="1.0" encoding="UTF-8"?>\n<!DOCTYPE a [<!ELEMENT a (#PCDATA)>]>\n<a>x</a>\n' >"$input"
+    expected_output=("valid") ;;
   unsupported-version)
     input=$out/version.xml
     printf '<?xml version="0 mm"?>\n<a/>\n' >"$input"
