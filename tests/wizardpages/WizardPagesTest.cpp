@@ -489,6 +489,16 @@ TEST_F(WizardPagesTest, TheAddPollutantWizardAddsAVOCWithOnlyItsMolecularWeight)
          [&] {
              ASSERT_EQ(PageTopic(Wizard), "AddPollutantWizard_VOCOptionalPropertiesPage");
              EXPECT_EQ(PageControls<TAMGUI_StringDropdown>().at(0)->GetSelectedElement(), " ");
+             Click(Wizard.GetBackButton());
+         },
+         [&] {
+             // The required properties again, built anew with what was stored.
+             ASSERT_EQ(PageTopic(Wizard), "AddPollutantWizard_VOCRequiredProperties1Page");
+             EXPECT_EQ(PageControls<FloatInputGlyph>().at(0)->GetValue(), 92.5);
+             Key(VK_RETURN);
+         },
+         [&] {
+             ASSERT_EQ(PageTopic(Wizard), "AddPollutantWizard_VOCOptionalPropertiesPage");
              Key(VK_RETURN);
          },
          [&] {
