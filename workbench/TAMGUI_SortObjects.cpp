@@ -1,5 +1,6 @@
 #include "workbench/TAMGUI_SortObjects.h"
 
+#include "workbench/TAMGUI_ObjectTree.h"
 #include "workbench/TAMGUI_SlotEditor.h"
 #include "workbench/TAMGUI_ViewManagerGlyph.h"
 
@@ -71,7 +72,8 @@ HVList<SlotClassMemberInfo*> GetSortableSlots(TAMClassInfo* ElementClass)
     while (Members.IsValid())
     {
         SlotClassMemberInfo* Slot = Members.GetNext();
-        if (Slot->GetTAMType().CanBeOrdered())
+        // The model's own slots (hidden, or above the user level) mean nothing to the user.
+        if (TAMGUI_IsSlotVisible(Slot) and Slot->GetTAMType().CanBeOrdered())
             Slots.Append(Slot);
     }
     return Slots;

@@ -913,6 +913,52 @@ TEST_F(WorkbenchRunTest, TheControlTechnologyWizardKeepsOneSizeFromItsFirstPageT
     ASSERT_TRUE(ShowsOnlyTheMainWindow(Main)) << DescribeWindows() << Log();
 }
 
+// Utilities / Sort Objects on the example's list of emission units offers the slots of an emission unit that the
+// object browser shows at the user level: six for a novice (its name, source category, material processed,
+// operating hours per year, and all pollutants per hour and per year), and its notes besides for an expert; never
+// the model's hidden slots. The dialog's only button is OK, its default: Escape closes it, Return sorts.
+TEST_F(WorkbenchRunTest, TheSortDialogOffersTheSlotsTheObjectBrowserShowsAtTheUserLevel)
+{
+    SKIP_WITHOUT_DISPLAY();
+    HWND Main = StartOnTheExampleModel();
+    ASSERT_NE(Main, nullptr);
+    // The tree opens on the plant: Right opens it, Right goes to its first list, the emission units.
+    PressKey(Main, VK_RIGHT);
+    PressKey(Main, VK_RIGHT);
+    // The dialog's list starts on its first slot: End goes to the last, then Up one slot at a time until the dialog
+    // looks as it did at first.
+    auto OpenAndCountSlots = [&](HWND& Dialog) {
+        ChooseMenuItem(Main, 'u', 's');
+        Dialog = AwaitWindowTitled("Select the slot to sort objects by");
+        if (Dialog == nullptr)
+            return 0;
+        const std::vector<uint32_t> First = AwaitChangedPicture(Dialog, {});
+        PressKey(Dialog, VK_END);
+        std::vector<uint32_t> Now = AwaitChangedPicture(Dialog, First);
+        int Slots = 1;
+        while (not Now.empty() and CountDifferences(Now, First) > SmallChange and Slots < 30)
+        {
+            PressKey(Dialog, VK_UP);
+            Now = AwaitChangedPicture(Dialog, Now);
+            ++Slots;
+        }
+        return Slots;
+    };
+    HWND Dialog = nullptr;
+    EXPECT_EQ(OpenAndCountSlots(Dialog), 6) << DescribeWindows();
+    ASSERT_NE(Dialog, nullptr);
+    PressKey(Dialog, VK_ESCAPE);
+    ASSERT_TRUE(ShowsOnlyTheMainWindow(Main)) << DescribeWindows();
+
+    // Options / User Level / Expert.
+    ChooseSubmenuItem(Main, 'o', 'u', 'e');
+    EXPECT_EQ(OpenAndCountSlots(Dialog), 7) << DescribeWindows();
+    ASSERT_NE(Dialog, nullptr);
+    PressKey(Dialog, VK_RETURN);
+    ASSERT_TRUE(AwaitCondition([&] { return not IsWindow(Dialog); })) << DescribeWindows();
+    ASSERT_TRUE(ShowsOnlyTheMainWindow(Main)) << DescribeWindows() << Log();
+}
+
 // Wizards / Apply Air Pollution Control Technologies Wizard, from the keyboard alone, and the analysis its Finish
 // runs: Return on the pages before the pollutants', where Tab and Return on "Add a Pollutant to Stream" add a row,
 // "t" picks the first chemical beginning with T, Tab goes on to its concentration, typed in, and Alt+N moves on from
