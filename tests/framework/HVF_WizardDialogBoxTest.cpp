@@ -4,9 +4,8 @@
 #include "lib/framework/HVF_WizardDialogBox.h"
 
 #include "lib/controls/HVF_IntegerInputGlyph.h"
-#include "lib/controls/HVF_TextEditGlyph.h"
-
 #include "lib/controls/HVF_ScrollingContainerGlyph.h"
+#include "lib/controls/HVF_TextEditGlyph.h"
 
 #include "lib/gui/HVF_BoxLayout.h"
 #include "lib/gui/HVF_GeometryRegistryItems.h"
