@@ -1,6 +1,5 @@
 #include "workbench/TAMGUI_SortObjects.h"
 
-#include "workbench/TAMGUI_ObjectTree.h"
 #include "workbench/TAMGUI_SlotEditor.h"
 #include "workbench/TAMGUI_ViewManagerGlyph.h"
 
@@ -72,8 +71,7 @@ HVList<SlotClassMemberInfo*> GetSortableSlots(TAMClassInfo* ElementClass)
     while (Members.IsValid())
     {
         SlotClassMemberInfo* Slot = Members.GetNext();
-        // The model's own slots (hidden, or above the user level) mean nothing to the user.
-        if (TAMGUI_IsSlotVisible(Slot) and Slot->GetTAMType().CanBeOrdered())
+        if (Slot->GetTAMType().CanBeOrdered())
             Slots.Append(Slot);
     }
     return Slots;

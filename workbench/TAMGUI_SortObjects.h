@@ -12,8 +12,8 @@ class SlotClassMemberInfo;
 class TAMClassContainerIterator;
 class TAMClassInfo;
 
-// The slots of the class that the user sees in the object browser and whose type can be ordered, in the user's
-// slot display order.
+// The slots of the class whose type can be ordered, in the user's slot display order; hidden slots and slots
+// above the user level included.
 HVList<SlotClassMemberInfo*> GetSortableSlots(TAMClassInfo* ElementClass);
 // Of those, the first whose label is Label; null when none is.
 SlotClassMemberInfo* FindSortSlotByLabel(TAMClassInfo* ElementClass, const HVString& Label);

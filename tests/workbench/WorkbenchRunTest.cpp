@@ -913,11 +913,10 @@ TEST_F(WorkbenchRunTest, TheControlTechnologyWizardKeepsOneSizeFromItsFirstPageT
     ASSERT_TRUE(ShowsOnlyTheMainWindow(Main)) << DescribeWindows() << Log();
 }
 
-// Utilities / Sort Objects on the example's list of emission units offers the slots of an emission unit that the
-// object browser shows at the user level: six for a novice (its name, source category, material processed,
-// operating hours per year, and all pollutants per hour and per year), and its notes besides for an expert; never
-// the model's hidden slots. The dialog's only button is OK, its default: Escape closes it, Return sorts.
-TEST_F(WorkbenchRunTest, TheSortDialogOffersTheSlotsTheObjectBrowserShowsAtTheUserLevel)
+// Utilities / Sort Objects on the example's list of emission units offers every orderable slot of an emission unit
+// in the user's display order, the model's hidden ones and those above the user level too, so a novice and an expert
+// are offered the same nine. The dialog's only button is OK, its default: Escape closes it, Return sorts.
+TEST_F(WorkbenchRunTest, TheSortDialogOffersEveryOrderableSlotAtEveryUserLevel)
 {
     SKIP_WITHOUT_DISPLAY();
     HWND Main = StartOnTheExampleModel();
@@ -945,14 +944,14 @@ TEST_F(WorkbenchRunTest, TheSortDialogOffersTheSlotsTheObjectBrowserShowsAtTheUs
         return Slots;
     };
     HWND Dialog = nullptr;
-    EXPECT_EQ(OpenAndCountSlots(Dialog), 6) << DescribeWindows();
+    EXPECT_EQ(OpenAndCountSlots(Dialog), 9) << DescribeWindows();
     ASSERT_NE(Dialog, nullptr);
     PressKey(Dialog, VK_ESCAPE);
     ASSERT_TRUE(ShowsOnlyTheMainWindow(Main)) << DescribeWindows();
 
     // Options / User Level / Expert.
     ChooseSubmenuItem(Main, 'o', 'u', 'e');
-    EXPECT_EQ(OpenAndCountSlots(Dialog), 7) << DescribeWindows();
+    EXPECT_EQ(OpenAndCountSlots(Dialog), 9) << DescribeWindows();
     ASSERT_NE(Dialog, nullptr);
     PressKey(Dialog, VK_RETURN);
     ASSERT_TRUE(AwaitCondition([&] { return not IsWindow(Dialog); })) << DescribeWindows();

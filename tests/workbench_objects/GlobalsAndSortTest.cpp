@@ -5,8 +5,6 @@
 #include "workbench/TAMGUI_GlobalsBrowser.h"
 #include "workbench/TAMGUI_SortObjects.h"
 
-#include "language/runtime/TAM_ClassMember.h"
-#include "language/runtime/TAM_CoreServices.h"
 #include "language/runtime/TAM_List.h"
 
 #include "lib/controls/HVF_ParameterizedStringList.h"
@@ -14,8 +12,6 @@
 #include "lib/gui/HVF_ChangeableClientNullContainerGlyph.h"
 #include "lib/gui/HVF_LabelGlyph.h"
 #include "lib/gui/HVF_Metrics.h"
-
-#include "lib/core/HV_ScopeGuard.h"
 
 #include <algorithm>
 #include <memory>
@@ -259,36 +255,6 @@ TEST_F(SortObjectsTest, TheSlotIsChosenAmongTheOrderableSlotsByLabel)
     TAMClassInfo* Holder = TAMGetProgram().FindClass("Holder");
     EXPECT_TRUE(GetSortableSlots(Holder).IsEmpty());
     EXPECT_EQ(ChooseSortSlot(Holder), nullptr);
-}
-
-// Only the slots the object browser shows are offered: a hidden slot never, a slot above the user level once the
-// user level reaches it. A label is looked up among those offered.
-TEST_F(SortObjectsTest, OnlyTheSlotsTheUserSeesAreOffered)
-{
-    SlotClassMemberInfo* Size = PartClass()->GetSlotMember("Size");
-    SlotClassMemberInfo* Count = PartClass()->GetSlotMember("Count");
-    const long UserLevel = TAMUserLevel;
-    const auto Restore = HVOnScopeExit([&] {
-        Size->Hidden = false;
-        Count->UserLevel = 0;
-        TAMUserLevel = UserLevel;
-    });
-    auto Offered = [] {
-        std::vector<std::string> Names;
-        const HVList<SlotClassMemberInfo*> Slots = GetSortableSlots(PartClass());
-        for (auto Slot = Slots.GetReadOnlyIterator(); Slot.IsValid(); Slot.Advance())
-            Names.push_back((*Slot)->GetName().GetChars());
-        return Names;
-    };
-    Size->Hidden = true;
-    Count->UserLevel = 2;
-    TAMUserLevel = 1;
-    EXPECT_EQ(Offered(), (std::vector<std::string>{"Name"}));
-    EXPECT_EQ(FindSortSlotByLabel(PartClass(), "Size"), nullptr);
-    TAMUserLevel = 2;
-    EXPECT_EQ(Offered(), (std::vector<std::string>{"Name", "Count"}));
-    // Count shares its label with the hidden Size.
-    EXPECT_EQ(FindSortSlotByLabel(PartClass(), "Size"), Count);
 }
 
 } // namespace
