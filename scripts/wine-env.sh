@@ -13,9 +13,11 @@ export WINEARCH=win64
 export WINEDLLOVERRIDES="mscoree,mshtml,winedbg.exe=d"
 WINE_SETUP_DIR="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 
-# The stamp of a prepared prefix holds the digest of the settings applied to it, so that changed settings are
-# applied again.
-wine_settings_digest() { sha256sum <"$WINE_SETUP_DIR/wine-setup.reg" | cut -d' ' -f1; }
+# The stamp of a prepared prefix holds the digest of the settings and the preparation applied to it, so that
+# changed ones are applied again.
+wine_settings_digest() {
+  { cat "$WINE_SETUP_DIR/wine-setup.reg"; declare -f wine_prepare_prefix; } | sha256sum | cut -d' ' -f1
+}
 
 wine_prefix_is_prepared() { [[ -f "$WINEPREFIX/.prepared" && "$(<"$WINEPREFIX/.prepared")" == "$1" ]]; }
 
@@ -39,6 +41,12 @@ wine_prepare_prefix() {
     "$WINE64" wineboot -i </dev/null >>"$log" 2>&1 || fail "wineboot failed"
     "$WINE64" regedit /S "$(winepath_of "$WINE_SETUP_DIR/wine-setup.reg")" </dev/null >>"$log" 2>&1 ||
       fail "regedit could not apply wine-setup.reg"
+    # A file dialog asks for the label and serial of every drive, Z: (the Unix root) too; wine reads them from the
+    # device of the root's file system, which a user may not read (nor, in a container, root), and then prints
+    # "Read access denied for device" each time. An empty file as Z:'s device holds no file system wine knows, so
+    # wine answers as it does when it cannot read the device (no label, a serial made from the letter), silently.
+    : >"$WINEPREFIX/unix-root-volume"
+    ln -sfn ../unix-root-volume "$WINEPREFIX/dosdevices/z::"
     mkdir -p "$WINEPREFIX/drive_c/windows/Fonts"
     cp /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/"
     # Settings apply only from the next server start; the server writes the registry out as it ends.

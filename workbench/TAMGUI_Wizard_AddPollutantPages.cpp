@@ -140,8 +140,11 @@ public:
     }
 
 protected:
-    static void Begin(ColumnGlyph* Page, const HVString& Text)
+    // The first step of building the page's glyphs. The controls of an earlier build went with its glyphs (the
+    // page is built anew when Back returns to it).
+    void Begin(ColumnGlyph* Page, const HVString& Text)
     {
+        Controls.clear();
         Page->SetSeparation(static_cast<int>(HVFGetSizeMetric(smSpacing12).Y));
         Page->Append(TAMGUI_NewPageText(Text));
     }

@@ -366,23 +366,6 @@ HVFRectangle HVFDialogBox::ComputeInitialRectangle()
     return Result;
 }
 
-void HVFDialogBox::GrowToContent()
-{
-    if (Window == nullptr or TopLevel == nullptr or Maximized)
-        return;
-    TopLevel->ComputeDesiredSizes();
-    const HVFPoint Natural = TopLevel->GetDesiredSize().Natural;
-    const HVFRectangle& WorkArea = HVFGetAreaMetric(amWorkArea);
-    HVFRectangle Placement = Window->GetWindowRectangle();
-    const HVFPoint Extent(std::max(Placement.Extent.X, std::min(Natural.X, WorkArea.Extent.X)),
-                          std::max(Placement.Extent.Y, std::min(Natural.Y, WorkArea.Extent.Y)));
-    if (Extent.X == Placement.Extent.X and Extent.Y == Placement.Extent.Y)
-        return;
-    Placement.Extent = Extent;
-    Placement.FitInside(WorkArea);
-    Window->Move(Placement);
-}
-
 HVFPoint HVFDialogBox::FindLeastOverlappingPosition(const HVFRectangle& WorkArea, const HVFPoint& Preferred,
                                                     const HVFPoint& Size, HVReadOnlyIterator<HVFRectangle> Avoid)
 {

@@ -126,10 +126,6 @@ public:
     static HVFDialogBox* GetDialogOfWindow(HVFWindow* aWindow);
 
 protected:
-    // While the dialog is open: a window smaller than its content's natural size grows to it (within the work
-    // area, moved the least to stay inside it). A content that grew, a larger page for instance, is then shown
-    // whole.
-    void GrowToContent();
     // Screen rectangles the placement keeps free.
     void AddAvoidRectangle(const HVFRectangle& R) { AvoidRectangles.Append(R); }
     void SetCancelled(bool aCancelled) { Cancelled = aCancelled; }

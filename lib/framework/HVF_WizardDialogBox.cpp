@@ -2,6 +2,7 @@
 
 #include "lib/framework/HVF_MessageDialogBoxes.h"
 
+#include "lib/controls/HVF_ScrollingContainerGlyph.h"
 #include "lib/controls/HVF_StandardButtonGlyph.h"
 #include "lib/controls/HVF_Validator.h"
 
@@ -162,10 +163,13 @@ void HVFWizardDialogBox::Cust_CreateClientGlyphs(ColumnGlyph* Client)
 {
     // Each opening starts again at the first page.
     DeletePages();
+    using Modifier = DesiredSizeModificationGlyph;
     auto* Outer = new ColumnGlyph(HVFAlignCenter);
     auto* Organizer = new HVFWizardDialogBoxPrimaryOrganizerGlyph(this);
     Organizer->SetSeparation(static_cast<int>(HVFGetSizeMetric(smSpacing24).X));
-    Outer->Append(Organizer);
+    // The image would hold the row to its height: a wizard made taller gives the height to the page area, and the
+    // buttons stay at the bottom.
+    Outer->Append(new Modifier(Organizer, Modifier::MaximumHeightIsUnbounded));
     ImageDisplay = nullptr;
     if (Cust_DisplayWizardImage())
     {
@@ -173,31 +177,50 @@ void HVFWizardDialogBox::Cust_CreateClientGlyphs(ColumnGlyph* Client)
         Organizer->Append(new BorderGlyph(ImageDisplay, HVString(), BorderGlyph::lpTopLeft, 0, 0, 2));
     }
     PageContainer = new ChangeableClientNullContainerGlyph();
-    Organizer->Append(PageContainer);
+    PageScroller = CreateClientControlScroller(PageContainer);
+    // A page is laid out with the whole window, not alone in the scroller: the first comes before the window has
+    // any room, and laid out in none its fields would count as hidden, so that none would take the focus.
+    PageScroller->SetLayoutRootMode(false);
+    // The room of the largest page, measured below; the user may make it larger, not smaller.
+    auto* PageArea = new Modifier(PageScroller, Modifier::KeepOwnNaturalWidth | Modifier::KeepOwnMinimumWidth |
+                                                    Modifier::MaximumWidthIsUnbounded |
+                                                    Modifier::KeepOwnNaturalHeight | Modifier::KeepOwnMinimumHeight |
+                                                    Modifier::MaximumHeightIsUnbounded);
+    Organizer->Append(PageArea);
+    // Tab onto a field of a page that scrolls brings the field into view.
+    GetDialogBoxManager()->SetClientControlScroller(PageScroller);
     Outer->Append(new HorizontalSeparatorLineGlyph(3, static_cast<int>(HVFGetSizeMetric(smSpacing12).Y), 0,
                                                    HVFGetColorMetric(cmDefaultBackground)));
     Client->Append(new MarginGlyph(Outer, HVFGetSizeMetric(smSpacing8)));
     std::unique_ptr<HVFWizardDialogBoxPage> First(Cust_GetFirstPage());
-    MeasurePagesFrom(First.get());
+    const HVFPoint Room = MeasurePagesFrom(First.get());
+    PageArea->SetWidth(static_cast<int>(Room.X), static_cast<int>(Room.X), HVFUnboundedLength);
+    PageArea->SetHeight(static_cast<int>(Room.Y), static_cast<int>(Room.Y), HVFUnboundedLength);
     PushPage(First.release());
 }
 
-void HVFWizardDialogBox::MeasurePagesFrom(HVFWizardDialogBoxPage* First)
+HVFPoint HVFWizardDialogBox::MeasurePagesFrom(HVFWizardDialogBoxPage* First)
 {
     // No wizard has more pages; a chain that does not end stops here.
     constexpr int MaximumPages = 64;
-    PageSize = HVFPoint(0, 0);
+    // A page that would take any length (a stretchable field without a size) gets no more than the screen.
+    const HVFPoint Screen = HVFGetAreaMetric(amWorkArea).Extent;
+    HVFPoint Largest(0, 0);
     std::unique_ptr<HVFWizardDialogBoxPage> Following;
     HVFWizardDialogBoxPage* Page = First;
     for (int Count = 0; Page and Count < MaximumPages; ++Count)
     {
         const std::unique_ptr<ColumnGlyph> Column(BuildPageColumn(Page));
-        NotePageSize(*Column);
+        Column->ComputeDesiredSizes();
+        const HVFPoint Natural = Column->GetDesiredSize().Natural;
+        Largest = HVFPoint(std::max(Largest.X, std::min(Natural.X, Screen.X)),
+                           std::max(Largest.Y, std::min(Natural.Y, Screen.Y)));
         if (Page->IsLastPage())
             break;
         Following.reset(Page->Cust_GetNextPage());
         Page = Following.get();
     }
+    return Largest;
 }
 
 void HVFWizardDialogBox::PushPage(HVFWizardDialogBoxPage* Page)
@@ -220,44 +243,21 @@ ColumnGlyph* HVFWizardDialogBox::BuildPageColumn(HVFWizardDialogBoxPage* Page)
     return Column.release();
 }
 
-void HVFWizardDialogBox::NotePageSize(ColumnGlyph& Column)
-{
-    Column.ComputeDesiredSizes();
-    const HVFPoint Natural = Column.GetDesiredSize().Natural;
-    // A page that would take any width (a stretchable field without a size) gets no more than the screen.
-    const HVFPoint Screen = HVFGetAreaMetric(amWorkArea).Extent;
-    PageSize = HVFPoint(std::max(PageSize.X, std::min(Natural.X, Screen.X)),
-                        std::max(PageSize.Y, std::min(Natural.Y, Screen.Y)));
-}
-
-Glyph* HVFWizardDialogBox::BuildPageGlyph(HVFWizardDialogBoxPage* Page)
-{
-    std::unique_ptr<ColumnGlyph> Column(BuildPageColumn(Page));
-    NotePageSize(*Column);
-    // Every page asks for the room of the largest, so the wizard keeps its size from page to page; the page's own
-    // minimum stays, and it takes what a user who enlarges the wizard gives it.
-    using Modifier = DesiredSizeModificationGlyph;
-    auto* Sized = new Modifier(Column.release(), Modifier::KeepOwnNaturalWidth | Modifier::KeepOwnMaximumWidth |
-                                                     Modifier::KeepOwnNaturalHeight | Modifier::KeepOwnMaximumHeight);
-    std::unique_ptr<Glyph> Result(Sized);
-    const HVFPoint Minimum = Sized->GetFirstChild()->GetDesiredSize().Minimum;
-    Sized->SetWidth(static_cast<int>(std::max(PageSize.X, Minimum.X)), 0, HVFUnboundedLength);
-    Sized->SetHeight(static_cast<int>(std::max(PageSize.Y, Minimum.Y)), 0, HVFUnboundedLength);
-    Page->Cust_HandleNotificationMessage(BlankNotification());
-    return Result.release();
-}
-
 void HVFWizardDialogBox::ShowCurrentPage()
 {
     HVFWizardDialogBoxPage* Page = GetCurrentPage();
-    PageContainer->SetClient(BuildPageGlyph(Page), ChangeableClientNullContainerGlyph::ocDelete);
+    std::unique_ptr<ColumnGlyph> Column(BuildPageColumn(Page));
+    Page->Cust_HandleNotificationMessage(BlankNotification());
+    // The page area keeps the room it opened with: a page that needs more (answers changed since the opening)
+    // scrolls in it, and the wizard keeps its size and its buttons their place. A new page shows from its top.
+    PageContainer->SetClient(Column.release(), ChangeableClientNullContainerGlyph::ocDelete);
+    if (IsOpen())
+        PageScroller->MakeChildVisible(PageContainer->GetClient(), 0, 0);
     // The focus went with the page before: the new page's first field takes the keys, as the first page's did when
     // the wizard opened.
     if (DialogBoxManagerGlyph* Manager = GetDialogBoxManager())
         if (ControlGlyph* Initial = Cust_GetInitialFocusGlyph())
             Manager->FocusControl(Initial);
-    // A page larger than those measured at the opening.
-    GrowToContent();
     BackButton->SetEnabled(History.CountElements() > 1);
     UpdateNextButton();
     if (Cust_DisplayWizardImage())

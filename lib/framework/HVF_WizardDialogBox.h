@@ -7,9 +7,11 @@
 // Next validates the page's controls and the page's own rules before it takes the page's data; a refused input
 // shows the error box and the page stays. Finish does the same, then the dialog's OK, then Cust_FinishWizard once.
 //
-// Every page gets the room of the largest page: at each opening the pages the stored answers lead through are built
-// once and measured, so the wizard opens as large as the largest of them needs and keeps its size from page to
-// page; a page that needs more (another path, other answers) makes the open wizard grow.
+// The wizard is as large as the largest page of the run: at each opening the pages the stored answers lead through
+// are built once and measured, and the page area takes the room of the largest, so the wizard opens as large as
+// that page needs (larger when the user left it larger, never smaller) and keeps its size and its buttons their
+// place from page to page. A page that needs more than that room (answers changed since the opening: another path,
+// a longer name in a text) scrolls in it; the wizard does not grow.
 #pragma once
 
 #include "lib/framework/HVF_StandardDialogBox.h"
@@ -96,22 +98,21 @@ public:
     virtual HVIMG_Image Cust_GetDefaultWizardImage();
 
 private:
-    // Builds the current page's glyphs, puts them in the container and brings the buttons up to date.
+    // Builds the current page's glyphs, puts them in the page area and brings the buttons up to date.
     void ShowCurrentPage();
-    Glyph* BuildPageGlyph(HVFWizardDialogBoxPage* Page);
     // The page's glyphs, built and loaded with its data.
     ColumnGlyph* BuildPageColumn(HVFWizardDialogBoxPage* Page);
-    // The largest natural size of the page and the pages that follow it as the answers stand now.
-    void MeasurePagesFrom(HVFWizardDialogBoxPage* First);
-    // Takes the page's natural size into the room every page gets.
-    void NotePageSize(ColumnGlyph& Column);
+    // The largest natural size of the page and the pages that follow it as the answers stand now, each no larger
+    // than the work area.
+    HVFPoint MeasurePagesFrom(HVFWizardDialogBoxPage* First);
     void DeletePages();
 
+    // The page area, as large as the largest page measured at the opening, scrolls the container of the current
+    // page.
+    ScrollingContainerGlyph* PageScroller = nullptr;
     ChangeableClientNullContainerGlyph* PageContainer = nullptr;
     HVStack<HVFWizardDialogBoxPage*, 20> History;
     StandardTextButtonGlyph* BackButton = nullptr;
     StandardTextButtonGlyph* NextButton = nullptr;
     ImageDisplayGlyph* ImageDisplay = nullptr;
-    // The room every page gets: the largest natural size measured so far.
-    HVFPoint PageSize;
 };

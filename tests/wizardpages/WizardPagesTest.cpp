@@ -17,6 +17,7 @@
 #include "lib/controls/HVF_StandardGridColumns.h"
 #include "lib/controls/HVF_TextEditGlyph.h"
 
+#include "lib/gui/HVF_ChangeableClientNullContainerGlyph.h"
 #include "lib/gui/HVF_DeferredAction.h"
 #include "lib/gui/HVF_HorizontalSeparatorLineGlyph.h"
 #include "lib/gui/HVF_ImageDisplayGlyph.h"
@@ -111,16 +112,19 @@ protected:
                 [] { Key(VK_END, Shift); }, [Text] { Type(Text); }};
     }
     // How far the pages drawn so far reach into the page area, right of the image and above the rule over the
-    // buttons, and how far that area goes; window client coordinates.
+    // buttons, and how far that area goes; window client coordinates. Where the window and its Cancel button were
+    // on each page.
     struct PageReach
     {
         long Right = 0;
         long Bottom = 0;
         long AreaRight = 0;
         long AreaBottom = 0;
+        std::vector<HVFRectangle> Windows;
+        std::vector<HVFRectangle> Cancels;
     };
-    // Notes what the top dialog's page shows, from its pixels; and that each of the dialog's buttons keeps its
-    // natural width.
+    // Notes what the top dialog's page shows, from its pixels, and where the dialog and its buttons are; and that
+    // each of the dialog's buttons keeps its natural width.
     static void NotePageReach(PageReach& Reach)
     {
         HVFDialogBox* Dialog = TopDialog();
@@ -147,18 +151,33 @@ protected:
         for (DialogBoxButtonFrameGlyph* Frame : PageControls<DialogBoxButtonFrameGlyph>())
             EXPECT_EQ(Frame->GetBoundingBox().Extent.X, Frame->GetDesiredSize().Natural.X);
         // The page's glyphs, in the container right of the image, get all the room they ask for.
-        Glyph* Organizer = Images[0]->GetParent()->GetParent();
-        Glyph* PageColumn = Organizer->GetLastChild()->GetFirstChild()->GetFirstChild();
+        const auto Containers = PageControls<ChangeableClientNullContainerGlyph>();
+        ASSERT_FALSE(Containers.empty());
+        Glyph* PageColumn = Containers[0]->GetClient();
         ASSERT_NE(PageColumn, nullptr);
         EXPECT_GE(PageColumn->GetBoundingBox().Extent.X, PageColumn->GetDesiredSize().Natural.X);
         EXPECT_GE(PageColumn->GetBoundingBox().Extent.Y, PageColumn->GetDesiredSize().Natural.Y);
+        Reach.Windows.push_back(Dialog->GetWindow()->GetWindowRectangle());
+        Reach.Cancels.push_back(Button("&Cancel")->GetBoundingBox());
     }
-    // The wizard is as large as its largest page needs: what the pages show reaches close to the area's edges.
+    // The wizard kept its size, and its buttons their place, from page to page.
+    static void ExpectKeptItsPlacement(const PageReach& Reach)
+    {
+        ASSERT_FALSE(Reach.Windows.empty());
+        for (size_t Page = 1; Page < Reach.Windows.size(); ++Page)
+        {
+            EXPECT_EQ(Reach.Windows[Page], Reach.Windows[0]) << "page " << Page;
+            EXPECT_EQ(Reach.Cancels[Page], Reach.Cancels[0]) << "page " << Page;
+        }
+    }
+    // The wizard is as large as its largest page needs, and no larger: what the pages show reaches close to the
+    // area's edges.
     static void ExpectSizedToItsPages(const PageReach& Reach)
     {
         constexpr long Slack = 16;
         EXPECT_LE(Reach.AreaRight - Reach.Right, Slack);
         EXPECT_LE(Reach.AreaBottom - Reach.Bottom, Slack);
+        ExpectKeptItsPlacement(Reach);
     }
 
     static std::vector<std::function<void()>> Then(std::vector<std::function<void()>> First,
@@ -278,7 +297,7 @@ TEST_F(WizardPagesTest, TheControlTechnologyWizardBuildsTheCaseStudyAndRunsTheAn
     EXPECT_TRUE(Report.Contains("operated 6,000 hours a year (shift duty)"));
 }
 
-TEST_F(WizardPagesTest, EachWizardIsAsLargeAsItsLargestPageNeedsAndItsButtonsKeepTheirWidth)
+TEST_F(WizardPagesTest, EachWizardIsAsLargeAsItsLargestPageNeedsAndKeepsItsSizeAndButtonsFromPageToPage)
 {
     // The control-technology wizard, page by page; a pollutant row lets it past the pollutants' page.
     PageReach Stream;
@@ -311,6 +330,17 @@ TEST_F(WizardPagesTest, EachWizardIsAsLargeAsItsLargestPageNeedsAndItsButtonsKee
                                               [] { CloseTop(); }}));
     EXPECT_EQ(PageTopic(PollutantWizard), "AddPollutantWizard_FinishedPage");
     ExpectSizedToItsPages(Pollutant);
+
+    // A particulate pollutant after it: its properties' page is taller than the VOC's pages, whose rectangle the
+    // wizard remembered. It opens tall enough for that page and keeps its size to the end.
+    PageReach Particulate;
+    AddPollutantWizardDialogBox ParticulateWizard(1);
+    auto NoteParticulate = [&] { NotePageReach(Particulate); };
+    EXPECT_TRUE(OpenPlaying(ParticulateWizard, {NoteParticulate, [] { Type("Tall page"); }, [] { Key(VK_RETURN); },
+                                                NoteParticulate, [] { CloseTop(); }}));
+    EXPECT_EQ(PageTopic(ParticulateWizard), "AddPollutantWizard_ParticulatePropertiesPage");
+    ExpectKeptItsPlacement(Particulate);
+    EXPECT_LE(Particulate.AreaBottom - Particulate.Bottom, 16);
 }
 
 // "&Help" shows the topic its page names in the "DRO Help" box. "&Create a New Pollutant" on the pollutants' page
@@ -489,6 +519,16 @@ TEST_F(WizardPagesTest, TheAddPollutantWizardAddsAVOCWithOnlyItsMolecularWeight)
          [&] {
              ASSERT_EQ(PageTopic(Wizard), "AddPollutantWizard_VOCOptionalPropertiesPage");
              EXPECT_EQ(PageControls<TAMGUI_StringDropdown>().at(0)->GetSelectedElement(), " ");
+             Click(Wizard.GetBackButton());
+         },
+         [&] {
+             // The required properties again, built anew with what was stored.
+             ASSERT_EQ(PageTopic(Wizard), "AddPollutantWizard_VOCRequiredProperties1Page");
+             EXPECT_EQ(PageControls<FloatInputGlyph>().at(0)->GetValue(), 92.5);
+             Key(VK_RETURN);
+         },
+         [&] {
+             ASSERT_EQ(PageTopic(Wizard), "AddPollutantWizard_VOCOptionalPropertiesPage");
              Key(VK_RETURN);
          },
          [&] {

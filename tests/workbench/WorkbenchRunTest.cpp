@@ -743,6 +743,221 @@ TEST_F(WorkbenchRunTest, RunsEveryAnalysisAndTheAddPollutantWizardToItsEndOnTheE
     ASSERT_TRUE(ShowsOnlyTheMainWindow(Main)) << DescribeWindows() << Log();
 }
 
+// What the screen shows of the window, row by row.
+std::vector<uint32_t> PictureOf(HWND Window)
+{
+    const WindowPixels Screen(Window);
+    std::vector<uint32_t> Pixels;
+    for (int Y = 0; Y < Screen.GetHeight(); ++Y)
+        for (int X = 0; X < Screen.GetWidth(); ++X)
+            Pixels.push_back(Screen.At(X, Y));
+    return Pixels;
+}
+
+// How many pixels two pictures of the same size differ in; every pixel when the sizes differ.
+size_t CountDifferences(const std::vector<uint32_t>& A, const std::vector<uint32_t>& B)
+{
+    if (A.size() != B.size())
+        return A.size() > B.size() ? A.size() : B.size();
+    size_t Differences = 0;
+    for (size_t Pixel = 0; Pixel < A.size(); ++Pixel)
+        Differences += A[Pixel] != B[Pixel];
+    return Differences;
+}
+
+// A new page, or another entry of a list focused, changes far more pixels than a blinking caret or a word typed.
+constexpr size_t SmallChange = 2000;
+
+// Waits until the screen shows the window changed from Before by more than a small change, painted whole (two looks
+// in a row agree); what it shows then, or nothing when it did not change in time.
+std::vector<uint32_t> AwaitChangedPicture(HWND Window, const std::vector<uint32_t>& Before)
+{
+    std::vector<uint32_t> Previous;
+    for (DWORD Waited = 0; Waited < RunTimeLimitMilliseconds; Waited += 50)
+    {
+        std::vector<uint32_t> Now = PictureOf(Window);
+        if (CountDifferences(Now, Before) > SmallChange and CountDifferences(Now, Previous) <= SmallChange)
+            return Now;
+        Previous = std::move(Now);
+        Sleep(50);
+    }
+    return {};
+}
+
+// Where a wizard stands on one page: its window's rectangle, and the picture of its bottom-right corner, where its
+// Cancel button is.
+struct WizardPlacement
+{
+    RECT Window{};
+    std::vector<uint32_t> Corner;
+
+    explicit WizardPlacement(HWND Wizard)
+    {
+        GetWindowRect(Wizard, &Window);
+        const WindowPixels Screen(Wizard);
+        for (int Y = Screen.GetHeight() - 40; Y < Screen.GetHeight(); ++Y)
+            for (int X = Screen.GetWidth() - 60; X < Screen.GetWidth(); ++X)
+                Corner.push_back(Screen.At(X, Y));
+    }
+    std::string Describe() const
+    {
+        return std::to_string(Window.left) + "," + std::to_string(Window.top) + " " +
+               std::to_string(Window.right - Window.left) + "x" + std::to_string(Window.bottom - Window.top);
+    }
+    bool operator==(const WizardPlacement& Other) const
+    {
+        return EqualRect(&Window, &Other.Window) and Corner == Other.Corner;
+    }
+};
+
+// A wizard, page by page: it keeps the rectangle it opened with and its buttons stay where they were.
+void ExpectOnePlacement(const std::vector<WizardPlacement>& Pages)
+{
+    ASSERT_FALSE(Pages.empty());
+    for (size_t Page = 1; Page < Pages.size(); ++Page)
+        EXPECT_TRUE(Pages[Page] == Pages[0])
+            << "page " << Page << ": " << Pages[Page].Describe() << ", first page: " << Pages[0].Describe();
+}
+
+// Wizards / Add Particulate Matter Pollutant, after the VOC wizard was opened and closed, so that the wizard
+// remembers the rectangle of the VOC's pages, which are lower: the name, Return; the properties, answered from the
+// keyboard, and Alt+N; Back and Next again; Finish. The wizard keeps one rectangle, and its buttons their place,
+// from its first page to its last.
+TEST_F(WorkbenchRunTest, TheAddPollutantWizardKeepsOneSizeFromItsFirstPageToItsLastForAParticulate)
+{
+    SKIP_WITHOUT_DISPLAY();
+    HWND Main = StartOnTheExampleModel();
+    ASSERT_NE(Main, nullptr);
+    ChooseMenuItem(Main, 'w', 'v');
+    HWND VOC = AwaitWindowTitled("Add Pollutant Wizard");
+    ASSERT_NE(VOC, nullptr) << DescribeWindows();
+    PressKey(VOC, VK_ESCAPE);
+    ASSERT_TRUE(ShowsOnlyTheMainWindow(Main)) << DescribeWindows();
+
+    ChooseMenuItem(Main, 'w', 'p');
+    HWND Wizard = AwaitWindowTitled("Add Pollutant Wizard");
+    ASSERT_NE(Wizard, nullptr) << DescribeWindows();
+    std::vector<uint32_t> Picture = AwaitChangedPicture(Wizard, {});
+    std::vector<WizardPlacement> Pages{WizardPlacement(Wizard)};
+    auto NextPage = [&] {
+        Picture = AwaitChangedPicture(Wizard, Picture);
+        ASSERT_FALSE(Picture.empty()) << "page " << Pages.size() << " did not come";
+        Pages.emplace_back(Wizard);
+    };
+    TypeAndPressReturn(Wizard, "Wizard Dust");
+    NextPage();
+    // Water soluble "No", phase "Solid", the density, then five points of the distribution, diameter and mass above
+    // each, Tab after each; Alt+N goes on from the table.
+    Type(Wizard, "n");
+    PressKey(Wizard, VK_TAB);
+    Type(Wizard, "s");
+    PressKey(Wizard, VK_TAB);
+    Type(Wizard, "2.6");
+    PressKey(Wizard, VK_TAB);
+    PressKey(Wizard, VK_TAB);
+    for (const char* Value : {"0.5", "95", "1", "80", "2.5", "50", "5", "20", "10", "5"})
+    {
+        Type(Wizard, Value);
+        PressKey(Wizard, VK_TAB);
+    }
+    PressAltWith(Wizard, 'n');
+    NextPage();
+    PressAltWith(Wizard, 'b');
+    NextPage();
+    PressAltWith(Wizard, 'n');
+    NextPage();
+    ExpectOnePlacement(Pages);
+    PressKey(Wizard, VK_RETURN);
+    ASSERT_TRUE(AwaitCondition([&] { return not IsWindow(Wizard); })) << DescribeWindows();
+    ASSERT_TRUE(ShowsOnlyTheMainWindow(Main)) << DescribeWindows() << Log();
+}
+
+// Wizards / Apply Air Pollution Control Technologies Wizard from its first page to its last, as the keyboard test
+// below goes through it: the wizard keeps one rectangle, and its buttons their place.
+TEST_F(WorkbenchRunTest, TheControlTechnologyWizardKeepsOneSizeFromItsFirstPageToItsLast)
+{
+    SKIP_WITHOUT_DISPLAY();
+    HWND Main = StartOnTheExampleModel();
+    ASSERT_NE(Main, nullptr);
+    ChooseMenuItem(Main, 'w', 'a');
+    HWND Wizard = AwaitWindowTitled("Control Stream Wizard");
+    ASSERT_NE(Wizard, nullptr) << DescribeWindows();
+    std::vector<uint32_t> Picture = AwaitChangedPicture(Wizard, {});
+    std::vector<WizardPlacement> Pages{WizardPlacement(Wizard)};
+    auto NextPage = [&] {
+        Picture = AwaitChangedPicture(Wizard, Picture);
+        ASSERT_FALSE(Picture.empty()) << "page " << Pages.size() << " did not come";
+        Pages.emplace_back(Wizard);
+    };
+    // The warning, the case study, the stream, the concentration method.
+    for (int Page = 0; Page < 4; ++Page)
+    {
+        PressKey(Wizard, VK_RETURN);
+        NextPage();
+    }
+    // The pollutants: a row, its chemical and its concentration; then the costs.
+    PressKey(Wizard, VK_TAB);
+    PressKey(Wizard, VK_RETURN);
+    Type(Wizard, "t");
+    PressKey(Wizard, VK_TAB);
+    Type(Wizard, "0.25");
+    // The row on the page.
+    Picture = AwaitChangedPicture(Wizard, Picture);
+    PressAltWith(Wizard, 'n');
+    NextPage();
+    PressAltWith(Wizard, 'n');
+    NextPage();
+    ASSERT_EQ(Pages.size(), 7u);
+    ExpectOnePlacement(Pages);
+    PressKey(Wizard, VK_ESCAPE);
+    ASSERT_TRUE(ShowsOnlyTheMainWindow(Main)) << DescribeWindows() << Log();
+}
+
+// Utilities / Sort Objects on the example's list of emission units offers every orderable slot of an emission unit
+// in the user's display order, the model's hidden ones and those above the user level too, so a novice and an expert
+// are offered the same nine. The dialog's only button is OK, its default: Escape closes it, Return sorts.
+TEST_F(WorkbenchRunTest, TheSortDialogOffersEveryOrderableSlotAtEveryUserLevel)
+{
+    SKIP_WITHOUT_DISPLAY();
+    HWND Main = StartOnTheExampleModel();
+    ASSERT_NE(Main, nullptr);
+    // The tree opens on the plant: Right opens it, Right goes to its first list, the emission units.
+    PressKey(Main, VK_RIGHT);
+    PressKey(Main, VK_RIGHT);
+    // The dialog's list starts on its first slot: End goes to the last, then Up one slot at a time until the dialog
+    // looks as it did at first.
+    auto OpenAndCountSlots = [&](HWND& Dialog) {
+        ChooseMenuItem(Main, 'u', 's');
+        Dialog = AwaitWindowTitled("Select the slot to sort objects by");
+        if (Dialog == nullptr)
+            return 0;
+        const std::vector<uint32_t> First = AwaitChangedPicture(Dialog, {});
+        PressKey(Dialog, VK_END);
+        std::vector<uint32_t> Now = AwaitChangedPicture(Dialog, First);
+        int Slots = 1;
+        while (not Now.empty() and CountDifferences(Now, First) > SmallChange and Slots < 30)
+        {
+            PressKey(Dialog, VK_UP);
+            Now = AwaitChangedPicture(Dialog, Now);
+            ++Slots;
+        }
+        return Slots;
+    };
+    HWND Dialog = nullptr;
+    EXPECT_EQ(OpenAndCountSlots(Dialog), 9) << DescribeWindows();
+    ASSERT_NE(Dialog, nullptr);
+    PressKey(Dialog, VK_ESCAPE);
+    ASSERT_TRUE(ShowsOnlyTheMainWindow(Main)) << DescribeWindows();
+
+    // Options / User Level / Expert.
+    ChooseSubmenuItem(Main, 'o', 'u', 'e');
+    EXPECT_EQ(OpenAndCountSlots(Dialog), 9) << DescribeWindows();
+    ASSERT_NE(Dialog, nullptr);
+    PressKey(Dialog, VK_RETURN);
+    ASSERT_TRUE(AwaitCondition([&] { return not IsWindow(Dialog); })) << DescribeWindows();
+    ASSERT_TRUE(ShowsOnlyTheMainWindow(Main)) << DescribeWindows() << Log();
+}
+
 // Wizards / Apply Air Pollution Control Technologies Wizard, from the keyboard alone, and the analysis its Finish
 // runs: Return on the pages before the pollutants', where Tab and Return on "Add a Pollutant to Stream" add a row,
 // "t" picks the first chemical beginning with T, Tab goes on to its concentration, typed in, and Alt+N moves on from
