@@ -261,6 +261,26 @@ BOOL HVFFileNameQueryDialogBox::RunSystemDialog(OPENFILENAMEW& Arguments)
     return FALSE;
 }
 
+void HVFFileNameQueryDialogBox::RunDialogUntilConfirmed(OPENFILENAMEW& Arguments)
+{
+    BOOL Confirmed = FALSE;
+    DWORD Failure = 0;
+    {
+        std::unique_ptr<RememberedFolderScope> Folder;
+        if (RememberFolder)
+            Folder = std::make_unique<RememberedFolderScope>();
+        Confirmed = RunSystemDialog(Arguments);
+        if (not Confirmed)
+            Failure = FileDialogs().GetExtendedError();
+    }
+    if (Confirmed)
+        return;
+    if (Failure == 0)
+        throw HVCancelCurrentOperationException();
+    throw HVException(Query == qtSave ? "Function GetSaveFileName failed." : "Function GetOpenFileName failed.",
+                      DescribeFailure(Failure));
+}
+
 void HVFFileNameQueryDialogBox::Open()
 {
     if (not OmitAllFilesFilter)
@@ -296,23 +316,7 @@ void HVFFileNameQueryDialogBox::Open()
     HVString Chosen;
     for (;;)
     {
-        BOOL Confirmed = FALSE;
-        DWORD Failure = 0;
-        {
-            std::unique_ptr<RememberedFolderScope> Folder;
-            if (RememberFolder)
-                Folder = std::make_unique<RememberedFolderScope>();
-            Confirmed = RunSystemDialog(Arguments);
-            if (not Confirmed)
-                Failure = FileDialogs().GetExtendedError();
-        }
-        if (not Confirmed)
-        {
-            if (Failure == 0)
-                throw HVCancelCurrentOperationException();
-            throw HVException(Query == qtSave ? "Function GetSaveFileName failed." : "Function GetOpenFileName failed.",
-                              DescribeFailure(Failure));
-        }
+        RunDialogUntilConfirmed(Arguments);
         Buffer[FileBufferSize - 1] = L'\0';
         const std::wstring Name(Buffer.data());
         if (HVCodePageFromWide(Name, Chosen))

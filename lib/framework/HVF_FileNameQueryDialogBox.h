@@ -104,6 +104,9 @@ private:
     DWORD BuildFlags() const;
     // Runs the system dialog of the query type on the arguments; its result.
     BOOL RunSystemDialog(OPENFILENAMEW& Arguments);
+    // Runs it in the remembered folder, when that is asked for, and returns once the user confirmed a name: Cancel
+    // throws HVCancelCurrentOperationException, a failure of the dialog HVException.
+    void RunDialogUntilConfirmed(OPENFILENAMEW& Arguments);
 
     int Query = qtOpen;
     HVFileName FileName;

@@ -148,7 +148,8 @@ TEST(HVLOW_WINBASE, APathOutsideTheCodePageIsAFailureThatNamesIt)
         char Buffer[MAX_PATH];
         const auto EndsWith = [&](const std::string& Suffix) {
             const std::string Path(Buffer);
-            return Path.size() >= Suffix.size() and Path.compare(Path.size() - Suffix.size(), Suffix.size(), Suffix) == 0;
+            return Path.size() >= Suffix.size() and
+                   Path.compare(Path.size() - Suffix.size(), Suffix.size(), Suffix) == 0;
         };
         const bool InCodePage = Name[0] == L'c';
         if (InCodePage)

@@ -365,8 +365,9 @@ TEST_F(HVCommandLineParse, TheSystemsWideCommandLineIsTakenExactlyOrRefused)
     EXPECT_EQ(ProgramOrReport.GetText(), "caf\xE9 \xC6.yam");
     Parser.CheckAllTokensTaken();
 
-    for (const wchar_t* Refused : {L"app.exe -controlstream \u03A9data.dat", L"app.exe -controlstream \"\u03A9data.dat\"",
-                                   L"app.exe -controlstream \u03A9data.dat -controlstream plain.dat"})
+    for (const wchar_t* Refused :
+         {L"app.exe -controlstream \u03A9data.dat", L"app.exe -controlstream \"\u03A9data.dat\"",
+          L"app.exe -controlstream \u03A9data.dat -controlstream plain.dat"})
     {
         HVCommandLineParser Fresh;
         ExpectHVException([&] { Fresh.Parse(std::wstring(Refused), HVFileName()); },
