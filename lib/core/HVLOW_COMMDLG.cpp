@@ -12,10 +12,10 @@ namespace {
 constexpr const char* CommonDialogsLibrary = "comdlg32.dll";
 HVLOW_LibraryProcedure<decltype(::CommDlgExtendedError)> CommDlgExtendedErrorProcedure(CommonDialogsLibrary,
                                                                                        "CommDlgExtendedError");
-HVLOW_LibraryProcedure<decltype(::GetOpenFileNameA)> GetOpenFileNameProcedure(CommonDialogsLibrary,
-                                                                              "GetOpenFileNameA");
-HVLOW_LibraryProcedure<decltype(::GetSaveFileNameA)> GetSaveFileNameProcedure(CommonDialogsLibrary,
-                                                                              "GetSaveFileNameA");
+HVLOW_LibraryProcedure<decltype(::GetOpenFileNameW)> GetOpenFileNameProcedure(CommonDialogsLibrary,
+                                                                              "GetOpenFileNameW");
+HVLOW_LibraryProcedure<decltype(::GetSaveFileNameW)> GetSaveFileNameProcedure(CommonDialogsLibrary,
+                                                                              "GetSaveFileNameW");
 HVLOW_LibraryProcedure<decltype(::PageSetupDlgA)> PageSetupDlgProcedure(CommonDialogsLibrary, "PageSetupDlgA");
 HVLOW_LibraryProcedure<decltype(::PrintDlgA)> PrintDlgProcedure(CommonDialogsLibrary, "PrintDlgA");
 
@@ -80,8 +80,8 @@ BOOL PrintDlg(LPPRINTDLGA lppd) { return RunDialog(PrintDlgProcedure(), lppd, "P
 
 DWORD CommDlgExtendedError() { return CommDlgExtendedErrorProcedure()(); }
 
-BOOL GetOpenFileNameA(LPOPENFILENAMEA lpofn) { return GetOpenFileNameProcedure()(lpofn); }
+BOOL GetOpenFileNameW(LPOPENFILENAMEW lpofn) { return GetOpenFileNameProcedure()(lpofn); }
 
-BOOL GetSaveFileNameA(LPOPENFILENAMEA lpofn) { return GetSaveFileNameProcedure()(lpofn); }
+BOOL GetSaveFileNameW(LPOPENFILENAMEW lpofn) { return GetSaveFileNameProcedure()(lpofn); }
 
 } // namespace HVLOW_COMMDLG

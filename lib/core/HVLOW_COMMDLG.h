@@ -17,9 +17,11 @@ namespace HVLOW_COMMDLG {
 BOOL PageSetupDlg(LPPAGESETUPDLGA lppsd);
 BOOL PrintDlg(LPPRINTDLGA lppd);
 
-// Unchecked pass-throughs: the file dialogs tell cancel from failure through CommDlgExtendedError.
+// Unchecked pass-throughs: the file dialogs tell cancel from failure through CommDlgExtendedError. They are the
+// wide forms: the 8-bit ones map a chosen name's characters that the code page lacks to others, which name
+// another file (HV_CodePageNames.h).
 DWORD CommDlgExtendedError();
-BOOL GetOpenFileNameA(LPOPENFILENAMEA lpofn);
-BOOL GetSaveFileNameA(LPOPENFILENAMEA lpofn);
+BOOL GetOpenFileNameW(LPOPENFILENAMEW lpofn);
+BOOL GetSaveFileNameW(LPOPENFILENAMEW lpofn);
 
 } // namespace HVLOW_COMMDLG

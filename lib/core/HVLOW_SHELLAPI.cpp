@@ -7,7 +7,10 @@
 
 namespace {
 
-HVLOW_LibraryProcedure<decltype(::ShellExecuteA)> ShellExecuteProcedure("shell32.dll", "ShellExecuteA");
+constexpr const char* ShellLibrary = "shell32.dll";
+HVLOW_LibraryProcedure<decltype(::ShellExecuteA)> ShellExecuteProcedure(ShellLibrary, "ShellExecuteA");
+HVLOW_LibraryProcedure<decltype(::CommandLineToArgvW)> CommandLineToArgvWProcedure(ShellLibrary,
+                                                                                   "CommandLineToArgvW");
 
 } // namespace
 
@@ -18,6 +21,11 @@ HINSTANCE ShellExecute(HWND hwnd, LPCSTR lpOperation, LPCSTR lpFile, LPCSTR lpPa
 {
     HINSTANCE Result = ShellExecuteProcedure()(hwnd, lpOperation, lpFile, lpParameters, lpDirectory, nShowCmd);
     return HVLOW_WIN_Check::Check(Result, reinterpret_cast<uintptr_t>(Result) <= 32, "ShellExecute");
+}
+
+LPWSTR* CommandLineToArgvW(LPCWSTR lpCmdLine, int* pNumArgs)
+{
+    return CommandLineToArgvWProcedure()(lpCmdLine, pNumArgs);
 }
 
 } // namespace HVLOW_SHELLAPI

@@ -1,8 +1,56 @@
 #include "lib/core/HVLOW_WINBASE.h"
 
 #include "lib/core/HVLOW_WIN_Check.h"
+#include "lib/core/HV_CodePageNames.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
 
 using namespace HVLOW_WIN_Check;
+
+namespace {
+
+// A path that a wide call gives, asked again with a larger buffer until it fits. Call takes the buffer's size in
+// characters and the buffer, and returns the path's length, or the size it needs when it does not fit; 0 is a
+// failure, reported under FunctionName.
+template <class WideCall> std::wstring AskForWidePath(const char* FunctionName, WideCall Call)
+{
+    std::wstring Path(MAX_PATH, L'\0');
+    for (;;)
+    {
+        const DWORD Length = FailOnZero(Call(static_cast<DWORD>(Path.size()), &Path[0]), FunctionName);
+        if (Length < Path.size())
+        {
+            Path.resize(Length);
+            return Path;
+        }
+        Path.assign(Length, L'\0');
+    }
+}
+
+// The path in the code page. The "A" calls would give a best fit of a path the code page cannot hold, which names
+// another file or folder: that is a failure of FunctionName, whose message names the path.
+HVString PathInCodePage(const char* FunctionName, const std::wstring& Path)
+{
+    HVString Text;
+    if (not HVCodePageFromWide(Path, Text))
+        HVLOW_WIN_ReportAPIFunctionFailure(FunctionName, HVExplainNameOutsideCodePage(Path).GetChars(), 0);
+    return Text;
+}
+
+// Path in the caller's buffer as the "A" calls give it: its length when it fits with its NUL, else the size the
+// buffer needs, NUL included.
+DWORD CopyPath(const HVString& Path, DWORD nBufferLength, LPSTR lpBuffer)
+{
+    const auto Length = static_cast<DWORD>(Path.GetLength());
+    if (Length >= nBufferLength)
+        return Length + 1;
+    std::memcpy(lpBuffer, Path.GetChars(), Length + 1);
+    return Length;
+}
+
+} // namespace
 
 namespace HVLOW_WINBASE {
 
@@ -42,11 +90,19 @@ HGLOBAL GlobalFree(HGLOBAL hMem)
 
 DWORD GetFullPathName(LPCSTR lpFileName, DWORD nBufferLength, LPSTR lpBuffer, LPSTR* lpFilePart)
 {
-    DWORD Result = ::GetFullPathNameA(lpFileName, nBufferLength, lpBuffer, lpFilePart);
+    // The current directory that a relative name is completed with is the system's wide one.
+    const std::wstring Name = HVWideFromCodePage(lpFileName, static_cast<int>(std::strlen(lpFileName)));
+    const std::wstring Path = AskForWidePath("GetFullPathName", [&](DWORD Size, LPWSTR Buffer) {
+        return ::GetFullPathNameW(Name.c_str(), Size, Buffer, nullptr);
+    });
+    const DWORD Result = CopyPath(PathInCodePage("GetFullPathName", Path), nBufferLength, lpBuffer);
     if (Result > nBufferLength)
         HVLOW_WIN_ReportAPIFunctionFailure("GetFullPathName", "Buffer too small", 0);
-    else if (Result == 0)
-        HVLOW_WIN_ReportAPIFunctionFailure("GetFullPathName", nullptr, 0);
+    if (lpFilePart)
+    {
+        char* LastSeparator = std::strrchr(lpBuffer, '\\');
+        *lpFilePart = LastSeparator and LastSeparator[1] ? LastSeparator + 1 : nullptr;
+    }
     return Result;
 }
 
@@ -101,7 +157,8 @@ BOOL FlushFileBuffers(HANDLE hFile) { return FailOnZero(::FlushFileBuffers(hFile
 
 DWORD GetCurrentDirectory(DWORD nBufferLength, LPSTR lpBuffer)
 {
-    return FailOnZero(::GetCurrentDirectoryA(nBufferLength, lpBuffer), "GetCurrentDirectory");
+    const std::wstring Path = AskForWidePath("GetCurrentDirectory", ::GetCurrentDirectoryW);
+    return CopyPath(PathInCodePage("GetCurrentDirectory", Path), nBufferLength, lpBuffer);
 }
 
 BOOL GetFileTime(HANDLE hFile, LPFILETIME lpCreationTime, LPFILETIME lpLastAccessTime, LPFILETIME lpLastWriteTime)
@@ -111,7 +168,19 @@ BOOL GetFileTime(HANDLE hFile, LPFILETIME lpCreationTime, LPFILETIME lpLastAcces
 
 DWORD GetModuleFileName(HMODULE hModule, LPSTR lpFilename, DWORD nSize)
 {
-    return FailOnZero(::GetModuleFileNameA(hModule, lpFilename, nSize), "GetModuleFileName");
+    // The call fills a buffer that is too small and returns its size: twice that is asked next.
+    const std::wstring Path = AskForWidePath("GetModuleFileName", [&](DWORD Size, LPWSTR Buffer) {
+        const DWORD Length = ::GetModuleFileNameW(hModule, Buffer, Size);
+        return Length == Size ? 2 * Size : Length;
+    });
+    const HVString Text = PathInCodePage("GetModuleFileName", Path);
+    if (nSize == 0)
+        return 0;
+    // A name longer than the buffer is cut to it, and the result is the buffer's size, as the system does.
+    const DWORD Length = std::min(static_cast<DWORD>(Text.GetLength()), nSize - 1);
+    std::memcpy(lpFilename, Text.GetChars(), Length);
+    lpFilename[Length] = '\0';
+    return Length < static_cast<DWORD>(Text.GetLength()) ? nSize : Length;
 }
 
 HMODULE GetModuleHandle(LPCSTR lpModuleName)
@@ -121,7 +190,8 @@ HMODULE GetModuleHandle(LPCSTR lpModuleName)
 
 DWORD GetTempPath(DWORD nBufferLength, LPSTR lpBuffer)
 {
-    return FailOnZero(::GetTempPathA(nBufferLength, lpBuffer), "GetTempPath");
+    const std::wstring Path = AskForWidePath("GetTempPath", ::GetTempPathW);
+    return CopyPath(PathInCodePage("GetTempPath", Path), nBufferLength, lpBuffer);
 }
 
 BOOL GetVersionEx(LPOSVERSIONINFOA lpVersionInformation)

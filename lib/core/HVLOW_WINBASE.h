@@ -1,6 +1,10 @@
 // Error-checking wrappers of the KERNEL32 calls that the system makes. Each has the Win32 function's name
 // (without the character-set suffix), its parameters and its result; a call that fails by that function's own
 // rule is reported through HVLOW_WIN_ReportAPIFunctionFailure, which throws HVException.
+//
+// The calls that give a path (GetCurrentDirectory, GetFullPathName, GetModuleFileName, GetTempPath) ask the wide
+// call and give its path in the code page exactly: a path with characters the code page lacks, which the "A" call
+// would map to others (HV_CodePageNames.h), is a failure whose message names it.
 #pragma once
 
 #include "lib/core/HV_Win32.h"
@@ -55,11 +59,12 @@ BOOL WriteFile(HANDLE hFile, LPCVOID lpBuffer, DWORD nNumberOfBytesToWrite, LPDW
                LPOVERLAPPED lpOverlapped);
 
 // Unchecked pass-throughs. CreateFileA and FindResourceA are the unchecked forms, for probing whether a file
-// can be opened or a resource exists.
+// can be opened or a resource exists. The command line is the wide one: the 8-bit form maps characters that the
+// code page lacks to others (HV_CodePageNames.h).
 using ::CreateFileA;
 using ::FindResourceA;
 using ::FreeResource;
-using ::GetCommandLineA;
+using ::GetCommandLineW;
 using ::GetLocalTime;
 using ::GetSystemTime;
 using ::GetTickCount;

@@ -1,6 +1,7 @@
 #include "lib/core/HV_CommandLine.h"
 
 #include "lib/core/HVLOW_WINBASE.h"
+#include "lib/core/HV_CodePageNames.h"
 #include "lib/core/HV_Debug.h"
 #include "lib/core/HV_Exception.h"
 #include "lib/core/HV_FileUtilities.h"
@@ -28,7 +29,7 @@ int& NumFinalTextInstances()
 
 const char* const ResponseFileOption = "-@";
 
-bool IsCommandLineWhiteSpace(char Ch)
+template <class CharType> bool IsCommandLineWhiteSpace(CharType Ch)
 {
     return Ch == ' ' or Ch == '\t' or Ch == '\n' or Ch == '\v' or Ch == '\f' or Ch == '\r';
 }
@@ -36,6 +37,40 @@ bool IsCommandLineWhiteSpace(char Ch)
 [[noreturn]] void ThrowCommandLineError(const HVString& Title, const HVString& Message, int Line)
 {
     throw HVException("Command line error - " + Title, Message, "HV_CommandLine", Line);
+}
+
+// Hands each word of the text from P to End to AddWord as the range of its characters. The rules look at nothing
+// but white space and double quotes, so they split the system's wide command line as they split 8-bit text.
+template <class CharType, class AddWordFunction>
+void SplitIntoWords(const CharType* P, const CharType* const End, AddWordFunction AddWord)
+{
+    for (;;)
+    {
+        while (P < End and IsCommandLineWhiteSpace(*P))
+            ++P;
+        if (P == End)
+            break;
+        const CharType* Start = P;
+        if (*P == '"')
+        {
+            Start = ++P;
+            while (P < End and *P != '"')
+                ++P;
+            if (P == End)
+                ThrowCommandLineError("Quotes do not close",
+                                      "While parsing a command line, an opening double-quote character \" was "
+                                      "encountered that did not have a matching closing double-quote character.",
+                                      __LINE__);
+            AddWord(Start, P);
+            ++P;   // text right after the closing quote starts a new word
+        }
+        else
+        {
+            while (P < End and not IsCommandLineWhiteSpace(*P) and *P != '"')
+                ++P;
+            AddWord(Start, P);
+        }
+    }
 }
 
 } // namespace
@@ -156,37 +191,11 @@ void HVCommandLineParser::Tokenize(const HVString& Text, TokenArray& Tokens, int
     // The words go to a list of their own first, so that a failure leaves the caller's list as it was.
     TokenArray Words(16);
     int NumWords = 0;
-    const char* P = Text.GetChars();
-    const char* const End = P + Text.GetLength();
-    for (;;)
-    {
-        while (P < End and IsCommandLineWhiteSpace(*P))
-            ++P;
-        if (P == End)
-            break;
-        const char* Start = P;
+    SplitIntoWords(Text.GetChars(), Text.GetChars() + Text.GetLength(), [&](const char* Start, const char* End) {
         TokenElementType Word;
-        if (*P == '"')
-        {
-            Start = ++P;
-            while (P < End and *P != '"')
-                ++P;
-            if (P == End)
-                ThrowCommandLineError("Quotes do not close",
-                                      "While parsing a command line, an opening double-quote character \" was "
-                                      "encountered that did not have a matching closing double-quote character.",
-                                      __LINE__);
-            Word.Text = HVString(Start, static_cast<int>(P - Start));
-            ++P;   // text right after the closing quote starts a new word
-        }
-        else
-        {
-            while (P < End and not IsCommandLineWhiteSpace(*P) and *P != '"')
-                ++P;
-            Word.Text = HVString(Start, static_cast<int>(P - Start));
-        }
+        Word.Text = HVString(Start, static_cast<int>(End - Start));
         Words.Append(NumWords, Word);
-    }
+    });
 
     if (InsertionLocation == 0)
     {
@@ -200,6 +209,26 @@ void HVCommandLineParser::Tokenize(const HVString& Text, TokenArray& Tokens, int
     NumTokens += NumWords;
 }
 
+void HVCommandLineParser::TokenizeSystemCommandLine(const std::wstring& CommandLine)
+{
+    TokenArray Words(16);
+    int NumWords = 0;
+    SplitIntoWords(CommandLine.data(), CommandLine.data() + CommandLine.size(),
+                   [&](const wchar_t* Start, const wchar_t* End) {
+                       const std::wstring Wide(Start, End);
+                       TokenElementType Word;
+                       if (not HVCodePageFromWide(Wide, Word.Text))
+                           ThrowCommandLineError("Characters outside the code page",
+                                                 "While parsing a command line, a word was encountered that cannot "
+                                                 "be used.  " +
+                                                     HVExplainNameOutsideCodePage(Wide),
+                                                 __LINE__);
+                       Words.Append(NumWords, Word);
+                   });
+    Tokens = std::move(Words);
+    NumTokens = NumWords;
+}
+
 HVFileName HVCommandLineParser::GetDefaultOptionsFileName(const HVFileName& ExecutableFileName)
 {
     HVFileName Name = ExecutableFileName;
@@ -210,12 +239,23 @@ HVFileName HVCommandLineParser::GetDefaultOptionsFileName(const HVFileName& Exec
 
 void HVCommandLineParser::Parse()
 {
-    Parse(HVLOW_WINBASE::GetCommandLineA(), GetDefaultOptionsFileName(HVGetExecutableFileName()));
+    Parse(std::wstring(HVLOW_WINBASE::GetCommandLineW()), GetDefaultOptionsFileName(HVGetExecutableFileName()));
 }
 
 void HVCommandLineParser::Parse(const HVString& CommandLine, const HVFileName& DefaultOptionsFile)
 {
     Tokenize(CommandLine, Tokens, NumTokens, 0);
+    ParseWords(DefaultOptionsFile);
+}
+
+void HVCommandLineParser::Parse(const std::wstring& CommandLine, const HVFileName& DefaultOptionsFile)
+{
+    TokenizeSystemCommandLine(CommandLine);
+    ParseWords(DefaultOptionsFile);
+}
+
+void HVCommandLineParser::ParseWords(const HVFileName& DefaultOptionsFile)
+{
     // The default options come after the program path and before every word typed.
     if (not DefaultOptionsFile.IsNull() and HVDoesFileExist(DefaultOptionsFile))
         InsertFileWords(DefaultOptionsFile, std::min(1, NumTokens));

@@ -1,6 +1,7 @@
 // The command line. No module parses it itself: each module that wants an option declares a static element object
 // (a flag, a flag with one parameter, or the final text), which registers itself when it is constructed, and the
-// parser fills in the values at initialization stage 0. The words come from the system's command line, from the
+// parser fills in the values at initialization stage 0. The words come from the system's command line (read as
+// wide text: a word the code page cannot hold exactly is refused, never mapped to another name), from the
 // default-options file beside the executable (its words go right after the program path) and from response files
 // named with "-@" (their words replace the "-@" and the file name in place). Every word is offered to the
 // registered elements; at stage 6 the first word that no element took is reported.
@@ -16,6 +17,8 @@
 #include "lib/core/HV_Array.h"
 #include "lib/core/HV_FileName.h"
 #include "lib/core/HV_String.h"
+
+#include <string>
 
 // One option. Elements link themselves into one program-wide list when they are constructed; the parser offers
 // them the words in that list's order, the most recently constructed element first.
@@ -108,6 +111,10 @@ public:
 
     // Parses the system's command line with the default-options file beside the executable.
     void Parse();
+    // Parses the system's wide CommandLine as the 8-bit one below. Each of its words must convert exactly to the
+    // code page (HV_CodePageNames.h): the first that does not fails with "Command line error - Characters outside
+    // the code page", before any word is offered. The files' words are the code page's bytes already.
+    void Parse(const std::wstring& CommandLine, const HVFileName& DefaultOptionsFile);
     // Parses CommandLine (its first word is the program path, which is never offered) with the words of
     // DefaultOptionsFile, when that file exists, inserted after the first word; then expands the response files
     // and offers every word to the elements. Fails with the command-line errors: a quote that does not close, "-@"
@@ -135,6 +142,10 @@ public:
 private:
     struct ResponseFileExpansion;
 
+    // Starts the list afresh with the words of the system's command line.
+    void TokenizeSystemCommandLine(const std::wstring& CommandLine);
+    // Inserts the default options, expands the response files and offers the words.
+    void ParseWords(const HVFileName& DefaultOptionsFile);
     void InsertFileWords(const HVFileName& File, int InsertionLocation);
     void ExpandResponseFile(int Index, HVArray<ResponseFileExpansion>& Open, int& NumOpen);
     void OfferToElements(int& Index);

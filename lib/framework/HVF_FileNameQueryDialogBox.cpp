@@ -1,5 +1,7 @@
 #include "lib/framework/HVF_FileNameQueryDialogBox.h"
 
+#include "lib/framework/HVF_ErrorBoxes.h"
+
 #include "lib/gui/HVF_ApplicationServices.h"
 #include "lib/gui/HVF_Window.h"
 
@@ -7,10 +9,12 @@
 #include "lib/core/HVLOW_WINUSER.h"
 #include "lib/core/HVLOW_WIN_Core.h"
 #include "lib/core/HV_CancelCurrentOperationException.h"
+#include "lib/core/HV_CodePageNames.h"
 #include "lib/core/HV_Debug.h"
 #include "lib/core/HV_Exception.h"
 #include "lib/core/HV_FileUtilities.h"
 
+#include <algorithm>
 #include <cderr.h>
 #include <cstdio>
 #include <cstring>
@@ -85,6 +89,14 @@ public:
         try
         {
             RememberedFolder() = HVGetCurrentDirectory();
+        }
+        catch (const HVException&)
+        {
+            // A folder whose name the code page cannot hold is not remembered: the next dialog starts where this
+            // one did.
+        }
+        try
+        {
             HVSetCurrentDirectory(Saved);
         }
         catch (const HVException&)
@@ -105,14 +117,14 @@ private:
 
 HVFFileDialogService::~HVFFileDialogService() = default;
 
-BOOL HVFFileDialogService::GetOpenFileName(OPENFILENAMEA& Arguments)
+BOOL HVFFileDialogService::GetOpenFileName(OPENFILENAMEW& Arguments)
 {
-    return HVLOW_COMMDLG::GetOpenFileNameA(&Arguments);
+    return HVLOW_COMMDLG::GetOpenFileNameW(&Arguments);
 }
 
-BOOL HVFFileDialogService::GetSaveFileName(OPENFILENAMEA& Arguments)
+BOOL HVFFileDialogService::GetSaveFileName(OPENFILENAMEW& Arguments)
 {
-    return HVLOW_COMMDLG::GetSaveFileNameA(&Arguments);
+    return HVLOW_COMMDLG::GetSaveFileNameW(&Arguments);
 }
 
 DWORD HVFFileDialogService::GetExtendedError()
@@ -239,7 +251,7 @@ DWORD HVFFileNameQueryDialogBox::BuildFlags() const
     return Flags;
 }
 
-BOOL HVFFileNameQueryDialogBox::RunSystemDialog(OPENFILENAMEA& Arguments)
+BOOL HVFFileNameQueryDialogBox::RunSystemDialog(OPENFILENAMEW& Arguments)
 {
     if (Query == qtOpen)
         return FileDialogs().GetOpenFileName(Arguments);
@@ -249,35 +261,8 @@ BOOL HVFFileNameQueryDialogBox::RunSystemDialog(OPENFILENAMEA& Arguments)
     return FALSE;
 }
 
-void HVFFileNameQueryDialogBox::Open()
+void HVFFileNameQueryDialogBox::RunDialogUntilConfirmed(OPENFILENAMEW& Arguments)
 {
-    if (not OmitAllFilesFilter)
-        AddAllFilesFilterWhenMissing();
-    const std::string FilterText = BuildFilterText();
-    std::vector<char> Buffer(FileBufferSize, '\0');
-    if (not FileName.IsNull())
-    {
-        const HVString Start = FileName.GetAbsoluteName();
-        std::strncpy(Buffer.data(), Start.GetChars(), FileBufferSize - 1);
-    }
-
-    OPENFILENAMEA Arguments;
-    std::memset(&Arguments, 0, sizeof Arguments);
-    // The size of the structure as this build lays it out: a size the system does not know makes it refuse.
-    Arguments.lStructSize = sizeof(OPENFILENAMEA);
-    Arguments.hwndOwner = HVLOW_WINUSER::GetFocus();
-    if (Arguments.hwndOwner == nullptr)
-        if (HVFWindow* MainWindow = HVFGetApplicationServices().GetMainWindow())
-            Arguments.hwndOwner = MainWindow->GetWindowHandle();
-    Arguments.hInstance = HVLOW_WIN_GetProgramInstanceHandle();
-    Arguments.lpstrFilter = FilterText.c_str();
-    Arguments.nFilterIndex = static_cast<DWORD>(GetDefaultFilterIndex());
-    Arguments.lpstrFile = Buffer.data();
-    Arguments.nMaxFile = FileBufferSize;
-    Arguments.lpstrTitle = Title.IsNull() ? nullptr : Title.GetChars();
-    Arguments.lpstrDefExt = DefaultExtension.IsNull() ? nullptr : DefaultExtension.GetChars();
-    Arguments.Flags = BuildFlags();
-
     BOOL Confirmed = FALSE;
     DWORD Failure = 0;
     {
@@ -288,17 +273,61 @@ void HVFFileNameQueryDialogBox::Open()
         if (not Confirmed)
             Failure = FileDialogs().GetExtendedError();
     }
-    if (not Confirmed)
+    if (Confirmed)
+        return;
+    if (Failure == 0)
+        throw HVCancelCurrentOperationException();
+    throw HVException(Query == qtSave ? "Function GetSaveFileName failed." : "Function GetOpenFileName failed.",
+                      DescribeFailure(Failure));
+}
+
+void HVFFileNameQueryDialogBox::Open()
+{
+    if (not OmitAllFilesFilter)
+        AddAllFilesFilterWhenMissing();
+    const std::string FilterText = BuildFilterText();
+    const std::wstring WideFilterText = HVWideFromCodePage(FilterText.data(), static_cast<int>(FilterText.size()));
+    const std::wstring WideTitle = HVWideFromCodePage(Title);
+    const std::wstring WideDefaultExtension = HVWideFromCodePage(DefaultExtension);
+    std::vector<wchar_t> Buffer(FileBufferSize, L'\0');
+    if (not FileName.IsNull())
     {
-        if (Failure == 0)
-            throw HVCancelCurrentOperationException();
-        throw HVException(Query == qtSave ? "Function GetSaveFileName failed." : "Function GetOpenFileName failed.",
-                          DescribeFailure(Failure));
+        const std::wstring Start = HVWideFromCodePage(FileName.GetAbsoluteName());
+        Start.copy(Buffer.data(), std::min(Start.size(), Buffer.size() - 1));
     }
-    Buffer[FileBufferSize - 1] = '\0';
-    FileName = HVFileName(HVString(Buffer.data()));
-    const int Chosen = static_cast<int>(Arguments.nFilterIndex);
+
+    OPENFILENAMEW Arguments;
+    std::memset(&Arguments, 0, sizeof Arguments);
+    // The size of the structure as this build lays it out: a size the system does not know makes it refuse.
+    Arguments.lStructSize = sizeof(OPENFILENAMEW);
+    Arguments.hwndOwner = HVLOW_WINUSER::GetFocus();
+    if (Arguments.hwndOwner == nullptr)
+        if (HVFWindow* MainWindow = HVFGetApplicationServices().GetMainWindow())
+            Arguments.hwndOwner = MainWindow->GetWindowHandle();
+    Arguments.hInstance = HVLOW_WIN_GetProgramInstanceHandle();
+    Arguments.lpstrFilter = WideFilterText.c_str();
+    Arguments.nFilterIndex = static_cast<DWORD>(GetDefaultFilterIndex());
+    Arguments.lpstrFile = Buffer.data();
+    Arguments.nMaxFile = FileBufferSize;
+    Arguments.lpstrTitle = Title.IsNull() ? nullptr : WideTitle.c_str();
+    Arguments.lpstrDefExt = DefaultExtension.IsNull() ? nullptr : WideDefaultExtension.c_str();
+    Arguments.Flags = BuildFlags();
+
+    HVString Chosen;
+    for (;;)
+    {
+        RunDialogUntilConfirmed(Arguments);
+        Buffer[FileBufferSize - 1] = L'\0';
+        const std::wstring Name(Buffer.data());
+        if (HVCodePageFromWide(Name, Chosen))
+            break;
+        // The dialog opens again on the refused name, in its folder, with the filter the user ended on.
+        HVFShowMessageBox(HVExplainNameOutsideCodePage(Name) + "\n\nPlease choose a name without those characters.",
+                          "File name not usable", 3, 0, false);
+    }
+    FileName = HVFileName(Chosen);
+    const int ChosenFilter = static_cast<int>(Arguments.nFilterIndex);
     Filters.DefaultTag = nullptr;
-    if (Chosen > 0 and Chosen <= Filters.Filters.CountElements())
-        Filters.DefaultTag = Filters.Filters.GetElement(Chosen - 1).Tag;
+    if (ChosenFilter > 0 and ChosenFilter <= Filters.Filters.CountElements())
+        Filters.DefaultTag = Filters.Filters.GetElement(ChosenFilter - 1).Tag;
 }

@@ -3,6 +3,10 @@
 // filter the user ended on. Cancel becomes HVCancelCurrentOperationException; a dialog the system could not show
 // is an error (HVException) that says so, never a silent cancel.
 //
+// The dialogs are the system's wide ones: a name whose characters the code page lacks (HV_CodePageNames.h) would
+// otherwise come back as another name ("Ωmega.nam" as "Omega.nam"). Such a name is refused with an error box that
+// names it, and the dialog opens again on it, for the user to choose another name or cancel.
+//
 // One folder is remembered across all file dialogs of the program, so each starts where the last one ended, while
 // the process's current directory stays as it was.
 //
@@ -24,9 +28,9 @@ class HVFFileDialogService
 {
 public:
     virtual ~HVFFileDialogService();
-    // GetOpenFileNameA and GetSaveFileNameA; nonzero when the user confirmed.
-    virtual BOOL GetOpenFileName(OPENFILENAMEA& Arguments);
-    virtual BOOL GetSaveFileName(OPENFILENAMEA& Arguments);
+    // GetOpenFileNameW and GetSaveFileNameW; nonzero when the user confirmed.
+    virtual BOOL GetOpenFileName(OPENFILENAMEW& Arguments);
+    virtual BOOL GetSaveFileName(OPENFILENAMEW& Arguments);
     // CommDlgExtendedError: 0 when a zero result was a cancel.
     virtual DWORD GetExtendedError();
 };
@@ -79,7 +83,7 @@ public:
     void SetOmitAllFilesFilter(bool Omit) { OmitAllFilesFilter = Omit; }
 
     // Runs the dialog: HVCancelCurrentOperationException when the user cancels, HVException when the system
-    // dialog fails.
+    // dialog fails. A name the code page cannot hold is refused in a box, and the dialog asks again.
     void Open();
     // The chosen name after Open, the starting name before.
     const HVFileName& GetFileName() const { return FileName; }
@@ -99,7 +103,10 @@ private:
     int GetDefaultFilterIndex() const;
     DWORD BuildFlags() const;
     // Runs the system dialog of the query type on the arguments; its result.
-    BOOL RunSystemDialog(OPENFILENAMEA& Arguments);
+    BOOL RunSystemDialog(OPENFILENAMEW& Arguments);
+    // Runs it in the remembered folder, when that is asked for, and returns once the user confirmed a name: Cancel
+    // throws HVCancelCurrentOperationException, a failure of the dialog HVException.
+    void RunDialogUntilConfirmed(OPENFILENAMEW& Arguments);
 
     int Query = qtOpen;
     HVFileName FileName;

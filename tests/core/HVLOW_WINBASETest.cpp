@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 
 namespace {
 
@@ -129,6 +130,51 @@ TEST(HVLOW_WINBASE, FullPathNameThatDoesNotFitIsAFailure)
     ASSERT_TRUE(E);
     EXPECT_EQ(E->GetTitle(), "Function GetFullPathName failed.");
     EXPECT_EQ(E->GetMessage(), "Buffer too small");
+}
+
+// In a folder with a character the code page lacks, the 8-bit calls would give its best fit ("Ofolder" for
+// "\u03A9folder"), another folder. The wrappers give a path of the code page exactly, or fail naming the path.
+TEST(HVLOW_WINBASE, APathOutsideTheCodePageIsAFailureThatNamesIt)
+{
+    wchar_t Temp[MAX_PATH];
+    wchar_t Original[MAX_PATH];
+    ASSERT_GT(GetTempPathW(MAX_PATH, Temp), 0u);
+    ASSERT_GT(GetCurrentDirectoryW(MAX_PATH, Original), 0u);
+    for (const wchar_t* Name : {L"caf\u00E9 folder", L"\u03A9folder"})
+    {
+        const std::wstring Folder = std::wstring(Temp) + Name;
+        CreateDirectoryW(Folder.c_str(), nullptr);
+        ASSERT_TRUE(SetCurrentDirectoryW(Folder.c_str()));
+        char Buffer[MAX_PATH];
+        const auto EndsWith = [&](const std::string& Suffix) {
+            const std::string Path(Buffer);
+            return Path.size() >= Suffix.size() and
+                   Path.compare(Path.size() - Suffix.size(), Suffix.size(), Suffix) == 0;
+        };
+        const bool InCodePage = Name[0] == L'c';
+        if (InCodePage)
+        {
+            EXPECT_GT(HVLOW_WINBASE::GetCurrentDirectory(sizeof Buffer, Buffer), 0u);
+            EXPECT_TRUE(EndsWith("\\caf\xE9 folder")) << Buffer;
+            EXPECT_GT(HVLOW_WINBASE::GetFullPathName("case.nam", sizeof Buffer, Buffer, nullptr), 0u);
+            EXPECT_TRUE(EndsWith("\\caf\xE9 folder\\case.nam")) << Buffer;
+        }
+        else
+        {
+            std::optional<HVException> E =
+                CaughtException([&] { HVLOW_WINBASE::GetCurrentDirectory(sizeof Buffer, Buffer); });
+            ASSERT_TRUE(E);
+            EXPECT_EQ(E->GetTitle(), "Function GetCurrentDirectory failed.");
+            EXPECT_TRUE(E->GetMessage().Contains("\\<U+03A9>folder' holds characters")) << E->GetMessage().GetChars();
+            E = CaughtException([&] { HVLOW_WINBASE::GetFullPathName("case.nam", sizeof Buffer, Buffer, nullptr); });
+            ASSERT_TRUE(E);
+            EXPECT_EQ(E->GetTitle(), "Function GetFullPathName failed.");
+            EXPECT_TRUE(E->GetMessage().Contains("\\<U+03A9>folder\\case.nam' holds characters"))
+                << E->GetMessage().GetChars();
+        }
+        SetCurrentDirectoryW(Original);
+        RemoveDirectoryW(Folder.c_str());
+    }
 }
 
 TEST(HVLOW_WINBASE, GlobalMemoryRules)

@@ -351,3 +351,31 @@ TEST_F(HVCommandLineParse, CommandLineErrorsOfTheParse)
         ExpectHVException([&] { Fresh.Parse(C.CommandLine, HVFileName()); }, C.Title, C.Message);
     }
 }
+
+// The system's command line is wide text. Its words are split by the same rules and taken exactly when the code
+// page holds them; a word it does not hold would name another file through the system's best fit ("Ωdata.dat" as
+// "Odata.dat"), so the whole command line is refused, naming it, before any word reaches an option.
+TEST_F(HVCommandLineParse, TheSystemsWideCommandLineIsTakenExactlyOrRefused)
+{
+    Write(DefaultOptions, "-ShowXMLErrors");
+    Parser.Parse(std::wstring(L"C:\\bin\\tamgui.exe -r\"caf\u00E9 \u00C6.yam\""), DefaultOptions.GetName());
+    EXPECT_EQ(Words(Parser),
+              (std::vector<std::string>{"C:\\bin\\tamgui.exe", "-ShowXMLErrors", "-r", "caf\xE9 \xC6.yam"}));
+    EXPECT_TRUE(OpenReport.GetValue());
+    EXPECT_EQ(ProgramOrReport.GetText(), "caf\xE9 \xC6.yam");
+    Parser.CheckAllTokensTaken();
+
+    for (const wchar_t* Refused :
+         {L"app.exe -controlstream \u03A9data.dat", L"app.exe -controlstream \"\u03A9data.dat\"",
+          L"app.exe -controlstream \u03A9data.dat -controlstream plain.dat"})
+    {
+        HVCommandLineParser Fresh;
+        ExpectHVException([&] { Fresh.Parse(std::wstring(Refused), HVFileName()); },
+                          "Command line error - Characters outside the code page",
+                          "While parsing a command line, a word was encountered that cannot be used.  The name "
+                          "'<U+03A9>data.dat' holds characters that this system's code page (1252) does not have: "
+                          "U+03A9.  Such a name cannot be used as a file name on this system.");
+        EXPECT_FALSE(ControlStream.GetValue());
+        EXPECT_EQ(ControlStream.GetParameter(), "");
+    }
+}

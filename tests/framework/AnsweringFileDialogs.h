@@ -4,34 +4,43 @@
 
 #include "lib/framework/HVF_FileNameQueryDialogBox.h"
 
-#include <cstring>
+#include "lib/core/HV_CodePageNames.h"
+
+#include <algorithm>
 #include <string>
 #include <utility>
 
 class AnsweringFileDialogs : public HVFFileDialogService
 {
 public:
-    explicit AnsweringFileDialogs(std::string anAnswer) : Answer(std::move(anAnswer))
+    // The name as the user types it; a code-page name is typed as its wide form.
+    explicit AnsweringFileDialogs(const std::string& anAnswer)
+        : AnsweringFileDialogs(HVWideFromCodePage(anAnswer.data(), static_cast<int>(anAnswer.size())))
+    {
+    }
+    explicit AnsweringFileDialogs(std::wstring anAnswer) : Answer(std::move(anAnswer))
     {
         Previous = HVFInstallFileDialogService(this);
     }
     ~AnsweringFileDialogs() override { HVFInstallFileDialogService(Previous); }
-    BOOL GetOpenFileName(OPENFILENAMEA& Arguments) override { return Fill(Arguments); }
-    BOOL GetSaveFileName(OPENFILENAMEA& Arguments) override { return Fill(Arguments); }
+    BOOL GetOpenFileName(OPENFILENAMEW& Arguments) override { return Fill(Arguments); }
+    BOOL GetSaveFileName(OPENFILENAMEW& Arguments) override { return Fill(Arguments); }
     DWORD GetExtendedError() override { return 0; }
 
     std::string Title;
 
 private:
-    BOOL Fill(OPENFILENAMEA& Arguments)
+    BOOL Fill(OPENFILENAMEW& Arguments)
     {
-        Title = Arguments.lpstrTitle ? Arguments.lpstrTitle : "";
+        Title = Arguments.lpstrTitle ? HVDescribeInCodePage(Arguments.lpstrTitle).GetChars() : "";
         if (Answer.empty())
             return FALSE;
-        std::strncpy(Arguments.lpstrFile, Answer.c_str(), Arguments.nMaxFile - 1);
+        const size_t Length = std::min(Answer.size(), static_cast<size_t>(Arguments.nMaxFile - 1));
+        Answer.copy(Arguments.lpstrFile, Length);
+        Arguments.lpstrFile[Length] = L'\0';
         return TRUE;
     }
 
-    std::string Answer;
+    std::wstring Answer;
     HVFFileDialogService* Previous;
 };

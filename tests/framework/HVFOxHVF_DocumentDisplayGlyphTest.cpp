@@ -7,6 +7,7 @@
 #include "lib/gui/HVF_KeyTranslation.h"
 
 #include "lib/core/HV_CancelCurrentOperationException.h"
+#include "lib/core/HV_CodePageNames.h"
 #include "lib/core/HV_Exception.h"
 #include "lib/core/HV_FileName.h"
 
@@ -15,6 +16,7 @@
 #include "tests/documents/HTMLTestSupport.h"
 
 #include <cstdio>
+#include <cwchar>
 #include <string>
 #include <vector>
 
@@ -254,13 +256,14 @@ public:
     }
     ~ExportUser() override { HVFInstallFileDialogService(Previous); }
 
-    BOOL GetSaveFileName(OPENFILENAMEA& Arguments) override
+    BOOL GetSaveFileName(OPENFILENAMEW& Arguments) override
     {
-        Proposed = Arguments.lpstrFile;
-        Title = Arguments.lpstrTitle ? Arguments.lpstrTitle : "";
+        Proposed = HVDescribeInCodePage(Arguments.lpstrFile).GetChars();
+        Title = Arguments.lpstrTitle ? HVDescribeInCodePage(Arguments.lpstrTitle).GetChars() : "";
         if (FileName.empty())
             return FALSE;
-        std::snprintf(Arguments.lpstrFile, Arguments.nMaxFile, "%s", FileName.c_str());
+        const std::wstring Answer = HVWideFromCodePage(FileName.data(), static_cast<int>(FileName.size()));
+        std::swprintf(Arguments.lpstrFile, Arguments.nMaxFile, L"%ls", Answer.c_str());
         Arguments.nFilterIndex = FilterIndex;
         return TRUE;
     }

@@ -11,6 +11,7 @@
 #include "lib/framework/HVF_FileNameQueryDialogBox.h"
 
 #include "lib/core/HV_CancelCurrentOperationException.h"
+#include "lib/core/HV_CodePageNames.h"
 #include "lib/core/HV_Exception.h"
 #include "lib/core/HV_FileUtilities.h"
 
@@ -20,7 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
+#include <cwchar>
 #include <string>
 #include <vector>
 
@@ -126,13 +127,14 @@ TEST_F(DataFileImportOnTheExampleModel, AChemicalTheModelDoesNotKnowIsRefusedAtI
 class ChooseFile : public HVFFileDialogService
 {
 public:
-    BOOL GetOpenFileName(OPENFILENAMEA& Arguments) override
+    BOOL GetOpenFileName(OPENFILENAMEW& Arguments) override
     {
-        Title = Arguments.lpstrTitle ? Arguments.lpstrTitle : "";
-        StartName = Arguments.lpstrFile;
+        Title = Arguments.lpstrTitle ? HVDescribeInCodePage(Arguments.lpstrTitle).GetChars() : "";
+        StartName = HVDescribeInCodePage(Arguments.lpstrFile).GetChars();
         if (Chosen.empty())
             return FALSE;
-        std::strncpy(Arguments.lpstrFile, Chosen.c_str(), Arguments.nMaxFile - 1);
+        const std::wstring Answer = HVWideFromCodePage(Chosen.data(), static_cast<int>(Chosen.size()));
+        std::wcsncpy(Arguments.lpstrFile, Answer.c_str(), Arguments.nMaxFile - 1);
         return TRUE;
     }
     DWORD GetExtendedError() override { return 0; }

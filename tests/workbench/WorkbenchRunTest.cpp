@@ -8,6 +8,7 @@
 
 #include "lib/framework/HVF_ConfigurationFile.h"
 
+#include "lib/core/HV_CodePageNames.h"
 #include "lib/core/HV_Registry.h"
 #include "lib/core/HV_Win32.h"
 
@@ -131,6 +132,16 @@ protected:
         Startup.cb = sizeof Startup;
         ASSERT_TRUE(CreateProcessA(nullptr, CommandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, Folder.c_str(),
                                    &Startup, &Process));
+    }
+
+    // The command line as the system hands it on, wide: characters the code page lacks stay what they are.
+    void Start(const std::wstring& Arguments)
+    {
+        std::wstring CommandLine = L"\"" + HVWideFromCodePage((Folder + ProgramName).c_str()) + L"\" " + Arguments;
+        STARTUPINFOW Startup{};
+        Startup.cb = sizeof Startup;
+        ASSERT_TRUE(CreateProcessW(nullptr, &CommandLine[0], nullptr, nullptr, FALSE, 0, nullptr,
+                                   HVWideFromCodePage(Folder.c_str()).c_str(), &Startup, &Process));
     }
 
     // Waits for the process to end; its exit code, or -1 when it did not end in time.
@@ -1113,6 +1124,20 @@ TEST_F(WorkbenchRunTest, ABatchRunWhoseImportFailsRunsNoAnalysisAndEndsWithExitC
     EXPECT_FALSE(FileExists(Folder + "Control Technology Analysis.yam"));
     // A batch run ends before the shut-down stages: the configuration is not written.
     EXPECT_FALSE(FileExists(Folder + "TAMGUI.cfg"));
+}
+
+// The 8-bit command line would carry "Ωdata.dat" as "Odata.dat", another file, which lies beside it. The batch run
+// refuses the name before it reads a file: the log names it, and the exit code is 1.
+TEST_F(WorkbenchRunTest, ABatchRunRefusesADataFileNameOutsideTheCodePageInTheLogWithExitCodeOne)
+{
+    SKIP_WITHOUT_DISPLAY();
+    WriteFile(Folder + "Odata.dat", "");
+    Start(std::wstring(L"-controlstream \u03A9data.dat"));
+    EXPECT_EQ(WaitForExit(), 1);
+    const std::string Text = Log();
+    EXPECT_NE(Text.find("The name '<U+03A9>data.dat' holds characters"), std::string::npos) << Text;
+    EXPECT_EQ(Text.find("Batch run: importing"), std::string::npos) << Text;
+    EXPECT_FALSE(FileExists(Folder + "Control Technology Analysis.yam"));
 }
 
 TEST_F(WorkbenchRunTest, AModelThatDoesNotCompileEndsWithTheFatalErrorAndExitCodeOne)

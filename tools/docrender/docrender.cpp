@@ -3,7 +3,8 @@
 // (at least one): an HTML page with its images, a text file, one JPEG file per page in DIR (PNG files with --png),
 // or the pages on the current printer. Exits with 0 when every output was made; a report it refuses, or an output it cannot make, is named on
 // standard error with the reason, and the exit code is 1 (2, with the usage, for a command line it does not
-// understand or that asks for no output).
+// understand or that asks for no output, and for an argument with characters that the system's code page lacks,
+// which cannot name a file exactly: nothing is then read or written).
 //
 // The dialect is the workbench's: the standard report dialect, which it renders as every other program does, plus
 // the workbench's elements for objects, slots and parts of its windows, so that the reports a model's analysis
@@ -21,6 +22,8 @@
 #include "lib/documents/HVFO_PrintDocument.h"
 #include "lib/documents/HVRPT_ReportDocument.h"
 #include "workbench/TAMRPT_ReportDocument.h"
+
+#include "tools/support/ToolArguments.h"
 
 #include <cstdio>
 #include <cstring>
@@ -115,14 +118,15 @@ bool Make(const char* What, const char* Name, Output&& Run)
 }
 } // namespace
 
-int main(int argc, char** argv)
+int main()
 {
     HVSetBadAssertMode(3);
     HVSetReportErrorFunction(HVLogReport);
     HVLOW_WIN_SetProgramInstanceHandle(GetModuleHandleA(nullptr));
 
+    HVTOOL_Arguments Arguments("docrender");
     Request R;
-    if (not ReadArguments(argc, argv, R))
+    if (Arguments.WereRefused() or not ReadArguments(Arguments.GetCount(), Arguments.GetValues(), R))
     {
         std::fputs(Usage, stderr);
         return 2;

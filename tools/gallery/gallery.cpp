@@ -1,8 +1,10 @@
 // gallery [--snapshot FILE.bmp]: opens one window showing every control of the toolkit, usable by hand. With
 // --snapshot it lays the window out, paints it, writes its client area to the BMP file and exits: 0 when written,
-// 1 when not, 2 for a wrong command line.
+// 1 when not, 2 for a wrong command line (also for a file name with characters that the system's code page lacks,
+// which cannot name the file exactly).
 #include "tools/gallery/GalleryApplication.h"
 #include "tools/gallery/GalleryWindow.h"
+#include "tools/support/ToolArguments.h"
 
 #include "lib/gui/HVF_Metrics.h"
 
@@ -72,15 +74,18 @@ int Run(const char* Snapshot)
 
 } // namespace
 
-int main(int argc, char** argv)
+int main()
 {
     // Failures go to the console, never to a box that waits for someone.
     _set_error_mode(_OUT_TO_STDERR);
     HVLOW_WIN_SetProgramInstanceHandle(GetModuleHandleA(nullptr));
+    HVTOOL_Arguments Arguments("gallery");
+    const int argc = Arguments.GetCount();
+    char** const argv = Arguments.GetValues();
     const char* Snapshot = nullptr;
-    if (argc == 3 and std::strcmp(argv[1], "--snapshot") == 0)
+    if (not Arguments.WereRefused() and argc == 3 and std::strcmp(argv[1], "--snapshot") == 0)
         Snapshot = argv[2];
-    else if (argc != 1)
+    else if (Arguments.WereRefused() or argc != 1)
     {
         std::fprintf(stderr, "usage: gallery [--snapshot FILE.bmp]\n");
         return 2;

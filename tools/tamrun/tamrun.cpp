@@ -3,7 +3,9 @@
 // action, with --save the case is saved into FILE after it. What the language writes goes to standard output; a
 // compile, run-time or command error is printed with its number and where it occurred on standard error, and the
 // exit code is 1; so is any other failure, what the libraries report on the way, and a cancellation. Exit code 0
-// means the action ran to its end (and the case was saved).
+// means the action ran to its end (and the case was saved). An argument with characters that the system's code page
+// lacks cannot name a file exactly: it is refused on standard error with the usage, exit code 1, before anything
+// is read or written.
 #include "language/compiler/TAM_ProcessTAMCommandStream.h"
 #include "language/compiler/TAM_Program.h"
 #include "language/compiler/TAM_RuntimeLibrary.h"
@@ -15,6 +17,7 @@
 #include "lib/core/HV_FileName.h"
 #include "lib/core/HV_StreamSink.h"
 #include "tools/support/CommandLineTool.h"
+#include "tools/support/ToolArguments.h"
 
 #include <cstdio>
 #include <cstring>
@@ -39,7 +42,7 @@ private:
 };
 }
 
-int main(int argc, char** argv)
+int main()
 {
     // The run-time library and the units database are resources of this program.
     HVLOW_WIN_SetProgramInstanceHandle(GetModuleHandleA(nullptr));
@@ -48,6 +51,15 @@ int main(int argc, char** argv)
     // The bytes as the program writes them: no line-end conversion.
     _setmode(_fileno(stdout), _O_BINARY);
     _setmode(_fileno(stderr), _O_BINARY);
+    const char* const Usage = "usage: tamrun [--state FILE] [--save FILE] PROGRAM.gam ACTION\n";
+    HVTOOL_Arguments Arguments("tamrun");
+    if (Arguments.WereRefused())
+    {
+        HVTOOL_WriteError(Usage);
+        return 1;
+    }
+    const int argc = Arguments.GetCount();
+    char** const argv = Arguments.GetValues();
     const char* StateFile = nullptr;
     const char* SaveFile = nullptr;
     int Next = 1;
@@ -60,7 +72,7 @@ int main(int argc, char** argv)
             break;
     if (argc - Next != 2)
     {
-        HVTOOL_WriteError("usage: tamrun [--state FILE] [--save FILE] PROGRAM.gam ACTION\n");
+        HVTOOL_WriteError(Usage);
         return 1;
     }
     const char* ProgramList = argv[Next];

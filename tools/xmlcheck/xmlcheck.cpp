@@ -1,10 +1,14 @@
 // xmlcheck FILE: parses an XML file and validates it when its DTD declares anything. Prints one line: "valid",
-// "well-formed", or the error with its line and column; exits with 0 for a document without errors, 1 otherwise.
+// "well-formed", or the error with its line and column; exits with 0 for a document without errors, 1 otherwise
+// (also, with the usage on standard error, for a wrong command line or a file name with characters that the
+// system's code page lacks, which cannot name the file exactly).
 #include "lib/core/HV_Debug.h"
 #include "lib/core/HV_ErrorReport.h"
 #include "lib/core/HV_Exception.h"
 #include "lib/core/HV_FileName.h"
 #include "lib/xml/HVXML_Parser.h"
+
+#include "tools/support/ToolArguments.h"
 
 #include <cstdio>
 
@@ -42,11 +46,14 @@ HVString OneLine(const HVString& Text)
 
 } // namespace
 
-int main(int argc, char** argv)
+int main()
 {
     HVSetBadAssertMode(3);
     HVSetReportErrorFunction(HVLogReport);
-    if (argc != 2)
+    HVTOOL_Arguments Arguments("xmlcheck");
+    const int argc = Arguments.GetCount();
+    char** const argv = Arguments.GetValues();
+    if (Arguments.WereRefused() or argc != 2)
     {
         std::fputs("usage: xmlcheck FILE\n", stderr);
         return 1;

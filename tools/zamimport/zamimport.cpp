@@ -1,7 +1,9 @@
 // zamimport [--state FILE] [--export ID] PROGRAM.gam FILE.zam: compiles the program list, opens the case in FILE
 // when given, and imports the object export file FILE.zam through the workbench's own import: the new root object's
 // class goes to standard output. With --export it writes the export file of the object ID instead. Every failure
-// says why on standard error, with the exit code 1. Scripts and the fuzz runs reach the import through it.
+// says why on standard error, with the exit code 1. Scripts and the fuzz runs reach the import through it. An
+// argument with characters that the system's code page lacks cannot name a file exactly: it is refused on standard
+// error with the usage, exit code 1, before anything is read or written.
 #include "workbench/TAMGUI_ObjectExport.h"
 
 #include "language/compiler/TAM_ProcessTAMCommandStream.h"
@@ -16,15 +18,25 @@
 #include "lib/core/HV_Exception.h"
 #include "lib/core/HV_FileName.h"
 #include "tools/support/CommandLineTool.h"
+#include "tools/support/ToolArguments.h"
 
 #include <cstdio>
 #include <cstring>
 
-int main(int argc, char** argv)
+int main()
 {
     HVLOW_WIN_SetProgramInstanceHandle(GetModuleHandleA(nullptr));
     HVSetBadAssertMode(3);
     HVTOOL_ReportErrorsOnStandardError();
+    const char* const Usage = "usage: zamimport [--state FILE] [--export ID] PROGRAM.gam FILE.zam\n";
+    HVTOOL_Arguments Arguments("zamimport");
+    if (Arguments.WereRefused())
+    {
+        HVTOOL_WriteError(Usage);
+        return 1;
+    }
+    const int argc = Arguments.GetCount();
+    char** const argv = Arguments.GetValues();
     const char* StateFile = nullptr;
     const char* ExportID = nullptr;
     int Next = 1;
@@ -37,7 +49,7 @@ int main(int argc, char** argv)
             break;
     if (argc - Next != 2)
     {
-        HVTOOL_WriteError("usage: zamimport [--state FILE] [--export ID] PROGRAM.gam FILE.zam\n");
+        HVTOOL_WriteError(Usage);
         return 1;
     }
     return HVTOOL_RunSayingWhyItFails("zamimport", [&] {
