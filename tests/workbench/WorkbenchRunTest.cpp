@@ -829,7 +829,8 @@ private:
         if (Open.size() != 1)
             return std::to_string(Open.size()) + " menus show";
         RECT Menu;
-        GetWindowRect(Open.front(), &Menu);
+        if (not GetWindowRect(Open.front(), &Menu))
+            return "the menu went as it was looked at";
         const std::string Where = "the menu at " + std::to_string(Menu.left) + "," + std::to_string(Menu.top) +
                                   ", title " + std::to_string(Index) + " at " +
                                   std::to_string(Titles[Index].first) + "-" + std::to_string(Titles[Index].second) +
