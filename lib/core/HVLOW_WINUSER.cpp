@@ -227,6 +227,8 @@ BOOL DestroyMenu(HMENU hMenu) { return FailOnZero(::DestroyMenu(hMenu), "Destroy
 
 BOOL DestroyWindow(HWND hWnd) { return FailOnZero(::DestroyWindow(hWnd), "DestroyWindow"); }
 
+BOOL DrawMenuBar(HWND hWnd) { return FailOnZero(::DrawMenuBar(hWnd), "DrawMenuBar"); }
+
 BOOL EmptyClipboard() { return FailOnZero(::EmptyClipboard(), "EmptyClipboard"); }
 
 UINT GetCaretBlinkTime() { return FailOnZero(::GetCaretBlinkTime(), "GetCaretBlinkTime"); }

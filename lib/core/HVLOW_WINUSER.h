@@ -58,6 +58,7 @@ BOOL DestroyCaret();
 BOOL DeleteMenu(HMENU hMenu, UINT uPosition, UINT uFlags);
 BOOL DestroyMenu(HMENU hMenu);
 BOOL DestroyWindow(HWND hWnd);
+BOOL DrawMenuBar(HWND hWnd);
 BOOL EmptyClipboard();
 UINT GetCaretBlinkTime();
 BOOL GetClientRect(HWND hWnd, LPRECT lpRect);

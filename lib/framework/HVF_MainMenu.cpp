@@ -3,6 +3,7 @@
 #include "lib/framework/HVF_Application.h"
 #include "lib/framework/HVF_Help.h"
 #include "lib/framework/HVF_MenuAccessKeys.h"
+#include "lib/framework/HVF_MenuBarClicks.h"
 
 #include "lib/gui/HVF_DeferredAction.h"
 #include "lib/gui/HVF_StandardMessages.h"
@@ -257,8 +258,10 @@ void HVF_PLUGIN_AppMainMenuPlugin::PerformStage(int Stage)
         if (Instance and Instance->GetAssociatedWindow())
             Instance->InstallNativeMenu();
         HVFInstallMenuAccessKeys();
+        HVFInstallMenuBarClicks();
         break;
     case 12:
+        HVFRemoveMenuBarClicks();
         HVFRemoveMenuAccessKeys();
         HVAssertText(Instance, "HVF_PLUGIN_AppMainMenuInstance");
         delete Instance;

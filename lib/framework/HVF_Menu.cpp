@@ -155,6 +155,9 @@ bool HVFMainMenu::RebuildChangedPopups()
         HVLOW_WINUSER::InsertMenu(Bar, static_cast<UINT>(Position), MF_BYPOSITION | MF_POPUP | MF_STRING,
                                   reinterpret_cast<UINT_PTR>(Menu.Popup), Menu.Element->GetText().GetChars());
     }
+    // The system places the titles of a bar only when it is drawn: until then an item put in anew has no place on
+    // it, so a click on its title finds nothing and its menu opens at the window's corner.
+    HVLOW_WINUSER::DrawMenuBar(AssociatedWindow->GetWindowHandle());
     InstalledOutline = std::move(Outline);
     return true;
 }

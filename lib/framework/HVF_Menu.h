@@ -1,8 +1,8 @@
 // A menu: an element tree (HVF_MenuElements.h) and the native menu bar built from it. The main window's menu
 // keeps the checksum of the tree it last installed and rebuilds the bar only when the tree's content changed; the
 // enabled and checked states never enter it, since they are set as each popup opens. When only what some menus of
-// the bar hold changed, just their popups are built again: a new bar makes the window lay out and paint its frame
-// and client area anew, which costs far more.
+// the bar hold changed, just their popups are built again and the bar is drawn anew, which places their titles again:
+// a new bar makes the window lay out and paint its frame and client area anew, which costs far more.
 #pragma once
 
 #include "lib/framework/HVF_MenuElements.h"

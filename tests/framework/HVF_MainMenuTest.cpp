@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <memory>
 #include <utility>
 
@@ -107,6 +108,23 @@ class TestApplication : public HVFApplication
 {
 };
 
+// Every title of the window's menu bar has its place on the bar, each right of the one before: a click finds a title
+// only there, and its menu opens under that place.
+bool TitlesArePlaced(HWND Window)
+{
+    const HMENU Bar = GetMenu(Window);
+    LONG Right = LONG_MIN;
+    for (int Position = 0; Position < GetMenuItemCount(Bar); ++Position)
+    {
+        RECT Title{};
+        if (not GetMenuItemRect(Window, Bar, static_cast<UINT>(Position), &Title) or IsRectEmpty(&Title) or
+            Title.left < Right)
+            return false;
+        Right = Title.right;
+    }
+    return true;
+}
+
 // The application's main window with the menu attached and installed, as stages 3 and 4 leave them.
 class MainMenuWindowTest : public MainMenuTest
 {
@@ -175,6 +193,7 @@ TEST_F(MainMenuWindowTest, AChangeWithinMenusRebuildsTheirPopupsAndOneOfTheBarAN
     EXPECT_EQ(GetMenu(Window), Bar);
     EXPECT_FALSE(IsMenu(OldEdit));
     EXPECT_EQ(DescribeMenu(Bar), "&File > | &Edit > | &Help >");
+    EXPECT_TRUE(TitlesArePlaced(Window));
     const HMENU File = FindPopup(Bar, "&File");
     SendMessageA(Window, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(File), MAKELPARAM(0, FALSE));
     EXPECT_EQ(DescribeMenu(File),

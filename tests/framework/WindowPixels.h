@@ -31,11 +31,12 @@ public:
             Window.GetTopLevelGlyph()->PaintWindow(Canvas);
         });
     }
-    // What the screen shows of a window of any process.
+    // What the screen shows of a window of any process; nothing when the window has gone.
     explicit WindowPixels(HWND Window)
     {
-        RECT Box;
-        GetWindowRect(Window, &Box);
+        RECT Box{};
+        if (not GetWindowRect(Window, &Box))
+            return;
         Width = Box.right - Box.left;
         Height = Box.bottom - Box.top;
         Paint(Width, Height, [&](HDC DC) {

@@ -1,8 +1,10 @@
 // Whole runs of the workbench program, tamgui.exe, on a small model: each test copies the program into a folder of
 // its own (its configuration and log file are written beside it), writes the model there, starts the program in
 // that folder and plays the user's part from outside through the program's windows, as the system would deliver
-// the input. Nothing depends on the real pointer or on which window the system activates.
+// the input. Nothing depends on the real pointer or on which window the system activates, but in the tests of the
+// menu bar, which click and type through the system's input as the user does.
 #include "tests/framework/WindowPixels.h"
+#include "tests/support/SystemInput.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestSupport.h"
 
@@ -14,7 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -22,6 +26,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -701,6 +706,255 @@ TEST_F(WorkbenchRunTest, TheHelpWizardsOptionsAndViewMenusOfTheExampleModel)
     HVRegistryFolder* Options = Topics ? Topics->GetExistingSubFolder("User Options") : nullptr;
     ASSERT_NE(Options, nullptr);
     EXPECT_EQ(Options->GetInt32("UserLevel", 0), 2);
+}
+
+// The menus of the program's menu bar as the screen shows them, read from outside the program as a user sees them:
+// the titles are the runs of text on the bar, the title of the open menu is the part of the bar that looks
+// otherwise than with every menu closed, and an open menu is a menu window of the program with its items drawn.
+class MenuBarOnScreen
+{
+public:
+    // The bar lies right above the client area. Read once every menu has closed and the bar has stopped changing.
+    MenuBarOnScreen(HWND aMain, DWORD aProcessId) : Main(aMain), ProcessId(aProcessId)
+    {
+        RECT Box;
+        GetWindowRect(Main, &Box);
+        WindowOrigin = {Box.left, Box.top};
+        POINT ClientOrigin = {0, 0};
+        ClientToScreen(Main, &ClientOrigin);
+        RECT Client;
+        GetClientRect(Main, &Client);
+        Bar = {ClientOrigin.x, ClientOrigin.y - GetSystemMetrics(SM_CYMENU), ClientOrigin.x + Client.right,
+               ClientOrigin.y};
+        std::vector<uint32_t> Previous;
+        Await([&] {
+            Previous = Closed;
+            Closed = ReadBar();
+            return Closed == Previous and not FindTitles().empty();
+        });
+        Titles = FindTitles();
+    }
+
+    int CountTitles() const { return static_cast<int>(Titles.size()); }
+    // The middle of a title's text.
+    POINT TitlePoint(int Index) const
+    {
+        return {(Titles[Index].first + Titles[Index].second) / 2, (Bar.top + Bar.bottom) / 2};
+    }
+    // The far corner of the screen, off the program's window.
+    POINT PointAside() const { return {GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1}; }
+
+    // Waits until the menu of the title shows under it with the title highlighted; "" then, else what the screen
+    // showed last. Asked to, it stops early when a submenu shows beside a menu, which the keyboard opens on its way.
+    std::string AwaitMenuUnder(int Index, bool UntilSubmenu = false) const
+    {
+        std::string Shown;
+        Await([&] {
+            Shown = DescribeMenuUnder(Index);
+            return Shown.empty() or (UntilSubmenu and Shown == SubmenuShown);
+        });
+        return Shown;
+    }
+    // Waits until no menu shows and no title is highlighted.
+    bool AwaitClosed() const
+    {
+        return Await([&] { return Menus().empty() and ReadBar() == Closed; });
+    }
+    static bool IsSubmenu(const std::string& Shown) { return Shown == SubmenuShown; }
+
+private:
+    // Wide enough for a pause of a loaded machine, short enough that one misplaced menu does not stop the run.
+    static constexpr DWORD WaitLimitMilliseconds = 20000;
+    // How far a menu's edge may lie from its title's: a frame or an edge of a highlight takes a pixel or two.
+    static constexpr int Tolerance = 3;
+    static constexpr const char* SubmenuShown = "a submenu shows too";
+
+    static bool Await(const std::function<bool()>& Holds)
+    {
+        for (DWORD Waited = 0; Waited < WaitLimitMilliseconds; Waited += 50)
+        {
+            if (Holds())
+                return true;
+            Sleep(50);
+        }
+        return false;
+    }
+
+    // The bar's pixels, row by row.
+    std::vector<uint32_t> ReadBar() const
+    {
+        const WindowPixels Screen(Main);
+        std::vector<uint32_t> Pixels;
+        for (LONG Y = Bar.top; Y < Bar.bottom; ++Y)
+            for (LONG X = Bar.left; X < Bar.right; ++X)
+                Pixels.push_back(Screen.At(X - WindowOrigin.x, Y - WindowOrigin.y));
+        return Pixels;
+    }
+    int Width() const { return Bar.right - Bar.left; }
+
+    // The runs of text on the closed bar, left and right screen columns: columns that show anything but the
+    // bar's colour, the bar's first column, with no more than a letter's gap between them.
+    std::vector<std::pair<LONG, LONG>> FindTitles() const
+    {
+        std::vector<std::pair<LONG, LONG>> Found;
+        if (Closed.empty())
+            return Found;
+        const int Height = Bar.bottom - Bar.top;
+        const uint32_t Background = Closed[Width()];
+        constexpr int LetterGap = 5;
+        for (int X = 0; X < Width(); ++X)
+        {
+            bool Text = false;
+            for (int Y = 1; Y + 1 < Height and not Text; ++Y)
+                Text = Closed[Y * Width() + X] != Background;
+            if (not Text)
+                continue;
+            if (not Found.empty() and Bar.left + X - Found.back().second <= LetterGap)
+                Found.back().second = Bar.left + X;
+            else
+                Found.push_back({Bar.left + X, Bar.left + X});
+        }
+        return Found;
+    }
+    // The menu windows of the program that show.
+    std::vector<HWND> Menus() const
+    {
+        std::vector<HWND> Found;
+        for (HWND Window : WindowsOf(ProcessId))
+        {
+            char Class[16] = "";
+            GetClassNameA(Window, Class, sizeof Class);
+            if (std::string(Class) == "#32768")
+                Found.push_back(Window);
+        }
+        return Found;
+    }
+
+    // "" when exactly one menu shows, drawn, its left edge at the highlighted title's and its top at the bar's
+    // bottom, and the highlight is round the title's text and short of its neighbours'.
+    std::string DescribeMenuUnder(int Index) const
+    {
+        const std::vector<HWND> Open = Menus();
+        if (Open.size() == 2)
+            return SubmenuShown;
+        if (Open.size() != 1)
+            return std::to_string(Open.size()) + " menus show";
+        RECT Menu;
+        if (not GetWindowRect(Open.front(), &Menu))
+            return "the menu went as it was looked at";
+        const std::string Where = "the menu at " + std::to_string(Menu.left) + "," + std::to_string(Menu.top) +
+                                  ", title " + std::to_string(Index) + " at " +
+                                  std::to_string(Titles[Index].first) + "-" + std::to_string(Titles[Index].second) +
+                                  " on the bar from " + std::to_string(Bar.left) + "," + std::to_string(Bar.top) +
+                                  " to " + std::to_string(Bar.bottom);
+        // The highlight: the columns of the bar that differ from the closed bar.
+        const std::vector<uint32_t> Now = ReadBar();
+        LONG Left = Bar.right, Right = Bar.left - 1;
+        for (size_t At = 0; At < Now.size() and At < Closed.size(); ++At)
+            if (Now[At] != Closed[At])
+            {
+                Left = std::min(Left, Bar.left + static_cast<LONG>(At % Width()));
+                Right = std::max(Right, Bar.left + static_cast<LONG>(At % Width()));
+            }
+        const std::string Highlight = "; highlight " + std::to_string(Left) + "-" + std::to_string(Right);
+        if (Right < Left)
+            return Where + ": no title highlighted";
+        const bool AroundTitle = Left <= Titles[Index].first and Right >= Titles[Index].second;
+        const bool ShortOfNeighbours = (Index == 0 or Left > Titles[Index - 1].second) and
+                                       (Index + 1 == CountTitles() or Right < Titles[Index + 1].first);
+        if (not AroundTitle or not ShortOfNeighbours)
+            return Where + Highlight + ": another part of the bar highlighted";
+        if (std::abs(Menu.left - Left) > Tolerance or std::abs(Menu.top - Bar.bottom) > Tolerance)
+            return Where + Highlight + ": not under the title";
+        // Drawn: inside its frame mostly the menus' colour or the selected item's, with the items' text on them.
+        const WindowPixels Drawn(Open.front());
+        const uint32_t Face = WindowPixels::ValueOf(HVRColor::FromCOLORREF(GetSysColor(COLOR_MENU)));
+        const uint32_t Selected = WindowPixels::ValueOf(HVRColor::FromCOLORREF(GetSysColor(COLOR_HIGHLIGHT)));
+        constexpr int Frame = 4;
+        size_t Ground = 0, Total = 0;
+        for (int Y = Frame; Y < Drawn.GetHeight() - Frame; ++Y)
+            for (int X = Frame; X < Drawn.GetWidth() - Frame; ++X, ++Total)
+                Ground += Drawn.At(X, Y) == Face or Drawn.At(X, Y) == Selected;
+        if (Ground * 2 < Total or Ground == Total)
+            return Where + Highlight + ": not drawn as a menu";
+        return "";
+    }
+
+    HWND Main;
+    DWORD ProcessId;
+    POINT WindowOrigin;
+    RECT Bar;
+    std::vector<uint32_t> Closed;
+    std::vector<std::pair<LONG, LONG>> Titles;
+};
+
+// Every title of the bar, clicked, opens its menu under itself: each from a closed bar (a second click closes it),
+// then each right after Escape has closed the menu before it, which leaves the keyboard on the bar.
+TEST_F(WorkbenchRunTest, AClickOnEveryTitleOfTheMenuBarOpensItsMenuUnderItAlsoRightAfterEscape)
+{
+    SKIP_WITHOUT_DISPLAY();
+    HWND Main = StartOnTheExampleModel();
+    ASSERT_NE(Main, nullptr);
+    const MenuBarOnScreen Bar(Main, Process.dwProcessId);
+    ASSERT_EQ(Bar.CountTitles(), 10);
+
+    for (int Title = 0; Title < Bar.CountTitles(); ++Title)
+    {
+        ClickAt(Bar.TitlePoint(Title));
+        ASSERT_EQ(Bar.AwaitMenuUnder(Title), "") << "title " << Title;
+        ClickAt(Bar.TitlePoint(Title));
+        ASSERT_TRUE(Bar.AwaitClosed()) << "title " << Title;
+    }
+
+    ClickAt(Bar.TitlePoint(0));
+    ASSERT_EQ(Bar.AwaitMenuUnder(0), "");
+    // The click follows Escape at once, as a quick hand's would; the title of the menu just closed too.
+    for (int Title : {1, 2, 3, 4, 5, 6, 7, 8, 9, 9, 0})
+    {
+        PressKeys({VK_ESCAPE});
+        ClickAt(Bar.TitlePoint(Title));
+        ASSERT_EQ(Bar.AwaitMenuUnder(Title), "") << "title " << Title << " after Escape";
+    }
+    PressKeys({VK_ESCAPE});
+    PressKeys({VK_ESCAPE});
+    EXPECT_TRUE(Bar.AwaitClosed());
+    EXPECT_TRUE(ShowsOnlyTheMainWindow(Main)) << DescribeWindows();
+}
+
+// Alt with the first title's key opens its menu, and the arrow keys go from title to title, each menu under its
+// highlighted title: Right to the last, Left back to the first.
+TEST_F(WorkbenchRunTest, TheArrowKeysOpenEveryMenuOfTheMenuBarUnderItsHighlightedTitle)
+{
+    SKIP_WITHOUT_DISPLAY();
+    HWND Main = StartOnTheExampleModel();
+    ASSERT_NE(Main, nullptr);
+    const MenuBarOnScreen Bar(Main, Process.dwProcessId);
+    ASSERT_EQ(Bar.CountTitles(), 10);
+    // The pointer off the window, so that no menu follows it; the keys go to the program.
+    SetCursorPos(Bar.PointAside().x, Bar.PointAside().y);
+    SetForegroundWindow(Main);
+    ASSERT_TRUE(AwaitCondition([&] { return GetForegroundWindow() == Main; }));
+
+    PressKeys({VK_MENU, 'F'});
+    ASSERT_EQ(Bar.AwaitMenuUnder(0), "");
+    // A menu opened from the keyboard shows its first item selected; Right opens that item's submenu, if it has
+    // one, before it goes on to the next title.
+    const auto StepTo = [&](int Title, WORD Key) {
+        PressKeys({Key});
+        const std::string Shown = Bar.AwaitMenuUnder(Title, true);
+        if (not MenuBarOnScreen::IsSubmenu(Shown))
+            return Shown;
+        PressKeys({Key});
+        return Bar.AwaitMenuUnder(Title);
+    };
+    for (int Title = 1; Title < Bar.CountTitles(); ++Title)
+        ASSERT_EQ(StepTo(Title, VK_RIGHT), "") << "title " << Title;
+    for (int Title = Bar.CountTitles() - 2; Title >= 0; --Title)
+        ASSERT_EQ(StepTo(Title, VK_LEFT), "") << "title " << Title;
+    PressKeys({VK_ESCAPE});
+    PressKeys({VK_ESCAPE});
+    EXPECT_TRUE(Bar.AwaitClosed());
+    EXPECT_TRUE(ShowsOnlyTheMainWindow(Main)) << DescribeWindows();
 }
 
 // A user's session with the Analysis menu and a wizard on the example model: every analysis writes its report with
