@@ -29,7 +29,7 @@ void HVWriteFileContents(const HVString& Text, const HVFileName& Name, const HVF
     char NewPath[MAX_PATH];
     if (GetTempFileNameA(Folder.GetChars(), "hv", 0, NewPath) == 0)
         HVThrowCouldNotOpenFile(Name.GetName());
-    // Whatever goes wrong from here on, the new file goes (closed first: the sink is left before this guard) and
+    // Whatever goes wrong from here on, the new file goes (its sink, made after this guard, is closed before it) and
     // the old one stays as it was; the errors name the file the caller asked for rather than the new one.
     HVUnlessDismissed RemoveNewFile([&] { DeleteFileA(NewPath); });
 

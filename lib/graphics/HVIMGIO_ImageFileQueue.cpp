@@ -15,7 +15,7 @@
 
 struct HVIMGIO_ImageFileQueue::Job
 {
-    // Encodes; runs on a worker and touches the job's pixels, bytes and outcome only.
+    // Encodes; runs on a worker and touches the job's pixels, bytes and kit code only.
     void Encode(const Encoder& EncodeImage)
     {
         try

@@ -27,7 +27,6 @@ case $writer in
 esac
 
 scratch="$(mktemp -d /tmp/full-disk-test.XXXXXX)"
-chmod 755 "$scratch"
 out="$scratch/out"
 mkdir -p "$out"
 mounted=""
