@@ -89,6 +89,9 @@ run_writer() {
 }
 
 if [[ $writer == batch-report && -z "${DISPLAY:-}" ]]; then
+  # Wine's desktop belongs to the display its server started with, so a server still running for programs without
+  # one would give the workbench no windows: the test waits for it to end before it starts its own display.
+  wineserver -w >/dev/null 2>&1 || true
   source "$source/scripts/virtual-display.sh"
   start_virtual_display "$scratch"
 fi
@@ -102,8 +105,10 @@ if [[ $layer == tmpfs ]]; then
   (run_writer) </dev/null >"$scratch/stdout" 2>"$scratch/stderr"
   status=$?
 else
-  # The wine server must not run under the limit: it is started here, outside it, when none runs yet.
+  # Neither the wine server nor wine's own programs beside the writer may run under the limit: they are started
+  # here, outside it, and the server stays for half a minute after this program ends.
   wineserver -p30 >/dev/null 2>&1 || true
+  "$WINE64" cmd /c exit </dev/null >/dev/null 2>&1 || true
   (trap '' XFSZ; ulimit -f "$room"; run_writer) </dev/null >"$scratch/stdout" 2>"$scratch/stderr"
   status=$?
 fi
@@ -115,7 +120,8 @@ cat "$scratch/stderr" >&2
 message="$scratch/stderr"
 if [[ $writer == batch-report ]]; then
   message="${program%.exe}.log"
-  grep -a -A8 -e '\*\*\*\*\*  ERROR' -e 'Batch run' "$message" || true
+  echo "--- the workbench's log"
+  cat "$message" 2>/dev/null || echo "(no log)"
 fi
 [[ $status == 1 ]] || fail "the writer ended with exit code $status, not 1"
 name=$(basename "$target")
