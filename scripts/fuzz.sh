@@ -5,7 +5,8 @@
 #   tam  source files of the example model, compiled by tools/tamrun;
 #   yam  report files, rendered by tools/docrender;
 #   dat  control-technology data files, run by tamgui.exe -controlstream in batch mode on a private display;
-#   zam  object export files, imported by tools/zamimport into the example's library case.
+#   zam  object export files, imported by tools/zamimport into the example's library case;
+#   fs   not damaged files but a hostile file system under the writers (see below).
 # Each input is a seed file with one mutation: cut short, bytes flipped, NUL bytes put in, a number made huge,
 # brackets nested deeply, lines duplicated or removed. Each run is classed as
 #   refused    exit code 1 with a message (standard error, or the workbench's log);
@@ -15,16 +16,31 @@
 #   hung       still running after the time limit (FUZZ_TIMEOUT seconds, default 60; 180 for dat).
 # The counts per class are printed at the end; the inputs of every crash, hang and assertion are kept with what the
 # program printed in build/fuzz/KIND/<class>/ for replay. FUZZ_JOBS runs go at once (default 4); FUZZ_SEED fixes
-# the mutations (default: the current time). The runs use a wine prefix of their own, made for the fuzz run and
-# removed with it: a test run or a workbench started from the same build stops the build prefix's wine server when
-# it ends, which would end every program running in that prefix with exit code 1 and nothing printed.
+# the mutations or scenarios (default: the current time). The runs use a wine prefix of their own, made for the fuzz
+# run and removed with it: a test run or a workbench started from the same build stops the build prefix's wine
+# server when it ends, which would end every program running in that prefix with exit code 1 and nothing printed.
+#
+# fs runs the writers (tamrun --save, docrender --html, --text and --pages, zamimport --export) over an existing
+# file of the name they write, each in one situation: a nearly full disk with a random amount of room left (a tmpfs
+# of the run's own as root, else a file-size limit), a kill at a random moment of the run, a name outside the code
+# page ("Ωmega" beside an existing "Omega"), a read-only folder (a read-only bind mount as root, else chmod) or a
+# folder that does not exist. Each run is classed as
+#   refused        exit code 1 with a message, the old file as it was and nothing of the writer's left beside it;
+#   written        exit code 0, and the file named holds the complete new contents (those of a run with room);
+#   killed         killed, and the file is either as it was or complete (a killed writer may leave its new file);
+#   wrong-success  exit code 0, but the file named is short, missing, or another file was written instead;
+#   file-lost      the old file changed or is gone after a refusal or a kill;
+#   leftover       refused, but a new file of the writer's is left beside the old one;
+#   crashed, hung  as above (a failed assertion counts as crashed).
+# The scenario, the output and the folder of every run of the last five classes are kept in build/fuzz/fs/<class>/;
+# build/fuzz/fs/classes tells each run's class, writer and situation.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$root/build"
 kind=${1:-}
 count=${2:-}
-if [[ ! $kind =~ ^(nam|tam|yam|dat|zam)$ || ! $count =~ ^[0-9]+$ ]]; then
-  echo "usage: fuzz.sh nam|tam|yam|dat|zam COUNT" >&2
+if [[ ! $kind =~ ^(nam|tam|yam|dat|zam|fs)$ || ! $count =~ ^[0-9]+$ ]]; then
+  echo "usage: fuzz.sh nam|tam|yam|dat|zam|fs COUNT" >&2
   exit 2
 fi
 jobs=${FUZZ_JOBS:-4}
@@ -36,6 +52,8 @@ virtual_display_pid=""
 wine_started=""
 cleanup() {
   [[ -n "$virtual_display_pid" ]] && kill "$virtual_display_pid" 2>/dev/null || true
+  # The file-system runs' own mounts, innermost first.
+  grep -o " $work/[^ ]*" /proc/mounts | sort -r | while read -r mount; do umount -l "$mount" 2>/dev/null; done || true
   if [[ -n "$wine_started" ]]; then
     wineserver -k >/dev/null 2>&1 || true
     wineserver -w >/dev/null 2>&1 || true
@@ -44,12 +62,14 @@ cleanup() {
 }
 trap cleanup EXIT
 rm -rf "$out"
-mkdir -p "$out"/{crashed,hung,assertion} "$work/inputs"
+mkdir -p "$work/inputs"
+[[ $kind == fs ]] || mkdir -p "$out"/{crashed,hung,assertion}
 
 targets=(tamrun)
 [[ $kind == yam ]] && targets=(docrender)
 [[ $kind == dat ]] && targets=(tamgui)
 [[ $kind == zam ]] && targets=(zamimport)
+[[ $kind == fs ]] && targets=(tamrun docrender zamimport)
 cmake --build "$build" --target "${targets[@]}" >/dev/null
 WORKBENCH_WINE64="$(sed -n 's/^WORKBENCH_WINE64:[A-Z]*=//p' "$build/CMakeCache.txt")"
 export WORKBENCH_WINE64
@@ -58,6 +78,167 @@ wine_started=1
 wine_prepare_prefix
 wineserver -p >/dev/null 2>&1 || true
 windows() { echo "Z:${1//\//\\}"; }
+
+if [[ $kind == fs ]]; then
+  cp -r "$root/examples" "$work/model"
+  object_id=$(grep -m1 -o '<:[0-9a-f:]*:>' "$root/examples/Library.nam")
+  mkdir -p "$out"/{wrong-success,file-lost,leftover,crashed,hung} "$work/reference"
+
+  # write_with WRITER TARGET: becomes the writer, writing TARGET (for pages: the folder of the page images).
+  write_with() {
+    local target
+    target=$(windows "$2")
+    cd "$work/model"
+    case $1 in
+      save) exec "$WINE64" "$build/tools/tamrun/tamrun.exe" --state Library.nam --save "$target" tamgui.gam SetObjectNames ;;
+      html) exec "$WINE64" "$build/tools/docrender/docrender.exe" "DRO User Guide.yam" --html "$target" ;;
+      text) exec "$WINE64" "$build/tools/docrender/docrender.exe" "DRO User Guide.yam" --text "$target" ;;
+      pages) exec "$WINE64" "$build/tools/docrender/docrender.exe" "DRO User Guide.yam" --pages "$target" ;;
+      zam) exec "$WINE64" "$build/tools/zamimport/zamimport.exe" --state Library.nam --export "$object_id" tamgui.gam "$target" ;;
+    esac
+  }
+  # The name a writer writes, without its folder; the pages go into a folder of that name.
+  declare -A extension=([save]=.nam [html]=.html [text]=.txt [pages]="" [zam]=.zam)
+  # What a writer may add beside its file: whole files of its own kind, written before it failed.
+  declare -A may_add=([save]='^$' [html]='_Image_[0-9]+\.jpg$' [text]='^$' [pages]='^page-[0-9]+\.jpg$' [zam]='^$')
+  # The file of a writer's output that an earlier run left: the old file a failed run must keep.
+  old_file() { if [[ $1 == pages ]]; then echo "$2/page-001.jpg"; else echo "$2"; fi; }
+
+  # Each writer once with room and time: its complete output, and how long it runs.
+  declare -A milliseconds size_kb
+  for writer in save html text pages zam; do
+    started=$(date +%s%N)
+    (write_with "$writer" "$work/reference/Omega${extension[$writer]}") </dev/null >"$work/reference/$writer.output" 2>&1 ||
+      { cat "$work/reference/$writer.output" >&2; echo "fuzz.sh: the $writer writer fails with room" >&2; exit 1; }
+    milliseconds[$writer]=$((($(date +%s%N) - started) / 1000000))
+    size_kb[$writer]=$(du -sk "$work/reference/Omega${extension[$writer]}" | cut -f1)
+    mkdir -p "$work/reference/$writer"
+    mv "$work/reference/Omega${extension[$writer]}" "$work/reference/$writer/"
+  done
+  (cd "$work/model" && "$WINE64" "$build/tools/tamrun/tamrun.exe" --state "$(windows "$work/reference/save/Omega.nam")" \
+    tamgui.gam ShowHelp_TipsOnUsingUnits) </dev/null >/dev/null 2>&1 || { echo "fuzz.sh: the saved case does not reopen" >&2; exit 1; }
+  printf 'old contents, which no failure may cost\n' >"$work/old"
+
+  # The scenarios: input N is inputs/N.scenario, "WRITER SITUATION PARAMETER".
+  RANDOM=$seed
+  writers=(save html text pages zam)
+  situations=(full kill name readonly missing)
+  for ((n = 0; n < count; n++)); do
+    writer=${writers[RANDOM % 5]}
+    situation=${situations[RANDOM % 5]}
+    case $situation in
+      full) parameter=$((RANDOM % (2 * ${size_kb[$writer]} + 8))) ;;   # KB of room
+      kill)
+        # Seconds until the kill, within the time a run takes and a little beyond (0 would mean no kill).
+        ms=$((1 + RANDOM * 12 * ${milliseconds[$writer]} / 10 / 32768))
+        parameter=$(printf '%d.%03d' $((ms / 1000)) $((ms % 1000))) ;;
+      *) parameter=- ;;
+    esac
+    echo "$writer $situation $parameter" >"$work/inputs/$(printf '%05d' "$n").scenario"
+  done
+
+  # run_fs SCENARIO: runs one scenario in a folder of its own and prints "<class> <scenario> <writer> <situation>".
+  run_fs() {
+    local input=$1 name dir folder named old writer situation parameter status=0 class output mounted="" before after
+    name=$(basename "$input" .scenario)
+    read -r writer situation parameter <"$input"
+    dir="$work/run-$name"
+    folder="$dir/out"
+    mkdir -p "$folder"
+    output="$dir/output"
+    if [[ $(id -u) == 0 && $situation == full ]]; then
+      mount -t tmpfs -o size=16m tmpfs "$folder" && mounted=1
+    fi
+    old=$(old_file "$writer" "$folder/Omega${extension[$writer]}")
+    mkdir -p "$(dirname "$old")"
+    cp "$work/old" "$old"
+    case $situation in
+      name) named="$folder/Ωmega${extension[$writer]}" ;;
+      missing) named="$folder/missing/sub/Omega${extension[$writer]}" ;;
+      *) named="$folder/Omega${extension[$writer]}" ;;
+    esac
+    if [[ $situation == full && -n $mounted ]]; then
+      fallocate -l $((($(df -k --output=avail "$folder" | tail -n 1) - parameter) * 1024)) "$folder/filler" 2>/dev/null || true
+    elif [[ $situation == readonly ]]; then
+      if [[ $(id -u) == 0 ]]; then
+        mount --bind "$folder" "$folder" && mounted=1 && mount -o remount,bind,ro "$folder"
+      else
+        chmod -R a-w "$folder"
+      fi
+    fi
+    before=$(cd "$folder" && find . -type f | sort)
+    case $situation in
+      kill) timeout -s KILL "$parameter" bash -c 'write_with "$@"' _ "$writer" "$named" ;;
+      full)
+        if [[ -n $mounted ]]; then
+          timeout -k 5 "$timeout" bash -c 'write_with "$@"' _ "$writer" "$named"
+        else
+          # The limit holds for the writer's messages too: 4 KB at least, so that they reach the output.
+          ROOM=$((parameter > 4 ? parameter : 4)) timeout -k 5 "$timeout" \
+            bash -c 'trap "" XFSZ; ulimit -f "$ROOM"; write_with "$@"' _ "$writer" "$named"
+        fi ;;
+      *) timeout -k 5 "$timeout" bash -c 'write_with "$@"' _ "$writer" "$named" ;;
+    esac </dev/null >"$output" 2>&1 || status=$?
+    after=$(cd "$folder" && find . -type f | sort)
+
+    # What the run left: whether the old file is as it was, the file named complete, and nothing else added.
+    local kept=no complete=no littered=no file
+    cmp -s "$work/old" "$old" && kept=yes
+    if [[ $writer == pages ]]; then
+      [[ -d $named ]] && diff -rq "$work/reference/pages/Omega" "$named" >/dev/null 2>&1 && complete=yes
+    else
+      cmp -s "$work/reference/$writer/Omega${extension[$writer]}" "$named" && complete=yes
+    fi
+    while IFS= read -r file; do
+      [[ -z $file || $file == "./${named#"$folder/"}" || $(basename "$file") =~ ${may_add[$writer]} ]] || littered=yes
+    done < <(comm -13 <(echo "$before") <(echo "$after"))
+    # Beside the named file, the old one is another file: it must be untouched whatever the run did.
+    local other_kept=$kept
+    [[ $old == "$named" || $old == "$named/page-001.jpg" ]] && other_kept=yes
+
+    if grep -q -i -a 'assertion failed\|unhandled\|page fault' "$output"; then
+      class=crashed
+    elif [[ $situation == kill && $status -eq 137 ]]; then
+      if [[ $other_kept == yes && ($kept == yes || $complete == yes) ]]; then class=killed; else class=file-lost; fi
+    elif [[ $status -eq 124 || $status -eq 137 ]]; then
+      class=hung
+    elif [[ $status -eq 0 ]]; then
+      if [[ $complete == yes && $other_kept == yes ]]; then class=written; else class=wrong-success; fi
+    elif [[ $status -eq 1 ]] && grep -q -a '[A-Za-z]' "$output"; then
+      if [[ $kept == no ]]; then
+        class=file-lost
+      elif [[ $littered == yes ]]; then
+        class=leftover
+      else
+        class=refused
+      fi
+    else
+      class=crashed
+    fi
+    if [[ $class =~ ^(wrong-success|file-lost|leftover|crashed|hung)$ ]]; then
+      cp "$input" "$out/$class/"
+      { echo "scenario: $(cat "$input")  exit code: $status"; cat "$output"; } >"$out/$class/$name.output"
+      cp -r "$folder" "$out/$class/$name.files" 2>/dev/null || true
+    fi
+    [[ -n $mounted ]] && { umount "$folder" 2>/dev/null || umount -l "$folder"; }
+    chmod -R u+w "$dir" 2>/dev/null || true
+    rm -rf "$dir"
+    echo "$class $name $writer $situation"
+  }
+  export -f run_fs write_with old_file windows
+  export kind work build out timeout WINE64 WINEPREFIX WINEDEBUG WINEDLLOVERRIDES object_id 2>/dev/null || true
+  # Associative arrays do not pass to the runs through the environment: each run declares them again.
+  declarations="$(declare -p extension may_add)"
+  export declarations
+
+  find "$work/inputs" -name '*.scenario' | sort |
+    xargs -P "$jobs" -I{} bash -c 'eval "$declarations"; run_fs "$@"' _ {} >"$out/classes"
+  echo "fuzz.sh fs: $count scenarios (seed $seed), kept in $out"
+  for class in refused written killed wrong-success file-lost leftover crashed hung; do
+    printf '  %-14s %6d\n' "$class" "$(grep -c "^$class " "$out/classes" || true)"
+  done
+  exit 0
+fi
 
 # The seeds and where the runs read them.
 cp -r "$root/examples" "$work/model"

@@ -48,8 +48,17 @@ HVDebugStreamSinkReference::~HVDebugStreamSinkReference()
 
 void HVDebugStreamSinkReference::Write(const void* Data, long NumBytes)
 {
+    // A log file that can take no more (a full disk) is given up: logging is a help, never a reason to fail.
     if (FileOpen)
-        FileSink->Write(Data, NumBytes);
+        try
+        {
+            FileSink->Write(Data, NumBytes);
+        }
+        catch (const HVException&)
+        {
+            FileOpen = false;
+            FileSink = HVStreamSink();
+        }
     // The terminal is a view of the log: what goes wrong while drawing it is logged to the file (the report of
     // that failure comes back here and is not drawn again) and never reaches the writer.
     if (TerminalOpen and not WritingToTerminal)
@@ -69,7 +78,15 @@ void HVDebugStreamSinkReference::Write(const void* Data, long NumBytes)
 void HVDebugStreamSinkReference::Flush()
 {
     if (FileOpen)
-        FileSink->Flush();
+        try
+        {
+            FileSink->Flush();
+        }
+        catch (const HVException&)
+        {
+            FileOpen = false;
+            FileSink = HVStreamSink();
+        }
 }
 
 void HVDebugStreamSinkReference::OpenFile(const HVString& FileName)

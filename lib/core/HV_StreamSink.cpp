@@ -7,6 +7,8 @@
 #include "lib/core/HV_FileName.h"
 #include "lib/core/HV_String.h"
 
+#include <algorithm>
+
 // ---- Bodies and handles ------------------------------------------------------------------------------------
 
 void HVStreamSinkReference::Write(const void* /*Data*/, long /*NumBytes*/) {}
@@ -101,78 +103,114 @@ HVStreamSink HVCreateStringStreamSink(HVString& Target)
 
 // ---- File sink ---------------------------------------------------------------------------------------------
 
+void HVThrowCouldNotOpenFile(const HVString& FileName)
+{
+    throw HVException("Could not open file", "The file " + FileName + " could not be opened for output.");
+}
+
+void HVThrowFileWriteError(const HVString& FileName)
+{
+    throw HVException("Error writing to file", "An error occured while writing to the file " + FileName + ".");
+}
+
+void HVThrowDiskFull(const HVString& FileName)
+{
+    throw HVDiskFullException("Error writing to file",
+                              "An error occured while writing to the file " + FileName + ".\n\nThe disk is full.");
+}
+
 namespace {
 
-class HVFileStreamSinkReference : public HVSeekableStreamSinkReference
+bool IsDiskFullError(unsigned long Error)
 {
-public:
-    // Creates or truncates the file; throws "Could not open file" when that fails for any reason.
-    HVFileStreamSinkReference(const HVFileName& aName, int Options) : Name(aName)
-    {
-        DWORD Flags = FILE_FLAG_SEQUENTIAL_SCAN;
-        if (Options & HVFileSinkWriteThrough)
-            Flags |= FILE_FLAG_WRITE_THROUGH;
-        if (Options & HVFileSinkTemporary)
-            Flags |= FILE_ATTRIBUTE_TEMPORARY;
-        try
-        {
-            Handle = HVLOW_WINBASE::CreateFile(Name.GetName().GetChars(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                               Flags, nullptr);
-        }
-        catch (...)
-        {
-            throw HVException("Could not open file",
-                              "The file " + Name.GetName() + " could not be opened for output.");
-        }
-    }
-
-    ~HVFileStreamSinkReference() override
-    {
-        if (Handle != INVALID_HANDLE_VALUE)
-            ::CloseHandle(Handle);
-    }
-
-    void Write(const void* Data, long NumBytes) override
-    {
-        try
-        {
-            DWORD Written = 0;
-            HVLOW_WINBASE::WriteFile(Handle, Data, static_cast<DWORD>(NumBytes), &Written, nullptr);
-        }
-        catch (...)
-        {
-            ThrowWriteError();
-        }
-    }
-
-    void Flush() override
-    {
-        try
-        {
-            HVLOW_WINBASE::FlushFileBuffers(Handle);
-        }
-        catch (...)
-        {
-            ThrowWriteError();
-        }
-    }
-
-    void Seek(long Offset, int Origin) override { HVSeekFileHandle(Handle, Offset, Origin); }
-    long GetPosition() override { return HVGetFileHandlePosition(Handle); }
-    long GetSize() override { return HVGetFileHandleSize(Handle, Name.GetName()); }
-
-private:
-    [[noreturn]] void ThrowWriteError() const
-    {
-        throw HVException("Error writing to file",
-                          "An error occured while writing to the file " + Name.GetName() + ".");
-    }
-
-    HANDLE Handle = INVALID_HANDLE_VALUE;
-    HVFileName Name;   // as the caller named the file, for messages
-};
+    return Error == ERROR_DISK_FULL or Error == ERROR_HANDLE_DISK_FULL;
+}
 
 } // namespace
+
+HVFileStreamSinkReference::HVFileStreamSinkReference(const HVFileName& aName, int Options)
+    : Handle(INVALID_HANDLE_VALUE), Name(aName)
+{
+    DWORD Flags = FILE_FLAG_SEQUENTIAL_SCAN;
+    if (Options & HVFileSinkWriteThrough)
+        Flags |= FILE_FLAG_WRITE_THROUGH;
+    if (Options & HVFileSinkTemporary)
+        Flags |= FILE_ATTRIBUTE_TEMPORARY;
+    try
+    {
+        Handle = HVLOW_WINBASE::CreateFile(Name.GetName().GetChars(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, Flags,
+                                           nullptr);
+    }
+    catch (...)
+    {
+        HVThrowCouldNotOpenFile(Name.GetName());
+    }
+}
+
+HVFileStreamSinkReference::~HVFileStreamSinkReference()
+{
+    if (Handle != INVALID_HANDLE_VALUE)
+        ::CloseHandle(Handle);
+}
+
+// Writing and flushing call the system unchecked: the reason of a failure decides the error, and the debug log,
+// which writes through a file sink too, is not written from inside one of its own writes.
+void HVFileStreamSinkReference::Write(const void* Data, long NumBytes)
+{
+    const char* Next = static_cast<const char*>(Data);
+    bool TakenInPart = false;
+    while (NumBytes > 0)
+    {
+        unsigned long Written = 0;
+        const unsigned long Error = WriteOnce(Next, static_cast<unsigned long>(NumBytes), Written);
+        if (Error != ERROR_SUCCESS)
+        {
+            // Once the system has stopped short, its refusal of the rest is the disk's limit, whatever it calls it
+            // (a file-size limit comes back as a general failure).
+            if (TakenInPart or IsDiskFullError(Error))
+                HVThrowDiskFull(Name.GetName());
+            HVThrowFileWriteError(Name.GetName());
+        }
+        if (Written == 0)
+            HVThrowDiskFull(Name.GetName());
+        Written = std::min(Written, static_cast<unsigned long>(NumBytes));
+        TakenInPart = true;
+        Next += Written;
+        NumBytes -= static_cast<long>(Written);
+    }
+}
+
+unsigned long HVFileStreamSinkReference::WriteOnce(const void* Data, unsigned long NumBytes, unsigned long& Written)
+{
+    DWORD Count = 0;
+    const BOOL Succeeded = ::WriteFile(Handle, Data, NumBytes, &Count, nullptr);
+    Written = Count;
+    return Succeeded ? ERROR_SUCCESS : ::GetLastError();
+}
+
+void HVFileStreamSinkReference::Flush()
+{
+    if (::FlushFileBuffers(Handle))
+        return;
+    if (IsDiskFullError(::GetLastError()))
+        HVThrowDiskFull(Name.GetName());
+    HVThrowFileWriteError(Name.GetName());
+}
+
+void HVFileStreamSinkReference::Seek(long Offset, int Origin)
+{
+    HVSeekFileHandle(Handle, Offset, Origin);
+}
+
+long HVFileStreamSinkReference::GetPosition()
+{
+    return HVGetFileHandlePosition(Handle);
+}
+
+long HVFileStreamSinkReference::GetSize()
+{
+    return HVGetFileHandleSize(Handle, Name.GetName());
+}
 
 HVSeekableStreamSink HVCreateFileStreamSink(const HVFileName& Name, int Options)
 {

@@ -2,7 +2,9 @@
 // passed by value, over a counted body that does the writing and is deleted when its last handle goes.
 #pragma once
 
-class HVFileName;
+#include "lib/core/HV_Exception.h"
+#include "lib/core/HV_FileName.h"
+
 class HVString;
 
 // The counted body. The base class is itself usable: it is the null sink, which discards everything.
@@ -68,6 +70,48 @@ public:
         return static_cast<HVSeekableStreamSinkReference*>(Body);
     }
     HVSeekableStreamSinkReference* GetReference() const { return operator->(); }
+};
+
+// What a file sink throws when the disk has no room for the rest of a write; titled as every write error, and the
+// message says that the disk is full.
+class HVDiskFullException : public HVException
+{
+public:
+    using HVException::HVException;
+};
+
+// The errors of a file sink, naming the file: "Could not open file", "Error writing to file", and the latter as
+// HVDiskFullException with the sentence "The disk is full." after it.
+[[noreturn]] void HVThrowCouldNotOpenFile(const HVString& FileName);
+[[noreturn]] void HVThrowFileWriteError(const HVString& FileName);
+[[noreturn]] void HVThrowDiskFull(const HVString& FileName);
+
+// The file sink. Its handle is the system's file handle, kept as a plain pointer so that this header does without
+// the Win32 headers.
+class HVFileStreamSinkReference : public HVSeekableStreamSinkReference
+{
+public:
+    // Creates or truncates the file; throws "Could not open file" when that fails for any reason.
+    HVFileStreamSinkReference(const HVFileName& aName, int Options);
+    ~HVFileStreamSinkReference() override;
+
+    // Every byte goes out or the write throws. A full disk makes the system take a write only in part: the rest is
+    // written again, and when that makes no progress or fails, or the system says the disk is full, the write
+    // throws HVDiskFullException; any other failure throws "Error writing to file".
+    void Write(const void* Data, long NumBytes) override;
+    void Flush() override;
+    void Seek(long Offset, int Origin) override;
+    long GetPosition() override;
+    long GetSize() override;
+
+protected:
+    // One system write of at most NumBytes bytes: sets Written and returns 0, or returns the system's error code.
+    // Tests override it to play a disk that fills.
+    virtual unsigned long WriteOnce(const void* Data, unsigned long NumBytes, unsigned long& Written);
+
+private:
+    void* Handle;
+    HVFileName Name;   // as the caller named the file, for messages
 };
 
 // Options of the file sink (bits).

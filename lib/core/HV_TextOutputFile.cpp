@@ -2,6 +2,7 @@
 
 #include "lib/core/HV_Exception.h"
 #include "lib/core/HV_FileName.h"
+#include "lib/core/HV_ScopeGuard.h"
 #include "lib/core/HV_StreamSink.h"
 #include "lib/core/HV_String.h"
 #include "lib/core/HV_Win32.h"
@@ -16,22 +17,6 @@ HVTextOutputFileStream::HVTextOutputFileStream(const HVString& NameText, int Opt
 {
 }
 
-namespace {
-
-// The messages of the file sink, naming the file the caller asked for rather than the new file beside it.
-[[noreturn]] void ThrowCouldNotOpen(const HVFileName& Name)
-{
-    throw HVException("Could not open file", "The file " + Name.GetName() + " could not be opened for output.");
-}
-
-[[noreturn]] void ThrowWriteError(const HVFileName& Name)
-{
-    throw HVException("Error writing to file",
-                      "An error occured while writing to the file " + Name.GetName() + ".");
-}
-
-} // namespace
-
 void HVWriteFileContents(const HVString& Text, const HVFileName& Name)
 {
     HVWriteFileContents(Text, Name, HVFileSinkFactory());
@@ -43,7 +28,10 @@ void HVWriteFileContents(const HVString& Text, const HVFileName& Name, const HVF
     const HVString Folder = Name.GetDirectory().IsNull() ? HVString(".") : Name.GetDirectory();
     char NewPath[MAX_PATH];
     if (GetTempFileNameA(Folder.GetChars(), "hv", 0, NewPath) == 0)
-        ThrowCouldNotOpen(Name);
+        HVThrowCouldNotOpenFile(Name.GetName());
+    // Whatever goes wrong from here on, the new file goes (its sink, made after this guard, is closed before it) and
+    // the old one stays as it was; the errors name the file the caller asked for rather than the new one.
+    HVUnlessDismissed RemoveNewFile([&] { DeleteFileA(NewPath); });
 
     HVStreamSink Sink;
     try
@@ -52,8 +40,7 @@ void HVWriteFileContents(const HVString& Text, const HVFileName& Name, const HVF
     }
     catch (const HVException&)
     {
-        DeleteFileA(NewPath);
-        ThrowCouldNotOpen(Name);
+        HVThrowCouldNotOpenFile(Name.GetName());
     }
     try
     {
@@ -61,19 +48,19 @@ void HVWriteFileContents(const HVString& Text, const HVFileName& Name, const HVF
         Sink->Flush();
         Sink = HVStreamSink();   // closes the new file
     }
+    catch (const HVDiskFullException&)
+    {
+        HVThrowDiskFull(Name.GetName());
+    }
     catch (const HVException&)
     {
-        Sink = HVStreamSink();
-        DeleteFileA(NewPath);
-        ThrowWriteError(Name);
+        HVThrowFileWriteError(Name.GetName());
     }
 
-    if (not MoveFileExA(NewPath, Name.GetName().GetChars(),
-                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED | MOVEFILE_WRITE_THROUGH))
-    {
-        DeleteFileA(NewPath);
-        ThrowCouldNotOpen(Name);
-    }
+    // No copy in place of the rename: a copy onto the old file that fails half-way would leave neither.
+    if (not MoveFileExA(NewPath, Name.GetName().GetChars(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        HVThrowCouldNotOpenFile(Name.GetName());
+    RemoveNewFile.Dismiss();
 }
 
 void HVWriteFileContents(const HVString& Text, const HVString& NameText)

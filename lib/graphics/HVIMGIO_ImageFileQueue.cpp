@@ -4,6 +4,7 @@
 #include "lib/core/HV_Exception.h"
 #include "lib/core/HV_ScopeGuard.h"
 #include "lib/core/HV_FileName.h"
+#include "lib/core/HV_TextOutputFile.h"
 #include "lib/core/HV_Win32.h"
 #include "lib/graphics/HVIMG_KitJPEGEncoder.h"
 #include "lib/graphics/HVIMG_KitPNGEncoder.h"
@@ -12,50 +13,14 @@
 #include <new>
 #include <utility>
 
-namespace
-{
-enum class FileOutcome
-{
-    Written,
-    NotOpened,
-    NotWritten
-};
-
-FileOutcome WriteBytes(const std::string& Path, const std::vector<unsigned char>& Bytes)
-{
-    const HANDLE File = ::CreateFileA(Path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                                      nullptr);
-    if (File == INVALID_HANDLE_VALUE)
-        return FileOutcome::NotOpened;
-    size_t Done = 0;
-    bool Failed = false;
-    while (Done < Bytes.size() and not Failed)
-    {
-        const DWORD Chunk = static_cast<DWORD>(std::min<size_t>(Bytes.size() - Done, 1u << 30));
-        DWORD Written = 0;
-        Failed = not ::WriteFile(File, Bytes.data() + Done, Chunk, &Written, nullptr) or Written == 0;
-        Done += Written;
-    }
-    Failed = not ::CloseHandle(File) or Failed;
-    if (not Failed)
-        return FileOutcome::Written;
-    // A file cut short would pass for a page.
-    ::DeleteFileA(Path.c_str());
-    return FileOutcome::NotWritten;
-}
-} // namespace
-
 struct HVIMGIO_ImageFileQueue::Job
 {
-    // Encodes and writes; runs on a worker and touches the job's pixels, path and outcome only.
-    void Run(const Encoder& Encode)
+    // Encodes; runs on a worker and touches the job's pixels, bytes and kit code only.
+    void Encode(const Encoder& EncodeImage)
     {
         try
         {
-            std::vector<unsigned char> Bytes;
-            KitCode = Encode(*Pixels, Bytes);
-            if (KitCode == kitOK)
-                Outcome = WriteBytes(Path, Bytes);
+            KitCode = EncodeImage(*Pixels, Bytes);
         }
         catch (const std::bad_alloc&)
         {
@@ -63,10 +28,10 @@ struct HVIMGIO_ImageFileQueue::Job
         }
     }
 
-    // The failure as the caller's thread reports it.
-    void ThrowIfFailed() const
+    // Writes the file, or throws the failure of encoding or writing it, naming the file; runs on the caller's
+    // thread, so that the file is saved as every other file is: whole, or not at all.
+    void Write() const
     {
-        const HVString Name(Path.c_str());
         if (KitCode != kitOK)
         {
             try
@@ -75,21 +40,19 @@ struct HVIMGIO_ImageFileQueue::Job
             }
             catch (HVException& E)
             {
-                E.AppendMessage("This error occurred while saving to file '" + Name + "'.");
+                E.AppendMessage("This error occurred while saving to file '" + File.GetName() + "'.");
                 throw;
             }
         }
-        if (Outcome == FileOutcome::NotOpened)
-            throw HVException("Could not open file", "The file " + Name + " could not be opened for output.");
-        if (Outcome == FileOutcome::NotWritten)
-            throw HVException("Error writing to file", "An error occurred while writing to the file " + Name + ".");
+        HVWriteFileContents(HVString(reinterpret_cast<const char*>(Bytes.data()), static_cast<int>(Bytes.size())),
+                            File);
     }
 
     HVIMG_Image Image;   // keeps the pixels; copied and released on the caller's thread only
     const HVIMG_KitImage* Pixels;
-    std::string Path;
+    HVFileName File;
+    std::vector<unsigned char> Bytes{};   // encoded on a worker
     int KitCode = kitOK;
-    FileOutcome Outcome = FileOutcome::Written;
     bool Finished = false;   // under the queue's lock
 };
 
@@ -152,7 +115,7 @@ void HVIMGIO_ImageFileQueue::RunWorker()
             Next = Waiting.front();
             Waiting.pop_front();
         }
-        Next->Run(Encode);
+        Next->Encode(Encode);
         {
             std::lock_guard<std::mutex> Guard(Lock);
             Next->Finished = true;
@@ -163,14 +126,14 @@ void HVIMGIO_ImageFileQueue::RunWorker()
 
 void HVIMGIO_ImageFileQueue::Add(const HVIMG_Image& Image, const HVFileName& File)
 {
-    auto New = std::make_unique<Job>(Job{Image.ConvertFrom1Bit(), nullptr, File.GetName().GetChars()});
+    auto New = std::make_unique<Job>(Job{Image.ConvertFrom1Bit(), nullptr, File});
     New->Pixels = &New->Image.GetDescriptor();
     // GDI may still be drawing into the image on this thread.
     ::GdiFlush();
     if (Workers.empty())
     {
-        New->Run(Encode);
-        New->ThrowIfFailed();
+        New->Encode(Encode);
+        New->Write();
         return;
     }
     Job* Queued = New.get();
@@ -205,7 +168,7 @@ void HVIMGIO_ImageFileQueue::CollectFinished(bool Wait)
         }
         const std::unique_ptr<Job> Done = std::move(Jobs.front());
         Jobs.pop_front();
-        Done->ThrowIfFailed();
+        Done->Write();
         if (Wait)
             return;
     }

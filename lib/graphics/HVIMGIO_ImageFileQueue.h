@@ -1,8 +1,10 @@
 // HVIMGIO_ImageFileQueue: writes a series of images as JPEG or PNG files, such as the pages of a document, encoding
-// and writing each on a worker thread while the caller makes the next image. The files hold the same bytes whatever
-// the number of threads. A failure reaches the caller in the order the images were added: from a later Add or
-// from Finish, naming the file. The threads belong to the queue and touch nothing but the pixels of the images
-// they were given and their own files; the images' handles stay with the caller's thread.
+// each on a worker thread while the caller makes the next image. The caller's thread writes the files, in the order
+// the images were added, as it collects them, each as every file is saved (HVWriteFileContents: whole, or not at
+// all). The files hold the same bytes whatever the number of threads. A failure reaches the caller in the order the
+// images were added: from a later Add or from Finish, naming the file. The threads belong to the queue and touch
+// nothing but the pixels of the images they were given and the bytes they encode them into; the images' handles
+// stay with the caller's thread.
 #pragma once
 
 #include "lib/graphics/HVIMGIO_Decoding.h"
@@ -12,7 +14,6 @@
 #include <deque>
 #include <memory>
 #include <mutex>
-#include <string>
 #include <thread>
 #include <vector>
 
@@ -31,12 +32,12 @@ public:
     HVIMGIO_ImageFileQueue(Encoder anEncoder, int NumThreads);
     HVIMGIO_ImageFileQueue(const HVIMGIO_ImageFileQueue&) = delete;
     HVIMGIO_ImageFileQueue& operator=(const HVIMGIO_ImageFileQueue&) = delete;
-    // Files not yet begun are not written; the ones being written are finished first.
+    // Images not yet collected are not written; the ones being encoded are finished first.
     ~HVIMGIO_ImageFileQueue();
 
     // Queues the image for the file, which an earlier file of the name is replaced by. The caller must not draw
-    // into the image any more. Waits while a few images per thread are queued already; throws the failure of an
-    // earlier file, if one failed.
+    // into the image any more. Writes the files of the images encoded meanwhile, and waits while a few images per
+    // thread are queued already; throws the failure of an earlier file, if one failed.
     void Add(const HVIMG_Image& Image, const HVFileName& File);
     // Waits until every file is written; throws the first failure.
     void Finish();
@@ -51,8 +52,8 @@ private:
     void RunWorker();
     // Ends the workers, dropping the jobs none has begun.
     void StopWorkers();
-    // Hands back the finished jobs at the front, in order, throwing the first failure; with Wait, waits until the
-    // front job is finished.
+    // Writes the files of the finished jobs at the front, in order, throwing the first failure; with Wait, waits
+    // until the front job is finished and writes only its file.
     void CollectFinished(bool Wait);
 
     const Encoder Encode;

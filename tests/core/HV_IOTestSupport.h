@@ -3,12 +3,14 @@
 #pragma once
 
 #include "lib/core/HV_Exception.h"
+#include "lib/core/HV_StreamSink.h"
 #include "lib/core/HV_String.h"
 #include "lib/core/HV_Win32.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -62,4 +64,61 @@ void ExpectHVException(Action&& Run, const HVString& Title, const HVString& Mess
         EXPECT_EQ(E.GetTitle(), Title);
         EXPECT_EQ(E.GetMessage(), Message);
     }
+}
+
+// A file on a disk that fills up: the system takes at most Chunk bytes a write and Room bytes in all; after that a
+// write takes nothing, and fails with Error unless Error is 0.
+class HVFillingDiskFile : public HVFileStreamSinkReference
+{
+public:
+    HVFillingDiskFile(const HVFileName& Name, unsigned long aRoom, unsigned long aChunk, unsigned long anError)
+        : HVFileStreamSinkReference(Name, 0), Room(aRoom), Chunk(aChunk), Error(anError)
+    {
+    }
+
+protected:
+    unsigned long WriteOnce(const void* Data, unsigned long NumBytes, unsigned long& Written) override
+    {
+        if (Room == 0)
+        {
+            Written = 0;
+            return Error;
+        }
+        const unsigned long Result =
+            HVFileStreamSinkReference::WriteOnce(Data, std::min({NumBytes, Room, Chunk}), Written);
+        Room -= Written;
+        return Result;
+    }
+
+private:
+    unsigned long Room;
+    const unsigned long Chunk;
+    const unsigned long Error;
+};
+
+// How a write failed: the exception's title and message, and whether it was an HVDiskFullException.
+struct HVWriteFailure
+{
+    HVString Title;
+    HVString Message;
+    bool DiskFull = false;
+};
+
+template <class Action>
+HVWriteFailure HVWriteFailureOf(Action&& Run)
+{
+    try
+    {
+        Run();
+        ADD_FAILURE() << "the write did not fail";
+    }
+    catch (const HVDiskFullException& E)
+    {
+        return {E.GetTitle(), E.GetMessage(), true};
+    }
+    catch (const HVException& E)
+    {
+        return {E.GetTitle(), E.GetMessage(), false};
+    }
+    return {};
 }

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 // A body that tells when it is deleted.
@@ -100,6 +102,43 @@ TEST(HVStreamSink, FileSinkFailures)
     HVString Missing = File.GetName() + ".no-such-folder\\x.txt";
     ExpectHVException([&] { HVCreateFileStreamSink(HVFileName(Missing)); }, "Could not open file",
                     "The file " + Missing + " could not be opened for output.");
+}
+
+// A disk that fills up takes a write only in part: the sink writes the rest, and when the system takes no more, the
+// write fails saying that the disk is full, whatever the system calls its refusal once it has stopped short.
+TEST(HVStreamSink, FileSinkWritesEveryByteOrSaysTheDiskIsFull)
+{
+    const std::string Text = "The quick brown fox jumps";
+    const struct
+    {
+        const char* Disk;
+        unsigned long Room, Chunk, Error;
+        const char* Failure;   // null: the whole text is written
+    } Cases[] = {
+        {"takes every write in parts", 1000, 3, 0, nullptr},
+        {"takes part, then nothing", 10, 1000, 0, "\n\nThe disk is full."},
+        {"takes part, then refuses", 10, 4, ERROR_GEN_FAILURE, "\n\nThe disk is full."},
+        {"says it is full", 0, 1000, ERROR_DISK_FULL, "\n\nThe disk is full."},
+        {"fails for another reason", 0, 1000, ERROR_ACCESS_DENIED, ""},
+    };
+    for (const auto& Case : Cases)
+    {
+        SCOPED_TRACE(Case.Disk);
+        HVTemporaryFile File("filling");
+        HVStreamSink Sink(new HVFillingDiskFile(File.GetName(), Case.Room, Case.Chunk, Case.Error));
+        const auto Write = [&] { Sink->Write(Text.data(), static_cast<long>(Text.size())); };
+        if (not Case.Failure)
+        {
+            Write();
+            Sink = HVStreamSink();
+            EXPECT_EQ(File.ReadAll(), Text);
+            continue;
+        }
+        const HVWriteFailure Failure = HVWriteFailureOf(Write);
+        EXPECT_EQ(Failure.Title, HVString("Error writing to file"));
+        EXPECT_EQ(Failure.Message, "An error occured while writing to the file " + File.GetName() + "." + Case.Failure);
+        EXPECT_EQ(Failure.DiskFull, *Case.Failure != 0);
+    }
 }
 
 TEST(HVStreamSink, SeekableBaseLeavesPositionsToSubclasses)

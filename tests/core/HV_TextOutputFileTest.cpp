@@ -125,3 +125,39 @@ TEST(HVWriteFileContents, AFailedSaveKeepsTheOldContents)
     ExpectHVException([&] { HVWriteFileContents("new", Missing.c_str()); }, "Could not open file",
                       HVString(("The file " + Missing + " could not be opened for output.").c_str()));
 }
+
+// A save onto a disk that fills up fails saying so, names the file asked for, and leaves it as it was, with nothing
+// beside it; one the disk takes in parts replaces it whole.
+TEST(HVWriteFileContents, ADiskThatFillsUpLeavesTheOldFile)
+{
+    TemporaryFolder Folder("write_full");
+    const std::string Path = Folder / "kept.txt";
+    HVWriteFileContents("old", Path.c_str());
+    const HVString Text("the new contents of the file");
+    const auto Save = [&](unsigned long Room, unsigned long Chunk, unsigned long Error) {
+        HVWriteFileContents(Text, HVFileName(Path.c_str()), [=](const HVFileName& NewFile) {
+            return HVStreamSink(new HVFillingDiskFile(NewFile, Room, Chunk, Error));
+        });
+    };
+    const HVString Named = ("An error occured while writing to the file " + Path + ".").c_str();
+
+    for (unsigned long Error : {0ul, static_cast<unsigned long>(ERROR_GEN_FAILURE)})
+    {
+        const HVWriteFailure Failure = HVWriteFailureOf([&] { Save(10, 1000, Error); });
+        EXPECT_EQ(Failure.Title, HVString("Error writing to file"));
+        EXPECT_EQ(Failure.Message, Named + "\n\nThe disk is full.");
+        EXPECT_TRUE(Failure.DiskFull);
+        EXPECT_EQ(Contents(Path), "old");
+        EXPECT_EQ(Folder.GetFileNames(), std::vector<std::string>{"kept.txt"});
+    }
+
+    const HVWriteFailure Failure = HVWriteFailureOf([&] { Save(0, 1000, ERROR_ACCESS_DENIED); });
+    EXPECT_EQ(Failure.Message, Named);
+    EXPECT_FALSE(Failure.DiskFull);
+    EXPECT_EQ(Contents(Path), "old");
+    EXPECT_EQ(Folder.GetFileNames(), std::vector<std::string>{"kept.txt"});
+
+    Save(1000, 5, 0);
+    EXPECT_EQ(Contents(Path), Text.GetChars());
+    EXPECT_EQ(Folder.GetFileNames(), std::vector<std::string>{"kept.txt"});
+}

@@ -39,8 +39,8 @@
 #include "lib/core/HV_Numeric.h"
 
 #include "lib/core/HV_StringStream.h"
+#include "lib/core/HV_TextOutputFile.h"
 
-#include <cstdio>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -396,10 +396,17 @@ bool HVFWriteWindowSnapshot(HVFWindow& Window, const char* FileName)
     File.bfType = 0x4D42;
     File.bfOffBits = sizeof(File) + sizeof(Info);
     File.bfSize = static_cast<DWORD>(File.bfOffBits + Pixels.size());
-    FILE* Out = std::fopen(FileName, "wb");
-    if (Out == nullptr)
+    HVString Bytes(reinterpret_cast<const char*>(&File), static_cast<int>(sizeof(File)));
+    Bytes += HVString(reinterpret_cast<const char*>(&Info), static_cast<int>(sizeof(Info)));
+    Bytes += HVString(reinterpret_cast<const char*>(Pixels.data()), static_cast<int>(Pixels.size()));
+    // Saved as every file is: an earlier snapshot stays until the new one is complete.
+    try
+    {
+        HVWriteFileContents(Bytes, HVString(FileName));
+    }
+    catch (const HVException&)
+    {
         return false;
-    const bool Written = std::fwrite(&File, sizeof(File), 1, Out) == 1 and std::fwrite(&Info, sizeof(Info), 1, Out) == 1 and
-                         std::fwrite(Pixels.data(), 1, Pixels.size(), Out) == Pixels.size();
-    return std::fclose(Out) == 0 and Written;
+    }
+    return true;
 }
