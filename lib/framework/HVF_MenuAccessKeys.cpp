@@ -1,15 +1,15 @@
 #include "lib/framework/HVF_MenuAccessKeys.h"
 
-#include "lib/gui/HVF_Hook.h"
+#include "lib/framework/HVF_MenuWatch.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <memory>
 
 namespace {
 
-HHOOK MessageFilter = nullptr;
-HVFHookID WindowHook = nullptr;
+std::unique_ptr<HVFMenuWatch> Watch;
 // The menu in which a window of the program reported an item selected last; null once the menus have closed.
 HMENU SelectedMenu = nullptr;
 
@@ -72,22 +72,12 @@ bool SelectNextItemWithKey(HWND Owner, HMENU Menu, char Key)
     return true;
 }
 
-// The keys typed in an open menu, before its loop acts on them.
-LRESULT CALLBACK FilterMenuMessage(int Code, WPARAM WParam, LPARAM LParam)
+// The keys typed in an open menu, before its loop acts on them; true keeps the key from it.
+bool FilterMenuMessage(const MSG& Message)
 {
-    const auto* Message = reinterpret_cast<const MSG*>(LParam);
-    if (Code == MSGF_MENU and SelectedMenu and (Message->message == WM_CHAR or Message->message == WM_SYSCHAR) and
-        Message->wParam > ' ' and Message->wParam < 256)
-    {
-        GUITHREADINFO Thread{};
-        Thread.cbSize = sizeof Thread;
-        const HWND Owner = ::GetGUIThreadInfo(::GetCurrentThreadId(), &Thread) and Thread.hwndMenuOwner
-                               ? Thread.hwndMenuOwner
-                               : Message->hwnd;
-        if (SelectNextItemWithKey(Owner, SelectedMenu, static_cast<char>(Message->wParam)))
-            return TRUE;
-    }
-    return ::CallNextHookEx(MessageFilter, Code, WParam, LParam);
+    return SelectedMenu and (Message.message == WM_CHAR or Message.message == WM_SYSCHAR) and
+           Message.wParam > ' ' and Message.wParam < 256 and
+           SelectNextItemWithKey(HVFGetMenuOwner(Message), SelectedMenu, static_cast<char>(Message.wParam));
 }
 
 // The menus the program's windows select, and Alt with a key that several menus of a window's menu bar share: the
@@ -117,22 +107,14 @@ void SeeWindowMessage(const HVFRawMessage& Raw, bool& Consumed)
 
 void HVFInstallMenuAccessKeys()
 {
-    if (WindowHook)
-        return;
-    WindowHook = HVFInstallRawMessageHook(HVFRawMessageHookCallback(&SeeWindowMessage));
     // Without the filter, keys typed in open menus keep the system's behaviour; Alt with a key still works.
-    MessageFilter = ::SetWindowsHookExA(WH_MSGFILTER, &FilterMenuMessage, nullptr, ::GetCurrentThreadId());
+    if (not Watch)
+        Watch = std::make_unique<HVFMenuWatch>(HVFRawMessageHookCallback(&SeeWindowMessage), &FilterMenuMessage);
 }
 
 void HVFRemoveMenuAccessKeys()
 {
-    if (not WindowHook)
-        return;
-    HVFRemoveRawMessageHook(WindowHook);
-    WindowHook = nullptr;
-    if (MessageFilter)
-        ::UnhookWindowsHookEx(MessageFilter);
-    MessageFilter = nullptr;
+    Watch.reset();
     SelectedMenu = nullptr;
 }
 

@@ -1,28 +1,19 @@
 #include "lib/framework/HVF_MenuBarClicks.h"
 
-#include "lib/gui/HVF_Hook.h"
+#include "lib/framework/HVF_MenuWatch.h"
 
 #include "lib/core/HV_Win32.h"
 
 #include <cstring>
+#include <memory>
 
 namespace {
 
-HHOOK MessageFilter = nullptr;
-HVFHookID WindowHook = nullptr;
+std::unique_ptr<HVFMenuWatch> Watch;
 // In the menu session under way, a button has gone up over a title of the bar.
 bool ReleasedOverTitle = false;
 // Escape has since closed the one menu open and left the keyboard on the bar.
 bool BackOnBarByEscape = false;
-
-// The window whose menu is open.
-HWND MenuOwner(const MSG& Message)
-{
-    GUITHREADINFO Thread{};
-    Thread.cbSize = sizeof Thread;
-    return ::GetGUIThreadInfo(::GetCurrentThreadId(), &Thread) and Thread.hwndMenuOwner ? Thread.hwndMenuOwner
-                                                                                        : Message.hwnd;
-}
 
 bool IsOverTitle(HWND Owner, POINT Point)
 {
@@ -47,32 +38,27 @@ int CountOpenMenus()
     return Count;
 }
 
-// The clicks and keys of an open menu, before its loop acts on them.
-LRESULT CALLBACK FilterMenuMessage(int Code, WPARAM WParam, LPARAM LParam)
+// The clicks and keys of an open menu, before its loop acts on them; true keeps the message from it.
+bool FilterMenuMessage(const MSG& Message)
 {
-    const auto* Message = reinterpret_cast<const MSG*>(LParam);
-    if (Code == MSGF_MENU)
-        switch (Message->message)
-        {
-        case WM_KEYDOWN:
-        case WM_SYSKEYDOWN:
-            // A key of any other kind hands the bar on to the keyboard, as the system has it.
-            BackOnBarByEscape = Message->wParam == VK_ESCAPE and ReleasedOverTitle and CountOpenMenus() == 1;
-            break;
-        case WM_LBUTTONUP:
-        {
-            const bool OverTitle = IsOverTitle(MenuOwner(*Message), Message->pt);
-            const bool Keep = BackOnBarByEscape and OverTitle;
-            BackOnBarByEscape = false;
-            if (Keep)
-                return TRUE;
-            ReleasedOverTitle = ReleasedOverTitle or OverTitle;
-            break;
-        }
-        default:
-            break;
-        }
-    return ::CallNextHookEx(MessageFilter, Code, WParam, LParam);
+    switch (Message.message)
+    {
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+        // A key of any other kind hands the bar on to the keyboard, as the system has it.
+        BackOnBarByEscape = Message.wParam == VK_ESCAPE and ReleasedOverTitle and CountOpenMenus() == 1;
+        return false;
+    case WM_LBUTTONUP:
+    {
+        const bool OverTitle = IsOverTitle(HVFGetMenuOwner(Message), Message.pt);
+        const bool Keep = BackOnBarByEscape and OverTitle;
+        BackOnBarByEscape = false;
+        ReleasedOverTitle = ReleasedOverTitle or OverTitle;
+        return Keep;
+    }
+    default:
+        return false;
+    }
 }
 
 // Each menu session starts afresh.
@@ -88,22 +74,13 @@ void SeeWindowMessage(const HVFRawMessage& Raw, bool& /*Consumed*/)
 
 void HVFInstallMenuBarClicks()
 {
-    if (WindowHook)
-        return;
-    WindowHook = HVFInstallRawMessageHook(HVFRawMessageHookCallback(&SeeWindowMessage));
-    // Without the filter, clicks after Escape keep the system's behaviour.
-    MessageFilter = ::SetWindowsHookExA(WH_MSGFILTER, &FilterMenuMessage, nullptr, ::GetCurrentThreadId());
+    if (not Watch)
+        Watch = std::make_unique<HVFMenuWatch>(HVFRawMessageHookCallback(&SeeWindowMessage), &FilterMenuMessage);
 }
 
 void HVFRemoveMenuBarClicks()
 {
-    if (not WindowHook)
-        return;
-    HVFRemoveRawMessageHook(WindowHook);
-    WindowHook = nullptr;
-    if (MessageFilter)
-        ::UnhookWindowsHookEx(MessageFilter);
-    MessageFilter = nullptr;
+    Watch.reset();
     ReleasedOverTitle = false;
     BackOnBarByEscape = false;
 }
