@@ -25,7 +25,8 @@
 # of the run's own as root, else a file-size limit), a kill at a random moment of the run, a name outside the code
 # page ("Ωmega" beside an existing "Omega"), a read-only folder (a read-only bind mount as root, else chmod) or a
 # folder that does not exist. Each run is classed as
-#   refused        exit code 1 with a message, the old file as it was and nothing of the writer's left beside it;
+#   refused        exit code 1 (docrender: 1, or 2 for a command line it refuses) with a message, the old file as it was
+#                  and nothing of the writer's left beside it;
 #   written        exit code 0, and the file named holds the complete new contents (those of a run with room);
 #   killed         killed, and the file is either as it was or complete (a killed writer may leave its new file);
 #   wrong-success  exit code 0, but the file named is short, missing, or another file was written instead;
@@ -204,7 +205,7 @@ if [[ $kind == fs ]]; then
       class=hung
     elif [[ $status -eq 0 ]]; then
       if [[ $complete == yes && $other_kept == yes ]]; then class=written; else class=wrong-success; fi
-    elif [[ $status -eq 1 ]] && grep -q -a '[A-Za-z]' "$output"; then
+    elif [[ $status -eq 1 || ($status -eq 2 && $writer != save && $writer != zam) ]] && grep -q -a '[A-Za-z]' "$output"; then
       if [[ $kept == no ]]; then
         class=file-lost
       elif [[ $littered == yes ]]; then

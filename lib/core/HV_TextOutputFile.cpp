@@ -2,10 +2,11 @@
 
 #include "lib/core/HV_Exception.h"
 #include "lib/core/HV_FileName.h"
-#include "lib/core/HV_ScopeGuard.h"
 #include "lib/core/HV_StreamSink.h"
 #include "lib/core/HV_String.h"
 #include "lib/core/HV_Win32.h"
+
+#include <utility>
 
 HVTextOutputFileStream::HVTextOutputFileStream(const HVFileName& Name, int Options)
     : HVTextStreamFormatter(HVCreateFileStreamSink(Name, Options))
@@ -17,21 +18,30 @@ HVTextOutputFileStream::HVTextOutputFileStream(const HVString& NameText, int Opt
 {
 }
 
-void HVWriteFileContents(const HVString& Text, const HVFileName& Name)
+struct HVFileSetWriter::NewFile
 {
-    HVWriteFileContents(Text, Name, HVFileSinkFactory());
+    std::string Path;   // beside the file it replaces
+    HVFileName Name;
+};
+
+HVFileSetWriter::HVFileSetWriter(HVFileSinkFactory aCreateSink) : CreateSink(std::move(aCreateSink)) {}
+
+HVFileSetWriter::~HVFileSetWriter()
+{
+    for (const NewFile& File : Written)
+        DeleteFileA(File.Path.c_str());
 }
 
-void HVWriteFileContents(const HVString& Text, const HVFileName& Name, const HVFileSinkFactory& CreateSink)
+void HVFileSetWriter::Write(const HVString& Text, const HVFileName& Name)
 {
     // The new file is made in the target's folder, so that replacing the old one is a rename on the same volume.
     const HVString Folder = Name.GetDirectory().IsNull() ? HVString(".") : Name.GetDirectory();
     char NewPath[MAX_PATH];
     if (GetTempFileNameA(Folder.GetChars(), "hv", 0, NewPath) == 0)
         HVThrowCouldNotOpenFile(Name.GetName());
-    // Whatever goes wrong from here on, the new file goes (its sink, made after this guard, is closed before it) and
-    // the old one stays as it was; the errors name the file the caller asked for rather than the new one.
-    HVUnlessDismissed RemoveNewFile([&] { DeleteFileA(NewPath); });
+    // From here on the set removes the new file, whatever goes wrong (its sink, made after, is closed before); the
+    // errors name the file the caller asked for rather than the new one.
+    Written.push_back(NewFile{NewPath, Name});
 
     HVStreamSink Sink;
     try
@@ -56,15 +66,34 @@ void HVWriteFileContents(const HVString& Text, const HVFileName& Name, const HVF
     {
         HVThrowFileWriteError(Name.GetName());
     }
+}
 
-    // No copy in place of the rename: a copy onto the old file that fails half-way would leave neither.
-    if (not MoveFileExA(NewPath, Name.GetName().GetChars(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        HVThrowCouldNotOpenFile(Name.GetName());
-    RemoveNewFile.Dismiss();
+void HVFileSetWriter::Commit()
+{
+    while (not Written.empty())
+    {
+        const NewFile& File = Written.front();
+        // No copy in place of the rename: a copy onto the old file that fails half-way would leave neither.
+        if (not MoveFileExA(File.Path.c_str(), File.Name.GetName().GetChars(),
+                            MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+            HVThrowCouldNotOpenFile(File.Name.GetName());
+        Written.erase(Written.begin());
+    }
+}
+
+void HVWriteFileContents(const HVString& Text, const HVFileName& Name)
+{
+    HVWriteFileContents(Text, Name, HVFileSinkFactory());
+}
+
+void HVWriteFileContents(const HVString& Text, const HVFileName& Name, const HVFileSinkFactory& CreateSink)
+{
+    HVFileSetWriter File(CreateSink);
+    File.Write(Text, Name);
+    File.Commit();
 }
 
 void HVWriteFileContents(const HVString& Text, const HVString& NameText)
 {
     HVWriteFileContents(Text, HVFileName(NameText));
 }
-

@@ -2,7 +2,6 @@
 
 #include "lib/core/HV_Numeric.h"
 #include "lib/core/HV_StringSubroutines.h"
-#include "lib/core/HV_TextOutputFile.h"
 #include "lib/core/HV_URIEscape.h"
 #include "lib/documents/HVFO_DistributionContext.h"
 #include "lib/documents/HVFO_ParseDocument_StandardOptions.h"
@@ -26,7 +25,8 @@ HVFO_ExportDocumentToHTML_ExportContext::HVFO_ExportDocumentToHTML_ExportContext
 
 void HVFO_ExportDocumentToHTML_ExportContext::Finish()
 {
-    HVWriteFileContents(Output, ExportFileName);
+    Files.Write(Output, ExportFileName);
+    Files.Commit();
 }
 
 HVString HVFO_ExportDocumentToHTML_ExportContext::GetImageFileName(const HVIMG_Image& Image)
@@ -35,7 +35,7 @@ HVString HVFO_ExportDocumentToHTML_ExportContext::GetImageFileName(const HVIMG_I
     if (Known != ImageFileNames.end())
         return Known->second;
     const HVString Name = ExportFileName.GetBaseName() + "_Image_" + HVToString(++ImageCount, HVString()) + ".jpg";
-    HVIMGIO_SaveJPGFile(Image, HVFileName(ExportFileName.GetDirectory() + Name), ImageQuality);
+    HVIMGIO_SaveJPGFile(Image, HVFileName(ExportFileName.GetDirectory() + Name), ImageQuality, Files);
     // Recorded once written: an image whose file failed has no file to refer to.
     ImageFileNames.emplace(Image, Name);
     return Name;

@@ -2,14 +2,15 @@
 // its HTML markup through during one export: the output of the page, the JPEG files written beside it for the
 // document's images, the size an image gets in the page, and the anchors already written.
 //
-// The page is collected in memory and replaces the HTML file only when Finish is called, so an export that fails
-// leaves an earlier page of that name as it was.
+// The page is collected in memory, and the page and its image files replace earlier files of their names together,
+// only when Finish is called: an export that fails leaves an earlier export of that name as it was.
 #pragma once
 
 #include "lib/core/HV_FileName.h"
 #include "lib/core/HV_PointsAndRectangles.h"
 #include "lib/core/HV_String.h"
 #include "lib/core/HV_StringStream.h"
+#include "lib/core/HV_TextOutputFile.h"
 #include "lib/documents/HVFO_Document.h"
 #include "lib/graphics/HVIMG_Image.h"
 
@@ -34,11 +35,12 @@ public:
     HVFO_ExportDocumentToHTML_ExportContext(const HVFO_ExportDocumentToHTML_ExportContext&) = delete;
     HVFO_ExportDocumentToHTML_ExportContext& operator=(const HVFO_ExportDocumentToHTML_ExportContext&) = delete;
 
-    // Writes what Output holds as the HTML file, replacing an earlier one only once the new one is complete.
+    // Writes what Output holds as the HTML file, and puts it and the image files in place of earlier ones.
     void Finish();
 
     // The name of the JPEG file of the image, beside the HTML file: its base name, "_Image_", a running number and
-    // ".jpg". The file is written the first time an image (by its shared body) is asked for.
+    // ".jpg". The file is written beside the one it replaces the first time an image (by its shared body) is asked
+    // for.
     HVString GetImageFileName(const HVIMG_Image& Image);
     // The size of an image, picture or stand-in of that box size in the page, in millimetres and in pixels of the
     // export's measuring canvas.
@@ -66,6 +68,8 @@ private:
     int ImageCount = 0;
     std::unordered_map<HVIMG_Image, HVString, ImageHash> ImageFileNames;
     std::unordered_set<std::string> WrittenAnchors;
+    // The image files and, at the end, the page.
+    HVFileSetWriter Files;
 };
 
 // Text of the document in an attribute value between double quotes: the markup characters and the double quote

@@ -28,9 +28,9 @@ struct HVIMGIO_ImageFileQueue::Job
         }
     }
 
-    // Writes the file, or throws the failure of encoding or writing it, naming the file; runs on the caller's
-    // thread, so that the file is saved as every other file is: whole, or not at all.
-    void Write() const
+    // Writes the file into the set, or throws the failure of encoding or writing it, naming the file; runs on the
+    // caller's thread, so that the file is saved as every other file is: whole, or not at all.
+    void Write(HVFileSetWriter& Files) const
     {
         if (KitCode != kitOK)
         {
@@ -44,8 +44,7 @@ struct HVIMGIO_ImageFileQueue::Job
                 throw;
             }
         }
-        HVWriteFileContents(HVString(reinterpret_cast<const char*>(Bytes.data()), static_cast<int>(Bytes.size())),
-                            File);
+        Files.Write(HVString(reinterpret_cast<const char*>(Bytes.data()), static_cast<int>(Bytes.size())), File);
     }
 
     HVIMG_Image Image;   // keeps the pixels; copied and released on the caller's thread only
@@ -133,7 +132,7 @@ void HVIMGIO_ImageFileQueue::Add(const HVIMG_Image& Image, const HVFileName& Fil
     if (Workers.empty())
     {
         New->Encode(Encode);
-        New->Write();
+        New->Write(Files);
         return;
     }
     Job* Queued = New.get();
@@ -153,6 +152,7 @@ void HVIMGIO_ImageFileQueue::Finish()
 {
     while (not Jobs.empty())
         CollectFinished(true);
+    Files.Commit();
 }
 
 void HVIMGIO_ImageFileQueue::CollectFinished(bool Wait)
@@ -168,7 +168,7 @@ void HVIMGIO_ImageFileQueue::CollectFinished(bool Wait)
         }
         const std::unique_ptr<Job> Done = std::move(Jobs.front());
         Jobs.pop_front();
-        Done->Write();
+        Done->Write(Files);
         if (Wait)
             return;
     }

@@ -1,12 +1,14 @@
 // HVIMGIO_ImageFileQueue: writes a series of images as JPEG or PNG files, such as the pages of a document, encoding
 // each on a worker thread while the caller makes the next image. The caller's thread writes the files, in the order
-// the images were added, as it collects them, each as every file is saved (HVWriteFileContents: whole, or not at
-// all). The files hold the same bytes whatever the number of threads. A failure reaches the caller in the order the
-// images were added: from a later Add or from Finish, naming the file. The threads belong to the queue and touch
-// nothing but the pixels of the images they were given and the bytes they encode them into; the images' handles
-// stay with the caller's thread.
+// the images were added, as it collects them, each to a new file beside the one it replaces; Finish puts them all in
+// place at once, so a series that fails, or is given up before Finish, leaves every earlier file as it was. The
+// files hold the same bytes whatever the number of threads. A failure reaches the caller in the order the images
+// were added: from a later Add or from Finish, naming the file. The threads belong to the queue and touch nothing
+// but the pixels of the images they were given and the bytes they encode them into; the images' handles stay with
+// the caller's thread.
 #pragma once
 
+#include "lib/core/HV_TextOutputFile.h"
 #include "lib/graphics/HVIMGIO_Decoding.h"
 #include "lib/graphics/HVIMG_Image.h"
 
@@ -28,18 +30,18 @@ public:
     static Encoder JPEG(int Quality);
     static Encoder PNG();
 
-    // Threads that encode and write while the caller goes on; with 0, Add encodes and writes before it returns.
+    // Threads that encode while the caller goes on; with 0, Add encodes and writes before it returns.
     HVIMGIO_ImageFileQueue(Encoder anEncoder, int NumThreads);
     HVIMGIO_ImageFileQueue(const HVIMGIO_ImageFileQueue&) = delete;
     HVIMGIO_ImageFileQueue& operator=(const HVIMGIO_ImageFileQueue&) = delete;
-    // Images not yet collected are not written; the ones being encoded are finished first.
+    // Without Finish, no file is replaced; the images being encoded are finished first.
     ~HVIMGIO_ImageFileQueue();
 
     // Queues the image for the file, which an earlier file of the name is replaced by. The caller must not draw
     // into the image any more. Writes the files of the images encoded meanwhile, and waits while a few images per
     // thread are queued already; throws the failure of an earlier file, if one failed.
     void Add(const HVIMG_Image& Image, const HVFileName& File);
-    // Waits until every file is written; throws the first failure.
+    // Waits until every file is written and puts them in place; throws the first failure.
     void Finish();
 
     // Worker threads for a queue that should keep up with a caller drawing one image while another is encoded:
@@ -58,6 +60,7 @@ private:
 
     const Encoder Encode;
     const size_t MaxQueued;
+    HVFileSetWriter Files;
     // Every job not yet collected, in order; the list belongs to the caller's thread.
     std::deque<std::unique_ptr<Job>> Jobs;
     std::mutex Lock;

@@ -46,9 +46,16 @@ HVString HVIMGIO_EncodeJPG(const HVIMG_Image& Image, int Quality)
 
 void HVIMGIO_SaveJPGFile(const HVIMG_Image& Image, const HVFileName& FileName, int Quality)
 {
+    HVFileSetWriter File;
+    HVIMGIO_SaveJPGFile(Image, FileName, Quality, File);
+    File.Commit();
+}
+
+void HVIMGIO_SaveJPGFile(const HVIMG_Image& Image, const HVFileName& FileName, int Quality, HVFileSetWriter& Files)
+{
     try
     {
-        HVWriteFileContents(HVIMGIO_EncodeJPG(Image, Quality), FileName);
+        Files.Write(HVIMGIO_EncodeJPG(Image, Quality), FileName);
     }
     catch (HVException& E)
     {

@@ -7,6 +7,7 @@
 #include "lib/core/HV_String.h"
 
 class HVFileName;
+class HVFileSetWriter;
 
 // True when Data has at least 40 bytes and starts with a JPEG signature and a readable frame header.
 bool HVIMGIO_IsJPGImage(const HVString& Data);
@@ -20,3 +21,5 @@ HVIMG_Image HVIMGIO_LoadJPGImage(const HVString& Data);
 HVString HVIMGIO_EncodeJPG(const HVIMG_Image& Image, int Quality);
 // Encodes the image and writes the file; a failure names the file in its message.
 void HVIMGIO_SaveJPGFile(const HVIMG_Image& Image, const HVFileName& FileName, int Quality);
+// The same into a set of files saved together: the file takes its place when the set is committed.
+void HVIMGIO_SaveJPGFile(const HVIMG_Image& Image, const HVFileName& FileName, int Quality, HVFileSetWriter& Files);

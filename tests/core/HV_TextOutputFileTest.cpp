@@ -161,3 +161,49 @@ TEST(HVWriteFileContents, ADiskThatFillsUpLeavesTheOldFile)
     EXPECT_EQ(Contents(Path), Text.GetChars());
     EXPECT_EQ(Folder.GetFileNames(), std::vector<std::string>{"kept.txt"});
 }
+
+// Files saved as one replace their old ones together at Commit: a set that fails on one of its files, or is given
+// up before Commit, leaves every old file as it was and nothing beside them.
+TEST(HVFileSetWriter, ReplacesItsFilesTogetherOrNone)
+{
+    TemporaryFolder Folder("write_set");
+    const std::string First = Folder / "page-001.jpg";
+    const std::string Second = Folder / "page-002.jpg";
+    HVWriteFileContents("old 1", First.c_str());
+    HVWriteFileContents("old 2", Second.c_str());
+    const std::vector<std::string> Names{"page-001.jpg", "page-002.jpg"};
+    const auto OldFilesStay = [&] {
+        EXPECT_EQ(Contents(First), "old 1");
+        EXPECT_EQ(Contents(Second), "old 2");
+        EXPECT_EQ(Folder.GetFileNames(), Names);
+    };
+
+    {
+        // The disk fills up on the second file.
+        unsigned long Room = 12;
+        HVFileSetWriter Files([&](const HVFileName& NewFile) {
+            const unsigned long Left = Room;
+            Room = 0;
+            return HVStreamSink(new HVFillingDiskFile(NewFile, Left, 1000, 0));
+        });
+        Files.Write("new page 1", HVFileName(First.c_str()));
+        EXPECT_TRUE(HVWriteFailureOf([&] { Files.Write("new page 2", HVFileName(Second.c_str())); }).DiskFull);
+    }
+    OldFilesStay();
+
+    {
+        HVFileSetWriter Files;
+        Files.Write("new page 1", HVFileName(First.c_str()));
+        Files.Write("new page 2", HVFileName(Second.c_str()));
+        EXPECT_EQ(Contents(First), "old 1");   // not before Commit
+    }
+    OldFilesStay();
+
+    HVFileSetWriter Files;
+    Files.Write("new page 1", HVFileName(First.c_str()));
+    Files.Write("new page 2", HVFileName(Second.c_str()));
+    Files.Commit();
+    EXPECT_EQ(Contents(First), "new page 1");
+    EXPECT_EQ(Contents(Second), "new page 2");
+    EXPECT_EQ(Folder.GetFileNames(), Names);
+}

@@ -7,6 +7,7 @@
 #include "lib/core/HV_Exception.h"
 #include "lib/core/HV_FileName.h"
 #include "lib/core/HV_StreamSource.h"
+#include "lib/core/HV_Win32.h"
 
 #include <gtest/gtest.h>
 
@@ -52,7 +53,8 @@ TEST_P(ImageFileQueue, WritesTheBytesOfTheEncoder)
     }
 }
 
-// Whichever file a thread finishes first, the caller hears of the first failing one in the order of the images.
+// Whichever file a thread finishes first, the caller hears of the first failing one in the order of the images, and
+// the series replaces no file: the one written before the failure is not put in place.
 TEST_P(ImageFileQueue, ReportsTheFirstFailureInTheOrderOfTheImages)
 {
     const int NumThreads = GetParam();
@@ -72,10 +74,8 @@ TEST_P(ImageFileQueue, ReportsTheFirstFailureInTheOrderOfTheImages)
     {
         EXPECT_TRUE(E.GetMessage().Contains("no_such_folder_hvimgio_a")) << E.GetMessage().GetChars();
     }
-    EXPECT_EQ(HVReadStreamContents(HVCreateFileStreamSource(HVFileName(Written.c_str()))),
-              HVIMGIO_EncodeJPG(Images[0], 90));
-    std::remove(Written.c_str());
-    std::remove(FileName(NumThreads, 101).c_str());
+    EXPECT_EQ(GetFileAttributesA(Written.c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(GetFileAttributesA(FileName(NumThreads, 101).c_str()), INVALID_FILE_ATTRIBUTES);
 }
 
 TEST_P(ImageFileQueue, WritesPNGFilesAsWell)
