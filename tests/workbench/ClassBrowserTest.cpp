@@ -1,7 +1,8 @@
 // The class browser on the slot editors' small model, in process, in a window of its own beside a view manager that
 // is not initialized; and classes and objects dragged into the object browser's slots, the drag messages sent as
 // the application-wide drag sends them: to the window's root, at the pointer's place, with a drawing context; and
-// a whole drag from the object tree, played with the pointer and the mouse messages a user's hand would give.
+// whole drags from the object tree and from the class browser's tree beside it, played with the pointer and the
+// mouse messages a user's hand would give.
 #include "workbench/TAMGUI_ClassBrowser.h"
 #include "workbench/TAMGUI_DragMessages.h"
 #include "workbench/TAMGUI_ObjectBrowser.h"
@@ -16,6 +17,7 @@
 
 #include "lib/framework/HVF_ErrorBoxes.h"
 
+#include "lib/controls/HVF_AdjustablePaneGlyph.h"
 #include "lib/controls/HVF_DragFeedback.h"
 #include "lib/controls/HVF_ListGlyph.h"
 #include "lib/controls/HVF_ScrollingContainerGlyph.h"
@@ -360,7 +362,8 @@ protected:
     }
     // Sends the message as the drag does with the pointer in the middle of the row (any glyph); the feedback lands
     // in Context.
-    void SendOverRow(Glyph* Row, HVFDragOperationMessage& Message, int Operation, HVFDragOperationDrawingContext& Context)
+    void SendOverRow(Glyph* Row, HVFDragOperationMessage& Message, int Operation,
+                     HVFDragOperationDrawingContext& Context)
     {
         const HVFRectangle Box = Row->WindowToScreenCoords(Row->GetBoundingBox());
         Message.Reset();
@@ -595,9 +598,8 @@ protected:
         ClassViewType = std::make_unique<TAMGUI_ClassBrowserViewType>();
         Classes = static_cast<TAMGUI_ClassBrowserViewGlyph*>(ClassViewType->CreateViewGlyph(Manager));
         Classes->EnsureInitialized();
-        auto* Both = new RowGlyph;
-        Both->Append(Classes);
-        Both->Append(View);
+        auto* Both = new HorizontalAdjustablePaneGlyph(Classes, View, AdjustablePaneGlyph::rmKeepFraction);
+        Both->SetFractionalPaneSplitterPosition(0.5f);
         return Both;
     }
     void TearDown() override
