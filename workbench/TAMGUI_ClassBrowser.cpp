@@ -32,6 +32,7 @@ namespace {
 TAMGUI_ClassBrowserViewType* TheInstance = nullptr;
 
 const char* const ClassListUserConfigFolderKey = "ClassListUserConfigFolderKey";
+const char* const MemberListUserConfigFolderKey = "MemberListUserConfigFolderKey";
 
 // The class tree and the member list look alike: plain node bitmaps, no tree lines, no frame, and a selection reported
 // only once the keys rest.
@@ -212,6 +213,7 @@ void TAMGUI_ClassBrowserViewGlyph::FillMemberList(TAMClassInfo* Class)
 void TAMGUI_ClassBrowserViewGlyph::Cust_SaveViewState(HVRegistryFolder& State)
 {
     ClassTree->SaveState(*State.GetOrCreateSubFolder(ClassListUserConfigFolderKey));
+    MemberList->SaveState(*State.GetOrCreateSubFolder(MemberListUserConfigFolderKey));
 }
 
 void TAMGUI_ClassBrowserViewGlyph::Cust_RestoreViewState(const HVRegistryFolder& State)
@@ -224,6 +226,20 @@ void TAMGUI_ClassBrowserViewGlyph::Cust_RestoreViewState(const HVRegistryFolder&
     FillClassTree();
     if (HVRegistryFolder* TreeState = State.GetExistingSubFolder(ClassListUserConfigFolderKey))
         ClassTree->RestoreState(*TreeState, ListGlyph::rpLeave);
+    ShowSelectedClass(State);
+}
+
+void TAMGUI_ClassBrowserViewGlyph::ShowSelectedClass(const HVRegistryFolder& State)
+{
+    auto* Selected = dynamic_cast<TAMGUIClassBrowser_ClassList_ListElement*>(ClassTree->GetFocusElement());
+    if (not Selected or not Selected->IsSelected())
+        return;
+    ShowClass(Selected->GetClass());
+    if (HVRegistryFolder* MembersState = State.GetExistingSubFolder(MemberListUserConfigFolderKey))
+        MemberList->RestoreState(*MembersState, ListGlyph::rpLeave);
+    auto* Member = dynamic_cast<TAMGUIClassBrowser_ClassMemberList_ListElement*>(MemberList->GetFocusElement());
+    if (Member and Member->IsSelected())
+        ShowMember(Member->GetMember());
 }
 
 void TAMGUI_ClassBrowserViewGlyph::HandleNotificationMessage(HVFNotificationMessage& Message, bool Phase)

@@ -2,8 +2,9 @@
 // and the TAM source of the selected class or member. It changes nothing in the model; its classes are drag
 // sources, and a class dropped on an object slot or object list of the object browser becomes a new object there.
 //
-// Like every view it is rebuilt from the model after each change of the case. Only the class tree keeps its open
-// branches and focus over the rebuild; the member list and the source wait for the user's next selection.
+// Like every view it is rebuilt from the model after each change of the case (a class dragged from it and dropped
+// is one). The rebuild keeps the class tree's open branches and focus, and the class and member the user chose stay
+// shown: a highlighted class always has its members and source beside it.
 #pragma once
 
 #include "workbench/TAMGUI_ViewType.h"
@@ -65,6 +66,8 @@ private:
     // subtrees.
     void FillClassTree();
     void FillMemberList(TAMClassInfo* Class);
+    // After a rebuild: the class selected in the tree again, and the member selected in its list before.
+    void ShowSelectedClass(const HVRegistryFolder& State);
 
     ListGlyph* ClassTree = nullptr;
     ListGlyph* MemberList = nullptr;

@@ -629,6 +629,33 @@ namespace
 }
 }
 
+namespace
+{
+// The blank of the Windows character set that no line break falls on: message boxes wrap their text at blanks.
+const char NonBreakingSpace = '\xA0';
+
+// The text with its blanks made non-breaking, so that it stays on one line wherever a box wraps the message.
+HVString JoinedOnOneLine(HVString Text)
+{
+    for (int Index = 0; Index < Text.GetLength(); ++Index)
+        if (Text[Index] == ' ')
+            Text[Index] = NonBreakingSpace;
+    return Text;
+}
+
+// The slot as the slot pane names it, by its label, with its name after it when that differs.
+HVString SlotAsShown(TAMClassInfo& Class, const HVString& Name)
+{
+    ClassMemberInfo* Member = Class.FindMember(Name);
+    if (!Member)
+        return Name;
+    const HVString Label = Member->GetLabel();
+    if (Label.Compare(Name, true) == 0)
+        return "\"" + Label + "\"";
+    return "\"" + Label + "\" (" + Name + ")";
+}
+}
+
 void TAMProgram::AddSlotOfError(TAMCompilerErrorException& Error)
 {
     // An error of the source has its own place; one of running code is placed by the frames it passed through.
@@ -650,8 +677,9 @@ void TAMProgram::AddSlotOfError(TAMCompilerErrorException& Error)
         DeactivateStackFrameLogging();
         const HVString Object = Instance->GetName();
         ReactivateStackFrameLogging();
-        Error.AppendMessage("This error occurred while attempting to evaluate the slot " + Slot + " of the object " +
-                            Object + ".");
+        Error.AppendMessage("This error occurred while attempting to evaluate the slot " +
+                            SlotAsShown(*Instance->GetClass(), Slot) + " of the object \"" + JoinedOnOneLine(Object) +
+                            "\".");
         return;
     }
 }

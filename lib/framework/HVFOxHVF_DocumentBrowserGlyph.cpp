@@ -154,6 +154,9 @@ void HVFOxHVF_DocumentBrowserGlyph::ShowSection(const HVXML_Node* Section, const
     HVFO_Document Shown = Document;
     if (Section)
         Shown.SetXMLTree(HVXML_PruneTree(Document.GetXMLTree(), Section));
+    // A section is printed and exported alone: under its own name, as the contents list shows it.
+    if (Section and Section->GetKind() == nkElement and HVFO_IsTOCSection(*Section))
+        Shown.SetTitle(HVFO_GetTOCNameInfo(*Section).TocName);
     if (AnchorId.IsNotNull())
         Display->SetPendingAnchor(AnchorId);
     if (X > 1e-6 or Y > 1e-6)

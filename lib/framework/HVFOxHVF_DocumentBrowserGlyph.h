@@ -69,7 +69,8 @@ public:
     HVFOxHVF_DocumentBrowserGlyph(const HVFO_Document& aDocument, const HVString& InitialId);
     ~HVFOxHVF_DocumentBrowserGlyph() override;
 
-    // Node null or the root: the whole document. A non-empty anchor or a position above 0 is scrolled to at the
+    // Node null or the root: the whole document. A section is shown alone and titled with its contents entry's
+    // name, which its print and export then carry. A non-empty anchor or a position above 0 is scrolled to at the
     // display's next paint.
     void ShowSection(const HVXML_Node* Section, const HVString& AnchorId, double X, double Y, bool RecordHistory);
     // The section holding the element with the id; a beep and no change when there is none.

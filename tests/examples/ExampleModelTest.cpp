@@ -2,8 +2,9 @@
 // whose declarations all parse; classes, member bodies and the names the workbench and its wizards call fit
 // together; the program object compiles the whole model (every name used declared, classes without a cycle
 // among them) and the command-stream processor loads its object files; the data file follows the import's
-// grammar; the help files hold the topics the menus ask for and the documents are valid report XML. How the
-// model runs is the business of the tests of the workbench and of tamrun.
+// grammar; the help files hold the topics the menus ask for and the documents are valid report XML; the reports
+// of the analyses write their figures alike. How the model runs otherwise is the business of the tests of the
+// workbench and of tamrun.
 #include "language/compiler/TAM_ASTNode.h"
 #include "language/compiler/TAM_ControlFlowASTNodes.h"
 #include "language/compiler/TAM_DeclarationASTNodes.h"
@@ -20,14 +21,18 @@
 #include "language/runtime/TAM_CompilerErrorException.h"
 #include "language/runtime/TAM_Instance.h"
 #include "language/runtime/TAM_PhysicalUnits.h"
+#include "language/runtime/TAM_Report.h"
 #include "lib/core/HV_BinaryStream.h"
 #include "lib/core/HV_CancelCurrentOperationException.h"
 #include "lib/core/HV_Exception.h"
 #include "lib/core/HV_FileName.h"
 #include "lib/core/HV_FileUtilities.h"
 #include "lib/core/HV_StringStream.h"
+#include "lib/documents/HVFO_ExportDocumentToText.h"
 #include "lib/documents/HVRPT_ReportDTD.h"
+#include "lib/documents/HVRPT_ReportDocument.h"
 #include "lib/xml/HVXML_Reader.h"
+#include "tests/support/TestFiles.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -37,6 +42,7 @@
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <regex>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -891,5 +897,84 @@ TEST(ExampleModel, ShippedDocumentsAreValidReportXML)
             ADD_FAILURE() << File << ": " << E.GetTitle().GetChars() << "\n" << E.GetMessage().GetChars();
         }
     }
+}
+
+// The figures in the table cells of a report: each run of digits with the separators and point among them.
+std::vector<std::string> TableFigures(const std::string& Report)
+{
+    static const std::regex Cell("<tablecell>([^<]*)</tablecell>");
+    static const std::regex Figure("[0-9][0-9,.]*");
+    std::vector<std::string> Figures;
+    for (std::sregex_iterator C(Report.begin(), Report.end(), Cell), End; C != End; ++C)
+    {
+        const std::string Text = (*C)[1];
+        for (std::sregex_iterator F(Text.begin(), Text.end(), Figure); F != End; ++F)
+            Figures.push_back(F->str());
+    }
+    return Figures;
+}
+
+// The analyses of the Analysis menu, run on the sample case as the workbench runs them, write the figures of their
+// tables alike: a figure of four digits or more has its thousands grouped, as the amounts in dollars beside it
+// have; the text the analysis report renders to shows them so.
+TEST(ExampleModel, TheAnalysesWriteTheirTableFiguresWithTheThousandsGrouped)
+{
+    ASSERT_EQ(LoadObjectFiles().size(), 2u);
+    ASSERT_EQ(LoadObjectFiles()[1].Error, "");
+    char Temp[MAX_PATH];
+    GetTempPathA(MAX_PATH, Temp);
+    const std::string Folder = std::string(Temp) + "tam_example_reports_" + std::to_string(GetCurrentProcessId());
+    RemoveFolder(Folder + "\\");
+    ASSERT_TRUE(CreateDirectoryA(Folder.c_str(), nullptr));
+    TAMSetReportFolder(HVString(Folder.c_str()));
+
+    const struct
+    {
+        const char* Action;
+        const char* File;
+    } Analyses[] = {{"MenuAction27", "Emission Rates"},
+                    {"SummarizeEmissions_DirectlyOutOfEmissionUnits", "Uncontrolled Emissions"},
+                    {"SummarizeEmissions_FromStack", "Stack Emissions"},
+                    {"MenuAction32", "Control Technology Analysis"},
+                    {"MenuAction4", "Applicable Regulations"},
+                    {"MenuAction33", "Pollution Prevention"},
+                    {"MenuAction39", "Suggestions"}};
+    std::vector<std::string> Grouped;
+    for (const auto& Analysis : Analyses)
+    {
+        try
+        {
+            TAMGetProgram().ExecuteAction(Analysis.Action);
+        }
+        catch (const TAMCompilerErrorException& E)
+        {
+            ADD_FAILURE() << Analysis.Action << ": " << ErrorReport(E);
+            continue;
+        }
+        catch (const HVException& E)
+        {
+            ADD_FAILURE() << Analysis.Action << ": " << E.GetTitle().GetChars() << "\n" << E.GetMessage().GetChars();
+            continue;
+        }
+        for (const std::string& Figure : TableFigures(ReadFile(Folder + "\\" + Analysis.File + ".yam")))
+        {
+            const std::string Whole = Figure.substr(0, Figure.find('.'));
+            EXPECT_FALSE(std::regex_search(Whole, std::regex("[0-9]{4}"))) << Analysis.File << ": " << Figure;
+            if (Figure.find(',') != std::string::npos and std::string(Analysis.Action) == "MenuAction32")
+                Grouped.push_back(Figure);
+        }
+    }
+    TAMSetReportFolder(HVString());
+
+    // The case's kiln dust: tons removed a year and dollars, with their separators.
+    ASSERT_GE(Grouped.size(), 3u);
+    const std::string Report = Folder + "\\Control Technology Analysis";
+    HVFO_ExportDocumentToText(HVRPT_ReadReportFile(HVFileName(HVString((Report + ".yam").c_str())),
+                                                   HVRPT_FormattingStylesheetOptions()),
+                              HVFileName(HVString((Report + ".txt").c_str())));
+    const std::string Text = ReadFile(Report + ".txt");
+    for (const std::string& Figure : Grouped)
+        EXPECT_NE(Text.find(Figure), std::string::npos) << Figure << "\n" << Text;
+    RemoveFolder(Folder + "\\");
 }
 }  // namespace

@@ -138,6 +138,8 @@ TEST_F(DocumentBrowserTest, ChoosingASectionShowsOnlyItAndBackReturns)
     EXPECT_EQ(Shown(), "c2");
     EXPECT_TRUE(DisplayHas("Chapter two") and DisplayHas("Subsection two A"));
     EXPECT_FALSE(DisplayHas("Chapter one") or DisplayHas("Chapter three"));
+    // What the display prints and exports is the section, under the section's name.
+    EXPECT_EQ(Browser->GetDisplay()->GetDocument().GetTitle(), "Chapter two");
     EXPECT_TRUE(Browser->CanBrowseBack());
 
     HVFOxHVF_DocumentBrowserGlyph_BrowseBackCommandUpdateMessage Update;
@@ -146,6 +148,7 @@ TEST_F(DocumentBrowserTest, ChoosingASectionShowsOnlyItAndBackReturns)
     HVFOxHVF_DocumentBrowserGlyph_BrowseBackCommandMessage Back;
     Host->Dispatch(Back);
     EXPECT_EQ(Shown(), "root");
+    EXPECT_EQ(Browser->GetDisplay()->GetDocument().GetTitle(), "Book");
     EXPECT_TRUE(Browser->CanBrowseForward());
     EXPECT_TRUE(Key<HVFDownKeyMessage>(kcRight, false, false, true)) << "Alt+Right";
     EXPECT_EQ(Shown(), "c2");

@@ -1,7 +1,8 @@
 // The class browser on the slot editors' small model, in process, in a window of its own beside a view manager that
 // is not initialized; and classes and objects dragged into the object browser's slots, the drag messages sent as
 // the application-wide drag sends them: to the window's root, at the pointer's place, with a drawing context; and
-// a whole drag from the object tree, played with the pointer and the mouse messages a user's hand would give.
+// whole drags from the object tree and from the class browser's tree beside it, played with the pointer and the
+// mouse messages a user's hand would give.
 #include "workbench/TAMGUI_ClassBrowser.h"
 #include "workbench/TAMGUI_DragMessages.h"
 #include "workbench/TAMGUI_ObjectBrowser.h"
@@ -16,6 +17,7 @@
 
 #include "lib/framework/HVF_ErrorBoxes.h"
 
+#include "lib/controls/HVF_AdjustablePaneGlyph.h"
 #include "lib/controls/HVF_DragFeedback.h"
 #include "lib/controls/HVF_ListGlyph.h"
 #include "lib/controls/HVF_ScrollingContainerGlyph.h"
@@ -237,19 +239,43 @@ TEST_F(ClassBrowserTest, SourceLosesItsOuterBlankLinesAndTabsAndTheLevelAndLabel
     EXPECT_EQ(Expert.size(), Novice.size() + 1);
 }
 
-TEST_F(ClassBrowserTest, TheRebuildKeepsTheTreesOpenBranchesAndFocusAndEmptiesTheOtherPanes)
+// A rebuild (every change of the case, a drop of a class from the tree among them) keeps the tree's open branches and
+// focus, and the class highlighted there keeps its members and source beside it, or the member chosen among them its
+// own source.
+TEST_F(ClassBrowserTest, TheRebuildKeepsTheTreesOpenBranchesAndFocusAndTheChosenClassAndMemberShown)
 {
     TAMUserLevel = 2;
     View->Refresh();
-    Select(Tree(), Find("ControlValve"));
-    ASSERT_NE(View->GetMemberList()->GetFirstElement(), nullptr);
+    Select(Tree(), Find("Part"));
+    const std::vector<std::string> PartMembers = MemberLabels();
+    Select(*View->GetMemberList(), Member("Count"));
 
+    View->Refresh();
+    EXPECT_EQ(View->GetPropertiesTitle(), HVString("Properties of type Part"));
+    EXPECT_EQ(MemberLabels(), PartMembers);
+    auto* Chosen = static_cast<MemberElement*>(View->GetMemberList()->GetFocusElement());
+    ASSERT_NE(Chosen, nullptr);
+    EXPECT_EQ(Chosen->GetText(), HVString("Count"));
+    EXPECT_TRUE(Chosen->IsSelected());
+    EXPECT_EQ(View->GetDefinitionTitle(), HVString("Default definition of property Count"));
+    EXPECT_EQ(Plain(View->GetDefinitionText()), "slot Part.Count: integer;\n    return 3;\nend slot Part.Count;");
+
+    // A class deep in the tree, without a member chosen: its own source.
+    Select(Tree(), Find("ControlValve"));
     View->Refresh();
     auto* Focused = dynamic_cast<ClassElement*>(Tree().GetFocusElement());
     ASSERT_NE(Focused, nullptr);
     EXPECT_TRUE(IsNamed(Focused->GetClass(), "ControlValve"));
     EXPECT_TRUE(Find("Valve")->IsOpen());
     EXPECT_TRUE(Find("Component")->IsOpen());
+    EXPECT_EQ(View->GetPropertiesTitle(), HVString("Properties of type Control Valve"));
+    EXPECT_NE(View->GetMemberList()->GetFirstElement(), nullptr);
+    EXPECT_EQ(View->GetDefinitionTitle(), HVString("Definition of class ControlValve"));
+    EXPECT_EQ(Plain(View->GetDefinitionText()).rfind("class ControlValve", 0), 0u);
+
+    // Nothing highlighted, nothing shown.
+    Tree().DeselectAllElements();
+    View->Refresh();
     EXPECT_EQ(View->GetMemberList()->GetFirstElement(), nullptr);
     EXPECT_EQ(View->GetPropertiesTitle(), HVString());
     EXPECT_EQ(View->GetDefinitionTitle(), HVString());
@@ -275,13 +301,16 @@ protected:
         View = new TAMGUI_ObjectBrowserViewGlyph(Manager);
         View->AppendRootClass(Class("Part"));
         View->EnsureInitialized();
-        OpenWindow(View, HVFRectangle(0, 0, 900, 900));
+        OpenWindow(WindowContent(), HVFRectangle(0, 0, 900, 900));
         for (HVFListGlyphElement* E = View->GetObjectTree()->GetFirstElement(); E; E = E->GetNextSibling())
             if (auto* Object = dynamic_cast<TAMGUIObjectBrowser_ObjectListElement_Object*>(E))
                 if (Object->GetObject().GetInstanceVMT() == Plant.GetInstanceVMT())
                     PlantElement = Object;
         ASSERT_NE(PlantElement, nullptr);
     }
+
+    // The object browser alone.
+    virtual Glyph* WindowContent() { return View; }
 
     Element* ChildFor(const char* SlotName)
     {
@@ -331,20 +360,40 @@ protected:
         }
         return nullptr;
     }
-    // Sends the message as the drag does with the pointer in the middle of the row; the feedback lands in Context.
-    void SendOverRow(SlotRow* Row, HVFDragOperationMessage& Message, int Operation,
+    // Sends the message as the drag does with the pointer in the middle of the row (any glyph); the feedback lands
+    // in Context.
+    void SendOverRow(Glyph* Row, HVFDragOperationMessage& Message, int Operation,
                      HVFDragOperationDrawingContext& Context)
     {
         const HVFRectangle Box = Row->WindowToScreenCoords(Row->GetBoundingBox());
         Message.Reset();
         Message.SetOperation(Operation);
-        const HVFPoint Middle(Box.Origin.X + Box.Extent.X / 2, Box.Origin.Y + Box.Extent.Y / 2);
+        const HVFPoint Middle = MiddleOf(Box);
         // The message finds its way by the pointer.
         SetCursorPos(static_cast<int>(Middle.X), static_cast<int>(Middle.Y));
         Message.SetPoint(Middle);
         Message.SetContext(&Context);
         Window->GetTopLevelGlyph()->Dispatch(Message);
         Message.SetContext(nullptr);
+    }
+
+    static HVFPoint MiddleOf(const HVFRectangle& Box)
+    {
+        return HVFPoint(Box.Origin.X + Box.Extent.X / 2, Box.Origin.Y + Box.Extent.Y / 2);
+    }
+    // The pointer put on the window's client point, and the mouse message a hand there gives.
+    void PointTo(const HVFPoint& Client, UINT MouseMessage, WPARAM Keys)
+    {
+        const HVFPoint Screen = Window->GetTopLevelGlyph()->WindowToScreenCoords(Client);
+        SetCursorPos(static_cast<int>(Screen.X), static_cast<int>(Screen.Y));
+        PostMouse(MouseMessage, Client, Keys);
+        PumpMessages();
+    }
+    // The client point on the list's element row, a little right of its bitmap.
+    static HVFPoint OnRow(ListGlyph& List, HVFListGlyphElement* E)
+    {
+        const HVFRectangle Row = List.GetElementRectangle(E).OffsetBy(List.GetBoundingBox().Origin);
+        return HVFPoint(Row.Origin.X + 40, Row.Origin.Y + Row.Extent.Y / 2);
     }
 
     TAMObjectHandle Plant;
@@ -432,6 +481,39 @@ TEST_F(DropTest, ObjectsDraggedOverFolderRowsAreFramedAndGoIntoTheReferenceSlotA
     EXPECT_EQ(TAMObjectHandle(After.back()).GetClassInfo(), Pump.GetClassInfo());
 }
 
+// The pane of an object list shows its objects, one list-folder row each: neither a row nor the pane around the rows
+// takes a drop, so the pointer shows that nothing would land there and a release adds nothing; the list's own
+// element in the tree takes the class.
+TEST_F(DropTest, TheObjectsOfAListInThePaneTakeNoDrop)
+{
+    Element* Members = ChildFor("Members");
+    ASSERT_NE(Members, nullptr);
+    View->RevealElement(Members);
+    PumpMessages();
+    ASSERT_EQ(View->GetPaneTitle(), HVMakeSingleLineExcerpt(Members->GetPaneTitle()));
+    auto* Pane = dynamic_cast<TAMGUIObjectBrowser_ObjectMemberListManagerGlyph*>(View->GetPaneContent());
+    ASSERT_NE(Pane, nullptr);
+    Glyph* FirstObject = Pane->GetRowColumn()->GetFirstChild();
+    ASSERT_NE(FirstObject, nullptr);
+    const size_t Before = ListOf("Members").size();
+
+    for (Glyph* Over : {FirstObject, static_cast<Glyph*>(Pane)})
+    {
+        HVFDragOperationDrawingContext Feedback;
+        TAMGUI_TAMClassDragOperationMessage Dragged(Class("Pump"));
+        SendOverRow(Over, Dragged, HVFDragOperationMessage::opQuery, Feedback);
+        EXPECT_FALSE(Dragged.IsHandled()) << (Over == Pane ? "pane" : "row");
+        EXPECT_EQ(Feedback.GetBoundingBox(), HVFRectangle(-9999, -9999, 0, 0));
+        TAMGUI_TAMObjectInstanceDragOperationMessage Object(TAMObjectHandle(ListOf("Members").front()));
+        SendOverRow(Over, Object, HVFDragOperationMessage::opQuery, Feedback);
+        EXPECT_FALSE(Object.IsHandled()) << (Over == Pane ? "pane" : "row");
+    }
+    EXPECT_EQ(ListOf("Members").size(), Before);
+    TAMGUI_TAMClassDragOperationMessage ToTheList(Class("Pump"));
+    Members->HandleDragOperationMessage(ToTheList);
+    EXPECT_TRUE(ToTheList.IsHandled());
+}
+
 // The drag loop of the application, played by a script: the drags start from the test's window, which stands for
 // the main window.
 class ScriptedDragLoop : public HVFApplicationServices
@@ -477,20 +559,8 @@ TEST_F(DropTest, AnObjectDraggedFromTheTreeLandsInTheSlotPaneOfAnotherObject)
     PumpMessages();
     ASSERT_EQ(View->GetFocusedObjectElement(), PlantElement);
 
-    // Client and screen points of the middle of a glyph's box, or of a part of it.
-    auto Middle = [](const HVFRectangle& Box) {
-        return HVFPoint(Box.Origin.X + Box.Extent.X / 2, Box.Origin.Y + Box.Extent.Y / 2);
-    };
-    auto PointTo = [&](const HVFPoint& Client, UINT MouseMessage, WPARAM Keys) {
-        const HVFPoint Screen = Window->GetTopLevelGlyph()->WindowToScreenCoords(Client);
-        SetCursorPos(static_cast<int>(Screen.X), static_cast<int>(Screen.Y));
-        PostMouse(MouseMessage, Client, Keys);
-        PumpMessages();
-    };
-    HVFRectangle Row = Tree.GetElementRectangle(PumpElement);
-    ASSERT_GT(Row.Extent.X, 0);
-    Row = Row.OffsetBy(Tree.GetBoundingBox().Origin);
-    const HVFPoint Press(Row.Origin.X + 40, Row.Origin.Y + Row.Extent.Y / 2);
+    ASSERT_GT(Tree.GetElementRectangle(PumpElement).Extent.X, 0);
+    const HVFPoint Press = OnRow(Tree, PumpElement);
     PointTo(Press, WM_LBUTTONDOWN, MK_LBUTTON);
     // The press chose the pump in the tree; the pane waits.
     EXPECT_EQ(View->GetPaneTitle(), PaneTitle);
@@ -498,7 +568,7 @@ TEST_F(DropTest, AnObjectDraggedFromTheTreeLandsInTheSlotPaneOfAnotherObject)
     ScriptedDragLoop Loop(Window);
     Loop.Script = [&] {
         // Over the link slot's row of the plant, and the button let go there.
-        const HVFPoint Target = Middle(Linked->GetBoundingBox());
+        const HVFPoint Target = MiddleOf(Linked->GetBoundingBox());
         PointTo(Target, WM_MOUSEMOVE, MK_LBUTTON);
         PointTo(Target, WM_LBUTTONUP, 0);
     };
@@ -517,6 +587,87 @@ TEST_F(DropTest, AnObjectDraggedFromTheTreeLandsInTheSlotPaneOfAnotherObject)
     PointTo(Press, WM_LBUTTONUP, 0);
     EXPECT_EQ(View->GetFocusedObjectElement(), PumpElement);
     EXPECT_EQ(View->GetPaneTitle(), HVMakeSingleLineExcerpt(PumpElement->GetPaneTitle()));
+}
+
+// The class browser beside the object browser, as the workspace shows them.
+class ClassDragTest : public DropTest
+{
+protected:
+    Glyph* WindowContent() override
+    {
+        ClassViewType = std::make_unique<TAMGUI_ClassBrowserViewType>();
+        Classes = static_cast<TAMGUI_ClassBrowserViewGlyph*>(ClassViewType->CreateViewGlyph(Manager));
+        Classes->EnsureInitialized();
+        auto* Both = new HorizontalAdjustablePaneGlyph(Classes, View, AdjustablePaneGlyph::rmKeepFraction);
+        Both->SetFractionalPaneSplitterPosition(0.5f);
+        return Both;
+    }
+    void TearDown() override
+    {
+        DropTest::TearDown();
+        ClassViewType.reset();
+    }
+
+    ClassElement* ClassElementOf(const char* Name)
+    {
+        ListGlyph& Tree = *Classes->GetClassTree();
+        for (HVFListGlyphElement* E = Tree.GetFirstElement(); E; E = Tree.GetNextElement(E, ListGlyph::stAll))
+            if (auto* Found = dynamic_cast<ClassElement*>(E); Found and IsNamed(Found->GetClass(), Name))
+                return Found;
+        return nullptr;
+    }
+
+    std::unique_ptr<TAMGUI_ClassBrowserViewType> ClassViewType;
+    TAMGUI_ClassBrowserViewGlyph* Classes = nullptr;
+};
+
+// The user presses on a class in the class tree, which shows it, drags it onto an object list in the object tree
+// and lets go there: a new object of the class joins the list, and after the rebuild that the change brings the
+// class browser still shows the class, with its members and source, highlighted in its tree.
+TEST_F(ClassDragTest, AClassDraggedOntoTheObjectTreeStaysShownInTheClassBrowser)
+{
+    ListGlyph& ClassTree = *Classes->GetClassTree();
+    ClassElement* Pump = ClassElementOf("Pump");
+    ASSERT_NE(Pump, nullptr);
+    ClassTree.OpenAncestors(Pump);
+    Element* Members = ChildFor("Members");
+    ASSERT_NE(Members, nullptr);
+    TAMGUIObjectBrowser_ObjectTreeGlyph& ObjectTree = *View->GetObjectTree();
+    ObjectTree.OpenAncestors(Members);
+    PumpMessages();
+    ASSERT_GT(ClassTree.GetElementRectangle(Pump).Extent.X, 0);
+    ASSERT_GT(ObjectTree.GetElementRectangle(Members).Extent.X, 0);
+    const size_t Before = ListOf("Members").size();
+
+    const HVFPoint Press = OnRow(ClassTree, Pump);
+    PointTo(Press, WM_LBUTTONDOWN, MK_LBUTTON);
+    EXPECT_EQ(Classes->GetPropertiesTitle(), HVString("Properties of type Pump"));
+    ScriptedDragLoop Loop(Window);
+    Loop.Script = [&] {
+        const HVFPoint Target = OnRow(ObjectTree, Members);
+        PointTo(Target, WM_MOUSEMOVE, MK_LBUTTON);
+        PointTo(Target, WM_LBUTTONUP, 0);
+    };
+    const HVFPoint Threshold = HVFGetSizeMetric(smDragThreshold);
+    PointTo(HVFPoint(Press.X + 2 * Threshold.X, Press.Y + 2 * Threshold.Y), WM_MOUSEMOVE, MK_LBUTTON);
+    ClipCursor(nullptr);
+    ASSERT_TRUE(Loop.Ran);
+    const std::vector<InstanceVMT*> After = ListOf("Members");
+    ASSERT_EQ(After.size(), Before + 1);
+    EXPECT_EQ(TAMObjectHandle(After.back()).GetClassInfo(), Class("Pump"));
+
+    // What the view manager runs at the next idle step.
+    Classes->Refresh();
+    View->Refresh();
+    PumpMessages();
+    auto* Focused = dynamic_cast<ClassElement*>(ClassTree.GetFocusElement());
+    ASSERT_NE(Focused, nullptr);
+    EXPECT_TRUE(IsNamed(Focused->GetClass(), "Pump"));
+    EXPECT_TRUE(Focused->IsSelected());
+    EXPECT_EQ(Classes->GetPropertiesTitle(), HVString("Properties of type Pump"));
+    EXPECT_NE(Classes->GetMemberList()->GetFirstElement(), nullptr);
+    EXPECT_EQ(Classes->GetDefinitionTitle(), HVString("Definition of class Pump"));
+    EXPECT_EQ(Plain(Classes->GetDefinitionText()).rfind("class Pump", 0), 0u);
 }
 
 } // namespace

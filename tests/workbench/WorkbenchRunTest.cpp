@@ -315,8 +315,8 @@ protected:
         PressAltWith(Question, 'n');
     }
 
-    // Answers the system's file dialog with the name, as if typed into its name field and confirmed.
-    static void AnswerFileDialog(HWND Dialog, const std::string& Name)
+    // The name field of the system's file dialog, or null.
+    static HWND FileNameField(HWND Dialog)
     {
         HWND Field = nullptr;
         EnumChildWindows(
@@ -330,6 +330,13 @@ protected:
                 return FALSE;
             },
             reinterpret_cast<LPARAM>(&Field));
+        return Field;
+    }
+
+    // Answers the system's file dialog with the name, as if typed into its name field and confirmed.
+    static void AnswerFileDialog(HWND Dialog, const std::string& Name)
+    {
+        HWND Field = FileNameField(Dialog);
         ASSERT_NE(Field, nullptr);
         SendMessageA(Field, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(Name.c_str()));
         PostMessageA(Dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
@@ -414,6 +421,17 @@ protected:
 
     std::string Folder;
     PROCESS_INFORMATION Process{};
+};
+
+// The program's configuration file in a test's folder, as the program reads and writes it.
+class ConfigurationFile : public HVF_PLUGIN_ApplicationConfigurationRegistryPlugin
+{
+public:
+    explicit ConfigurationFile(std::string aName) : Name(std::move(aName)) {}
+    HVFileName GetConfigurationFileName() override { return HVFileName(Name.c_str()); }
+
+private:
+    std::string Name;
 };
 
 // The main window as the screen shows it: at least three colours (the toolbar's buttons).
@@ -691,15 +709,7 @@ TEST_F(WorkbenchRunTest, TheHelpWizardsOptionsAndViewMenusOfTheExampleModel)
     ChooseMenuItem(Main, 'f', 'x');
     AnswerNo(AwaitWindowTitled("Save?"));
     EXPECT_EQ(WaitForExit(), 0) << Log();
-    class ConfigurationFile : public HVF_PLUGIN_ApplicationConfigurationRegistryPlugin
-    {
-    public:
-        explicit ConfigurationFile(std::string aName) : Name(std::move(aName)) {}
-        HVFileName GetConfigurationFileName() override { return HVFileName(Name.c_str()); }
-
-    private:
-        std::string Name;
-    } File(Folder + "TAMGUI.cfg");
+    ConfigurationFile File(Folder + "TAMGUI.cfg");
     HVRegistryFolder Root;
     File.LoadConfiguration(&Root);
     HVRegistryFolder* Topics = Root.GetExistingSubFolder("Named Topics");
@@ -1309,6 +1319,256 @@ TEST_F(WorkbenchRunTest, AnObjectExportedFromTheTreeImportsIntoAListOfTheCase)
     EXPECT_EQ(CountOccurrences(Saved, "{member Name {Coating line 1}}"),
               CountOccurrences(Library, "{member Name {Coating line 1}}") + 1);
     ASSERT_TRUE(ShowsOnlyTheMainWindow(Main)) << DescribeWindows() << Log();
+}
+
+// The rows that the program's lists draw selected, as rectangles in the client coordinates of the main window, top to
+// bottom: runs of the selection colour at least as wide as a short label.
+std::vector<RECT> SelectedRows(HWND Main)
+{
+    const WindowPixels Screen(Main);
+    RECT Window;
+    GetWindowRect(Main, &Window);
+    POINT Client{0, 0};
+    ClientToScreen(Main, &Client);
+    const int OffsetX = Client.x - Window.left;
+    const int OffsetY = Client.y - Window.top;
+    constexpr uint32_t Selection = 0x000080;
+    constexpr int MinimumWidth = 60;
+    std::vector<RECT> Rows;
+    for (int Y = 0; Y < Screen.GetHeight(); ++Y)
+        for (int X = 0; X < Screen.GetWidth();)
+        {
+            int End = X;
+            while (End < Screen.GetWidth() and Screen.At(End, Y) == Selection)
+                ++End;
+            if (End - X >= MinimumWidth)
+            {
+                const RECT Run{X - OffsetX, Y - OffsetY, End - OffsetX, Y - OffsetY + 1};
+                auto Row = std::find_if(Rows.begin(), Rows.end(), [&](const RECT& R) {
+                    return R.bottom == Run.top and R.left < Run.right and Run.left < R.right;
+                });
+                if (Row == Rows.end())
+                    Rows.push_back(Run);
+                else
+                    Row->bottom = Run.bottom;
+            }
+            X = std::max(End, X + 1);
+        }
+    return Rows;
+}
+
+// The pixels of the client area's rectangle, row by row.
+std::vector<uint32_t> PixelsOf(HWND Main, const RECT& Area)
+{
+    const WindowPixels Screen(Main);
+    RECT Window;
+    GetWindowRect(Main, &Window);
+    POINT Client{0, 0};
+    ClientToScreen(Main, &Client);
+    std::vector<uint32_t> Pixels;
+    for (int Y = Area.top; Y < Area.bottom; ++Y)
+        for (int X = Area.left; X < Area.right; ++X)
+            Pixels.push_back(Screen.At(X + Client.x - Window.left, Y + Client.y - Window.top));
+    return Pixels;
+}
+
+POINT MiddleOf(const RECT& R)
+{
+    return POINT{(R.left + R.right) / 2, (R.top + R.bottom) / 2};
+}
+
+// The user's hand on the mouse over the main window: the pointer put on the client point, and the message a move,
+// a press or a release there gives.
+void PointTo(HWND Main, POINT Client, UINT MouseMessage, WPARAM Keys)
+{
+    POINT Screen = Client;
+    ClientToScreen(Main, &Screen);
+    SetCursorPos(Screen.x, Screen.y);
+    PostMessageA(Main, MouseMessage, Keys, MAKELPARAM(Client.x, Client.y));
+}
+
+// Presses at From, moves in steps to To with the button held and lets go there; between the steps the program is
+// asked for an answer, so that it keeps up with the hand.
+void DragWithTheMouse(HWND Main, POINT From, POINT To)
+{
+    PointTo(Main, From, WM_LBUTTONDOWN, MK_LBUTTON);
+    constexpr int Steps = 8;
+    for (int Step = 1; Step <= Steps; ++Step)
+    {
+        SendMessageA(Main, WM_NULL, 0, 0);
+        const POINT At{From.x + (To.x - From.x) * Step / Steps, From.y + (To.y - From.y) * Step / Steps};
+        PointTo(Main, At, WM_MOUSEMOVE, MK_LBUTTON);
+    }
+    SendMessageA(Main, WM_NULL, 0, 0);
+    PointTo(Main, To, WM_LBUTTONUP, 0);
+    SendMessageA(Main, WM_NULL, 0, 0);
+}
+
+// The user's session of the last run left the workspace's views overlapped, not maximized. The emission units' list
+// chosen in the standard view's tree and the emission unit's class in the object types' browser, the browser moved
+// aside by its title bar: the class dragged from the browser onto the list there becomes a new unit of the case, and
+// the browser keeps showing the class beside its tree, as before the drag. The new unit has no source category, so
+// the emission rates' analysis fails on it with an error that names the slot as the slot pane does, and the unit by
+// its whole name.
+TEST_F(WorkbenchRunTest, AClassDraggedFromTheClassBrowserOntoTheTreeBecomesAnObjectAndStaysShownInTheBrowser)
+{
+    SKIP_WITHOUT_DISPLAY();
+    {
+        HVRegistryFolder Root;
+        Root.GetOrCreateSubFolder("HVFStandardWorkspaceConfiguration")->SetBool("InitialMaximizeState", false);
+        ConfigurationFile(Folder + "TAMGUI.cfg").SaveConfiguration(&Root);
+    }
+    HWND Main = StartOnTheExampleModel();
+    ASSERT_NE(Main, nullptr);
+    // What the lists show selected once the keys sent have all been taken: the same on two looks in a row.
+    std::vector<RECT> Rows;
+    const auto AwaitSelectedRows = [&](size_t Count) {
+        std::vector<RECT> Previous;
+        return AwaitCondition([&] {
+            Previous = Rows;
+            Rows = SelectedRows(Main);
+            return Rows.size() == Count and std::equal(Rows.begin(), Rows.end(), Previous.begin(), Previous.end(),
+                                                       [](const RECT& A, const RECT& B) { return EqualRect(&A, &B); });
+        });
+    };
+    // Keys that choose the row below the top one opened, however often they are sent: the top row, open it (or go
+    // to its first child when it is open), the top row again, and down. A tree that was still busy with the start of
+    // the program when they came is sent them again.
+    const auto ChooseBelowTheTop = [&](int Down) {
+        for (int Attempt = 0; Attempt < 2; ++Attempt)
+        {
+            for (WPARAM Key : {VK_HOME, VK_RIGHT, VK_HOME})
+                PressKey(Main, Key);
+            for (int Step = 0; Step < Down; ++Step)
+                PressKey(Main, VK_DOWN);
+            if (AwaitSelectedRows(1))
+                return true;
+        }
+        return false;
+    };
+    // The plant opened, its first list chosen.
+    ASSERT_TRUE(ChooseBelowTheTop(1)) << Rows.size();
+    // View / Advanced Views / Types of Objects, over the standard view; the top class opened and, twelfth below it,
+    // the emission unit.
+    ChooseSubmenuItem(Main, 'v', 'a', 't');
+    ASSERT_TRUE(AwaitSelectedRows(0)) << Rows.size() << DescribeWindows();
+    ASSERT_TRUE(ChooseBelowTheTop(12)) << Rows.size();
+    const RECT ClassRow = Rows.front();
+
+    // The browser's title bar lies above its tree, below the white top edge of its frame: dragged by it half the
+    // window's width to the right, the browser leaves the standard view's tree free. A drag that began before the
+    // frame was drawn whole, and so missed the title bar, is made again.
+    RECT Area;
+    GetClientRect(Main, &Area);
+    const auto MoveTheBrowserAside = [&] {
+        const WindowPixels Screen(Main);
+        RECT Window;
+        GetWindowRect(Main, &Window);
+        POINT Client{0, 0};
+        ClientToScreen(Main, &Client);
+        const int X = ClassRow.right - 10;
+        int Y = ClassRow.top - 1;
+        while (Y > 0 and Screen.At(X + Client.x - Window.left, Y + Client.y - Window.top) != 0xFFFFFF)
+            --Y;
+        DragWithTheMouse(Main, POINT{X, Y + 8}, POINT{X + Area.right / 2, Y + 8});
+        return AwaitSelectedRows(2);
+    };
+    ASSERT_TRUE(MoveTheBrowserAside() or MoveTheBrowserAside()) << Rows.size();
+    std::sort(Rows.begin(), Rows.end(), [](const RECT& A, const RECT& B) { return A.left < B.left; });
+    const RECT ListRow = Rows[0];
+    const RECT MovedClassRow = Rows[1];
+    ASSERT_LT(ListRow.right, MovedClassRow.left);
+    // What the browser shows below its chosen class (whose row carries the focus frame only while the tree has the
+    // keys): the rest of its tree and the class's source. A click on the class shows it at once, where a key shows it
+    // only after a pause; the click is sent, so it has been taken when the call returns, and the screen shows it once
+    // two looks agree.
+    const RECT Browser{MovedClassRow.left - 30, MovedClassRow.bottom + 2, Area.right, Area.bottom};
+    const POINT OnClass = MiddleOf(MovedClassRow);
+    POINT OnScreen = OnClass;
+    ClientToScreen(Main, &OnScreen);
+    SetCursorPos(OnScreen.x, OnScreen.y);
+    SendMessageA(Main, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(OnClass.x, OnClass.y));
+    SendMessageA(Main, WM_LBUTTONUP, 0, MAKELPARAM(OnClass.x, OnClass.y));
+    std::vector<uint32_t> Shown;
+    ASSERT_TRUE(AwaitCondition([&] {
+        const std::vector<uint32_t> Previous = Shown;
+        Shown = PixelsOf(Main, Browser);
+        return Shown == Previous;
+    }));
+
+    DragWithTheMouse(Main, MiddleOf(MovedClassRow), MiddleOf(ListRow));
+    ASSERT_TRUE(ShowsOnlyTheMainWindow(Main)) << DescribeWindows() << Log();
+
+    // Analysis / Estimate Emission Rates. The views are rebuilt after the drop and after the analysis, by the time
+    // its error box has gone.
+    ChooseMenuItem(Main, 'a', 'r');
+    HWND Error = AwaitWindow([&](HWND Window) {
+        return WindowText(Window).find("Attempt to access an undefined value") != std::string::npos;
+    });
+    ASSERT_NE(Error, nullptr) << DescribeWindows() << Log();
+    PressKey(Error, VK_RETURN);
+    ASSERT_TRUE(ShowsOnlyTheMainWindow(Main)) << DescribeWindows() << Log();
+    EXPECT_TRUE(AwaitCondition([&] { return PixelsOf(Main, Browser) == Shown; }));
+
+    ChooseMenuItem(Main, 'f', 'a');
+    HWND Dialog = AwaitWindowTitled("Save as");
+    ASSERT_NE(Dialog, nullptr) << DescribeWindows();
+    AnswerFileDialog(Dialog, Folder + "Dropped.nam");
+    const std::string Saved = ReadWhenWritten(Folder + "Dropped.nam");
+    EXPECT_EQ(CountInstances(Saved, "emissionunit"),
+              CountInstances(ReadFile(Folder + "Library.nam"), "emissionunit") + 1);
+    ASSERT_TRUE(ShowsOnlyTheMainWindow(Main)) << DescribeWindows() << Log();
+
+    // The error box's text is in the log, whole once the program has ended.
+    ChooseMenuItem(Main, 'f', 'x');
+    EXPECT_EQ(WaitForExit(), 0);
+    EXPECT_NE(Log().find("This error occurred while attempting to evaluate the slot \"Source category\" (Category) of "
+                         "the object \"Emission\xA0unit\xA0" "4\"."),
+              std::string::npos)
+        << Log();
+}
+
+// Analysis / Estimate Emission Rates shows its report; a click on the first unit's section in the report's contents
+// shows that section alone, and File / Export / Report proposes the section's title as the file's name and writes
+// that section.
+TEST_F(WorkbenchRunTest, TheExportOfAReportSectionProposesTheSectionsTitle)
+{
+    SKIP_WITHOUT_DISPLAY();
+    HWND Main = StartOnTheExampleModel();
+    ASSERT_NE(Main, nullptr);
+    ChooseMenuItem(Main, 'a', 'r');
+    ASSERT_TRUE(AwaitCondition([&] { return FileExists(Folder + "Emission Rates.yam"); })) << Log();
+    ASSERT_TRUE(ShowsOnlyTheMainWindow(Main)) << DescribeWindows() << Log();
+
+    // The contents start on the whole report; the first section lies on the row below.
+    std::vector<RECT> Rows;
+    ASSERT_TRUE(AwaitCondition([&] { return (Rows = SelectedRows(Main)).size() == 1; })) << Rows.size();
+    const RECT Whole = Rows.front();
+    const POINT Section{(Whole.left + Whole.right) / 2, Whole.bottom + (Whole.bottom - Whole.top) / 2};
+    PointTo(Main, Section, WM_LBUTTONDOWN, MK_LBUTTON);
+    PointTo(Main, Section, WM_LBUTTONUP, 0);
+    ASSERT_TRUE(AwaitCondition([&] {
+        Rows = SelectedRows(Main);
+        return Rows.size() == 1 and Rows.front().top >= Whole.bottom;
+    }));
+
+    ASSERT_NE(OpenMenu(Main, 'f'), nullptr);
+    PostMessageA(Main, WM_CHAR, 'e', 0);
+    PostMessageA(Main, WM_CHAR, 'r', 0);
+    HWND Dialog = AwaitWindowTitled("Export report");
+    ASSERT_NE(Dialog, nullptr) << DescribeWindows();
+    // The dialog fills its name field once it shows; a field of another program tells its text when asked.
+    const auto Proposed = [&] {
+        char Text[256] = "";
+        SendMessageA(FileNameField(Dialog), WM_GETTEXT, sizeof Text, reinterpret_cast<LPARAM>(Text));
+        return std::string(Text);
+    };
+    EXPECT_TRUE(AwaitCondition([&] { return Proposed() == "Coating line 1"; })) << Proposed();
+    AnswerFileDialog(Dialog, Folder + "Section.html");
+    const std::string Page = ReadWhenWritten(Folder + "Section.html");
+    EXPECT_NE(Page.find("Coating line 1"), std::string::npos);
+    EXPECT_EQ(Page.find("Vapor degreaser"), std::string::npos);
+    EXPECT_TRUE(ShowsOnlyTheMainWindow(Main)) << DescribeWindows() << Log();
 }
 
 // A user's session with the utilities, the class browser and the files of the example model: a conversion of
