@@ -98,38 +98,42 @@ bool HVCodePageFromWide(const std::wstring& Wide, HVString& Text)
     return true;
 }
 
-HVString HVDescribeInCodePage(const std::wstring& Wide)
+namespace {
+
+// Calls Visit(Bytes, Point) for each character of the text: its bytes in the code page, null when the code page
+// has none for it, and its code point.
+template <typename Visitor> void VisitCharacters(const std::wstring& Wide, Visitor Visit)
 {
-    HVString Text;
     for (size_t i = 0; i < Wide.size();)
     {
         const size_t Length = CharacterLength(Wide, i);
         HVString Character;
-        if (HVCodePageFromWide(Wide.substr(i, Length), Character))
-            Text += Character;
-        else
-            Text += "<" + CodePointText(CodePoint(Wide, i, Length)) + ">";
+        Visit(HVCodePageFromWide(Wide.substr(i, Length), Character) ? &Character : nullptr,
+              CodePoint(Wide, i, Length));
         i += Length;
     }
+}
+
+} // namespace
+
+HVString HVDescribeInCodePage(const std::wstring& Wide)
+{
+    HVString Text;
+    VisitCharacters(Wide, [&](const HVString* Bytes, unsigned Point) {
+        Text += Bytes ? *Bytes : "<" + CodePointText(Point) + ">";
+    });
     return Text;
 }
 
 HVString HVListCharactersOutsideCodePage(const std::wstring& Wide)
 {
     HVString List;
-    for (size_t i = 0; i < Wide.size();)
-    {
-        const size_t Length = CharacterLength(Wide, i);
-        HVString Character;
-        if (not HVCodePageFromWide(Wide.substr(i, Length), Character))
-        {
-            const HVString Point = CodePointText(CodePoint(Wide, i, Length));
-            // Each character once, however often the name holds it.
-            if (not(", " + List + ", ").Contains((", " + Point + ", ").GetChars()))
-                List += (List.IsNull() ? "" : ", ") + Point;
-        }
-        i += Length;
-    }
+    VisitCharacters(Wide, [&](const HVString* Bytes, unsigned Point) {
+        const HVString Text = CodePointText(Point);
+        // Each character once, however often the name holds it.
+        if (not Bytes and not(", " + List + ", ").Contains((", " + Text + ", ").GetChars()))
+            List += (List.IsNull() ? "" : ", ") + Text;
+    });
     return List;
 }
 
