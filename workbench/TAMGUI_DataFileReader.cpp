@@ -15,8 +15,10 @@ namespace {
 // The range of a real that may take any value.
 constexpr double AnyRealMin = -9.9e199;
 constexpr double AnyRealMax = 9.9e199;
-// Every real of the file goes into a single-precision Float of the model, which holds no larger number.
+// Every real of the file goes into a single-precision Float of the model, which holds no larger number, and no
+// number other than 0 closer to 0 than its smallest.
 constexpr double FloatMax = FLT_MAX;
+constexpr double FloatSmallest = FLT_TRUE_MIN;
 
 bool IsWhiteSpace(char Ch)
 {
@@ -238,6 +240,13 @@ double TAMGUI_Wizards_InputFileParser::ReadReal(double Min, double Max)
     const double Value = WithErrorContext([&Token] { return HVTextToDouble(Token); });
     if (not (Value >= Min and Value <= Max))
         RaiseError(DescribeRealOutOfRange(Value, Min, Max));
+    if (Value != 0 and std::fabs(Value) < FloatSmallest)
+    {
+        HVStringStream Message;
+        Message << "The floating point value " << Value << " is out of range.  A value other than 0 must be at least "
+                << FloatSmallest << " in size";
+        RaiseError(Message);
+    }
     return Value;
 }
 

@@ -300,6 +300,9 @@ TEST(DataFileReader, ErrorsSayWhatAndWhere)
         {"END\n" + ControlStream("2", "0", "3", "\"Toluene\"\n1e40\n"),
          "Error reading file|The floating point value 1E40 is out of range.  The value must be between "
          "-3.40282E38 and 3.40282E38" + AtLine(15)},
+        {"END\n" + Replaced(ControlStream(), "298", "-1e-50"),
+         "Error reading file|The floating point value -1E-50 is out of range.  A value other than 0 must be at least "
+         "1.4013E-45 in size" + AtLine(7)},
         {"\"Dust\" 1 0 0 1.5\n 1e39 50 END\n",
          "Error reading file|The floating point value 1E39 is out of range.  The value must be between "
          "-3.40282E38 and 3.40282E38" + AtLine(2)},
