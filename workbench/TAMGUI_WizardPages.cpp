@@ -154,8 +154,8 @@ TAMGUI_AnswerFloatInput::TAMGUI_AnswerFloatInput(double Initial, int NumSignific
 TAMGUI_AnswerFloatInput* TAMGUI_AnswerFloatInput::NewUnbounded(double Initial, int NumSignificantDigits,
                                                                bool AllowUndefined)
 {
-    return new TAMGUI_AnswerFloatInput(Initial, NumSignificantDigits, HVLOW_GetMostNegativeDouble(),
-                                       HVLOW_GetMaxDouble(), AllowUndefined);
+    return new TAMGUI_AnswerFloatInput(Initial, NumSignificantDigits, -TAMGUI_LargestAnswer, TAMGUI_LargestAnswer,
+                                       AllowUndefined);
 }
 
 void TAMGUI_AnswerFloatInput::ShowAnswer(double Value, double Default)

@@ -374,7 +374,7 @@ public:
         StandardGridGlyph* Grid = Distribution->GetGrid();
         Grid->SetShowRowHeaders(false);
         Diameter = new HVF_StandardGridColumn_FloatInput("Aerodynamic diameter, um", HVGetUndefinedDouble(), 6, 0,
-                                                         HVF_StandardGridColumn_FloatInput::NoMaximum());
+                                                         TAMGUI_LargestAnswer);
         MassAbove = new HVF_StandardGridColumn_FloatInput("Mass Above, %", HVGetUndefinedDouble(), 5, 0, 100);
         Grid->AddColumn(Diameter);
         Grid->AddColumn(MassAbove);
@@ -396,7 +396,7 @@ public:
              Point.IsValid(); Point.Advance(), ++Row)
         {
             Grid->InsertRowWithHeader(HVString(), GridGlyph::arLast, 0);
-            ShowPointValue(Row, *Diameter, (*Point).AerodynamicDiameter, HVLOW_GetMaxDouble());
+            ShowPointValue(Row, *Diameter, (*Point).AerodynamicDiameter, TAMGUI_LargestAnswer);
             ShowPointValue(Row, *MassAbove, (*Point).PercentMassAbove, 100);
         }
         Grid->AutosizeColumnWidths(GridGlyph::asHeaderAndCells);

@@ -410,9 +410,8 @@ public:
         Begin(Page, "Enter pollutant concentration data.\n");
         PollutantColumn = new HVF_StandardGridColumn_StringOneOf("Pollutant", "");
         CollectChoices();
-        ValueColumn = new HVF_StandardGridColumn_FloatInput(ValueColumnHeader(Answers()), 0, 6,
-                                                            HVF_StandardGridColumn_FloatInput::NoMinimum(),
-                                                            HVF_StandardGridColumn_FloatInput::NoMaximum());
+        ValueColumn = new HVF_StandardGridColumn_FloatInput(ValueColumnHeader(Answers()), 0, 6, -TAMGUI_LargestAnswer,
+                                                            TAMGUI_LargestAnswer);
         Grid = new PollutantFlowRateWizardPageSimpleGridGlyph(
             Functor0(this, &PollutantFlowRateWizardPage::CreateNewPollutant));
         Grid->EnsureInitialized();

@@ -514,6 +514,18 @@ TEST_F(WizardPagesTest, TheAddPollutantWizardAddsAVOCWithOnlyItsMolecularWeight)
              EXPECT_TRUE(ErrorBoxUp());
              Key(VK_RETURN);
          },
+         // A number that the model's Float cannot hold is refused on the page, not when the chemical is added.
+         [&] { Type("1e39"); },
+         [&] { Key(VK_RETURN); },
+         [&] {
+             EXPECT_EQ(TopDialog()->GetTitle(), "Generic Application: Number out of range");
+             Key(VK_RETURN);
+         },
+         [&] {
+             ASSERT_EQ(PageTopic(Wizard), "AddPollutantWizard_VOCRequiredProperties1Page");
+             for (int Typed = 0; Typed < 4; ++Typed)
+                 Key(VK_BACK);
+         },
          [&] { Type("92.5"); },
          [&] { Key(VK_RETURN); },
          [&] {
