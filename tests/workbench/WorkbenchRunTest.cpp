@@ -382,9 +382,25 @@ protected:
         Start("");
         HWND Main = AwaitWindowTitled("Air Pollution Control Technology Adviser 2.0");
         if (Main and ShowsOnlyTheMainWindow(Main))
+        {
+            AwaitFirstIdleStep(Main);
             return Main;
+        }
         ADD_FAILURE() << DescribeWindows() << Log();
         return nullptr;
+    }
+
+    // The program opens its standard view in the first idle step after the start: keys and menu choices that came
+    // before would reach no view, or open one that the standard view then covers. Its idle steps run between the
+    // looks for messages that take a message sent to it, so once two of them went through in turn, one step has
+    // run.
+    static void AwaitFirstIdleStep(HWND Main)
+    {
+        for (int Round = 0; Round < 2; ++Round)
+        {
+            DWORD_PTR Result = 0;
+            SendMessageTimeoutA(Main, WM_NULL, 0, 0, SMTO_NORMAL, RunTimeLimitMilliseconds, &Result);
+        }
     }
 
     // The program shows no window but the main window (no box waits for an answer).
