@@ -4,6 +4,7 @@
 #include "lib/core/HV_Debug.h"
 #include "lib/core/HV_Exception.h"
 #include "lib/core/HV_FileUtilities.h"
+#include "lib/core/HV_Numeric.h"
 #include "lib/core/HV_StringStream.h"
 #include "lib/core/HV_StringSubroutines.h"
 
@@ -15,9 +16,8 @@ namespace {
 // The range of a real that may take any value.
 constexpr double AnyRealMin = -9.9e199;
 constexpr double AnyRealMax = 9.9e199;
-// Every real of the file goes into a single-precision Float of the model, which holds no larger number, and no
-// number other than 0 closer to 0 than its smallest.
-constexpr double FloatMax = FLT_MAX;
+// Every real of the file goes into a single-precision Float of the model, which holds no number larger than
+// HVLOW_GetMaxFloat, and none other than 0 closer to 0 than its smallest.
 constexpr double FloatSmallest = FLT_TRUE_MIN;
 
 bool IsWhiteSpace(char Ch)
@@ -289,7 +289,7 @@ namespace {
 // A real of any value that the model can take.
 double ReadAnyReal(TAMGUI_Wizards_InputFileParser& Parser)
 {
-    return Parser.ReadReal(-FloatMax, FloatMax);
+    return Parser.ReadReal(-HVLOW_GetMaxFloat(), HVLOW_GetMaxFloat());
 }
 
 // A pollutant's property: a real that the model can take, or one below LowestDefinedPollutantValue (within the
@@ -297,10 +297,10 @@ double ReadAnyReal(TAMGUI_Wizards_InputFileParser& Parser)
 double ReadPollutantProperty(TAMGUI_Wizards_InputFileParser& Parser)
 {
     const double Value = Parser.ReadReal(AnyRealMin, AnyRealMax);
-    if (Value >= LowestDefinedPollutantValue and std::fabs(Value) > FloatMax)
+    if (Value >= LowestDefinedPollutantValue and std::fabs(Value) > HVLOW_GetMaxFloat())
     {
         HVStringStream Message;
-        Message << TAMGUI_Wizards_InputFileParser::DescribeRealOutOfRange(Value, -FloatMax, FloatMax)
+        Message << TAMGUI_Wizards_InputFileParser::DescribeRealOutOfRange(Value, -HVLOW_GetMaxFloat(), HVLOW_GetMaxFloat())
                 << ", or below " << LowestDefinedPollutantValue << " for an undefined value";
         Parser.RaiseError(Message);
     }

@@ -154,7 +154,7 @@ TAMGUI_AnswerFloatInput::TAMGUI_AnswerFloatInput(double Initial, int NumSignific
 TAMGUI_AnswerFloatInput* TAMGUI_AnswerFloatInput::NewUnbounded(double Initial, int NumSignificantDigits,
                                                                bool AllowUndefined)
 {
-    return new TAMGUI_AnswerFloatInput(Initial, NumSignificantDigits, -TAMGUI_LargestAnswer, TAMGUI_LargestAnswer,
+    return new TAMGUI_AnswerFloatInput(Initial, NumSignificantDigits, -HVLOW_GetMaxFloat(), HVLOW_GetMaxFloat(),
                                        AllowUndefined);
 }
 

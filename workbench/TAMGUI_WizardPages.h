@@ -16,7 +16,6 @@
 
 #include "lib/core/HV_String.h"
 
-#include <cfloat>
 #include <initializer_list>
 #include <memory>
 
@@ -91,17 +90,13 @@ void TAMGUI_SelectChoiceOr(TAMGUI_StringDropdown* Dropdown, const HVString& Text
 void TAMGUI_SelectIndexOr(TAMGUI_StringDropdown* Dropdown, int Index, int DefaultIndex);
 int TAMGUI_CountChoices(TAMGUI_StringDropdown* Dropdown);
 
-// The largest real a wizard takes where any value may be given: every answer goes into a single-precision Float of
-// the model, which holds no larger number.
-constexpr double TAMGUI_LargestAnswer = FLT_MAX;
-
 // A real input that keeps its range, so that it can show a stored answer or, outside the range, the default.
 class TAMGUI_AnswerFloatInput : public FloatInputGlyph
 {
 public:
     TAMGUI_AnswerFloatInput(double Initial, int NumSignificantDigits, double aMinimumValue, double aMaximumValue,
                             bool AllowUndefined = false);
-    // Any value a Float holds, or undefined.
+    // Any value a Float of the model holds (every answer goes into one), or undefined.
     static TAMGUI_AnswerFloatInput* NewUnbounded(double Initial, int NumSignificantDigits, bool AllowUndefined);
 
     void ShowAnswer(double Value, double Default);

@@ -373,8 +373,9 @@ public:
         Distribution->EnsureInitialized();
         StandardGridGlyph* Grid = Distribution->GetGrid();
         Grid->SetShowRowHeaders(false);
+        // Any diameter a Float of the model holds.
         Diameter = new HVF_StandardGridColumn_FloatInput("Aerodynamic diameter, um", HVGetUndefinedDouble(), 6, 0,
-                                                         TAMGUI_LargestAnswer);
+                                                         HVLOW_GetMaxFloat());
         MassAbove = new HVF_StandardGridColumn_FloatInput("Mass Above, %", HVGetUndefinedDouble(), 5, 0, 100);
         Grid->AddColumn(Diameter);
         Grid->AddColumn(MassAbove);
@@ -396,7 +397,7 @@ public:
              Point.IsValid(); Point.Advance(), ++Row)
         {
             Grid->InsertRowWithHeader(HVString(), GridGlyph::arLast, 0);
-            ShowPointValue(Row, *Diameter, (*Point).AerodynamicDiameter, TAMGUI_LargestAnswer);
+            ShowPointValue(Row, *Diameter, (*Point).AerodynamicDiameter, HVLOW_GetMaxFloat());
             ShowPointValue(Row, *MassAbove, (*Point).PercentMassAbove, 100);
         }
         Grid->AutosizeColumnWidths(GridGlyph::asHeaderAndCells);

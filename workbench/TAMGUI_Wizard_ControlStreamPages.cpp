@@ -21,6 +21,7 @@
 #include "lib/gui/HVF_TableLayout.h"
 
 #include "lib/core/HV_CancelCurrentOperationException.h"
+#include "lib/core/HV_Numeric.h"
 #include "lib/core/HV_Registry.h"
 
 #include <memory>
@@ -410,8 +411,9 @@ public:
         Begin(Page, "Enter pollutant concentration data.\n");
         PollutantColumn = new HVF_StandardGridColumn_StringOneOf("Pollutant", "");
         CollectChoices();
-        ValueColumn = new HVF_StandardGridColumn_FloatInput(ValueColumnHeader(Answers()), 0, 6, -TAMGUI_LargestAnswer,
-                                                            TAMGUI_LargestAnswer);
+        // Any value a Float of the model holds.
+        ValueColumn = new HVF_StandardGridColumn_FloatInput(ValueColumnHeader(Answers()), 0, 6, -HVLOW_GetMaxFloat(),
+                                                            HVLOW_GetMaxFloat());
         Grid = new PollutantFlowRateWizardPageSimpleGridGlyph(
             Functor0(this, &PollutantFlowRateWizardPage::CreateNewPollutant));
         Grid->EnsureInitialized();
