@@ -39,6 +39,27 @@ HVTextStreamFormatter& HVDebugLog = Storage.Formatter;
 
 // ---- The sink ----------------------------------------------------------------------------------------------
 
+namespace {
+
+// Writes to the log file, when it is open, through Use. A file that can take no more (a full disk) is given up:
+// logging is a help, never a reason to fail.
+template <class UseFunction> void UseLogFile(bool& FileOpen, HVStreamSink& FileSink, UseFunction Use)
+{
+    if (not FileOpen)
+        return;
+    try
+    {
+        Use(FileSink);
+    }
+    catch (const HVException&)
+    {
+        FileOpen = false;
+        FileSink = HVStreamSink();
+    }
+}
+
+} // namespace
+
 HVDebugStreamSinkReference::HVDebugStreamSinkReference() : LogFileName("debug.log"), TerminalTitle("Debug Log") {}
 
 HVDebugStreamSinkReference::~HVDebugStreamSinkReference()
@@ -48,17 +69,7 @@ HVDebugStreamSinkReference::~HVDebugStreamSinkReference()
 
 void HVDebugStreamSinkReference::Write(const void* Data, long NumBytes)
 {
-    // A log file that can take no more (a full disk) is given up: logging is a help, never a reason to fail.
-    if (FileOpen)
-        try
-        {
-            FileSink->Write(Data, NumBytes);
-        }
-        catch (const HVException&)
-        {
-            FileOpen = false;
-            FileSink = HVStreamSink();
-        }
+    UseLogFile(FileOpen, FileSink, [&](HVStreamSink& File) { File->Write(Data, NumBytes); });
     // The terminal is a view of the log: what goes wrong while drawing it is logged to the file (the report of
     // that failure comes back here and is not drawn again) and never reaches the writer.
     if (TerminalOpen and not WritingToTerminal)
@@ -77,16 +88,7 @@ void HVDebugStreamSinkReference::Write(const void* Data, long NumBytes)
 
 void HVDebugStreamSinkReference::Flush()
 {
-    if (FileOpen)
-        try
-        {
-            FileSink->Flush();
-        }
-        catch (const HVException&)
-        {
-            FileOpen = false;
-            FileSink = HVStreamSink();
-        }
+    UseLogFile(FileOpen, FileSink, [](HVStreamSink& File) { File->Flush(); });
 }
 
 void HVDebugStreamSinkReference::OpenFile(const HVString& FileName)
