@@ -246,16 +246,12 @@ protected:
 
     std::string Log() const { return ReadFile(Folder + "tamgui.log"); }
 
-    // The file once the program has written it whole: there, not empty, and the same on two reads in a row.
+    // The file once the program has put it in place: the program writes a file whole beside the name and gives it
+    // the name only then, so a file there is complete.
     static std::string ReadWhenWritten(const std::string& Path)
     {
-        std::string Previous, Text;
-        AwaitCondition([&] {
-            Previous = Text;
-            Text = ReadFile(Path);
-            return not Text.empty() and Text == Previous;
-        });
-        return Text;
+        AwaitCondition([&] { return FileExists(Path); });
+        return ReadFile(Path);
     }
 
     // File / Export / Report into the file of that name in the test's folder; what it wrote, or nothing.
@@ -379,27 +375,13 @@ protected:
     {
         CopyExampleModel();
         Start("");
+        // The title is set once the model has compiled; the program takes no input before its first idle cycle has
+        // opened the standard view, so whatever the test sends from here on reaches that view or what lies above it.
         HWND Main = AwaitWindowTitled("Air Pollution Control Technology Adviser 2.0");
         if (Main and ShowsOnlyTheMainWindow(Main))
-        {
-            AwaitFirstIdleStep(Main);
             return Main;
-        }
         ADD_FAILURE() << DescribeWindows() << Log();
         return nullptr;
-    }
-
-    // The program opens its standard view in the first idle step after the start: keys and menu choices that came
-    // before would reach no view, or open one that the standard view then covers. Its idle steps run between the
-    // looks for messages that take a message sent to it, so once two of them went through in turn, one step has
-    // run.
-    static void AwaitFirstIdleStep(HWND Main)
-    {
-        for (int Round = 0; Round < 2; ++Round)
-        {
-            DWORD_PTR Result = 0;
-            SendMessageTimeoutA(Main, WM_NULL, 0, 0, SMTO_NORMAL, RunTimeLimitMilliseconds, &Result);
-        }
     }
 
     // The program shows no window but the main window (no box waits for an answer).

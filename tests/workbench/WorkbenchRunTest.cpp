@@ -272,8 +272,9 @@ TEST_F(WorkbenchRunTest, TheHelpWizardsOptionsAndViewMenusOfTheExampleModel)
 class MenuBarOnScreen
 {
 public:
-    // The bar lies right above the client area. Read once every menu has closed and the bar has stopped changing.
-    MenuBarOnScreen(HWND aMain, DWORD aProcessId) : Main(aMain), ProcessId(aProcessId)
+    // The bar lies right above the client area. Read once every menu has closed and the bar shows the titles it
+    // should: the program draws a title's text in one go, so a bar drawn in part shows fewer.
+    MenuBarOnScreen(HWND aMain, DWORD aProcessId, size_t ExpectedTitles) : Main(aMain), ProcessId(aProcessId)
     {
         RECT Box;
         GetWindowRect(Main, &Box);
@@ -284,11 +285,9 @@ public:
         GetClientRect(Main, &Client);
         Bar = {ClientOrigin.x, ClientOrigin.y - GetSystemMetrics(SM_CYMENU), ClientOrigin.x + Client.right,
                ClientOrigin.y};
-        std::vector<uint32_t> Previous;
         Await([&] {
-            Previous = Closed;
             Closed = ReadBar();
-            return Closed == Previous and not FindTitles().empty();
+            return Menus().empty() and FindTitles().size() == ExpectedTitles;
         });
         Titles = FindTitles();
     }
@@ -453,7 +452,7 @@ TEST_F(WorkbenchRunTest, AClickOnEveryTitleOfTheMenuBarOpensItsMenuUnderItAlsoRi
     SKIP_WITHOUT_DISPLAY();
     HWND Main = StartOnTheExampleModel();
     ASSERT_NE(Main, nullptr);
-    const MenuBarOnScreen Bar(Main, Process.dwProcessId);
+    const MenuBarOnScreen Bar(Main, Process.dwProcessId, 10);
     ASSERT_EQ(Bar.CountTitles(), 10);
 
     for (int Title = 0; Title < Bar.CountTitles(); ++Title)
@@ -486,7 +485,7 @@ TEST_F(WorkbenchRunTest, TheArrowKeysOpenEveryMenuOfTheMenuBarUnderItsHighlighte
     SKIP_WITHOUT_DISPLAY();
     HWND Main = StartOnTheExampleModel();
     ASSERT_NE(Main, nullptr);
-    const MenuBarOnScreen Bar(Main, Process.dwProcessId);
+    const MenuBarOnScreen Bar(Main, Process.dwProcessId, 10);
     ASSERT_EQ(Bar.CountTitles(), 10);
     // The pointer off the window, so that no menu follows it; the keys go to the program.
     SetCursorPos(Bar.PointAside().x, Bar.PointAside().y);
@@ -513,6 +512,66 @@ TEST_F(WorkbenchRunTest, TheArrowKeysOpenEveryMenuOfTheMenuBarUnderItsHighlighte
     PressKeys({VK_ESCAPE});
     EXPECT_TRUE(Bar.AwaitClosed());
     EXPECT_TRUE(ShowsOnlyTheMainWindow(Main)) << DescribeWindows();
+}
+
+// The rectangles of the program's menus that show.
+std::vector<RECT> MenusShown(DWORD ProcessId)
+{
+    std::vector<RECT> Shown;
+    for (HWND Window : WindowsOf(ProcessId))
+    {
+        char Class[16] = "";
+        GetClassNameA(Window, Class, sizeof Class);
+        RECT Box;
+        if (std::string(Class) == "#32768" and GetWindowRect(Window, &Box))
+            Shown.push_back(Box);
+    }
+    return Shown;
+}
+
+// Keys typed ahead of the program as a quick hand types them, in one burst: View / Standard View opens a view, and
+// Alt+W, W and Return open the Window menu (the second title with W) under its title before the program had an idle
+// moment to bring its menus up to date. The menu lists the view just opened: each view opened so makes it one item
+// longer. Nothing goes wrong on the way: the log has no error.
+TEST_F(WorkbenchRunTest, TheWindowMenuOpenedByKeysTypedAheadListsTheViewJustOpened)
+{
+    SKIP_WITHOUT_DISPLAY();
+    HWND Main = StartOnTheExampleModel();
+    ASSERT_NE(Main, nullptr);
+    const MenuBarOnScreen Bar(Main, Process.dwProcessId, 10);
+    constexpr int WindowTitle = 8;
+    // The pointer off the window, so that no menu follows it; the keys go to the program.
+    SetCursorPos(Bar.PointAside().x, Bar.PointAside().y);
+    SetForegroundWindow(Main);
+    ASSERT_TRUE(AwaitCondition([&] { return GetForegroundWindow() == Main; }));
+
+    std::vector<LONG> Heights;
+    for (int Views = 1; Views <= 3; ++Views)
+    {
+        if (Views > 1)
+        {
+            PressKeys({VK_MENU, 'V'});
+            PressKeys({'S'});
+        }
+        PressKeys({VK_MENU, 'W'});
+        PressKeys({'W'});
+        PressKeys({VK_RETURN});
+        ASSERT_EQ(Bar.AwaitMenuUnder(WindowTitle), "") << Views << " views";
+        const std::vector<RECT> Shown = MenusShown(Process.dwProcessId);
+        ASSERT_EQ(Shown.size(), 1u);
+        Heights.push_back(Shown.front().bottom - Shown.front().top);
+        PressKeys({VK_ESCAPE});
+        PressKeys({VK_ESCAPE});
+        ASSERT_TRUE(Bar.AwaitClosed());
+    }
+    EXPECT_GT(Heights[1], Heights[0]);
+    EXPECT_EQ(Heights[2] - Heights[1], Heights[1] - Heights[0]);
+
+    ChooseMenuItem(Main, 'f', 'x');
+    EXPECT_EQ(WaitForExit(), 0) << DescribeWindows();
+    const std::string Text = Log();
+    EXPECT_EQ(Text.find("*****  ERROR"), std::string::npos) << Text;
+    EXPECT_EQ(Text.find("Uncaught exception"), std::string::npos) << Text;
 }
 
 // A user's session with the Analysis menu and a wizard on the example model: every analysis writes its report with
