@@ -261,7 +261,7 @@ TEST_F(RegistryFileTest, AFileWithoutCheckRecordIsReadUpToTheFirstDamage)
     // The read stops at 'Width': it and the entries stored after it are lost.
     std::vector<std::string> FromWidth;
     for (const char* Path : SamplePaths)
-        if (StoredAt(Folder, Path) >= WidthKey)
+        if (StoredAt(Folder, Path) >= StoredAt(Folder, "Width"))
             FromWidth.push_back(Path);
     const Case Cases[] = {
         {"two bytes appended", Folder + "\r\n", {}, "2 bytes after the end of the settings"},
@@ -387,7 +387,8 @@ TEST_F(RegistryFileTest, RandomDamageReadsOnlyWhatWasWritten)
                 Missing.push_back(Path);
         EXPECT_EQ(Fingerprint(Loaded), ExpectedFingerprint(Whole, Missing)) << "round " << Round << "\n"
                                                                             << Joined(Report.Unread);
-        EXPECT_FALSE(Report.IsWhole()) << "round " << Round;
+        // Cut just before its check record, the file is one as earlier programs wrote it.
+        EXPECT_EQ(Report.IsWhole(), Damaged == Folder) << "round " << Round;
     }
     for (int Round = 0; Round < 1000; ++Round)
     {
