@@ -120,12 +120,7 @@ TEST_F(ConfigurationFileTest, ADamagedFileKeepsWhatCanBeReadIsCopiedAsideAndThen
 
 TEST_F(ConfigurationFileTest, AFileWithNothingToReadLeavesAnEmptyTreeAndIsCopiedAside)
 {
-    HVRegistryFolder Complete;
-    FillSettings(Complete);
-    Plugin.SaveConfiguration(&Complete);
-    const std::string Valid = File.ReadAll();
     const std::string Bad = File.GetPath() + ".bad";
-
     struct Case
     {
         const char* Name;
@@ -136,7 +131,7 @@ TEST_F(ConfigurationFileTest, AFileWithNothingToReadLeavesAnEmptyTreeAndIsCopied
     const Case Cases[] = {
         {"missing", false, "", "There is no configuration file"},
         {"empty", true, "", "    - the whole file: its first bytes are damaged or missing"},
-        {"not a folder", true, "XXXX" + Valid.substr(4), "    - the whole file: it does not begin with a registry folder"},
+        {"another file's text", true, "Width=640\r\n", "    - the whole file: it does not begin with a registry folder"},
     };
     const uint32_t EmptyTree = Fingerprint(HVRegistryFolder());
     for (const Case& C : Cases)
