@@ -177,7 +177,7 @@ private:
                 if (IsSubFolder(*Item))
                 {
                     if (Depth + 1 > HVRegistryFolder::MaxReadNestingDepth)
-                        HVThrowRegistryReadError("nested too deep");
+                        HVThrowRegistryReadError("The stored registry folders are nested too deep.");
                     SubCount = HVReadRegistryEntryCount(Parser);
                 }
             }
