@@ -1,7 +1,8 @@
 // HVIMGIO_ImageFileQueue: writes a series of images as JPEG or PNG files, such as the pages of a document, encoding
 // each on a worker thread while the caller makes the next image. The caller's thread writes the files, in the order
 // the images were added, as it collects them, each to a new file beside the one it replaces; Finish puts them all in
-// place at once, so a series that fails, or is given up before Finish, leaves every earlier file as it was. The
+// place at once, so a series that fails, or is given up before Finish, leaves every earlier file as it was
+// (HVFileSetWriter). The
 // files hold the same bytes whatever the number of threads. A failure reaches the caller in the order the images
 // were added: from a later Add or from Finish, naming the file. The threads belong to the queue and touch nothing
 // but the pixels of the images they were given and the bytes they encode them into; the images' handles stay with
@@ -41,6 +42,9 @@ public:
     // into the image any more. Writes the files of the images encoded meanwhile, and waits while a few images per
     // thread are queued already; throws the failure of an earlier file, if one failed.
     void Add(const HVIMG_Image& Image, const HVFileName& File);
+    // Removes the file together with the series, when Finish puts the series in place, unless the series writes it
+    // (HVFileSetWriter::Remove): what an earlier, longer series left. Throws for a read-only file.
+    void Remove(const HVFileName& File);
     // Waits until every file is written and puts them in place; throws the first failure.
     void Finish();
 
