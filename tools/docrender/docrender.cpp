@@ -24,6 +24,7 @@
 #include "workbench/TAMRPT_ReportDocument.h"
 
 #include "tools/support/ToolArguments.h"
+#include "tools/support/ToolOutputs.h"
 
 #include <cstdio>
 #include <cstring>
@@ -143,12 +144,17 @@ int main()
         return 1;
 
     bool Succeeded = true;
+    const HVFileName Report(R.Report);
     if (R.HTML)
-        Succeeded &= Make("cannot write HTML", R.HTML,
-                          [&] { HVFO_ExportDocumentToHTML(Document, HVFileName(R.HTML)); });
+        Succeeded &= Make("cannot write HTML", R.HTML, [&] {
+            HVTOOL_RefuseOutputOverInput(HVFileName(R.HTML), Report, "the report");
+            HVFO_ExportDocumentToHTML(Document, HVFileName(R.HTML));
+        });
     if (R.Text)
-        Succeeded &= Make("cannot write text", R.Text,
-                          [&] { HVFO_ExportDocumentToText(Document, HVFileName(R.Text)); });
+        Succeeded &= Make("cannot write text", R.Text, [&] {
+            HVTOOL_RefuseOutputOverInput(HVFileName(R.Text), Report, "the report");
+            HVFO_ExportDocumentToText(Document, HVFileName(R.Text));
+        });
     if (R.Pages)
         Succeeded &= Make("cannot write page images to", R.Pages, [&] {
             HVFO_PageImageFileOptions Options;
