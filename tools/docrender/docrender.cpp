@@ -6,6 +6,9 @@
 // understand or that asks for no output, and for an argument with characters that the system's code page lacks,
 // which cannot name a file exactly: nothing is then read or written).
 //
+// The pages replace an earlier set in DIR as a whole, and an output that is the report itself, however named, is
+// refused.
+//
 // The dialect is the workbench's: the standard report dialect, which it renders as every other program does, plus
 // the workbench's elements for objects, slots and parts of its windows, so that the reports a model's analysis
 // wrote render too. Objects are live only inside the workbench: here tam_object and tam_slot show the object
