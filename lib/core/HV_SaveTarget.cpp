@@ -28,12 +28,14 @@ namespace {
     HVThrowCouldNotOpenFile(Name.GetName());
 }
 
-[[noreturn]] void ThrowCouldNotReplace(const HVFileName& Name, DWORD Error)
+// A step of putting files in place that the system refused: Done says what could not be done to the file.
+[[noreturn]] void ThrowFailedStep(const HVString& Title, const HVFileName& Name, const HVString& Done, DWORD Error)
 {
-    HVString Message = "The file " + Name.GetName() + " could not be replaced.";
-    if (Error == ERROR_SHARING_VIOLATION or Error == ERROR_LOCK_VIOLATION)
+    HVString Message = "The file " + Name.GetName() + " could not be " + Done + ".";
+    // The system refuses to rename or delete a file in use with one of these (wine: access denied over it).
+    if (Error == ERROR_SHARING_VIOLATION or Error == ERROR_LOCK_VIOLATION or Error == ERROR_ACCESS_DENIED)
         Message += "\n\nAnother program may be using it.";
-    throw HVException("Could not replace file", Message);
+    throw HVException(Title, Message);
 }
 
 bool IsTaken(DWORD Error)
@@ -144,14 +146,21 @@ std::string HVSaveTarget::MoveAside() const
     const DWORD Error = ::GetLastError();
     if (Error == ERROR_FILE_NOT_FOUND)
         return std::string();
-    ThrowCouldNotReplace(Name, Error);
+    ThrowFailedStep("Could not replace file", Name, "replaced", Error);
 }
 
-void HVSaveTarget::PutInPlace(const std::string& NewPath) const
+void HVSaveTarget::PutInPlace(const std::string& NewPath, bool OverOld) const
 {
-    // Never over a file: whatever is at the path now was not moved aside, and is not this save's to replace.
-    if (not ::MoveFileExA(NewPath.c_str(), Path.c_str(), MOVEFILE_WRITE_THROUGH))
-        ThrowCouldNotReplace(Name, ::GetLastError());
+    // Over no other file than the old one: whatever else is at the path now is not this save's to replace.
+    if (not ::MoveFileExA(NewPath.c_str(), Path.c_str(),
+                          MOVEFILE_WRITE_THROUGH | (OverOld ? MOVEFILE_REPLACE_EXISTING : 0)))
+        ThrowFailedStep("Could not replace file", Name, "replaced", ::GetLastError());
+}
+
+void HVSaveTarget::Remove() const
+{
+    if (not ::DeleteFileA(Path.c_str()))
+        ThrowFailedStep("Could not remove file", Name, "removed", ::GetLastError());
 }
 
 void HVSaveTarget::DeleteNewFile(const std::string& NewPath)

@@ -1,6 +1,6 @@
 // The file that a save replaces, or that a set of saved files removes, as its name leads to it, and the steps of
-// replacing it: a new file made beside it, the old file moved aside, the new one put in its place, and the old one
-// put back when the save is given up.
+// replacing it: a new file made beside it, the old file moved aside (when it is saved with others), the new file
+// put in place, and the old one put back when the save is given up.
 //
 // What the user set on the file holds: a link is followed to the file it names, which is the one written, so the
 // link stays a link; a read-only file and a folder are refused, and so is a file with other names (hard links),
@@ -35,14 +35,17 @@ public:
     // its path. Throws "Could not open file", as HVDiskFullException when the disk has no room for another file,
     // or refuses the save when the new file cannot take the old one's permissions; nothing is left behind then.
     std::string CreateNewFile() const;
-    // Moves the old file to a name of its own beside it and returns that name; empty when the file is gone.
-    // Throws "Could not replace file".
+    // Moves the old file to a name of its own beside it, for a set given up to put back, and returns that name;
+    // empty when the file is gone. Throws "Could not replace file".
     std::string MoveAside() const;
-    // Puts the new file at the target's path, where there must be no file now. Throws "Could not replace file".
-    void PutInPlace(const std::string& NewPath) const;
-    // Puts a file moved aside back in place, replacing the new one if it is there; false when the system refuses.
+    // Puts the new file at the target's path by one rename: over the old file when it is still there (OverOld),
+    // else where there must be no file now. Throws "Could not replace file".
+    void PutInPlace(const std::string& NewPath, bool OverOld) const;
+    // Removes the old file. Throws "Could not remove file".
+    void Remove() const;
+    // Puts the old file moved aside back in place, replacing the new file if it is there; false when the system
+    // refuses.
     bool PutBack(const std::string& Aside) const;
-
     // Deletes a new file of a save, whatever the system made of the permissions it was given (a file that no one
     // may write shows as read-only, which the system will not delete as it is).
     static void DeleteNewFile(const std::string& NewPath);

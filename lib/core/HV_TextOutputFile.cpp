@@ -25,8 +25,9 @@ struct HVFileSetWriter::Member
     HVSaveTarget Target;
     // The new file beside the target; empty for a file the set removes.
     std::string NewPath;
-    // Where the old file waits while Commit runs.
+    // Where the old file waits while Commit puts a set in place.
     std::string AsidePath{};
+    // The new file is at the target's name.
     bool InPlace = false;
 };
 
@@ -101,8 +102,19 @@ void HVFileSetWriter::Remove(const HVFileName& Name)
 
 void HVFileSetWriter::Commit()
 {
-    // The old files go aside first, so that every step after can be undone: no copy in place of a rename, which
-    // would leave neither file when it failed half-way.
+    // Each file is put in place by a rename, never by a copy, which would leave neither file when it failed
+    // half-way. One rename over the old file is all or nothing; a set of files moves the old ones aside first, so
+    // that every step after can be undone.
+    if (Members.size() == 1)
+    {
+        const Member& File = Members.front();
+        if (File.NewPath.empty())
+            File.Target.Remove();
+        else
+            File.Target.PutInPlace(File.NewPath, File.Target.Exists());
+        Members.clear();
+        return;
+    }
     try
     {
         for (Member& File : Members)
@@ -111,7 +123,7 @@ void HVFileSetWriter::Commit()
         for (Member& File : Members)
             if (not File.NewPath.empty())
             {
-                File.Target.PutInPlace(File.NewPath);
+                File.Target.PutInPlace(File.NewPath, false);
                 File.InPlace = true;
             }
     }
@@ -141,7 +153,6 @@ void HVFileSetWriter::RollBack(HVException& Failure)
                 AllBack = false;
                 Failure.AppendMessage("The new file " + Name + " could not be removed again.");
             }
-            continue;
         }
         if (File->AsidePath.empty())
             continue;

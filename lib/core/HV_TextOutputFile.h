@@ -56,8 +56,9 @@ public:
     // Removes the file of that name (a link itself, not what it names) at Commit, unless the set writes it; nothing
     // when there is none. A read-only file or a folder is refused at once.
     void Remove(const HVFileName& Name);
-    // Moves every old file aside, puts the new files in place and then deletes the old ones; when a step fails,
-    // puts the old files back before it throws.
+    // Puts the new files in place and removes the files given up: one file by one rename over the old one; several
+    // by moving every old file aside, putting the new files in place and then deleting the old ones, and when a
+    // step fails, by putting the old files back before it throws.
     void Commit();
 
 private:

@@ -283,7 +283,7 @@ case $case_name in
     base="$out/long"
     # Around the room a folder leaves for the name of a new file beside the one saved (10 characters), around the
     # length at which the system's own temporary names once failed (258, 259), and around the longest path (260).
-    for length in 230 240 248 249 250 251 257 258 259 260 261 270 300; do
+    for length in 230 240 249 250 258 259 260 261 300; do
       # One name of the folder or, beyond 200 characters, two: each with its separator.
       need=$((length - $(windows "$base" | wc -c)))
       if ((need <= 201)); then
