@@ -124,8 +124,8 @@ std::string HVSaveTarget::CreateNewFile() const
         Path, [&](const std::string& Candidate) { return Permissions.CreateFileWithThem(Candidate).IsOpen(); });
     if (NewPath.empty())
         ThrowCouldNotMake(Name, ::GetLastError());
-    // A system may make the file with rules of its own (those of the folder, or of its umask); the old file's are
-    // given to it again, and when it still does not show them, no save can keep them.
+    // A system may make the file with rules of its own (the folder's, or the user's umask): the old file's are given
+    // to it once more, and when it still does not show them, no save can keep them.
     if (Permissions.AreKnown() and not Permissions.AreThoseOf(NewPath) and
         not(Permissions.GiveTo(NewPath) and Permissions.AreThoseOf(NewPath)))
     {

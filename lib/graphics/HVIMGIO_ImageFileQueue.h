@@ -1,8 +1,7 @@
 // HVIMGIO_ImageFileQueue: writes a series of images as JPEG or PNG files, such as the pages of a document, encoding
 // each on a worker thread while the caller makes the next image. The caller's thread writes the files, in the order
 // the images were added, as it collects them, each to a new file beside the one it replaces; Finish puts them all in
-// place at once, so a series that fails, or is given up before Finish, leaves every earlier file as it was
-// (HVFileSetWriter). The
+// place at once, so a series that fails, or is given up before Finish, leaves every earlier file as it was. The
 // files hold the same bytes whatever the number of threads. A failure reaches the caller in the order the images
 // were added: from a later Add or from Finish, naming the file. The threads belong to the queue and touch nothing
 // but the pixels of the images they were given and the bytes they encode them into; the images' handles stay with
