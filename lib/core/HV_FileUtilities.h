@@ -1,6 +1,7 @@
-// Free functions around files: whether a file exists or can be read, reading a whole file or its lines, finding
-// a file along a list of directories, the times of a file, the current and the temporary directory, and the
-// characters a file name may hold. Writing a whole text to a file is HVWriteFileContents (HV_TextOutputFile.h).
+// Free functions around files: whether a file exists, can be read or is read-only, whether two names name one
+// file, reading a whole file or its lines, finding a file along a list of directories, the times of a file, the
+// current and the temporary directory, and the characters a file name may hold. Writing a whole text to a file is
+// HVWriteFileContents (HV_TextOutputFile.h).
 #pragma once
 
 #include "lib/core/HV_DateAndTime.h"
@@ -18,6 +19,14 @@ bool HVDoesFileExist(const HVString& File);
 // True when the file opens as a byte source; false for an empty file, which cannot be mapped. Never throws.
 bool HVIsFileReadable(const HVFileName& File);
 bool HVIsFileReadable(const HVString& File);
+
+// True when the file File leads to (through links) is marked read-only. Never throws; false when there is no such
+// file.
+bool HVIsFileReadOnly(const HVFileName& File);
+
+// True when both names lead to one existing file, however each is written: letter case, a relative or a short
+// name, links (symbolic and hard). Never throws; false when either names nothing.
+bool HVAreSameFile(const HVFileName& First, const HVFileName& Second);
 
 // All the bytes of the file, unchanged (no conversion of line ends). The file is closed again before the
 // function returns. A file that cannot be opened, or an empty one, fails with the byte source's report.

@@ -200,8 +200,7 @@ void HVF_PLUGIN_ApplicationConfigurationRegistryPlugin::SaveConfiguration(HVRegi
         return;
     }
     // A file the user marked read-only keeps what it holds, whether or not the system would let it be replaced.
-    const DWORD Attributes = GetFileAttributesA(FileName.GetName().GetChars());
-    if (Attributes != INVALID_FILE_ATTRIBUTES and (Attributes & FILE_ATTRIBUTE_READONLY))
+    if (HVIsFileReadOnly(FileName))
     {
         LogConfigurationProblem("Configuration file not written",
                                 "The configuration file " + FileName.GetName() + " is read-only.");

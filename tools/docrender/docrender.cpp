@@ -6,6 +6,9 @@
 // understand or that asks for no output, and for an argument with characters that the system's code page lacks,
 // which cannot name a file exactly: nothing is then read or written).
 //
+// The pages replace an earlier set in DIR as a whole, and an output that is the report itself, however named, is
+// refused.
+//
 // The dialect is the workbench's: the standard report dialect, which it renders as every other program does, plus
 // the workbench's elements for objects, slots and parts of its windows, so that the reports a model's analysis
 // wrote render too. Objects are live only inside the workbench: here tam_object and tam_slot show the object
@@ -24,6 +27,7 @@
 #include "workbench/TAMRPT_ReportDocument.h"
 
 #include "tools/support/ToolArguments.h"
+#include "tools/support/ToolOutputs.h"
 
 #include <cstdio>
 #include <cstring>
@@ -143,12 +147,17 @@ int main()
         return 1;
 
     bool Succeeded = true;
+    const HVFileName Report(R.Report);
     if (R.HTML)
-        Succeeded &= Make("cannot write HTML", R.HTML,
-                          [&] { HVFO_ExportDocumentToHTML(Document, HVFileName(R.HTML)); });
+        Succeeded &= Make("cannot write HTML", R.HTML, [&] {
+            HVTOOL_RefuseOutputOverInput(HVFileName(R.HTML), Report, "the report");
+            HVFO_ExportDocumentToHTML(Document, HVFileName(R.HTML));
+        });
     if (R.Text)
-        Succeeded &= Make("cannot write text", R.Text,
-                          [&] { HVFO_ExportDocumentToText(Document, HVFileName(R.Text)); });
+        Succeeded &= Make("cannot write text", R.Text, [&] {
+            HVTOOL_RefuseOutputOverInput(HVFileName(R.Text), Report, "the report");
+            HVFO_ExportDocumentToText(Document, HVFileName(R.Text));
+        });
     if (R.Pages)
         Succeeded &= Make("cannot write page images to", R.Pages, [&] {
             HVFO_PageImageFileOptions Options;

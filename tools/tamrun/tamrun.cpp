@@ -17,6 +17,7 @@
 #include "lib/core/HV_FileName.h"
 #include "lib/core/HV_StreamSink.h"
 #include "tools/support/CommandLineTool.h"
+#include "tools/support/ToolOutputs.h"
 #include "tools/support/ToolArguments.h"
 
 #include <cstdio>
@@ -87,6 +88,9 @@ int main()
         TAMProgram& Program = TAMGetProgram();
         Program.SetProgramListFile(ProgramList);
         Program.CompileProgram();
+        // Saving a case over the case it opened is saving it back; over the program it would replace the model.
+        if (SaveFile)
+            HVTOOL_RefuseOutputOverProgram(HVFileName(SaveFile));
         if (StateFile)
             ProcessTAMCommandsFromFile(HVFileName(StateFile), false);
         Program.ExecuteAction(Action);

@@ -18,6 +18,7 @@
 #include "lib/core/HV_Exception.h"
 #include "lib/core/HV_FileName.h"
 #include "tools/support/CommandLineTool.h"
+#include "tools/support/ToolOutputs.h"
 #include "tools/support/ToolArguments.h"
 
 #include <cstdio>
@@ -59,9 +60,15 @@ int main()
         TAMProgram& Program = TAMGetProgram();
         Program.SetProgramListFile(argv[Next]);
         Program.CompileProgram();
+        const HVFileName File(argv[Next + 1]);
+        if (ExportID)
+        {
+            HVTOOL_RefuseOutputOverProgram(File);
+            if (StateFile)
+                HVTOOL_RefuseOutputOverInput(File, HVFileName(StateFile), "the case");
+        }
         if (StateFile)
             ProcessTAMCommandsFromFile(HVFileName(StateFile), false);
-        const HVFileName File(argv[Next + 1]);
         if (ExportID)
         {
             bool Failed = false;
