@@ -57,8 +57,9 @@ void HVFO_ExportDocumentToHTML_ExportContext::ComputeImageSize(const HVFO_BoxSiz
 
 void HVFO_ExportDocumentToHTML_ExportContext::WriteImage(const HVIMG_Image& Image, const HVPoint2DInt32& SizeInPixels)
 {
-    // The page refers to the file relative to itself: characters that would end or redirect the path are escaped.
-    const HVString Source = HVEscapeURIText(GetImageFileName(Image), ueHash | ueQuestionMark | uePercent);
+    // The page refers to the file relative to itself: characters that would end or redirect the path are escaped,
+    // and the name's characters are written in UTF-8, as browsers read the path of a URL.
+    const HVString Source = HVEscapeURITextInUTF8(GetImageFileName(Image), ueHash | ueQuestionMark | uePercent);
     Output << "<img src=\"" << HVFO_EscapeHTMLAttribute(Source) << "\" width=\"" << SizeInPixels.X
            << "\" height=\"" << SizeInPixels.Y << "\">";
 }
