@@ -35,7 +35,9 @@ HVString HVFO_ExportDocumentToHTML_ExportContext::GetImageFileName(const HVIMG_I
     if (Known != ImageFileNames.end())
         return Known->second;
     const HVString Name = ExportFileName.GetBaseName() + "_Image_" + HVToString(++ImageCount, HVString()) + ".jpg";
-    HVIMGIO_SaveJPGFile(Image, HVFileName(ExportFileName.GetDirectory() + Name), ImageQuality, Files);
+    // The page gives the size the image is shown at: one longer than a JPEG file holds is written reduced.
+    HVIMGIO_SaveJPGFile(HVIMGIO_FitJPGSize(Image), HVFileName(ExportFileName.GetDirectory() + Name), ImageQuality,
+                        Files);
     // Recorded once written: an image whose file failed has no file to refer to.
     ImageFileNames.emplace(Image, Name);
     return Name;
