@@ -306,6 +306,12 @@ InstanceVMT* InstanceVMT::FindInstanceByID(const TAMObjectID& anID)
     return Instance;
 }
 
+InstanceVMT* InstanceVMT::FindObjectByID(const TAMObjectID& anID)
+{
+    InstanceVMT* Instance = FindInstanceByID(anID);
+    return Instance and Instance->GetClass() ? Instance : nullptr;
+}
+
 namespace
 {
 HVArray<InstanceVMT*> SnapshotOfRegistry(bool WithDefaultInstance)

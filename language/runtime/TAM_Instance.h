@@ -69,7 +69,11 @@ public:
     static InstanceVMT* GetDefaultInstance();
     // For the program object's destructor: the default instance, its error node and the registry.
     static void DeleteDefaultInstance();
+    // The registered instance of the id, or null; the default instance is registered under the zero id.
     static InstanceVMT* FindInstanceByID(const TAMObjectID& anID);
+    // The object of the case that has the id, or null: the zero id names no object, though the default instance is
+    // registered under it. For ids that come from outside (files, the user, the language).
+    static InstanceVMT* FindObjectByID(const TAMObjectID& anID);
     // Every registered instance with a class, in no particular order.
     static HVArray<InstanceVMT*> GetRegisteredInstances();
     // The instances with a class that exist now, registered or not (one being built or copied).

@@ -72,7 +72,7 @@ int main()
         if (ExportID)
         {
             bool Failed = false;
-            InstanceVMT* Object = InstanceVMT::FindInstanceByID(TAMObjectID::ParseText(ExportID, Failed));
+            InstanceVMT* Object = InstanceVMT::FindObjectByID(TAMObjectID::ParseText(ExportID, Failed));
             if (Failed or !Object)
                 throw HVException("No such object", HVString("No object of the case has the id ") + ExportID + ".");
             TAMGUI_WriteObjectExportFile(TAMObjectHandle(Object), File);
