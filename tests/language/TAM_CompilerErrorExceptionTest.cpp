@@ -177,7 +177,8 @@ TEST(TAMCompilerErrorException, SaysWhereItOccurredInTheFile)
     TAMCompilerErrorException E("Compile-Time Error 5: Syntax error.", "Description", 2, 7, 5);
     EXPECT_TRUE(TAMDescribeErrorPlace(E).IsNull());
     E.SetDeclarationFileName("C:\\model\\plant.tam");
-    EXPECT_EQ(TAMDescribeErrorPlace(E), "This error occurred at line 2, column 7 of the file \"C:\\model\\plant.tam\".");
+    EXPECT_EQ(TAMDescribeErrorPlace(E),
+              "This error occurred at line 2, column 7 of the file \"C:\\model\\plant.tam\".");
     E.SetDeclarationStartLine(100);
     EXPECT_EQ(TAMDescribeErrorPlace(E),
               "This error occurred at line 102, column 7 of the file \"C:\\model\\plant.tam\".");
