@@ -44,8 +44,9 @@ public:
     // ---- Creation and lifetime ----
     // A new instance of aClass with a fresh id: every entry initialised, the constructors run (base classes
     // first), then listed with its class and registered. Its reference count is 0 (1 while instances are
-    // locked). A member without compiled code is error 119; a constructor's exception passes on and leaves the
-    // instance unlisted (and freed unless the constructor kept a handle on it).
+    // locked). A member body whose compilation failed before is compiled first, and its error passes on; a member
+    // without any body is error 119. A constructor's exception passes on and leaves the instance unlisted (and freed
+    // unless the constructor kept a handle on it).
     static InstanceVMT* Create(TAMClassInfo* aClass);
     // The same with a given id; error 114 when a live instance has it.
     static InstanceVMT* CreateWithID(TAMClassInfo* aClass, const TAMObjectID& anID);

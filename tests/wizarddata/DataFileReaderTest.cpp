@@ -269,9 +269,9 @@ TEST(DataFileReader, ErrorsSayWhatAndWhere)
          "Error reading file|The floating point value 101 is out of range.  The value must be between 0 and 100" +
              AtLine(2)},
         {"END\n\"Case\"\n8e0e\n",
-         "Cannot recognize number|The text '8e0e' cannot be recognized as a floating-point number ." + AtLine(3)},
+         "Cannot recognize number|The text '8e0e' cannot be recognized as a floating-point number." + AtLine(3)},
         {"END\n\"Case\"\n8000\nContinuous\n",
-         "Cannot recognize number|The text 'Continuous' cannot be recognized as an integer ." + AtLine(4)},
+         "Cannot recognize number|The text 'Continuous' cannot be recognized as an integer." + AtLine(4)},
         {"END\n\"Case\"\n@\n", "Error reading file|Unrecognized character @" + AtLine(3)},
         {std::string("END\n\"Case\"\n\x01\n"), "Error reading file|Unrecognized character with code 1" + AtLine(3)},
         {"END\n\"two{n\"", "Error reading file|Closing curley bracket } expected." + AtLine(2)},
