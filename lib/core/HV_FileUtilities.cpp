@@ -2,6 +2,7 @@
 
 #include "lib/core/HVLOW_WINBASE.h"
 #include "lib/core/HV_Debug.h"
+#include "lib/core/HV_DeviceNames.h"
 #include "lib/core/HV_Exception.h"
 #include "lib/core/HV_StreamSource.h"
 #include "lib/core/HV_Win32.h"
@@ -43,7 +44,8 @@ private:
 
 bool HVDoesFileExist(const HVFileName& File)
 {
-    return FileHandle(OpenForReading(File)).IsOpen();
+    // A device opens in every folder, but it is no file.
+    return HVGetDeviceOfFileName(File).IsNull() and FileHandle(OpenForReading(File)).IsOpen();
 }
 
 bool HVDoesFileExist(const HVString& File)
@@ -101,6 +103,8 @@ bool HVFindFileInDirectory(const HVString& Directory, const HVFileName& File, HV
 bool HVFindFileInDirectories(const HVFileName& File, HVReadOnlyIterator<HVString> Directories, HVFileName& Found)
 {
     Found = File;
+    // Every folder would have the device: the search would find it in the first one.
+    HVRefuseDeviceName(File);
     if (File.IsPathAbsolute())
         return true;
     for (; Directories.IsValid(); Directories.Advance())
@@ -111,6 +115,8 @@ bool HVFindFileInDirectories(const HVFileName& File, HVReadOnlyIterator<HVString
 
 HVPointInTime HVGetFileTime(const HVFileName& File, int Which, int Mode)
 {
+    // A device opens, but has no times: the system's refusal would not say why.
+    HVRefuseDeviceName(File);
     FileHandle Handle(OpenForReading(File));
     if (not Handle.IsOpen())
         throw HVException("Error getting file access time",

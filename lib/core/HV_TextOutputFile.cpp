@@ -1,5 +1,6 @@
 #include "lib/core/HV_TextOutputFile.h"
 
+#include "lib/core/HV_DeviceNames.h"
 #include "lib/core/HV_Exception.h"
 #include "lib/core/HV_FileName.h"
 #include "lib/core/HV_StreamSink.h"
@@ -34,6 +35,8 @@ HVFileSetWriter::~HVFileSetWriter()
 
 void HVFileSetWriter::Write(const HVString& Text, const HVFileName& Name)
 {
+    // The rename at Commit would put the new file onto the device, or fail without saying why.
+    HVRefuseDeviceName(Name);
     // The new file is made in the target's folder, so that replacing the old one is a rename on the same volume.
     const HVString Folder = Name.GetDirectory().IsNull() ? HVString(".") : Name.GetDirectory();
     char NewPath[MAX_PATH];

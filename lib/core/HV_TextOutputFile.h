@@ -24,7 +24,8 @@ public:
 // Writes the bytes of Text, unchanged, as the whole contents of the file. The text goes to a new file beside the
 // old one, which is replaced only once the new one is complete, so a failed write never costs the old contents.
 // Throws HVException "Could not open file" or "Error writing to file" (an HVDiskFullException that says so when the
-// disk is full), naming the file as the caller gave it; the new file is removed.
+// disk is full), naming the file as the caller gave it; the new file is removed. A name that stands for a device
+// is refused before anything is written (HV_DeviceNames.h).
 void HVWriteFileContents(const HVString& Text, const HVFileName& Name);
 void HVWriteFileContents(const HVString& Text, const HVString& NameText);
 // The same, writing the new file through the sink that CreateSink opens on it (the plain file sink when it is
