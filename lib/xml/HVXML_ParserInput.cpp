@@ -525,6 +525,11 @@ HVString HVXML_ParserImp::ReadExternalText(const HVString& SystemLiteral, const 
         return HVXML_WithoutByteOrderMark(
             HVReadStreamContents(HVOpenURIOnSearchPath(SystemLiteral, GetBaseURIIterator())));
     }
+    catch (const HVEmptyFileException&)
+    {
+        // An external subset or entity may be empty: it then declares, or stands for, nothing.
+        return HVString();
+    }
     catch (const HVException& Failure)
     {
         Input.ThrowErrorAt(Failure.GetMessage(), LiteralMark);
