@@ -16,6 +16,7 @@
 #include "language/runtime/TAM_Report.h"
 #include "lib/core/HVLOW_WIN_Core.h"
 #include "lib/core/HV_Debug.h"
+#include "lib/core/HV_DeviceNames.h"
 #include "lib/core/HV_FileName.h"
 #include "lib/core/HV_StreamSink.h"
 #include "tools/support/CommandLineTool.h"
@@ -67,6 +68,9 @@ int main()
     const HVStreamSink Output(new StandardStreamSink(stdout));
     TAMSetOutputSink(Output);
     const int ExitCode = HVTOOL_RunSayingWhyItFails("tamrun", [&] {
+        // Before the action runs, rather than when its case would be lost.
+        if (SaveFile)
+            HVRefuseDeviceName(HVFileName(SaveFile));
         TAMLoadUnitsDatabase();
         TAMInitRuntimeLibrary();
         TAMRegisterUserOptionHooks();

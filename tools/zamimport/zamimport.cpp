@@ -17,6 +17,7 @@
 #include "language/runtime/TAM_Instance.h"
 #include "lib/core/HVLOW_WIN_Core.h"
 #include "lib/core/HV_Debug.h"
+#include "lib/core/HV_DeviceNames.h"
 #include "lib/core/HV_Exception.h"
 #include "lib/core/HV_FileName.h"
 #include "tools/support/CommandLineTool.h"
@@ -40,6 +41,9 @@ int main()
     const char* StateFile = Arguments.GetValue("--state");
     const char* ExportID = Arguments.GetValue("--export");
     return HVTOOL_RunSayingWhyItFails("zamimport", [&] {
+        // An export file is written: refused before the model is compiled and the case read.
+        if (ExportID)
+            HVRefuseDeviceName(HVFileName(Arguments.GetOperand(1)));
         TAMLoadUnitsDatabase();
         TAMInitRuntimeLibrary();
         TAMRegisterUserOptionHooks();
