@@ -71,14 +71,18 @@ HVString HVGetDeviceOfFileName(const HVFileName& Name)
     const HVString& Text = Name.GetName();
     if (IsInDeviceNamespace(Text))
         return Text;
-    // The last part of the name, after the folders and after a drive ("c:nul" is the drive's nul)...
-    int Start = Text.GetLength() >= 2 and IsAsciiLetter(Text[0]) and Text[1] == ':' ? 2 : 0;
-    for (int i = Start; i < Text.GetLength(); ++i)
+    // The last part of the name, after the folders and after a drive ("c:nul" is the drive's nul); the last part
+    // of a folder's name may end in a separator ("out\nul\")...
+    int Length = Text.GetLength();
+    while (Length > 0 and IsSeparator(Text[Length - 1]))
+        --Length;
+    int Start = Length >= 2 and IsAsciiLetter(Text[0]) and Text[1] == ':' ? 2 : 0;
+    for (int i = Start; i < Length; ++i)
         if (IsSeparator(Text[i]))
             Start = i + 1;
     // ... up to its first dot or colon, without the blanks before them: the system drops the rest.
     int End = Start;
-    while (End < Text.GetLength() and Text[End] != '.' and Text[End] != ':')
+    while (End < Length and Text[End] != '.' and Text[End] != ':')
         ++End;
     while (End > Start and Text[End - 1] == ' ')
         --End;

@@ -9,8 +9,8 @@
 
 class HVFileName;
 
-// The device that Name stands for, as written in Name ("nul" for "c:\x\nul.tam", the whole name for one in the
-// device namespace); empty for the name of a file.
+// The device that Name stands for, as written in Name ("nul" for "c:\x\nul.tam" and for the folder "c:\nul\",
+// the whole name for one in the device namespace); empty for the name of a file.
 HVString HVGetDeviceOfFileName(const HVFileName& Name);
 
 // Throws HVException "Name of a device" naming Name and its device when Name stands for a device; returns

@@ -32,6 +32,7 @@ TEST(HVDeviceNames, TheLastPartOfANameUpToItsFirstDotOrColonNamesTheDevice)
         {"con. .tam", "con"},
         {"CON  ", "CON"},
         {"c:prn", "prn"},
+        {"pages\\nul\\", "nul"},
         {"COM0.dat", "COM0"},
         {"LPT0", "LPT0"},
         {"conin$", "conin$"},
