@@ -26,6 +26,12 @@ void WriteRefusal(const char* ToolName, const std::wstring& Argument)
     std::fflush(stderr);
 }
 
+// Empty, or empty once the double quotes that every file name loses are gone.
+bool IsEmptyName(const std::string& Word)
+{
+    return Word.find_first_not_of('"') == std::string::npos;
+}
+
 } // namespace
 
 HVTOOL_Arguments::HVTOOL_Arguments(const char* aToolName) : ToolName(aToolName)
@@ -74,7 +80,7 @@ bool HVTOOL_Arguments::Read(std::initializer_list<HVTOOL_Option> Options, std::i
         {
             if (OperandValues.size() == OperandNames.size())
                 return Refuse("unexpected argument \"" + Word + "\"");
-            if (Word.empty())
+            if (IsEmptyName(Word))
                 return Refuse(std::string("the name of the ") + OperandNames[OperandValues.size()] + " is empty");
             OperandValues.push_back(Texts[i].GetChars());
             continue;
@@ -96,7 +102,7 @@ bool HVTOOL_Arguments::Read(std::initializer_list<HVTOOL_Option> Options, std::i
         if (i + 1 == Count)
             return Refuse(Needs);
         const std::string Value = Texts[i + 1].GetChars();
-        if (Value.empty())
+        if (IsEmptyName(Value))
             return Refuse(Needs + ", and the one given is empty");
         if (Value.compare(0, 2, "--") == 0)
             return Refuse(Needs + ", not \"" + Value + "\", which begins with \"--\" as an option does" +

@@ -8,7 +8,8 @@
 // tool would do is refused before anything is read or written: an option given twice (the first value would be
 // dropped without a word), an option whose value is missing, empty or begins with "--" (an option written where
 // the value belongs: "--save --state p.gam" would save to a file named --state), an empty operand, a word that
-// begins with "-" and is no option of the tool, and a missing or extra operand.
+// begins with "-" and is no option of the tool, and a missing or extra operand. A name of nothing but double quotes
+// is empty too: file names lose their quotes.
 #pragma once
 
 #include "lib/core/HV_String.h"
