@@ -626,7 +626,16 @@ void UsesASTNode::ApplyProgramList()
     const HVString Name = GetChild(0)->GetText();
     TAMProgram& Program = TAMGetProgram();
     HVFileName Found;
-    if (!HVFindFileInDirectories(HVFileName(Name), Program.GetTAMFileSearchPathIterator(), Found))
+    bool Exists = false;
+    try
+    {
+        Exists = HVFindFileInDirectories(HVFileName(Name), Program.GetTAMFileSearchPathIterator(), Found);
+    }
+    catch (const HVException& Cause)
+    {
+        TAMRaiseCompilerErrorBecause(Cause, 20, Line, Column, Name);
+    }
+    if (!Exists)
         TAMRaiseCompilerError(20, Line, Column, Name);
     if (!Found.HasExtension(TAMSourceFileExtension))
         TAMRaiseCompilerError(21, Line, Column, Found.GetName(), TAMSourceFileExtension);

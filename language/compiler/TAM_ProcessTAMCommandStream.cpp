@@ -371,16 +371,26 @@ void ProcessTAMCommandStream(const HVString& Text, bool ShowProgress)
 void ProcessTAMCommandsFromFile(const HVFileName& FileName, bool ShowProgress)
 {
     HVFileName Found;
-    if (!HVFindFileInDirectories(FileName, TAMGetProgram().GetNAMFileSearchPathIterator(), Found))
+    bool Exists = false;
+    try
+    {
+        Exists = HVFindFileInDirectories(FileName, TAMGetProgram().GetNAMFileSearchPathIterator(), Found);
+    }
+    catch (const HVException& Cause)
+    {
+        TAMRaiseCompilerErrorBecause(Cause, FileCouldNotBeOpened, TAMNoLine, TAMNoColumn, FileName.GetName(),
+                                     "input");
+    }
+    if (!Exists)
         TAMRaiseCompilerError(FileCouldNotBeOpened, TAMNoLine, TAMNoColumn, FileName.GetName(), "input");
     HVString Text;
     try
     {
         Text = ReadCommandFile(Found);
     }
-    catch (const HVException&)
+    catch (const HVException& Cause)
     {
-        TAMRaiseCompilerError(FileCouldNotBeOpened, TAMNoLine, TAMNoColumn, Found.GetName(), "input");
+        TAMRaiseCompilerErrorBecause(Cause, FileCouldNotBeOpened, TAMNoLine, TAMNoColumn, Found.GetName(), "input");
     }
     if (IsScrambled(Text))
         UnscrambleText(Text);

@@ -220,9 +220,9 @@ void TAMProgram::ParseProgramList()
     {
         Text = HVReadFileContents(HVFileName(ProgramListFileName));
     }
-    catch (const HVException&)
+    catch (const HVException& Cause)
     {
-        TAMRaiseCompilerError(20, TAMNoLine, TAMNoColumn, ProgramListFileName);
+        TAMRaiseCompilerErrorBecause(Cause, 20, TAMNoLine, TAMNoColumn, ProgramListFileName);
     }
     if (IsScrambled(Text))
         UnscrambleText(Text);

@@ -212,6 +212,21 @@ void TAMRaiseCompilerError(long Code, long Line, long Column, const HVString& Ar
     throw TAMCompilerErrorException(Name, Description, Line, Column, Code);
 }
 
+void TAMRaiseCompilerErrorBecause(const HVException& Cause, long Code, long Line, long Column, const HVString& Arg1,
+                                  const HVString& Arg2, const HVString& Arg3)
+{
+    HVString Name;
+    HVString Description;
+    {
+        // Logged below, with the description it is raised with.
+        const TAMTempErrorLoggerDisabler NotLoggedYet;
+        TAMBuildErrorText(Code, Line, Column, Arg1, Arg2, Arg3, Name, Description);
+    }
+    if (ErrorLoggingEnabled)
+        LogError(Name, Cause.GetMessage(), Line, Column);
+    throw TAMCompilerErrorException(Name, Cause.GetMessage(), Line, Column, Code);
+}
+
 void TAMRaiseMathError(int Kind)
 {
     static const char* const Texts[] = {

@@ -110,6 +110,13 @@ constexpr long TAMNoColumn = 0;
                                         const HVString& Arg2 = TAMGetDefaultErrorArgument(),
                                         const HVString& Arg3 = TAMGetDefaultErrorArgument());
 
+// The same error, described by why it happened rather than by the table's general advice: its description is the
+// message of Cause, the failure that led to it (what is wrong with a file that could not be read, for example).
+[[noreturn]] void TAMRaiseCompilerErrorBecause(const HVException& Cause, long Code, long Line, long Column,
+                                               const HVString& Arg1 = TAMGetDefaultErrorArgument(),
+                                               const HVString& Arg2 = TAMGetDefaultErrorArgument(),
+                                               const HVString& Arg3 = TAMGetDefaultErrorArgument());
+
 // The lookup and composition behind TAMRaiseCompilerError, with the clearing of the stack frames and the log.
 // Name is the type, " Error ", the ID and ": " followed by the message.
 void TAMBuildErrorText(long Code, long Line, long Column, const HVString& Arg1, const HVString& Arg2,

@@ -2,6 +2,7 @@
 
 #include "lib/core/HVLOW_WINBASE.h"
 #include "lib/core/HV_Debug.h"
+#include "lib/core/HV_DeviceNames.h"
 #include "lib/core/HV_Exception.h"
 #include "lib/core/HV_FileHandle.h"
 #include "lib/core/HV_StreamSource.h"
@@ -24,7 +25,8 @@ HANDLE OpenForReading(const HVFileName& File)
 
 bool HVDoesFileExist(const HVFileName& File)
 {
-    return HVFileHandle(OpenForReading(File)).IsOpen();
+    // A device opens in every folder, but it is no file.
+    return HVGetDeviceOfFileName(File).IsNull() and HVFileHandle(OpenForReading(File)).IsOpen();
 }
 
 bool HVDoesFileExist(const HVString& File)
@@ -106,6 +108,8 @@ bool HVFindFileInDirectory(const HVString& Directory, const HVFileName& File, HV
 bool HVFindFileInDirectories(const HVFileName& File, HVReadOnlyIterator<HVString> Directories, HVFileName& Found)
 {
     Found = File;
+    // Every folder would have the device: the search would find it in the first one.
+    HVRefuseDeviceName(File);
     if (File.IsPathAbsolute())
         return true;
     for (; Directories.IsValid(); Directories.Advance())
@@ -116,6 +120,8 @@ bool HVFindFileInDirectories(const HVFileName& File, HVReadOnlyIterator<HVString
 
 HVPointInTime HVGetFileTime(const HVFileName& File, int Which, int Mode)
 {
+    // A device opens, but has no times: the system's refusal would not say why.
+    HVRefuseDeviceName(File);
     const HVFileHandle Handle(OpenForReading(File));
     if (not Handle.IsOpen())
         throw HVException("Error getting file access time",

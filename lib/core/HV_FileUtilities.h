@@ -11,8 +11,9 @@
 
 struct _FILETIME;
 
-// True when the file can be opened for reading (shared for reading). Never throws; false for a directory and for
-// a file that another program holds open for writing without sharing.
+// True when the file can be opened for reading (shared for reading). Never throws; false for a directory, for a
+// file that another program holds open for writing without sharing, and for the name of a device
+// (HV_DeviceNames.h).
 bool HVDoesFileExist(const HVFileName& File);
 bool HVDoesFileExist(const HVString& File);
 
@@ -29,7 +30,8 @@ bool HVIsFileReadOnly(const HVFileName& File);
 bool HVAreSameFile(const HVFileName& First, const HVFileName& Second);
 
 // All the bytes of the file, unchanged (no conversion of line ends). The file is closed again before the
-// function returns. A file that cannot be opened, or an empty one, fails with the byte source's report.
+// function returns. A file that cannot be opened, the name of a device and an empty file fail with the byte
+// source's report.
 HVString HVReadFileContents(const HVFileName& File);
 HVString HVReadFileContents(const HVString& File);
 
@@ -41,7 +43,8 @@ HVReadOnlyIterator<HVString> HVIterateFileLines(const HVFileName& File);
 // is set only then. An empty Directory finds nothing.
 bool HVFindFileInDirectory(const HVString& Directory, const HVFileName& File, HVFileName& Found);
 // Found = File. An absolute File is taken as found at once, without looking at the disk; otherwise the
-// directories are tried in the iterator's order and the first hit sets Found.
+// directories are tried in the iterator's order and the first hit sets Found. The name of a device is refused
+// (HVRefuseDeviceName): it is in every folder, and no file.
 bool HVFindFileInDirectories(const HVFileName& File, HVReadOnlyIterator<HVString> Directories, HVFileName& Found);
 
 // Which time of a file.
@@ -52,7 +55,8 @@ constexpr int HVFileLastWriteTime = 2;
 constexpr int HVFileTimeLocal = 0;
 constexpr int HVFileTimeUTC = 1;
 
-// One of the file's times. Throws "Error getting file access time" when the file cannot be opened for reading.
+// One of the file's times. Throws "Error getting file access time" when the file cannot be opened for reading,
+// and refuses the name of a device (HVRefuseDeviceName).
 HVPointInTime HVGetFileTime(const HVFileName& File, int Which, int Mode);
 HVPointInTime HVGetFileModificationTime(const HVFileName& File, int Mode);
 HVPointInTime HVGetFileModificationTime(const HVString& File, int Mode);

@@ -1,5 +1,6 @@
 #include "lib/core/HV_TextOutputFile.h"
 
+#include "lib/core/HV_DeviceNames.h"
 #include "lib/core/HV_Exception.h"
 #include "lib/core/HV_FileName.h"
 #include "lib/core/HV_SaveTarget.h"
@@ -50,6 +51,8 @@ HVFileSetWriter::Member* HVFileSetWriter::Find(const std::string& Path)
 
 void HVFileSetWriter::Write(const HVString& Text, const HVFileName& Name)
 {
+    // The rename at Commit would put the new file onto the device, or fail without saying why.
+    HVRefuseDeviceName(Name);
     HVSaveTarget Target = HVSaveTarget::ToReplace(Name);
     const std::string NewPath = Target.CreateNewFile();
     // A file written again gets the later text.

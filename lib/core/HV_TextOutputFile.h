@@ -28,7 +28,8 @@ public:
 // old one's permissions, and a read-only file, a folder or a file with other names is refused.
 // Throws HVException "Could not open file" (saying why when it is one of those, or a disk without room for another
 // file), "Error writing to file" (an HVDiskFullException that says so when the disk is full) or "Could not replace
-// file", naming the file as the caller gave it; the new file is removed.
+// file", naming the file as the caller gave it; the new file is removed. A name that stands for a device is refused
+// before anything is written (HV_DeviceNames.h).
 void HVWriteFileContents(const HVString& Text, const HVFileName& Name);
 void HVWriteFileContents(const HVString& Text, const HVString& NameText);
 // The same, writing the new file through the sink that CreateSink opens on it (the plain file sink when it is

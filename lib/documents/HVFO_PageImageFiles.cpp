@@ -1,5 +1,6 @@
 #include "lib/documents/HVFO_PageImageFiles.h"
 
+#include "lib/core/HV_DeviceNames.h"
 #include "lib/core/HV_Exception.h"
 #include "lib/core/HV_FileName.h"
 #include "lib/core/HV_Numeric.h"
@@ -16,6 +17,8 @@ namespace
 {
 void MakeFolder(const HVString& Folder)
 {
+    // The pages would go to files inside the device, which the system refuses without saying why.
+    HVRefuseDeviceName(HVFileName(Folder));
     const DWORD Attributes = ::GetFileAttributesA(Folder.GetChars());
     if (Attributes != INVALID_FILE_ATTRIBUTES and (Attributes & FILE_ATTRIBUTE_DIRECTORY))
         return;

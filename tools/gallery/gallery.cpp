@@ -1,7 +1,7 @@
 // gallery [--snapshot FILE.bmp]: opens one window showing every control of the toolkit, usable by hand. With
 // --snapshot it lays the window out, paints it, writes its client area to the BMP file and exits: 0 when written,
-// 1 when not, 2 for a wrong command line (also for a file name with characters that the system's code page lacks,
-// which cannot name the file exactly).
+// 1 when not, 2 with the reason for a wrong command line (also for an empty file name or one with characters that
+// the system's code page lacks, which cannot name the file exactly).
 #include "tools/gallery/GalleryApplication.h"
 #include "tools/gallery/GalleryWindow.h"
 #include "tools/support/ToolArguments.h"
@@ -16,7 +16,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 namespace {
 
@@ -60,12 +59,21 @@ int Run(const char* Snapshot)
         Application.RunMainLoop();
         return 0;
     }
-    const bool Written = HVFWriteWindowSnapshot(*Window, Snapshot);
+    bool Written = false;
+    HVString Reason = "the window could not be captured";
+    try
+    {
+        Written = HVFWriteWindowSnapshot(*Window, Snapshot);
+    }
+    catch (const HVException& Failure)
+    {
+        Reason = Failure.GetMessage();
+    }
     Window->Destroy();
     Application.ProcessPendingMessages(nullptr);
     if (not Written)
     {
-        std::fprintf(stderr, "gallery: cannot write %s\n", Snapshot);
+        std::fprintf(stderr, "gallery: cannot write %s: %s\n", Snapshot, Reason.GetChars());
         return 1;
     }
     std::printf("gallery: wrote %s\n", Snapshot);
@@ -80,16 +88,12 @@ int main()
     _set_error_mode(_OUT_TO_STDERR);
     HVLOW_WIN_SetProgramInstanceHandle(GetModuleHandleA(nullptr));
     HVTOOL_Arguments Arguments("gallery");
-    const int argc = Arguments.GetCount();
-    char** const argv = Arguments.GetValues();
-    const char* Snapshot = nullptr;
-    if (not Arguments.WereRefused() and argc == 3 and std::strcmp(argv[1], "--snapshot") == 0)
-        Snapshot = argv[2];
-    else if (Arguments.WereRefused() or argc != 1)
+    if (not Arguments.Read({{"--snapshot", "a file name", true}}, {}))
     {
         std::fprintf(stderr, "usage: gallery [--snapshot FILE.bmp]\n");
         return 2;
     }
+    const char* Snapshot = Arguments.GetValue("--snapshot");
     if (Snapshot)
     {
         HVSetReportErrorFunction(PrintReport);

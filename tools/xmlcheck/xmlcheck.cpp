@@ -1,7 +1,7 @@
 // xmlcheck FILE: parses an XML file and validates it when its DTD declares anything. Prints one line: "valid",
 // "well-formed", or the error with its line and column; exits with 0 for a document without errors, 1 otherwise
-// (also, with the usage on standard error, for a wrong command line or a file name with characters that the
-// system's code page lacks, which cannot name the file exactly).
+// (also, with the reason and the usage on standard error, for a wrong command line, an empty file name or one with
+// characters that the system's code page lacks, which cannot name the file exactly).
 #include "lib/core/HV_Debug.h"
 #include "lib/core/HV_ErrorReport.h"
 #include "lib/core/HV_Exception.h"
@@ -51,16 +51,14 @@ int main()
     HVSetBadAssertMode(3);
     HVSetReportErrorFunction(HVLogReport);
     HVTOOL_Arguments Arguments("xmlcheck");
-    const int argc = Arguments.GetCount();
-    char** const argv = Arguments.GetValues();
-    if (Arguments.WereRefused() or argc != 2)
+    if (not Arguments.Read({}, {"XML file"}))
     {
         std::fputs("usage: xmlcheck FILE\n", stderr);
         return 1;
     }
     try
     {
-        CheckingParser Parser{HVFileName(argv[1]), HVString()};
+        CheckingParser Parser{HVFileName(Arguments.GetOperand(0)), HVString()};
         Parser.Parse();
         std::puts(Parser.Validated ? "valid" : "well-formed");
         return 0;
