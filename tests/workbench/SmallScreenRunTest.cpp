@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tlhelp32.h>
+
 #include <functional>
 #include <string>
 #include <thread>
@@ -21,12 +23,37 @@ std::string Describe(const RECT& R)
            std::to_string(R.bottom - R.top);
 }
 
+// Wine draws a desktop of its own size in a process it starts from the first program on the desktop. That process
+// ends with the run, so that its window does not lie over the screen of the next run, which the tests read.
+void EndDesktopProcessesStartedBy(DWORD ProgramId)
+{
+    HANDLE Snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (Snapshot == INVALID_HANDLE_VALUE)
+        return;
+    PROCESSENTRY32 Entry{};
+    Entry.dwSize = sizeof Entry;
+    for (BOOL More = Process32First(Snapshot, &Entry); More; More = Process32Next(Snapshot, &Entry))
+    {
+        if (Entry.th32ParentProcessID != ProgramId or lstrcmpiA(Entry.szExeFile, "explorer.exe") != 0)
+            continue;
+        if (HANDLE Desktop = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, Entry.th32ProcessID))
+        {
+            TerminateProcess(Desktop, 0);
+            WaitForSingleObject(Desktop, RunTimeLimitMilliseconds);
+            CloseHandle(Desktop);
+        }
+    }
+    CloseHandle(Snapshot);
+}
+
 class SmallScreenRunTest : public WorkbenchRunTest
 {
 protected:
     void TearDown() override
     {
         WorkbenchRunTest::TearDown();
+        for (DWORD Program : Programs)
+            EndDesktopProcessesStartedBy(Program);
         for (HDESK Desktop : Desktops)
             CloseDesktop(Desktop);
     }
@@ -56,6 +83,7 @@ protected:
         Startup.lpDesktop = const_cast<char*>(Name.c_str());
         ASSERT_TRUE(CreateProcessA(nullptr, CommandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, Folder.c_str(),
                                    &Startup, &Process));
+        Programs.push_back(Process.dwProcessId);
         // A thread sees and enumerates the windows of its own desktop only, and may change desktops only while it
         // has no window: a new one plays the part.
         std::thread User([&] {
@@ -83,6 +111,7 @@ protected:
             EXPECT_EQ(WaitForExit(), 0) << DescribeWindows() << Log();
         });
         User.join();
+        EndDesktopProcessesStartedBy(Programs.back());
     }
 
     // The window lies wholly on the screen of the run.
@@ -117,6 +146,7 @@ protected:
     }
 
     RECT Screen{};
+    std::vector<DWORD> Programs;
     std::vector<HDESK> Desktops;
 };
 
