@@ -91,7 +91,6 @@ protected:
             HWND Main = AwaitWindowTitled("Air Pollution Control Technology Adviser 2.0");
             ASSERT_NE(Main, nullptr) << DescribeWindows() << Log();
             ASSERT_TRUE(ShowsOnlyTheMainWindow(Main)) << DescribeWindows() << Log();
-            AwaitFirstIdleStep(Main);
             Play(Main);
             if (HasFatalFailure())
                 return;
