@@ -77,13 +77,20 @@ lanes_pids=()
 # The print servers' filters must reach the lanes' folders.
 scratch_root="$(mktemp -d /tmp/workbench-repeat.XXXXXX)"
 chmod 755 "$scratch_root"
+# A process and everything it started, the deepest first.
+kill_tree() {
+  local child
+  for child in $(pgrep -P "$1"); do kill_tree "$child"; done
+  kill "$1" 2>/dev/null || true
+}
 stop_everything() {
-  ((${#busy_pids[@]})) && kill "${busy_pids[@]}" 2>/dev/null || true
-  ((${#lanes_pids[@]})) && kill "${lanes_pids[@]}" 2>/dev/null || true
+  local pid
+  for pid in "${busy_pids[@]}" "${lanes_pids[@]}"; do kill_tree "$pid"; done
   wait 2>/dev/null || true
   rm -rf "$scratch_root"
 }
 trap stop_everything EXIT
+trap 'exit 1' TERM INT
 cores="$(nproc)"
 if ((busy > 0)); then
   if [[ -n $pin ]]; then
@@ -133,8 +140,20 @@ run_lane() {
     (
       cd "$working_folder"
       IFS=';' read -r -a variables <<<"$environment"
-      exec env "${variables[@]}" "${pinning[@]}" timeout "$time_limit" "${lane_command[@]}" </dev/null
-    ) >"$results/$program/run-$run.log" 2>&1 || code=$?
+      exec env "${variables[@]}" "${pinning[@]}" "${lane_command[@]}" </dev/null
+    ) >"$results/$program/run-$run.log" 2>&1 &
+    local pid=$!
+    while kill -0 "$pid" 2>/dev/null && ((SECONDS - started < ${time_limit%.*})); do sleep 1; done
+    if kill -0 "$pid" 2>/dev/null; then
+      # A run that does not end: where every program of the prefix stands, for a look at what it waits for.
+      WINEDLLOVERRIDES="mscoree,mshtml=" timeout 300 "$WINE64" winedbg --command "bt all" \
+        >"$results/$program/run-$run.stacks" 2>&1 </dev/null || true
+      kill_tree "$pid"
+      wait "$pid" 2>/dev/null || true
+      code=124
+    else
+      wait "$pid" || code=$?
+    fi
     local outcome=passed
     if ((code == 77)); then
       outcome="passed (some tests skipped)"
@@ -145,7 +164,7 @@ run_lane() {
         local last
         last="$(sed -n 's/^\[ RUN      \] //p' "$results/$program/run-$run.log" | tr -d '\r' | tail -1)"
         if ((code == 124)); then
-          outcome="failed: the program did not end within $time_limit s"
+          outcome="failed: the program did not end within $time_limit s (its stacks: run-$run.stacks)"
         else
           outcome="failed: the program ended with exit code $code"
         fi

@@ -35,6 +35,20 @@ constexpr DWORD RunTimeLimitMilliseconds = 60000;
 
 const char* const ProgramList = "program WorkbenchTest;\nuses 'Model.tam';\n";
 
+// Looks every twentieth of a second until the condition holds; false when it still did not hold once Limit
+// milliseconds of real time have passed, however long each look took.
+inline bool AwaitState(DWORD Limit, const std::function<bool()>& Holds)
+{
+    const ULONGLONG Deadline = GetTickCount64() + Limit;
+    while (not Holds())
+    {
+        if (GetTickCount64() >= Deadline)
+            return false;
+        Sleep(50);
+    }
+    return true;
+}
+
 // The model: its texts, a report action, and the batch analysis, which fails when asked to.
 inline std::string ModelSource(bool AnalysisFails)
 {
@@ -164,14 +178,14 @@ protected:
     // Polls until Found gives a window of the program; null when none came in time.
     HWND AwaitWindow(const std::function<bool(HWND)>& Found)
     {
-        for (DWORD Waited = 0; Waited < RunTimeLimitMilliseconds; Waited += 50)
-        {
+        HWND Match = nullptr;
+        AwaitState(RunTimeLimitMilliseconds, [&] {
             for (HWND Window : WindowsOf(Process.dwProcessId))
                 if (Found(Window))
-                    return Window;
-            Sleep(50);
-        }
-        return nullptr;
+                    Match = Window;
+            return Match != nullptr;
+        });
+        return Match;
     }
 
     HWND AwaitWindowTitled(const std::string& Title)
@@ -184,13 +198,7 @@ protected:
     // Waits until the condition holds; false when it never did in time.
     static bool AwaitCondition(const std::function<bool()>& Holds)
     {
-        for (DWORD Waited = 0; Waited < RunTimeLimitMilliseconds; Waited += 50)
-        {
-            if (Holds())
-                return true;
-            Sleep(50);
-        }
-        return false;
+        return AwaitState(RunTimeLimitMilliseconds, Holds);
     }
 
     // The two menus of the bar whose titles share the key: Alt with it selects the first, "&Wizards", without
@@ -495,16 +503,13 @@ constexpr size_t SmallChange = 2000;
 // in a row agree); what it shows then, or nothing when it did not change in time.
 inline std::vector<uint32_t> AwaitChangedPicture(HWND Window, const std::vector<uint32_t>& Before)
 {
-    std::vector<uint32_t> Previous;
-    for (DWORD Waited = 0; Waited < RunTimeLimitMilliseconds; Waited += 50)
-    {
-        std::vector<uint32_t> Now = PictureOf(Window);
-        if (CountDifferences(Now, Before) > SmallChange and CountDifferences(Now, Previous) <= SmallChange)
-            return Now;
+    std::vector<uint32_t> Previous, Now;
+    const bool Changed = AwaitState(RunTimeLimitMilliseconds, [&] {
         Previous = std::move(Now);
-        Sleep(50);
-    }
-    return {};
+        Now = PictureOf(Window);
+        return CountDifferences(Now, Before) > SmallChange and CountDifferences(Now, Previous) <= SmallChange;
+    });
+    return Changed ? Now : std::vector<uint32_t>();
 }
 
 // Where a wizard stands on one page: its window's rectangle, and the picture of its bottom-right corner, where its

@@ -326,16 +326,7 @@ private:
     static constexpr int Tolerance = 3;
     static constexpr const char* SubmenuShown = "a submenu shows too";
 
-    static bool Await(const std::function<bool()>& Holds)
-    {
-        for (DWORD Waited = 0; Waited < WaitLimitMilliseconds; Waited += 50)
-        {
-            if (Holds())
-                return true;
-            Sleep(50);
-        }
-        return false;
-    }
+    static bool Await(const std::function<bool()>& Holds) { return AwaitState(WaitLimitMilliseconds, Holds); }
 
     // The bar's pixels, row by row.
     std::vector<uint32_t> ReadBar() const
