@@ -255,11 +255,21 @@ protected:
     std::string Log() const { return ReadFile(Folder + "tamgui.log"); }
 
     // The file once the program has put it in place: the program writes a file whole beside the name and gives it
-    // the name only then, so a file there is complete.
+    // the name only then, so a file there is complete. It is read once: the system refuses to replace a file that
+    // another program holds open, so reading it over and over could make a save of the program fail.
     static std::string ReadWhenWritten(const std::string& Path)
     {
         AwaitCondition([&] { return FileExists(Path); });
         return ReadFile(Path);
+    }
+
+    // When the file was last written, read without opening it (see ReadWhenWritten); 0 when there is none.
+    static ULONGLONG LastWriteTime(const std::string& Path)
+    {
+        WIN32_FILE_ATTRIBUTE_DATA Data{};
+        if (not GetFileAttributesExA(Path.c_str(), GetFileExInfoStandard, &Data))
+            return 0;
+        return (ULONGLONG(Data.ftLastWriteTime.dwHighDateTime) << 32) | Data.ftLastWriteTime.dwLowDateTime;
     }
 
     // File / Export / Report into the file of that name in the test's folder; what it wrote, or nothing.
@@ -613,21 +623,31 @@ inline void PointTo(HWND Main, POINT Client, UINT MouseMessage, WPARAM Keys)
     PostMessageA(Main, MouseMessage, Keys, MAKELPARAM(Client.x, Client.y));
 }
 
-// Presses at From, moves in steps to To with the button held and lets go there; between the steps the program is
-// asked for an answer, so that it keeps up with the hand.
-inline void DragWithTheMouse(HWND Main, POINT From, POINT To)
+// The window that holds the mouse in the thread of the window's program (GetCapture of that thread), or null.
+inline HWND MouseCaptureOf(HWND Window)
+{
+    GUITHREADINFO Info{};
+    Info.cbSize = sizeof Info;
+    return GetGUIThreadInfo(GetWindowThreadProcessId(Window, nullptr), &Info) ? Info.hwndCapture : nullptr;
+}
+
+// Presses at From, moves in steps to To with the button held and lets go there; false when the program did not take
+// the mouse for the press or did not let it go after the release. The program measures a drag from where the pointer
+// is when it handles the press, so the hand moves on only once it has (it holds the mouse then); the drag is over,
+// dropped, once it has let the mouse go.
+inline bool DragWithTheMouse(HWND Main, POINT From, POINT To)
 {
     PointTo(Main, From, WM_LBUTTONDOWN, MK_LBUTTON);
+    if (not AwaitState(RunTimeLimitMilliseconds, [&] { return MouseCaptureOf(Main) != nullptr; }))
+        return false;
     constexpr int Steps = 8;
     for (int Step = 1; Step <= Steps; ++Step)
     {
-        SendMessageA(Main, WM_NULL, 0, 0);
         const POINT At{From.x + (To.x - From.x) * Step / Steps, From.y + (To.y - From.y) * Step / Steps};
         PointTo(Main, At, WM_MOUSEMOVE, MK_LBUTTON);
     }
-    SendMessageA(Main, WM_NULL, 0, 0);
     PointTo(Main, To, WM_LBUTTONUP, 0);
-    SendMessageA(Main, WM_NULL, 0, 0);
+    return AwaitState(RunTimeLimitMilliseconds, [&] { return MouseCaptureOf(Main) == nullptr; });
 }
 
 // The user's session of the last run left the workspace's views overlapped, not maximized. The emission units' list

@@ -114,9 +114,10 @@ TEST_F(WorkbenchRunTest, OpensChangesSavesReopensAndCreatesACase)
     ASSERT_TRUE(ShowsOnlyTheMainWindow(Main)) << DescribeWindows() << Log();
 
     // Save writes the case back into the file it came from.
+    const ULONGLONG Copied = LastWriteTime(Case);
     ChooseMenuItem(Main, 'f', 's');
-    ASSERT_TRUE(AwaitCondition([&] { return ReadFile(Case) != Original; })) << Log();
-    const std::string Saved = ReadWhenWritten(Case);
+    ASSERT_TRUE(AwaitCondition([&] { return LastWriteTime(Case) != Copied; })) << Log();
+    const std::string Saved = ReadFile(Case);
     EXPECT_GT(CountInstances(Saved, "controldata"), CountInstances(Original, "controldata"));
 
     // A file that fails half-way: it has emptied the worksheet before its error, and the case is put back.
@@ -866,20 +867,14 @@ TEST_F(WorkbenchRunTest, AClassDraggedFromTheClassBrowserOntoTheTreeBecomesAnObj
                                                        [](const RECT& A, const RECT& B) { return EqualRect(&A, &B); });
         });
     };
-    // Keys that choose the row below the top one opened, however often they are sent: the top row, open it (or go
-    // to its first child when it is open), the top row again, and down. A tree that was still busy with the start of
-    // the program when they came is sent them again.
+    // Keys that choose the row below the top one opened: the top row, open it (or go to its first child when it is
+    // open), the top row again, and down.
     const auto ChooseBelowTheTop = [&](int Down) {
-        for (int Attempt = 0; Attempt < 2; ++Attempt)
-        {
-            for (WPARAM Key : {VK_HOME, VK_RIGHT, VK_HOME})
-                PressKey(Main, Key);
-            for (int Step = 0; Step < Down; ++Step)
-                PressKey(Main, VK_DOWN);
-            if (AwaitSelectedRows(1))
-                return true;
-        }
-        return false;
+        for (WPARAM Key : {VK_HOME, VK_RIGHT, VK_HOME})
+            PressKey(Main, Key);
+        for (int Step = 0; Step < Down; ++Step)
+            PressKey(Main, VK_DOWN);
+        return AwaitSelectedRows(1);
     };
     // The plant opened, its first list chosen.
     ASSERT_TRUE(ChooseBelowTheTop(1)) << Rows.size();
@@ -890,12 +885,12 @@ TEST_F(WorkbenchRunTest, AClassDraggedFromTheClassBrowserOntoTheTreeBecomesAnObj
     ASSERT_TRUE(ChooseBelowTheTop(12)) << Rows.size();
     const RECT ClassRow = Rows.front();
 
-    // The browser's title bar lies above its tree, below the white top edge of its frame: dragged by it half the
-    // window's width to the right, the browser leaves the standard view's tree free. A drag that began before the
-    // frame was drawn whole, and so missed the title bar, is made again.
+    // The browser's title bar lies above its tree, below the white top edge of its frame, which the program drew
+    // before the rows below it: dragged by it half the window's width to the right, the browser leaves the standard
+    // view's tree free.
     RECT Area;
     GetClientRect(Main, &Area);
-    const auto MoveTheBrowserAside = [&] {
+    {
         const WindowPixels Screen(Main);
         RECT Window;
         GetWindowRect(Main, &Window);
@@ -905,10 +900,10 @@ TEST_F(WorkbenchRunTest, AClassDraggedFromTheClassBrowserOntoTheTreeBecomesAnObj
         int Y = ClassRow.top - 1;
         while (Y > 0 and Screen.At(X + Client.x - Window.left, Y + Client.y - Window.top) != 0xFFFFFF)
             --Y;
-        DragWithTheMouse(Main, POINT{X, Y + 8}, POINT{X + Area.right / 2, Y + 8});
-        return AwaitSelectedRows(2);
-    };
-    ASSERT_TRUE(MoveTheBrowserAside() or MoveTheBrowserAside()) << Rows.size();
+        ASSERT_GT(Y, 0);
+        ASSERT_TRUE(DragWithTheMouse(Main, POINT{X, Y + 8}, POINT{X + Area.right / 2, Y + 8}));
+    }
+    ASSERT_TRUE(AwaitSelectedRows(2)) << Rows.size();
     std::sort(Rows.begin(), Rows.end(), [](const RECT& A, const RECT& B) { return A.left < B.left; });
     const RECT ListRow = Rows[0];
     const RECT MovedClassRow = Rows[1];
@@ -931,7 +926,7 @@ TEST_F(WorkbenchRunTest, AClassDraggedFromTheClassBrowserOntoTheTreeBecomesAnObj
         return Shown == Previous;
     }));
 
-    DragWithTheMouse(Main, MiddleOf(MovedClassRow), MiddleOf(ListRow));
+    ASSERT_TRUE(DragWithTheMouse(Main, MiddleOf(MovedClassRow), MiddleOf(ListRow)));
     ASSERT_TRUE(ShowsOnlyTheMainWindow(Main)) << DescribeWindows() << Log();
 
     // Analysis / Estimate Emission Rates. The views are rebuilt after the drop and after the analysis, by the time
