@@ -144,6 +144,20 @@ protected:
         return AwaitWindow([](HWND Window) { return WindowText(Window).find(" - Print Preview") != std::string::npos; });
     }
 
+    // Analysis / Estimate Emission Rates, and File / Print Preview of its report, which opens wholly on the screen;
+    // Escape closes it.
+    void ShowThePrintPreviewOfAReport(HWND Main)
+    {
+        ChooseMenuItem(Main, 'a', 'r');
+        ASSERT_TRUE(ShowsOnlyTheMainWindow(Main)) << DescribeWindows() << Log();
+        ChooseMenuItem(Main, 'f', 'v');
+        HWND Preview = AwaitPrintPreview();
+        ASSERT_NE(Preview, nullptr) << DescribeWindows() << Log();
+        ExpectOnTheScreen(Preview, "the print preview");
+        PressKey(Preview, VK_ESCAPE);
+        ASSERT_TRUE(ShowsOnlyTheMainWindow(Main)) << DescribeWindows();
+    }
+
     RECT Screen{};
     std::vector<DWORD> Programs;
     std::vector<HDESK> Desktops;
@@ -167,14 +181,7 @@ TEST_F(SmallScreenRunTest, WizardsAndThePrintPreviewOpenOnASmallScreenAfterARunO
             PressKey(Window, VK_ESCAPE);
             ASSERT_TRUE(ShowsOnlyTheMainWindow(Main)) << DescribeWindows();
         }
-        ChooseMenuItem(Main, 'a', 'r');
-        ASSERT_TRUE(ShowsOnlyTheMainWindow(Main)) << DescribeWindows() << Log();
-        ChooseMenuItem(Main, 'f', 'v');
-        HWND Preview = AwaitPrintPreview();
-        ASSERT_NE(Preview, nullptr) << DescribeWindows() << Log();
-        ExpectOnTheScreen(Preview, "the print preview");
-        PressKey(Preview, VK_ESCAPE);
-        ASSERT_TRUE(ShowsOnlyTheMainWindow(Main)) << DescribeWindows();
+        ShowThePrintPreviewOfAReport(Main);
     });
     ASSERT_FALSE(HasFatalFailure());
 
@@ -207,14 +214,7 @@ TEST_F(SmallScreenRunTest, WizardsAndThePrintPreviewOpenOnASmallScreenAfterARunO
         PressKey(ControlStream, VK_ESCAPE);
         ASSERT_TRUE(ShowsOnlyTheMainWindow(Main)) << DescribeWindows();
 
-        ChooseMenuItem(Main, 'a', 'r');
-        ASSERT_TRUE(ShowsOnlyTheMainWindow(Main)) << DescribeWindows() << Log();
-        ChooseMenuItem(Main, 'f', 'v');
-        HWND Preview = AwaitPrintPreview();
-        ASSERT_NE(Preview, nullptr) << DescribeWindows() << Log();
-        ExpectOnTheScreen(Preview, "the print preview");
-        PressKey(Preview, VK_ESCAPE);
-        ASSERT_TRUE(ShowsOnlyTheMainWindow(Main)) << DescribeWindows();
+        ShowThePrintPreviewOfAReport(Main);
     });
 }
 
