@@ -18,9 +18,25 @@ HVFDragOperationMessage::HVFDragOperationMessage()
 {
 }
 
+namespace {
+
+// To the glyphs under the drag message's own point, as a mouse message goes to those under its point.
+class DragPointRouter : public HVFTargetPointMessageRouter
+{
+public:
+    void Route(HVFMessage& Message, Glyph* StartGlyph) override
+    {
+        SetTargetPoint(StartGlyph->ScreenToWindowCoords(static_cast<HVFDragOperationMessage&>(Message).GetPoint()));
+        HVFTargetPointMessageRouter::Route(Message, StartGlyph);
+    }
+};
+
+}  // namespace
+
 HVFMessageRouter& HVFDragOperationMessage::GetDefaultRouter()
 {
-    return HVFGetMouseMessageRouter();
+    static DragPointRouter Router;
+    return Router;
 }
 
 void HVFDragOperationMessage::Reset()
@@ -81,7 +97,9 @@ void HVFAppWideDragOperation::Send(HVFDragOperationMessage& Message, int Operati
     } Hold{Message};
     Message.SetContext(&Context);
     Message.Reset();
-    Message.SetPoint(HVRGetCursorPosition());
+    // Where the latest mouse message put the pointer, not where it is now: a program that lags behind the hand still
+    // drops where the button was let go.
+    Message.SetPoint(GetCurrentPosition());
     Message.SetOperation(Operation);
     Message.SetReserved(0);
     if (Operation == HVFDragOperationMessage::opQuery)

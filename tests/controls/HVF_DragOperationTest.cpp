@@ -444,6 +444,33 @@ TEST_F(DragTest, DropsGoOnlyWhereTheReleaseIsAccepted)
     EXPECT_EQ(Drop->Drops, 0);
 }
 
+// A program that lags behind the hand handles the release when the pointer has moved on: the drop goes where the
+// button was let go, as the release says, not where the pointer is by then.
+TEST_F(DragTest, ADropGoesWhereTheButtonWasLetGoThoughThePointerHasMovedOn)
+{
+    DropTarget* Drop = new DropTarget("D", Log);
+    Root->AddChild(Drop);
+    Drop->Place(0, 0, 100, 100);
+    Target->HandleInPass = 0;
+    const auto ReleaseAt = [&](int ScreenX, int ScreenY, int PointerX, int PointerY) {
+        HVFLeftUpMouseMessage Up(ScreenX - 100, ScreenY - 200, false, false, false);
+        SetCursorPos(PointerX, PointerY);
+        Root->Dispatch(Up);
+    };
+
+    SetCursorPos(120, 220);
+    HVFAppWideDragOperation OntoTarget(Target);
+    Loop.Script = [&] { ReleaseAt(130, 230, 300, 230); };
+    OntoTarget.Run();
+    EXPECT_EQ(Drop->Drops, 1);
+
+    Drop->Queries = Drop->Drops = 0;
+    HVFAppWideDragOperation Elsewhere(Target);
+    Loop.Script = [&] { ReleaseAt(300, 230, 130, 230); };
+    Elsewhere.Run();
+    EXPECT_EQ(Drop->Drops, 0);
+}
+
 TEST_F(DragTest, ATargetFailingTheLastQueryGetsNoDropAndAFailingDropReachesTheCaller)
 {
     DropTarget* Drop = new DropTarget("D", Log);
