@@ -484,15 +484,20 @@ inline size_t CountOccurrences(const std::string& Text, const std::string& Part)
     return Found;
 }
 
-// What the screen shows of the window, row by row.
-inline std::vector<uint32_t> PictureOf(HWND Window)
+// The pixels of a picture of a window, row by row.
+inline std::vector<uint32_t> PictureOf(const WindowPixels& Screen)
 {
-    const WindowPixels Screen(Window);
     std::vector<uint32_t> Pixels;
     for (int Y = 0; Y < Screen.GetHeight(); ++Y)
         for (int X = 0; X < Screen.GetWidth(); ++X)
             Pixels.push_back(Screen.At(X, Y));
     return Pixels;
+}
+
+// What the screen shows of the window, row by row.
+inline std::vector<uint32_t> PictureOf(HWND Window)
+{
+    return PictureOf(WindowPixels(Window));
 }
 
 // How many pixels two pictures of the same size differ in; every pixel when the sizes differ.
@@ -557,17 +562,10 @@ inline void ExpectOnePlacement(const std::vector<WizardPlacement>& Pages)
             << "page " << Page << ": " << Pages[Page].Describe() << ", first page: " << Pages[0].Describe();
 }
 
-// The rows that the program's lists draw selected, as rectangles in the client coordinates of the main window, top to
-// bottom: runs of the selection colour at least as wide as a short label.
-inline std::vector<RECT> SelectedRows(HWND Main)
+// The rows that the program's lists draw selected in a picture of a window, top to bottom, as rectangles in the
+// picture's coordinates less OffsetX, OffsetY: runs of the selection colour at least as wide as a short label.
+inline std::vector<RECT> SelectedRows(const WindowPixels& Screen, int OffsetX, int OffsetY)
 {
-    const WindowPixels Screen(Main);
-    RECT Window;
-    GetWindowRect(Main, &Window);
-    POINT Client{0, 0};
-    ClientToScreen(Main, &Client);
-    const int OffsetX = Client.x - Window.left;
-    const int OffsetY = Client.y - Window.top;
     constexpr uint32_t Selection = 0x000080;
     constexpr int MinimumWidth = 60;
     std::vector<RECT> Rows;
@@ -580,17 +578,30 @@ inline std::vector<RECT> SelectedRows(HWND Main)
             if (End - X >= MinimumWidth)
             {
                 const RECT Run{X - OffsetX, Y - OffsetY, End - OffsetX, Y - OffsetY + 1};
+                // A run goes on a row that reaches down to its line, or that the label's letters split on it.
                 auto Row = std::find_if(Rows.begin(), Rows.end(), [&](const RECT& R) {
-                    return R.bottom == Run.top and R.left < Run.right and Run.left < R.right;
+                    return (R.bottom == Run.top or R.bottom == Run.bottom) and R.left < Run.right and
+                           Run.left < R.right;
                 });
                 if (Row == Rows.end())
                     Rows.push_back(Run);
                 else
-                    Row->bottom = Run.bottom;
+                    UnionRect(&*Row, &*Row, &Run);
             }
             X = std::max(End, X + 1);
         }
     return Rows;
+}
+
+// The same on the screen, in the client coordinates of the main window.
+inline std::vector<RECT> SelectedRows(HWND Main)
+{
+    const WindowPixels Screen(Main);
+    RECT Window;
+    GetWindowRect(Main, &Window);
+    POINT Client{0, 0};
+    ClientToScreen(Main, &Client);
+    return SelectedRows(Screen, Client.x - Window.left, Client.y - Window.top);
 }
 
 // The pixels of the client area's rectangle, row by row.

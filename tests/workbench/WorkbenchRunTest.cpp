@@ -723,6 +723,19 @@ TEST_F(WorkbenchRunTest, TheSortDialogOffersEveryOrderableSlotAtEveryUserLevel)
     // The tree opens on the plant: Right opens it, Right goes to its first list, the emission units.
     PressKey(Main, VK_RIGHT);
     PressKey(Main, VK_RIGHT);
+    // The dialog with its list painted whole after a key: changed, the same on two looks, and one slot drawn selected
+    // (a list that has cleared the slot it left and not yet drawn the next, or the other way round, is on its way).
+    const auto AwaitNextSlotShown = [](HWND Dialog, const std::vector<uint32_t>& Before) {
+        std::vector<uint32_t> Previous, Now;
+        const bool Shown = AwaitCondition([&] {
+            Previous = std::move(Now);
+            const WindowPixels Screen(Dialog);
+            Now = PictureOf(Screen);
+            return CountDifferences(Now, Before) > SmallChange and CountDifferences(Now, Previous) <= SmallChange and
+                   SelectedRows(Screen, 0, 0).size() == 1;
+        });
+        return Shown ? Now : std::vector<uint32_t>();
+    };
     // The dialog's list starts on its first slot: End goes to the last, then Up one slot at a time until the dialog
     // looks as it did at first.
     auto OpenAndCountSlots = [&](HWND& Dialog) {
@@ -730,14 +743,14 @@ TEST_F(WorkbenchRunTest, TheSortDialogOffersEveryOrderableSlotAtEveryUserLevel)
         Dialog = AwaitWindowTitled("Select the slot to sort objects by");
         if (Dialog == nullptr)
             return 0;
-        const std::vector<uint32_t> First = AwaitChangedPicture(Dialog, {});
+        const std::vector<uint32_t> First = AwaitNextSlotShown(Dialog, {});
         PressKey(Dialog, VK_END);
-        std::vector<uint32_t> Now = AwaitChangedPicture(Dialog, First);
+        std::vector<uint32_t> Now = AwaitNextSlotShown(Dialog, First);
         int Slots = 1;
         while (not Now.empty() and CountDifferences(Now, First) > SmallChange and Slots < 30)
         {
             PressKey(Dialog, VK_UP);
-            Now = AwaitChangedPicture(Dialog, Now);
+            Now = AwaitNextSlotShown(Dialog, Now);
             ++Slots;
         }
         return Slots;
