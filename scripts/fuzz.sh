@@ -33,7 +33,29 @@
 #   file-lost      the old file changed or is gone after a refusal or a kill;
 #   leftover       refused, but a new file of the writer's is left beside the old one;
 #   crashed, hung  as above (a failed assertion counts as crashed).
-# The scenario, the output and the folder of every run of the last five classes are kept in build/fuzz/fs/<class>/;
+# Further situations set something on the old file the user had, each with the result it must have:
+#   readonly-file    the old file chmod 444 (root too): refused, "The file is read-only.";
+#   symlink          the name a link to sub/real, which holds the old file: written through the link, which stays;
+#   hardlink         the old file has a second name: refused, the message names hard links, both names kept;
+#   private          the old file chmod 600: written, nothing for other users, no execute bits, owner read+write;
+#   foreign-owner    (root only) the old file chown nobody, chmod 600: refused, the message says "permissions";
+#   held             tests/files/hold_file holds a file of the old set open (pages: page-002.jpg of three; html: a
+#                    picture; else the file itself): refused, it "could not be replaced" (or removed) and "Another
+#                    program may be using it.";
+#   folder-in-set    a folder in the set's place (pages: page-002.jpg; html: a picture's name, or the page's; else
+#                    the name itself): refused, "It is a folder.";
+#   stale-set        (pages) an earlier longer set and foreign files page-0009.jpg, page-009.png, notes.txt beside it:
+#                    written, only the new pages remain of the set, the foreign files untouched;
+#   output-is-input  (not pages) the output names an input in a copy of the model: the report (text, html: as it is,
+#                    in other letter case, through a symbolic link, through sub\..\, or by its 8.3 name), the program
+#                    list or a source file (save), the --state case (zam): refused, "Output is an input".
+# These are checked on a snapshot of every name in the folder (link target, mode, owner, link count, bytes):
+#   wrong-refusal  refused where the run must write, or refused without the message the situation calls for;
+#   wrong-success  also: written, but the link, the modes, or what the set holds is not as it must be;
+#   file-lost      also: any file the user had changed (bytes, mode, owner, names), or one is gone.
+# The html writer renders tests/documents/samples/emission-study.yam, which has pictures; the others the example's
+# report. The first runs take every writer in every situation that applies to it once, in order; the rest are drawn.
+# The scenario, the output and the folder of every run of the classes past "killed" are kept in build/fuzz/fs/<class>/;
 # build/fuzz/fs/classes tells each run's class, writer and situation.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -70,7 +92,7 @@ targets=(tamrun)
 [[ $kind == yam ]] && targets=(docrender)
 [[ $kind == dat ]] && targets=(tamgui)
 [[ $kind == zam ]] && targets=(zamimport)
-[[ $kind == fs ]] && targets=(tamrun docrender zamimport)
+[[ $kind == fs ]] && targets=(tamrun docrender zamimport hold_file)
 cmake --build "$build" --target "${targets[@]}" >/dev/null
 WORKBENCH_WINE64="$(sed -n 's/^WORKBENCH_WINE64:[A-Z]*=//p' "$build/CMakeCache.txt")"
 export WORKBENCH_WINE64
@@ -82,17 +104,20 @@ windows() { echo "Z:${1//\//\\}"; }
 
 if [[ $kind == fs ]]; then
   cp -r "$root/examples" "$work/model"
+  cp "$root"/tests/documents/samples/{emission-study.yam,plant.png,stack.jpg} "$work/model/"
   object_id=$(grep -m1 -o '<:[0-9a-f:]*:>' "$root/examples/Library.nam")
-  mkdir -p "$out"/{wrong-success,file-lost,leftover,crashed,hung} "$work/reference"
+  hold_file="$build/tests/files/hold_file.exe"
+  mkdir -p "$out"/{wrong-success,wrong-refusal,file-lost,leftover,crashed,hung} "$work/reference"
 
-  # write_with WRITER TARGET: becomes the writer, writing TARGET (for pages: the folder of the page images).
+  # write_with WRITER TARGET: becomes the writer, writing TARGET (for pages: the folder of the page images), in the
+  # model folder MODEL (default: the one all runs share).
   write_with() {
     local target
-    target=$(windows "$2")
-    cd "$work/model"
+    target=$([[ $2 == Z:* ]] && echo "$2" || windows "$2")
+    cd "${MODEL:-$work/model}"
     case $1 in
       save) exec "$WINE64" "$build/tools/tamrun/tamrun.exe" --state Library.nam --save "$target" tamgui.gam SetObjectNames ;;
-      html) exec "$WINE64" "$build/tools/docrender/docrender.exe" "DRO User Guide.yam" --html "$target" ;;
+      html) exec "$WINE64" "$build/tools/docrender/docrender.exe" emission-study.yam --html "$target" ;;
       text) exec "$WINE64" "$build/tools/docrender/docrender.exe" "DRO User Guide.yam" --text "$target" ;;
       pages) exec "$WINE64" "$build/tools/docrender/docrender.exe" "DRO User Guide.yam" --pages "$target" ;;
       zam) exec "$WINE64" "$build/tools/zamimport/zamimport.exe" --state Library.nam --export "$object_id" tamgui.gam "$target" ;;
@@ -116,6 +141,10 @@ if [[ $kind == fs ]]; then
     mkdir -p "$work/reference/$writer"
     mv "$work/reference/Omega${extension[$writer]}" "$work/reference/$writer/"
   done
+  mv "$work"/reference/Omega_Image_*.jpg "$work/reference/html/"
+  pictures=$(ls "$work/reference/html" | grep -c '_Image_') || true
+  pages=$(ls "$work/reference/pages/Omega" | wc -l)
+  ((pictures >= 2 && pages >= 3)) || { echo "fuzz.sh: $pictures pictures and $pages pages: too few for sets" >&2; exit 1; }
   (cd "$work/model" && "$WINE64" "$build/tools/tamrun/tamrun.exe" --state "$(windows "$work/reference/save/Omega.nam")" \
     tamgui.gam ShowHelp_TipsOnUsingUnits) </dev/null >/dev/null 2>&1 || { echo "fuzz.sh: the saved case does not reopen" >&2; exit 1; }
   printf 'old contents, which no failure may cost\n' >"$work/old"
@@ -123,20 +152,239 @@ if [[ $kind == fs ]]; then
   # The scenarios: input N is inputs/N.scenario, "WRITER SITUATION PARAMETER".
   RANDOM=$seed
   writers=(save html text pages zam)
-  situations=(full kill name readonly missing)
+  situations=(full kill name readonly missing readonly-file symlink hardlink private held folder-in-set stale-set
+    output-is-input)
+  [[ $(id -u) == 0 ]] && situations+=(foreign-owner)
+  applies() {
+    case $2 in
+      stale-set) [[ $1 == pages ]] ;;
+      output-is-input) [[ $1 != pages ]] ;;
+      *) true ;;
+    esac
+  }
+  # The variants of a situation: the names an output that is an input is given, where a set's folder is.
+  variants() {
+    case $2 in
+      output-is-input)
+        case $1 in
+          html | text) echo same case link dotdot short ;;
+          save) echo gam tam ;;
+          zam) echo state ;;
+        esac ;;
+      folder-in-set) [[ $1 == html ]] && echo picture page || echo - ;;
+      *) echo - ;;
+    esac
+  }
+  every=()
+  for situation in "${situations[@]}"; do
+    for writer in "${writers[@]}"; do
+      applies "$writer" "$situation" || continue
+      for variant in $(variants "$writer" "$situation"); do every+=("$writer $situation $variant"); done
+    done
+  done
   for ((n = 0; n < count; n++)); do
-    writer=${writers[RANDOM % 5]}
-    situation=${situations[RANDOM % 5]}
+    if ((n < ${#every[@]})); then
+      read -r writer situation parameter <<<"${every[n]}"
+    else
+      while writer=${writers[RANDOM % ${#writers[@]}]} && situation=${situations[RANDOM % ${#situations[@]}]} &&
+        ! applies "$writer" "$situation"; do :; done
+      read -r -a parameters <<<"$(variants "$writer" "$situation")"
+      parameter=${parameters[RANDOM % ${#parameters[@]}]}
+    fi
     case $situation in
       full) parameter=$((RANDOM % (2 * ${size_kb[$writer]} + 8))) ;;   # KB of room
       kill)
         # Seconds until the kill, within the time a run takes and a little beyond (0 would mean no kill).
         ms=$((1 + RANDOM * 12 * ${milliseconds[$writer]} / 10 / 32768))
         parameter=$(printf '%d.%03d' $((ms / 1000)) $((ms % 1000))) ;;
-      *) parameter=- ;;
     esac
     echo "$writer $situation $parameter" >"$work/inputs/$(printf '%05d' "$n").scenario"
   done
+
+  # Every name below a folder with what the user set on it: a link and where it leads, a folder and its mode and
+  # owner, a file with its mode, owner, number of names and the digest of its bytes.
+  snapshot() {
+    (cd "$1" && find . -mindepth 1 | LC_ALL=C sort | while IFS= read -r name; do
+      if [[ -L $name ]]; then
+        echo "$name link $(readlink "$name")"
+      elif [[ -d $name ]]; then
+        echo "$name folder $(stat -c '%a %U' "$name")"
+      else
+        echo "$name file $(stat -c '%a %U %h' "$name") $(md5sum <"$name" | cut -d' ' -f1)"
+      fi
+    done)
+  }
+  # The old set of a writer in the folder: pages numbered 1 to N, a web page and its pictures, or the file alone.
+  old_set() {
+    local writer=$1 named=$2 number=$3 i
+    case $writer in
+      pages)
+        mkdir -p "$named"
+        for ((i = 1; i <= number; i++)); do
+          { cat "$work/old"; echo "page $i"; } >"$named/$(printf 'page-%03d.jpg' "$i")"
+        done ;;
+      html)
+        cp "$work/old" "$named"
+        for ((i = 1; i <= number; i++)); do
+          { cat "$work/old"; echo "picture $i"; } >"${named%.html}_Image_$i.jpg"
+        done ;;
+      *) cp "$work/old" "$named" ;;
+    esac
+  }
+
+  # situation_run DIR FOLDER WRITER SITUATION PARAMETER OUTPUT: sets up one of the situations on the user's files,
+  # runs the writer and classes the run, printing the class; the exit code is in DIR/status.
+  situation_run() {
+    local dir=$1 folder=$2 writer=$3 situation=$4 parameter=$5 output=$6 status=0 named expected watched holder="" held
+    local texts=() excluded=() model="" name
+    named="$folder/Omega${extension[$writer]}"
+    watched=$folder
+    case $situation in
+      readonly-file)
+        old_set "$writer" "$named" 1
+        chmod 444 "$(old_file "$writer" "$named")"
+        expected=refused texts=("The file is read-only.") ;;
+      symlink)
+        mkdir -p "$folder/sub"
+        old_set "$writer" "$folder/sub/real" 1
+        ln -s sub/real "$named"
+        expected=written excluded=("./sub/real") ;;
+      hardlink)
+        old_set "$writer" "$named" 1
+        ln "$(old_file "$writer" "$named")" "$folder/other-name"
+        expected=refused texts=("hard links") ;;
+      private)
+        old_set "$writer" "$named" 1
+        chmod 600 "$(old_file "$writer" "$named")"
+        expected=written excluded=("./Omega${extension[$writer]}") ;;
+      foreign-owner)
+        old_set "$writer" "$named" 1
+        chmod 600 "$(old_file "$writer" "$named")"
+        chown nobody "$(old_file "$writer" "$named")"
+        expected=refused texts=("permissions") ;;
+      held)
+        old_set "$writer" "$named" 3
+        case $writer in
+          pages) held="$named/page-002.jpg" ;;
+          html) held="${named%.html}_Image_2.jpg" ;;
+          *) held=$named ;;
+        esac
+        expected=refused texts=("could not be (replaced|removed)" "Another program may be using it.") ;;
+      folder-in-set)
+        case $writer in
+          pages) old_set pages "$named" 3; rm "$named/page-002.jpg"; mkdir "$named/page-002.jpg" ;;
+          html)
+            if [[ $parameter == page ]]; then
+              old_set html "$named" 2; rm "$named"; mkdir "$named"
+            else
+              old_set html "$named" 2; rm "${named%.html}_Image_1.jpg"; mkdir "${named%.html}_Image_1.jpg"
+            fi ;;
+          *) mkdir "$named" ;;
+        esac
+        expected=refused texts=("It is a folder.") ;;
+      stale-set)
+        old_set pages "$named" $((pages + 3))
+        echo "not of the set's naming" >"$named/page-0009.jpg"
+        echo "of another format" >"$named/page-009.png"
+        echo "not a page" >"$named/notes.txt"
+        expected=written excluded=($(for ((i = 1; i <= pages + 3; i++)); do printf './Omega/page-%03d.jpg ' "$i"; done)) ;;
+      output-is-input)
+        model="$dir/model"
+        cp -r "$work/model" "$model"
+        watched=$model
+        name=$([[ $writer == html ]] && echo emission-study.yam || echo "DRO User Guide.yam")
+        case $parameter in
+          same) named=$(windows "$model/$name") ;;
+          case) named=$(windows "$model/${name^^}") ;;
+          link) ln -s "$name" "$model/link.txt"; named=$(windows "$model/link.txt") ;;
+          dotdot) mkdir "$model/sub"; named="$(windows "$model/sub")\\..\\$name" ;;
+          short)
+            named=$("$WINE64" winepath -s "$(windows "$model/$name")" 2>/dev/null | tr -d '\r')
+            [[ -n $named && $named != *"$name"* ]] || { echo "no-short-name"; return; } ;;
+          gam) named=$(windows "$model/tamgui.gam") ;;
+          tam) named=$(windows "$model/Actions.tam") ;;
+          state) named=$(windows "$model/Library.nam") ;;
+        esac
+        expected=refused texts=("Output is an input") ;;
+    esac
+    local before after
+    before=$(snapshot "$watched")
+    if [[ -n $held ]]; then
+      coproc HOLDER { "$WINE64" "$hold_file" "$(windows "$held")" 2>&1; }
+      holder=$HOLDER_PID
+      read -r -t "$timeout" -u "${HOLDER[0]}" held || true
+      [[ $held == held* ]] || { echo "hold_file said: $held" >>"$output"; }
+    fi
+    MODEL=$model timeout -k 5 "$timeout" bash -c 'write_with "$@"' _ "$writer" "$named" </dev/null >"$output" 2>&1 ||
+      status=$?
+    if [[ -n $holder ]]; then
+      exec {HOLDER[1]}>&-
+      wait "$holder" || true
+    fi
+    after=$(snapshot "$watched")
+    echo "$status" >"$dir/status"
+    { echo "--- before"; echo "$before"; echo "--- after"; echo "$after"; } >>"$dir/snapshots"
+
+    if grep -q -i -a 'assertion failed\|unhandled\|page fault' "$output"; then
+      echo crashed; return
+    elif [[ $status -eq 124 || $status -eq 137 ]]; then
+      echo hung; return
+    elif [[ $status -ne 0 ]]; then
+      # A refusal says why: exit code 1 (docrender: 2 for a command line it refuses) with a message.
+      if [[ ! ($status -eq 1 || ($status -eq 2 && $writer != save && $writer != zam)) ]] ||
+        ! grep -q -a '[A-Za-z]' "$output"; then
+        echo crashed; return
+      fi
+    fi
+    local text
+    if [[ $expected == refused ]]; then
+      if [[ $status -eq 0 ]]; then echo wrong-success; return; fi
+      if [[ "$after" != "$before" ]]; then
+        # Only names added: a leftover; anything the user had changed or gone: lost.
+        if [[ -z $(comm -23 <(echo "$before") <(echo "$after")) ]]; then echo leftover; else echo file-lost; fi
+        return
+      fi
+      for text in "${texts[@]}"; do grep -q -a -E -- "$text" "$output" || { echo wrong-refusal; return; }; done
+      echo refused; return
+    fi
+    # A run that must write: everything but the set written is as it was, and the set is complete.
+    local keep_before keep_after
+    keep_before=$(echo "$before" | grep -v -F "${excluded[@]/#/-e}" | grep -v -E "${may_add[$writer]/\$/ }" || true)
+    keep_after=$(echo "$after" | grep -v -F "${excluded[@]/#/-e}" | grep -v -E "${may_add[$writer]/\$/ }" || true)
+    [[ $status -eq 0 ]] || { if [[ "$keep_after" != "$keep_before" ]]; then echo file-lost; else echo wrong-refusal; fi; return; }
+    [[ "$keep_after" == "$keep_before" ]] || { echo file-lost; return; }
+    case $situation in
+      symlink)
+        [[ -L $named && $(readlink "$named") == sub/real ]] || { echo wrong-success; return; }
+        if [[ $writer == pages ]]; then
+          diff -rq "$work/reference/pages/Omega" "$folder/sub/real" >/dev/null 2>&1 || { echo wrong-success; return; }
+        else
+          cmp -s "$work/reference/$writer/Omega${extension[$writer]}" "$folder/sub/real" || { echo wrong-success; return; }
+        fi ;;
+      private)
+        local file mode
+        file=$(old_file "$writer" "$named")
+        mode=$(stat -c '%a' "$file")
+        echo "mode after the run: $mode" >>"$output"
+        if ((8#$mode & 8#007 || 8#$mode & 8#111 || (8#$mode & 8#600) != 8#600)) ||
+          [[ $(stat -c '%U' "$file") != $(id -un) ]]; then
+          echo wrong-success; return
+        fi
+        if [[ $writer == pages ]]; then
+          diff -rq "$work/reference/pages/Omega" "$named" >/dev/null 2>&1 || { echo wrong-success; return; }
+        else
+          cmp -s "$work/reference/$writer/Omega${extension[$writer]}" "$named" || { echo wrong-success; return; }
+        fi ;;
+      stale-set)
+        # The new pages and the foreign files, nothing else.
+        [[ $(cd "$named" && ls | grep '^page-[0-9][0-9][0-9]\.jpg$' | LC_ALL=C sort) == \
+          $(cd "$work/reference/pages/Omega" && ls | LC_ALL=C sort) ]] || { echo wrong-success; return; }
+        for file in "$work"/reference/pages/Omega/*; do
+          cmp -s "$file" "$named/$(basename "$file")" || { echo wrong-success; return; }
+        done ;;
+    esac
+    echo written
+  }
 
   # run_fs SCENARIO: runs one scenario in a folder of its own and prints "<class> <scenario> <writer> <situation>".
   run_fs() {
@@ -147,6 +395,10 @@ if [[ $kind == fs ]]; then
     folder="$dir/out"
     mkdir -p "$folder"
     output="$dir/output"
+    if [[ ! $situation =~ ^(full|kill|name|readonly|missing)$ ]]; then
+      class=$(situation_run "$dir" "$folder" "$writer" "$situation" "$parameter" "$output")
+      status=$(cat "$dir/status" 2>/dev/null || echo -)
+    else
     if [[ $(id -u) == 0 && $situation == full ]]; then
       mount -t tmpfs -o size=16m tmpfs "$folder" && mounted=1
     fi
@@ -216,28 +468,32 @@ if [[ $kind == fs ]]; then
     else
       class=crashed
     fi
-    if [[ $class =~ ^(wrong-success|file-lost|leftover|crashed|hung)$ ]]; then
+    fi
+    if [[ $class =~ ^(wrong-success|wrong-refusal|file-lost|leftover|crashed|hung)$ ]]; then
       cp "$input" "$out/$class/"
-      { echo "scenario: $(cat "$input")  exit code: $status"; cat "$output"; } >"$out/$class/$name.output"
-      cp -r "$folder" "$out/$class/$name.files" 2>/dev/null || true
+      { echo "scenario: $(cat "$input")  exit code: $status"; cat "$output"; cat "$dir/snapshots" 2>/dev/null; } \
+        >"$out/$class/$name.output"
+      cp -a "$folder" "$out/$class/$name.files" 2>/dev/null || true
     fi
     [[ -n $mounted ]] && { umount "$folder" 2>/dev/null || umount -l "$folder"; }
     chmod -R u+w "$dir" 2>/dev/null || true
     rm -rf "$dir"
-    echo "$class $name $writer $situation"
+    echo "$class $name $writer $situation $parameter"
   }
-  export -f run_fs write_with old_file windows
-  export kind work build out timeout WINE64 WINEPREFIX WINEDEBUG WINEDLLOVERRIDES object_id 2>/dev/null || true
+  export -f run_fs situation_run snapshot old_set write_with old_file windows
+  export kind work build out timeout WINE64 WINEPREFIX WINEDEBUG WINEDLLOVERRIDES object_id hold_file pages 2>/dev/null || true
   # Associative arrays do not pass to the runs through the environment: each run declares them again.
   declarations="$(declare -p extension may_add)"
   export declarations
 
   find "$work/inputs" -name '*.scenario' | sort |
     xargs -P "$jobs" -I{} bash -c 'eval "$declarations"; run_fs "$@"' _ {} >"$out/classes"
-  echo "fuzz.sh fs: $count scenarios (seed $seed), kept in $out"
-  for class in refused written killed wrong-success file-lost leftover crashed hung; do
+  echo "fuzz.sh fs: $count scenarios (seed $seed, $(id -un)), kept in $out"
+  for class in refused written killed wrong-success wrong-refusal file-lost leftover crashed hung; do
     printf '  %-14s %6d\n' "$class" "$(grep -c "^$class " "$out/classes" || true)"
   done
+  # Runs per situation and class.
+  awk '{print "    " $4 " " $1}' "$out/classes" | sort | uniq -c
   exit 0
 fi
 
