@@ -93,7 +93,12 @@ targets=(tamrun)
 [[ $kind == dat ]] && targets=(tamgui)
 [[ $kind == zam ]] && targets=(zamimport)
 [[ $kind == fs ]] && targets=(tamrun docrender zamimport hold_file)
-cmake --build "$build" --target "${targets[@]}" >/dev/null
+# Another user than the build's (the fs runs as such a user) takes the programs as they were built.
+if [[ -w $build ]]; then
+  cmake --build "$build" --target "${targets[@]}" >/dev/null
+else
+  echo "fuzz.sh: $build is not writable for $(id -un): the programs are taken as they were built" >&2
+fi
 WORKBENCH_WINE64="$(sed -n 's/^WORKBENCH_WINE64:[A-Z]*=//p' "$build/CMakeCache.txt")"
 export WORKBENCH_WINE64
 source "$root/scripts/wine-env.sh" "$work/wineprefix"
