@@ -6,7 +6,10 @@
 #   yam  report files, rendered by tools/docrender;
 #   dat  control-technology data files, run by tamgui.exe -controlstream in batch mode on a private display;
 #   zam  object export files, imported by tools/zamimport into the example's library case;
-#   fs   not damaged files but a hostile file system under the writers (see below).
+#   fs   not damaged files but a hostile file system under the writers (see below);
+#   cfg  the workbench's configuration file TAMGUI.cfg, read by a batch run of tamgui.exe (see below);
+#   img  not damaged files but pictures of extreme sizes in reports, rendered by tools/docrender (see below);
+#   mem  not damaged files but the tools under a memory limit (see below).
 # Each input is a seed file with one mutation: cut short, bytes flipped, NUL bytes put in, a number made huge,
 # brackets nested deeply, lines duplicated or removed. Each run is classed as
 #   refused    exit code 1 with a message (standard error, or the workbench's log);
@@ -57,13 +60,31 @@
 # report. The first runs take every writer in every situation that applies to it once, in order; the rest are drawn.
 # The scenario, the output and the folder of every run of the classes past "killed" are kept in build/fuzz/fs/<class>/;
 # build/fuzz/fs/classes tells each run's class, writer and situation.
+#
+# cfg damages the TAMGUI.cfg that the workbench leaves when it is started on the example model and closed (Alt+F4
+# on a private display): cut by 1 to 8 bytes or at a random point; 1 to 4 bytes (CR LF, NUL, random) or a second
+# copy appended; one byte changed anywhere; a 4-byte field at an entry's start (name length, class id, count) set to
+# 0x7FFFFFFF, 0x80000000 or -1; a sub-folder's head repeated 2000 times; the check record removed (the earlier
+# format); 1 to 3 bytes added or removed among the settings. Each input is the configuration file of a batch run
+# (tamgui.exe -controlstream on the example's data file) in a copy of the model, classed as
+#   read-whole     no "Configuration file damaged" in tamgui.log, no .bad: the input is the seed or the earlier format;
+#   salvaged       one "Configuration file damaged" notice with the "Not read:" list, TAMGUI.cfg.bad byte for byte
+#                  the input, TAMGUI.cfg unchanged;
+#   missed-damage  a damaged file (not the earlier format) read without a notice;
+#   false-notice   a notice for the seed or the earlier format;
+#   copy-wrong     a notice, but not one, not naming the file, or the .bad missing or other than the input;
+#   file-changed   the batch run changed TAMGUI.cfg;
+#   named-wrong    one byte changed in an entry, but the list does not name that setting or folder alone (with its
+#                  key as the damaged file holds it);
+#   assertion, crashed (an exit code other than 0 too), hung.
+# build/fuzz/cfg/seed.cfg is the seed; inputs of the classes past "salvaged" are kept with the damage and the log.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$root/build"
 kind=${1:-}
 count=${2:-}
-if [[ ! $kind =~ ^(nam|tam|yam|dat|zam|fs)$ || ! $count =~ ^[0-9]+$ ]]; then
-  echo "usage: fuzz.sh nam|tam|yam|dat|zam|fs COUNT" >&2
+if [[ ! $kind =~ ^(nam|tam|yam|dat|zam|fs|cfg|img|mem)$ || ! $count =~ ^[0-9]+$ ]]; then
+  echo "usage: fuzz.sh nam|tam|yam|dat|zam|fs|cfg|img|mem COUNT" >&2
   exit 2
 fi
 jobs=${FUZZ_JOBS:-4}
@@ -90,7 +111,7 @@ mkdir -p "$work/inputs"
 
 targets=(tamrun)
 [[ $kind == yam ]] && targets=(docrender)
-[[ $kind == dat ]] && targets=(tamgui)
+[[ $kind == dat || $kind == cfg ]] && targets=(tamgui)
 [[ $kind == zam ]] && targets=(zamimport)
 [[ $kind == fs ]] && targets=(tamrun docrender zamimport hold_file)
 # Another user than the build's (the fs runs as such a user) takes the programs as they were built.
@@ -499,6 +520,161 @@ if [[ $kind == fs ]]; then
   done
   # Runs per situation and class.
   awk '{print "    " $4 " " $1}' "$out/classes" | sort | uniq -c
+  exit 0
+fi
+
+if [[ $kind == cfg ]]; then
+  mkdir -p "$out"/{missed-damage,false-notice,copy-wrong,file-changed,named-wrong,assertion,crashed,hung}
+  source "$root/scripts/virtual-display.sh"
+  start_virtual_display "$work"
+  # The seed: the configuration file a run of the workbench on the example model leaves when it is closed.
+  mkdir -p "$work/model"
+  cp -r "$root/examples/." "$work/model/"
+  cp "$build/workbench/tamgui.exe" "$work/model/"
+  (cd "$work/model" && exec "$WINE64" tamgui.exe) </dev/null >"$work/seed-run.output" 2>&1 &
+  seed_run=$!
+  main=$(timeout 120 xdotool search --sync --onlyvisible --name 'Air Pollution Control Technology' | head -n 1) || true
+  [[ -n $main ]] || { cat "$work/seed-run.output" >&2; echo "fuzz.sh: the workbench showed no main window" >&2; exit 1; }
+  xdotool windowfocus --sync "$main" key alt+F4
+  timeout 60 tail --pid="$seed_run" -f /dev/null || { echo "fuzz.sh: the workbench did not end on Alt+F4" >&2; exit 1; }
+  wait "$seed_run" || { echo "fuzz.sh: the workbench ended with exit code $?" >&2; exit 1; }
+  cp "$work/model/TAMGUI.cfg" "$work/seed.cfg"
+  rm -f "$work/model"/TAMGUI.cfg* "$work/model/tamgui.log"
+
+  # The damaged files, one damage each: input N is inputs/N.cfg, what was done to it in inputs/N.seed (and, for a
+  # byte changed among the settings, the line the notice must hold for it).
+  python3 - "$work/inputs" "$count" "$seed" "$work/seed.cfg" <<'EOF'
+import os, random, struct, sys
+folder, count, seed, seedfile = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), sys.argv[4]
+random.seed(seed)
+data = open(seedfile, 'rb').read()
+mark = data.find(b'HVRegChk')
+assert mark > 0, 'the seed has no check record'
+# The parts the check record lists: the top folder's class id and count, then one entry each, with its depth.
+FOLDER = 0x128FD437
+parts, at = [], 0
+for k in range(struct.unpack_from('<i', data, mark + 8)[0]):
+    length, depth, _ = struct.unpack_from('<iiI', data, mark + 12 + 12 * k)
+    parts.append((at, length, depth))
+    at += length
+assert at == mark, 'the check record does not cover the settings'
+# The 4-byte fields at an entry's start (name length, class id, a sub-folder's count), the sub-folders' heads, and
+# for each entry the setting or folder a person is told of when its part is lost.
+# A key as the notice shows it: control characters by their codes.
+def readable(key):
+    return ''.join('<%02X>' % ord(c) if ord(c) < 0x20 or ord(c) == 0x7F else c for c in key)
+fields, heads, entries, folders = [0, 4], [], [], {}
+for offset, length, depth in parts[1:]:
+    size = struct.unpack_from('<i', data, offset)[0]
+    head = struct.unpack_from('<I', data, offset + 4 + size)[0] == FOLDER and length == 12 + size
+    entries.append((offset, length, size, [folders[d] for d in range(1, depth)], head))
+    fields += [offset, offset + 4 + size]
+    if head:
+        fields.append(offset + 8 + size)
+        heads.append((offset, length))
+        folders[depth] = data[offset + 4:offset + 4 + size].decode('latin-1')
+# The line of the notice for the entry that holds the changed byte I of Damaged: the setting or folder by its path,
+# with the key as the damaged file holds it; none for a byte of the top folder's head or of a key's length.
+def told(i, damaged):
+    for offset, length, size, path, head in entries:
+        if offset + 4 <= i < offset + length:
+            key = readable(damaged[offset + 4:offset + 4 + size].decode('latin-1'))
+            return "the %s '%s'" % ('folder' if head else 'setting', '/'.join(path + [key]))
+    return None
+def damage():
+    what = random.choice(['cut', 'append', 'byte', 'field', 'nest', 'no-record', 'shift'])
+    if what == 'cut':
+        if random.random() < 0.5:
+            k = random.randint(1, 8)
+            return 'cut by %d bytes' % k, data[:-k]
+        k = random.randrange(len(data))
+        return 'cut at %d' % k, data[:k]
+    if what == 'append':
+        extra = random.choice([b'\r\n', b'\0', bytes(random.randrange(256) for _ in range(random.randint(1, 4))), data])
+        return '%d bytes appended' % len(extra), data + extra
+    if what == 'byte':
+        i = random.randrange(len(data))
+        b = bytearray(data)
+        b[i] = (b[i] + random.randrange(1, 256)) % 256
+        line = told(i, b)
+        return 'byte %d changed' % i + ('\n' + line if line else ''), bytes(b)
+    if what == 'field':
+        i = random.choice(fields)
+        v = random.choice([0x7FFFFFFF, -0x80000000, -1])
+        return 'field at %d set to %d' % (i, v), data[:i] + struct.pack('<i', v) + data[i + 4:]
+    if what == 'nest':
+        offset, length = random.choice(heads)
+        return 'folder head at %d 2000 times' % offset, data[:offset] + data[offset:offset + length] * 1999 + data[offset:]
+    if what == 'no-record':
+        return 'check record removed', data[:mark]
+    i = random.randrange(1, mark)
+    k = random.randint(1, 3)
+    if random.random() < 0.5:
+        return '%d bytes added at %d' % (k, i), data[:i] + bytes(random.randrange(256) for _ in range(k)) + data[i:]
+    return '%d bytes removed at %d' % (k, i), data[:i] + data[i + k:]
+for n in range(count):
+    what, damaged = damage()
+    open(os.path.join(folder, '%05d.cfg' % n), 'wb').write(damaged)
+    open(os.path.join(folder, '%05d.seed' % n), 'w', encoding='latin-1').write(what + '\n')
+open(os.path.join(folder, '..', 'earlier.cfg'), 'wb').write(data[:mark])
+EOF
+
+  # run_cfg INPUT: a batch run in a copy of the model whose configuration file is INPUT; prints "<class> <input>".
+  run_cfg() {
+    local input=$1 name dir status=0 class output log notices expected
+    name=$(basename "$input" .cfg)
+    dir="$work/run-$name"
+    mkdir -p "$dir"
+    cp -r "$work/model/." "$dir/"
+    cp "$input" "$dir/TAMGUI.cfg"
+    output="$dir/output"
+    (cd "$dir" && timeout -k 5 "$timeout" "$WINE64" tamgui.exe -controlstream "Air Pollution Control Technology Data.dat") \
+      </dev/null >"$output" 2>&1 || status=$?
+    log="$dir/tamgui.log"
+    touch "$log"
+    notices=$(grep -c -a '^Configuration file damaged' "$log" || true)
+    expected=$(sed -n 2p "${input%.cfg}.seed")
+    if grep -q -i -a 'assertion failed' "$output" "$log"; then
+      class=assertion
+    elif [[ $status -eq 124 || $status -eq 137 ]]; then
+      class=hung
+    elif [[ $status -ne 0 ]] || grep -q -i -a 'unhandled\|page fault' "$output"; then
+      class=crashed
+    elif ! cmp -s "$input" "$dir/TAMGUI.cfg"; then
+      class=file-changed
+    elif ((notices == 0)); then
+      if cmp -s "$input" "$work/seed.cfg" || cmp -s "$input" "$work/earlier.cfg"; then
+        class=read-whole
+      else
+        class=missed-damage
+      fi
+    elif cmp -s "$input" "$work/seed.cfg" || cmp -s "$input" "$work/earlier.cfg"; then
+      class=false-notice
+    elif ((notices != 1)) || ! grep -q -a -F "TAMGUI.cfg could not be read whole. Not read:" "$log" ||
+      ! cmp -s "$input" "$dir/TAMGUI.cfg.bad"; then
+      class=copy-wrong
+    elif [[ -n $expected ]] &&
+      [[ $(sed -n '/Not read:/,/^[A-Z]/p' "$log" | grep -a '^    - ') != "    - $expected"* ]]; then
+      # A byte changed in one entry costs that entry alone, and the notice names it.
+      class=named-wrong
+    else
+      class=salvaged
+    fi
+    if [[ ! $class =~ ^(read-whole|salvaged)$ ]]; then
+      cp "$input" "${input%.cfg}.seed" "$out/$class/"
+      { echo "damage: $(cat "${input%.cfg}.seed")  exit code: $status"; cat "$output" "$log"; } >"$out/$class/$name.output"
+    fi
+    rm -rf "$dir"
+    echo "$class $name $(head -n 1 "${input%.cfg}.seed")"
+  }
+  export -f run_cfg
+  export work out timeout WINE64 WINEPREFIX WINEDEBUG WINEDLLOVERRIDES DISPLAY 2>/dev/null || true
+  find "$work/inputs" -name '*.cfg' | sort | xargs -P "$jobs" -I{} bash -c 'run_cfg "$@"' _ {} >"$out/classes"
+  cp "$work/seed.cfg" "$out/seed.cfg"
+  echo "fuzz.sh cfg: $count inputs (seed $seed), kept in $out"
+  for class in read-whole salvaged missed-damage false-notice copy-wrong file-changed named-wrong assertion crashed hung; do
+    printf '  %-14s %6d\n' "$class" "$(grep -c "^$class " "$out/classes" || true)"
+  done
   exit 0
 fi
 
