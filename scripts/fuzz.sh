@@ -78,6 +78,15 @@
 #                  key as the damaged file holds it);
 #   assertion, crashed (an exit code other than 0 too), hung.
 # build/fuzz/cfg/seed.cfg is the seed; inputs of the classes past "salvaged" are kept with the damage and the log.
+#
+# img writes one 24-bit bitmap per run (a JPEG made from it by ImageMagick for some, where the format takes the
+# size), of 1, 2, 32767, 32768, 40000, 65535 or 70000 pixels one way and 1 to 3 the other, either way round, and a
+# report that shows it 18 times: resample true and false, a box of 0.01 mm, 40 mm or 100000 mm given as the width,
+# the height or both. docrender renders it to pages (--pages D --png), a web page and text, classed as
+#   loaded     exit code 0, every output there, as many <img in the web page as the report has, no failed assertion;
+#   fault      another exit code 1 or 2, an output missing, another number of pictures in the web page;
+#   assertion, crashed (a signal, exit code 3 or more, an unhandled exception), hung.
+# The picture and report of every run but the loaded ones are kept in build/fuzz/img/<class>/.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$root/build"
@@ -110,7 +119,7 @@ mkdir -p "$work/inputs"
 [[ $kind == fs ]] || mkdir -p "$out"/{crashed,hung,assertion}
 
 targets=(tamrun)
-[[ $kind == yam ]] && targets=(docrender)
+[[ $kind == yam || $kind == img ]] && targets=(docrender)
 [[ $kind == dat || $kind == cfg ]] && targets=(tamgui)
 [[ $kind == zam ]] && targets=(zamimport)
 [[ $kind == fs ]] && targets=(tamrun docrender zamimport hold_file)
@@ -674,6 +683,95 @@ EOF
   echo "fuzz.sh cfg: $count inputs (seed $seed), kept in $out"
   for class in read-whole salvaged missed-damage false-notice copy-wrong file-changed named-wrong assertion crashed hung; do
     printf '  %-14s %6d\n' "$class" "$(grep -c "^$class " "$out/classes" || true)"
+  done
+  exit 0
+fi
+
+if [[ $kind == img ]]; then
+  mkdir -p "$out"/{fault,assertion,crashed,hung}
+  # Input N is inputs/N/: a picture of one extreme size and a report that shows it in every box.
+  python3 - "$work/inputs" "$count" "$seed" <<'EOF'
+import os, random, struct, sys
+folder, count, seed = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
+random.seed(seed)
+def bmp(width, height):
+    row = (3 * width + 3) & ~3
+    pixels = bytearray()
+    for y in range(height):
+        line = bytearray(random.randrange(256) for _ in range(3 * min(width, 64))) * (width // 64 + 1)
+        pixels += line[:3 * width] + b'\0' * (row - 3 * width)
+    head = struct.pack('<2sIHHI', b'BM', 54 + len(pixels), 0, 0, 54)
+    info = struct.pack('<IiiHHIIiiII', 40, width, height, 1, 24, 0, len(pixels), 2835, 2835, 0, 0)
+    return head + info + bytes(pixels)
+boxes = [('width', '0.01 mm'), ('width', '40 mm'), ('width', '100000 mm'), ('height', '0.01 mm'), ('height', '40 mm'),
+         ('height', '100000 mm'), ('both', '0.01 mm'), ('both', '40 mm'), ('both', '100000 mm')]
+for n in range(count):
+    long_side = random.choice([1, 2, 32767, 32768, 40000, 65535, 70000])
+    short_side = random.randint(1, 3)
+    width, height = (long_side, short_side) if random.random() < 0.5 else (short_side, long_side)
+    # A JPEG (made from the bitmap by ImageMagick) where the format allows the size, else the bitmap itself.
+    jpeg = max(width, height) <= 65500 and random.random() < 0.3
+    run = os.path.join(folder, '%05d' % n)
+    os.makedirs(run)
+    open(os.path.join(run, 'picture.bmp'), 'wb').write(bmp(width, height))
+    name = 'picture.jpg' if jpeg else 'picture.bmp'
+    images = []
+    for resample in ('true', 'false'):
+        for what, size in boxes:
+            sizes = {'width': 'width="%s"' % size, 'height': 'height="%s"' % size,
+                     'both': 'width="%s" height="%s"' % (size, size)}[what]
+            images.append('<para>%s, resample %s: <img src="%s" resample="%s" %s/></para>' % (
+                sizes.replace('"', ''), resample, name, resample, sizes))
+    with open(os.path.join(run, 'R.yam'), 'w') as f:
+        f.write('<?xml version="1.0"?>\n<section><title>A picture of %d by %d pixels</title>\n%s\n</section>\n' % (
+            width, height, '\n'.join(images)))
+    open(os.path.join(run, 'picture'), 'w').write('%s %d %d %d\n' % (name, width, height, len(images)))
+EOF
+  for input in "$work"/inputs/*/; do
+    if [[ $(cut -d' ' -f1 "$input/picture") == picture.jpg ]]; then
+      convert "$input/picture.bmp" -quality 90 "$input/picture.jpg"
+      rm "$input/picture.bmp"
+    fi
+  done
+
+  # run_img INPUT: renders the report of INPUT into pages (PNG), a web page and text; prints "<class> <input> ...".
+  run_img() {
+    local input=${1%/} name dir status=0 class output images
+    name=$(basename "$input")
+    dir="$work/run-$name"
+    mkdir -p "$dir"
+    cp -r "$input/." "$dir/"
+    output="$dir/output"
+    (cd "$dir" && timeout -k 5 "$timeout" "$WINE64" "$build/tools/docrender/docrender.exe" R.yam --pages "$(windows "$dir/D")" \
+      --png --html "$(windows "$dir/H.html")" --text "$(windows "$dir/T.txt")") </dev/null >"$output" 2>&1 || status=$?
+    images=$(cut -d' ' -f4 "$input/picture")
+    if grep -q -i -a 'assertion failed' "$output"; then
+      class=assertion
+    elif [[ $status -eq 124 || $status -eq 137 ]]; then
+      class=hung
+    elif grep -q -i -a 'unhandled\|page fault\|terminate called' "$output" || ((status > 2)); then
+      class=crashed
+    elif [[ $status -eq 0 && -s $dir/T.txt && -s $dir/H.html ]] && ls "$dir"/D/page-*.png >/dev/null 2>&1 &&
+      (($(grep -o -a '<img' "$dir/H.html" | wc -l) == images)); then
+      class=loaded
+    else
+      class=fault
+    fi
+    if [[ $class != loaded ]]; then
+      mkdir -p "$out/$class/$name"
+      cp "$input"/* "$out/$class/$name/"
+      { echo "picture: $(cat "$input/picture")  exit code: $status"; cat "$output"
+        echo "pictures in the web page: $(grep -o -a '<img' "$dir/H.html" 2>/dev/null | wc -l)"; } >"$out/$class/$name.output"
+    fi
+    rm -rf "$dir"
+    echo "$class $name $(cat "$input/picture")"
+  }
+  export -f run_img windows
+  export work build out timeout WINE64 WINEPREFIX WINEDEBUG WINEDLLOVERRIDES 2>/dev/null || true
+  find "$work/inputs" -mindepth 1 -maxdepth 1 -type d | sort | xargs -P "$jobs" -I{} bash -c 'run_img "$@"' _ {} >"$out/classes"
+  echo "fuzz.sh img: $count pictures (seed $seed), kept in $out"
+  for class in loaded fault assertion crashed hung; do
+    printf '  %-10s %6d\n' "$class" "$(grep -c "^$class " "$out/classes" || true)"
   done
   exit 0
 fi
