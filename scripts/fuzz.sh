@@ -123,6 +123,7 @@ targets=(tamrun)
 [[ $kind == dat || $kind == cfg ]] && targets=(tamgui)
 [[ $kind == zam ]] && targets=(zamimport)
 [[ $kind == fs ]] && targets=(tamrun docrender zamimport hold_file)
+[[ $kind == mem ]] && targets=(tamrun docrender zamimport xmlcheck)
 # Another user than the build's (the fs runs as such a user) takes the programs as they were built.
 if [[ -w $build ]]; then
   cmake --build "$build" --target "${targets[@]}" >/dev/null
@@ -573,19 +574,23 @@ assert at == mark, 'the check record does not cover the settings'
 def readable(key):
     return ''.join('<%02X>' % ord(c) if ord(c) < 0x20 or ord(c) == 0x7F else c for c in key)
 fields, heads, entries, folders = [0, 4], [], [], {}
-for offset, length, depth in parts[1:]:
+for k, (offset, length, depth) in enumerate(parts[1:], 1):
     size = struct.unpack_from('<i', data, offset)[0]
     head = struct.unpack_from('<I', data, offset + 4 + size)[0] == FOLDER and length == 12 + size
-    entries.append((offset, length, size, [folders[d] for d in range(1, depth)], head))
+    empty = head and (k + 1 == len(parts) or parts[k + 1][2] <= depth)
+    entries.append((offset, length, size, [folders[d] for d in range(1, depth)], head, empty))
     fields += [offset, offset + 4 + size]
     if head:
         fields.append(offset + 8 + size)
         heads.append((offset, length))
         folders[depth] = data[offset + 4:offset + 4 + size].decode('latin-1')
 # The line of the notice for the entry that holds the changed byte I of Damaged: the setting or folder by its path,
-# with the key as the damaged file holds it; none for a byte of the top folder's head or of a key's length.
+# with the key as the damaged file holds it; none for a byte of the top folder's head or of a key's length, nor for
+# one of the class id of a folder without entries, which then tells no folder.
 def told(i, damaged):
-    for offset, length, size, path, head in entries:
+    for offset, length, size, path, head, empty in entries:
+        if empty and offset + 4 + size <= i < offset + 8 + size:
+            return None
         if offset + 4 <= i < offset + length:
             key = readable(damaged[offset + 4:offset + 4 + size].decode('latin-1'))
             return "the %s '%s'" % ('folder' if head else 'setting', '/'.join(path + [key]))
@@ -727,9 +732,17 @@ for n in range(count):
             width, height, '\n'.join(images)))
     open(os.path.join(run, 'picture'), 'w').write('%s %d %d %d\n' % (name, width, height, len(images)))
 EOF
+  # ImageMagick's own policy stops at 16384 pixels a side: a policy of the run's own lets it make the larger ones.
+  mkdir -p "$work/policy"
+  cat >"$work/policy/policy.xml" <<'EOF'
+<policymap>
+  <policy domain="resource" name="width" value="100KP"/>
+  <policy domain="resource" name="height" value="100KP"/>
+</policymap>
+EOF
   for input in "$work"/inputs/*/; do
     if [[ $(cut -d' ' -f1 "$input/picture") == picture.jpg ]]; then
-      convert "$input/picture.bmp" -quality 90 "$input/picture.jpg"
+      MAGICK_CONFIGURE_PATH="$work/policy" convert "$input/picture.bmp" -quality 90 "$input/picture.jpg"
       rm "$input/picture.bmp"
     fi
   done
@@ -773,6 +786,151 @@ EOF
   for class in loaded fault assertion crashed hung; do
     printf '  %-10s %6d\n' "$class" "$(grep -c "^$class " "$out/classes" || true)"
   done
+  exit 0
+fi
+
+if [[ $kind == mem ]]; then
+  mkdir -p "$out"/{refused,crashed,hung,no-start} "$work/model"
+  cp -r "$root/examples/." "$work/model/"
+  object_id=$(grep -m1 -o '<:[0-9a-f:]*:>' "$root/examples/Library.nam")
+  # Reports from small to large, made by the benchmark's generator (chapters of sections, lists, tables, listings).
+  g++ -O2 -o "$work/documents" "$root/bench/DocRenderBenchDocuments.cpp"
+  for chapters in 1 25 60; do
+    "$work/documents" "$chapters" "$work/model/report-$chapters.yam" /dev/null /dev/null
+  done
+  (cd "$work/model" && "$WINE64" "$build/tools/zamimport/zamimport.exe" --state Library.nam --export "$object_id" tamgui.gam \
+    export.zam) </dev/null >/dev/null 2>&1 || { echo "fuzz.sh: the export to import fails" >&2; exit 1; }
+  printf 'old contents, which no failure may cost\n' >"$work/old"
+
+  # The tasks: "NAME OUTPUT INPUT COMMAND...", run in a folder of their own holding the model; OUTPUT (or -) is the
+  # file written, which holds the old contents before the run, INPUT the file read.
+  tasks=(
+    "text-1 o.txt report-1.yam docrender report-1.yam --text o.txt"
+    "text-25 o.txt report-25.yam docrender report-25.yam --text o.txt"
+    "text-60 o.txt report-60.yam docrender report-60.yam --text o.txt"
+    "html-1 o.html report-1.yam docrender report-1.yam --html o.html"
+    "html-25 o.html report-25.yam docrender report-25.yam --html o.html"
+    "save-small o.nam Sample_Case.nam tamrun --state Sample_Case.nam --save o.nam tamgui.gam ShowHelp_TipsOnUsingUnits"
+    "save-library o.nam Library.nam tamrun --state Library.nam --save o.nam tamgui.gam SetObjectNames"
+    "export o.zam Library.nam zamimport --state Library.nam --export $object_id tamgui.gam o.zam"
+    "import - export.zam zamimport --state Library.nam tamgui.gam export.zam"
+    "xml-1 - report-1.yam xmlcheck report-1.yam"
+    "xml-60 - report-60.yam xmlcheck report-60.yam"
+  )
+  cp "$work/model/Sample Case.nam" "$work/model/Sample_Case.nam"
+  declare -A program=([docrender]=docrender/docrender.exe [tamrun]=tamrun/tamrun.exe [zamimport]=zamimport/zamimport.exe
+    [xmlcheck]=xmlcheck/xmlcheck.exe)
+  for t in "${tasks[@]}"; do echo "$t"; done >"$work/tasks"
+
+  # run_task DIR LIMIT TASK...: runs the task in DIR (a copy of the model) under a virtual-memory limit of LIMIT KB
+  # (none: -), with the old contents in its output; the exit code is in DIR/status, the output in DIR/output.
+  run_task() {
+    local dir=$1 limit=$2 name=$3 output=$4 input=$5 tool=$6 status=0
+    shift 6
+    mkdir -p "$dir"
+    cp -r "$work/model/." "$dir/"
+    [[ $output == - ]] || cp "$work/old" "$dir/$output"
+    (cd "$dir" && [[ $limit == - ]] || ulimit -v "$limit"
+      exec timeout -k 5 "$timeout" "$WINE64" "$build/tools/$(tool_path "$tool")" "$@") </dev/null >"$dir/output" 2>&1 ||
+      status=$?
+    echo "$status" >"$dir/status"
+  }
+  tool_path() { case $1 in docrender) echo docrender/docrender.exe ;; tamrun) echo tamrun/tamrun.exe ;;
+    zamimport) echo zamimport/zamimport.exe ;; xmlcheck) echo xmlcheck/xmlcheck.exe ;; esac; }
+  # Wine itself did not start under the limit: it reserves its address space before any program of ours runs.
+  no_start() { grep -q -a 'virtual_init\|alloc_views\|wine: could not load\|failed to reserve' "$1"; }
+  export -f run_task tool_path no_start
+  export work build out timeout WINE64 WINEPREFIX WINEDEBUG WINEDLLOVERRIDES 2>/dev/null || true
+
+  # Each task once without a limit: its complete output.
+  while read -r -a task; do
+    run_task "$work/reference-${task[0]}" - "${task[@]}"
+    [[ $(<"$work/reference-${task[0]}/status") == 0 ]] ||
+      { cat "$work/reference-${task[0]}/output" >&2; echo "fuzz.sh: ${task[0]} fails without a limit" >&2; exit 1; }
+  done <"$work/tasks"
+  # What wine needs to start at all, then what each task needs to end well: the least limits (to 8 MB) that do.
+  least_limit() {
+    local low=$1 high=$2 name=$3 middle
+    shift 3
+    while ((high - low > 8192)); do
+      middle=$(((low + high) / 2))
+      run_task "$work/least-$name" "$middle" "$name" "$@"
+      if [[ $(<"$work/least-$name/status") == 0 ]]; then high=$middle; else low=$middle; fi
+      rm -rf "$work/least-$name"
+    done
+    echo "$name $high"
+  }
+  export -f least_limit
+  # xmlcheck without a file ends with exit code 1: the start is where wine's own start no longer fails.
+  low=500000 high=8000000
+  while ((high - low > 8192)); do
+    middle=$(((low + high) / 2))
+    run_task "$work/start" "$middle" start - - xmlcheck
+    if no_start "$work/start/output"; then low=$middle; else high=$middle; fi
+    rm -rf "$work/start"
+  done
+  start=$high
+  sed "s/^/$start 8000000 /" "$work/tasks" | xargs -P "$jobs" -L 1 bash -c 'least_limit "$@"' _ >"$work/needs"
+
+  # The inputs: a task and a limit drawn between the start and a little above what the task needs.
+  RANDOM=$seed
+  mapfile -t lines <"$work/tasks"
+  for ((n = 0; n < count; n++)); do
+    line=${lines[RANDOM % ${#lines[@]}]}
+    need=$(awk -v name="${line%% *}" '$1 == name {print $2}' "$work/needs")
+    top=$((need + (need - start) / 5 + 65536))
+    limit=$((start + (RANDOM * 32768 + RANDOM) % (top - start)))
+    echo "$limit $line" >"$work/inputs/$(printf '%05d' "$n").task"
+  done
+
+  # run_mem INPUT: runs one task under its limit and prints "<class> <input> <task> <limit> [why]".
+  run_mem() {
+    local input=$1 name dir limit task output in status class why=""
+    name=$(basename "$input" .task)
+    read -r limit task output in _ <"$input"
+    dir="$work/run-$name"
+    # shellcheck disable=SC2046
+    run_task "$dir" $(cat "$input")
+    status=$(<"$dir/status")
+    if [[ $status -eq 124 || $status -eq 137 ]]; then
+      class=hung
+    elif no_start "$dir/output"; then
+      class=no-start
+    elif [[ $status -eq 0 ]]; then
+      if [[ $output == - ]] || cmp -s "$work/reference-$task/$output" "$dir/$output"; then
+        class=done
+      else
+        class=crashed why="exit code 0, the output is not complete"
+      fi
+    elif [[ $status -ne 1 ]]; then
+      class=crashed why="exit code $status"
+    elif grep -q -a 'terminate called\|page fault\|unhandled' "$dir/output"; then
+      class=crashed why="$(grep -a -m1 'terminate called\|page fault\|unhandled' "$dir/output")"
+    elif ! grep -q -a -i 'memory' "$dir/output"; then
+      class=crashed why="exit code 1 without saying that memory ran out"
+    elif ! grep -q -a -F -e "$in" -e "${output/#-/$in}" "$dir/output"; then
+      class=crashed why="exit code 1, the message names neither $in nor $output"
+    elif [[ $output != - ]] && ! cmp -s "$work/old" "$dir/$output"; then
+      class=crashed why="the old $output changed"
+    else
+      class=refused
+    fi
+    if [[ $class != done ]]; then
+      cp "$input" "$out/$class/"
+      { echo "task: $(cat "$input")  exit code: $status"; cat "$dir/output"; } >"$out/$class/$name.output"
+    fi
+    rm -rf "$dir"
+    echo "$class $name $task $limit${why:+ ($why)}"
+  }
+  export -f run_mem
+  find "$work/inputs" -name '*.task' | sort | xargs -P "$jobs" -I{} bash -c 'run_mem "$@"' _ {} >"$out/classes"
+  echo "fuzz.sh mem: $count runs (seed $seed), kept in $out; wine starts with $start KB, the tasks need (KB):"
+  sed 's/^/    /' "$work/needs"
+  for class in done refused crashed hung no-start; do
+    printf '  %-10s %6d\n' "$class" "$(grep -c "^$class " "$out/classes" || true)"
+  done
+  echo "  crashed, by why:"
+  grep '^crashed ' "$out/classes" | sed 's/^[^(]*//' | sort | uniq -c | sed 's/^/    /'
   exit 0
 fi
 
