@@ -87,6 +87,21 @@
 #   fault      another exit code 1 or 2, an output missing, another number of pictures in the web page;
 #   assertion, crashed (a signal, exit code 3 or more, an unhandled exception), hung.
 # The picture and report of every run but the loaded ones are kept in build/fuzz/img/<class>/.
+#
+# mem runs the tools under a virtual-memory limit (ulimit -v): docrender --text and --html on generated reports of
+# 1, 25 and 200 chapters (bench/DocRenderBenchDocuments.cpp), tamrun --state --save on the example's library case,
+# zamimport --export and an import, xmlcheck on a small and a large document. It first finds, to 8 MB, the least
+# limit under which wine starts at all and the least under which each task ends well; each run then draws a task
+# and a limit between the two and a fifth above (plus 64 MB). Under wine the band is narrow: a program's heap grows
+# inside the address space wine reserved at its start, so a larger input needs hardly a larger limit. Each run:
+#   done       exit code 0 and the output as without a limit;
+#   refused    exit code 1 with a message that says memory ran out and names the input or the output, the old
+#              output byte for byte as it was, no "terminate called";
+#   crashed    anything else (another exit code, a signal, terminate, a page fault, exit code 1 with another message,
+#              the old output changed, an incomplete output with exit code 0); build/fuzz/mem/classes says why;
+#   hung       as above;
+#   no-start   wine itself did not start under the limit (it says so before any program of ours runs).
+# The task and limit of every run but the done ones are kept in build/fuzz/mem/<class>/ with what the tool printed.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$root/build"
@@ -795,8 +810,14 @@ if [[ $kind == mem ]]; then
   object_id=$(grep -m1 -o '<:[0-9a-f:]*:>' "$root/examples/Library.nam")
   # Reports from small to large, made by the benchmark's generator (chapters of sections, lists, tables, listings).
   g++ -O2 -o "$work/documents" "$root/bench/DocRenderBenchDocuments.cpp"
-  for chapters in 1 25 60; do
+  for chapters in 1 25 200; do
     "$work/documents" "$chapters" "$work/model/report-$chapters.yam" /dev/null /dev/null
+  done
+  # Well-formed XML documents without a DTD, small and large, for xmlcheck.
+  for size in small:1000 large:300000; do
+    python3 -c 'import sys; n = int(sys.argv[2]); open(sys.argv[1], "w").write(
+      "<?xml version=\"1.0\"?>\n<list>\n" + "".join("<item>text of item %d</item>\n" % i for i in range(n)) +
+      "</list>\n")' "$work/model/${size%%:*}.xml" "${size#*:}"
   done
   (cd "$work/model" && "$WINE64" "$build/tools/zamimport/zamimport.exe" --state Library.nam --export "$object_id" tamgui.gam \
     export.zam) </dev/null >/dev/null 2>&1 || { echo "fuzz.sh: the export to import fails" >&2; exit 1; }
@@ -807,17 +828,15 @@ if [[ $kind == mem ]]; then
   tasks=(
     "text-1 o.txt report-1.yam docrender report-1.yam --text o.txt"
     "text-25 o.txt report-25.yam docrender report-25.yam --text o.txt"
-    "text-60 o.txt report-60.yam docrender report-60.yam --text o.txt"
+    "text-200 o.txt report-200.yam docrender report-200.yam --text o.txt"
     "html-1 o.html report-1.yam docrender report-1.yam --html o.html"
     "html-25 o.html report-25.yam docrender report-25.yam --html o.html"
-    "save-small o.nam Sample_Case.nam tamrun --state Sample_Case.nam --save o.nam tamgui.gam ShowHelp_TipsOnUsingUnits"
     "save-library o.nam Library.nam tamrun --state Library.nam --save o.nam tamgui.gam SetObjectNames"
     "export o.zam Library.nam zamimport --state Library.nam --export $object_id tamgui.gam o.zam"
     "import - export.zam zamimport --state Library.nam tamgui.gam export.zam"
-    "xml-1 - report-1.yam xmlcheck report-1.yam"
-    "xml-60 - report-60.yam xmlcheck report-60.yam"
+    "xml-small - small.xml xmlcheck small.xml"
+    "xml-large - large.xml xmlcheck large.xml"
   )
-  cp "$work/model/Sample Case.nam" "$work/model/Sample_Case.nam"
   declare -A program=([docrender]=docrender/docrender.exe [tamrun]=tamrun/tamrun.exe [zamimport]=zamimport/zamimport.exe
     [xmlcheck]=xmlcheck/xmlcheck.exe)
   for t in "${tasks[@]}"; do echo "$t"; done >"$work/tasks"
@@ -830,15 +849,16 @@ if [[ $kind == mem ]]; then
     mkdir -p "$dir"
     cp -r "$work/model/." "$dir/"
     [[ $output == - ]] || cp "$work/old" "$dir/$output"
-    (cd "$dir" && [[ $limit == - ]] || ulimit -v "$limit"
+    # (The shell's own word on a run that aborts goes nowhere: the run's output tells it.)
+    { (cd "$dir" && [[ $limit == - ]] || ulimit -v "$limit"
       exec timeout -k 5 "$timeout" "$WINE64" "$build/tools/$(tool_path "$tool")" "$@") </dev/null >"$dir/output" 2>&1 ||
-      status=$?
+      status=$?; } 2>/dev/null
     echo "$status" >"$dir/status"
   }
   tool_path() { case $1 in docrender) echo docrender/docrender.exe ;; tamrun) echo tamrun/tamrun.exe ;;
     zamimport) echo zamimport/zamimport.exe ;; xmlcheck) echo xmlcheck/xmlcheck.exe ;; esac; }
   # Wine itself did not start under the limit: it reserves its address space before any program of ours runs.
-  no_start() { grep -q -a 'virtual_init\|alloc_views\|wine: could not load\|failed to reserve' "$1"; }
+  no_start() { grep -q -a 'virtual_init\|alloc_views\|wine: could not load\|wine: failed to load\|failed to reserve' "$1"; }
   export -f run_task tool_path no_start
   export work build out timeout WINE64 WINEPREFIX WINEDEBUG WINEDLLOVERRIDES 2>/dev/null || true
 
