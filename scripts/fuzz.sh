@@ -858,7 +858,11 @@ if [[ $kind == mem ]]; then
   tool_path() { case $1 in docrender) echo docrender/docrender.exe ;; tamrun) echo tamrun/tamrun.exe ;;
     zamimport) echo zamimport/zamimport.exe ;; xmlcheck) echo xmlcheck/xmlcheck.exe ;; esac; }
   # Wine itself did not start under the limit: it reserves its address space before any program of ours runs.
-  no_start() { grep -q -a 'virtual_init\|alloc_views\|wine: could not load\|wine: failed to load\|failed to reserve' "$1"; }
+  no_start() {
+    grep -q -a 'virtual_init\|alloc_views\|wine: could not load\|wine: failed to load\|failed to reserve\|failed to map the shared user data' "$1"
+  }
+  # Wine says why its own start failed only with its virtual-memory errors on.
+  WINEDEBUG=-all,err+virtual
   export -f run_task tool_path no_start
   export work build out timeout WINE64 WINEPREFIX WINEDEBUG WINEDLLOVERRIDES 2>/dev/null || true
 
@@ -923,7 +927,7 @@ if [[ $kind == mem ]]; then
         class=crashed why="exit code 0, the output is not complete"
       fi
     elif [[ $status -ne 1 ]]; then
-      class=crashed why="exit code $status"
+      class=crashed why="exit code $status: $(grep -a -m1 . "$dir/output" | sed 's/0x[0-9A-Fa-f]*\|[0-9A-F]\{8,\}/N/g' | cut -c1-90)"
     elif grep -q -a 'terminate called\|page fault\|unhandled' "$dir/output"; then
       class=crashed why="$(grep -a -m1 'terminate called\|page fault\|unhandled' "$dir/output")"
     elif ! grep -q -a -i 'memory' "$dir/output"; then
