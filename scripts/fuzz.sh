@@ -927,7 +927,7 @@ if [[ $kind == mem ]]; then
         class=crashed why="exit code 0, the output is not complete"
       fi
     elif [[ $status -ne 1 ]]; then
-      class=crashed why="exit code $status: $(grep -a -m1 . "$dir/output" | sed 's/0x[0-9A-Fa-f]*\|[0-9A-F]\{8,\}/N/g' | cut -c1-90)"
+      class=crashed why="exit code $status: $(grep -a -m1 . "$dir/output" | sed 's/0x[0-9A-Fa-f]*\|[0-9A-F]\{8,\}/N/g; s/ (thread [0-9a-f]*)//' | cut -c1-90)"
     elif grep -q -a 'terminate called\|page fault\|unhandled' "$dir/output"; then
       class=crashed why="$(grep -a -m1 'terminate called\|page fault\|unhandled' "$dir/output")"
     elif ! grep -q -a -i 'memory' "$dir/output"; then
