@@ -6,7 +6,10 @@
 #   yam  report files, rendered by tools/docrender;
 #   dat  control-technology data files, run by tamgui.exe -controlstream in batch mode on a private display;
 #   zam  object export files, imported by tools/zamimport into the example's library case;
-#   fs   not damaged files but a hostile file system under the writers (see below).
+#   fs   not damaged files but a hostile file system under the writers (see below);
+#   cfg  the workbench's configuration file TAMGUI.cfg, read by a batch run of tamgui.exe (see below);
+#   img  not damaged files but pictures of extreme sizes in reports, rendered by tools/docrender (see below);
+#   mem  not damaged files but the tools under a memory limit (see below).
 # Each input is a seed file with one mutation: cut short, bytes flipped, NUL bytes put in, a number made huge,
 # brackets nested deeply, lines duplicated or removed. Each run is classed as
 #   refused    exit code 1 with a message (standard error, or the workbench's log);
@@ -33,15 +36,79 @@
 #   file-lost      the old file changed or is gone after a refusal or a kill;
 #   leftover       refused, but a new file of the writer's is left beside the old one;
 #   crashed, hung  as above (a failed assertion counts as crashed).
-# The scenario, the output and the folder of every run of the last five classes are kept in build/fuzz/fs/<class>/;
+# Further situations set something on the old file the user had, each with the result it must have:
+#   readonly-file    the old file chmod 444 (root too): refused, "The file is read-only.";
+#   symlink          the name a link to sub/real, which holds the old file: written through the link, which stays;
+#   hardlink         the old file has a second name: refused, the message names hard links, both names kept;
+#   private          the old file chmod 600: written, nothing for other users, no execute bits, owner read+write;
+#   foreign-owner    (root only) the old file chown nobody, chmod 600: refused, the message says "permissions";
+#   held             tests/files/hold_file holds a file of the old set open (pages: page-002.jpg of three; html: a
+#                    picture; else the file itself): refused, it "could not be replaced" (or removed) and "Another
+#                    program may be using it.";
+#   folder-in-set    a folder in the set's place (pages: page-002.jpg; html: a picture's name, or the page's; else
+#                    the name itself): refused, "It is a folder.";
+#   stale-set        (pages) an earlier longer set and foreign files page-0009.jpg, page-009.png, notes.txt beside it:
+#                    written, only the new pages remain of the set, the foreign files untouched;
+#   output-is-input  (not pages) the output names an input in a copy of the model: the report (text, html: as it is,
+#                    in other letter case, through a symbolic link, through sub\..\, or by its 8.3 name), the program
+#                    list or a source file (save), the --state case (zam): refused, "Output is an input".
+# These are checked on a snapshot of every name in the folder (link target, mode, owner, link count, bytes):
+#   wrong-refusal  refused where the run must write, or refused without the message the situation calls for;
+#   wrong-success  also: written, but the link, the modes, or what the set holds is not as it must be;
+#   file-lost      also: any file the user had changed (bytes, mode, owner, names), or one is gone.
+# The html writer renders tests/documents/samples/emission-study.yam, which has pictures; the others the example's
+# report. The first runs take every writer in every situation that applies to it once, in order; the rest are drawn.
+# The scenario, the output and the folder of every run of the classes past "killed" are kept in build/fuzz/fs/<class>/;
 # build/fuzz/fs/classes tells each run's class, writer and situation.
+#
+# cfg damages the TAMGUI.cfg that the workbench leaves when it is started on the example model and closed (Alt+F4
+# on a private display): cut by 1 to 8 bytes or at a random point; 1 to 4 bytes (CR LF, NUL, random) or a second
+# copy appended; one byte changed anywhere; a 4-byte field at an entry's start (name length, class id, count) set to
+# 0x7FFFFFFF, 0x80000000 or -1; a sub-folder's head repeated 2000 times; the check record removed (the earlier
+# format); 1 to 3 bytes added or removed among the settings. Each input is the configuration file of a batch run
+# (tamgui.exe -controlstream on the example's data file) in a copy of the model, classed as
+#   read-whole     no "Configuration file damaged" in tamgui.log, no .bad: the input is the seed or the earlier format;
+#   salvaged       one "Configuration file damaged" notice with the "Not read:" list, TAMGUI.cfg.bad byte for byte
+#                  the input, TAMGUI.cfg unchanged;
+#   missed-damage  a damaged file (not the earlier format) read without a notice;
+#   false-notice   a notice for the seed or the earlier format;
+#   copy-wrong     a notice, but not one, not naming the file, or the .bad missing or other than the input;
+#   file-changed   the batch run changed TAMGUI.cfg;
+#   named-wrong    one byte changed in an entry, but the list does not name that setting or folder alone (with its
+#                  key as the damaged file holds it);
+#   assertion, crashed (an exit code other than 0 too), hung.
+# build/fuzz/cfg/seed.cfg is the seed; inputs of the classes past "salvaged" are kept with the damage and the log.
+#
+# img writes one 24-bit bitmap per run (a JPEG made from it by ImageMagick for some, where the format takes the
+# size), of 1, 2, 32767, 32768, 40000, 65535 or 70000 pixels one way and 1 to 3 the other, either way round, and a
+# report that shows it 18 times: resample true and false, a box of 0.01 mm, 40 mm or 100000 mm given as the width,
+# the height or both. docrender renders it to pages (--pages D --png), a web page and text, classed as
+#   loaded     exit code 0, every output there, as many <img in the web page as the report has, no failed assertion;
+#   fault      another exit code 1 or 2, an output missing, another number of pictures in the web page;
+#   assertion, crashed (a signal, exit code 3 or more, an unhandled exception), hung.
+# The picture and report of every run but the loaded ones are kept in build/fuzz/img/<class>/.
+#
+# mem runs the tools under a virtual-memory limit (ulimit -v): docrender --text and --html on generated reports of
+# 1, 25 and 200 chapters (bench/DocRenderBenchDocuments.cpp), tamrun --state --save on the example's library case,
+# zamimport --export and an import, xmlcheck on a small and a large document. It first finds, to 8 MB, the least
+# limit under which wine starts at all and the least under which each task ends well; each run then draws a task
+# and a limit between the two and a fifth above (plus 64 MB). Under wine the band is narrow: a program's heap grows
+# inside the address space wine reserved at its start, so a larger input needs hardly a larger limit. Each run:
+#   done       exit code 0 and the output as without a limit;
+#   refused    exit code 1 with a message that says memory ran out and names the input or the output, the old
+#              output byte for byte as it was, no "terminate called";
+#   crashed    anything else (another exit code, a signal, terminate, a page fault, exit code 1 with another message,
+#              the old output changed, an incomplete output with exit code 0); build/fuzz/mem/classes says why;
+#   hung       as above;
+#   no-start   wine itself did not start under the limit (it says so before any program of ours runs).
+# The task and limit of every run but the done ones are kept in build/fuzz/mem/<class>/ with what the tool printed.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$root/build"
 kind=${1:-}
 count=${2:-}
-if [[ ! $kind =~ ^(nam|tam|yam|dat|zam|fs)$ || ! $count =~ ^[0-9]+$ ]]; then
-  echo "usage: fuzz.sh nam|tam|yam|dat|zam|fs COUNT" >&2
+if [[ ! $kind =~ ^(nam|tam|yam|dat|zam|fs|cfg|img|mem)$ || ! $count =~ ^[0-9]+$ ]]; then
+  echo "usage: fuzz.sh nam|tam|yam|dat|zam|fs|cfg|img|mem COUNT" >&2
   exit 2
 fi
 jobs=${FUZZ_JOBS:-4}
@@ -67,11 +134,17 @@ mkdir -p "$work/inputs"
 [[ $kind == fs ]] || mkdir -p "$out"/{crashed,hung,assertion}
 
 targets=(tamrun)
-[[ $kind == yam ]] && targets=(docrender)
-[[ $kind == dat ]] && targets=(tamgui)
+[[ $kind == yam || $kind == img ]] && targets=(docrender)
+[[ $kind == dat || $kind == cfg ]] && targets=(tamgui)
 [[ $kind == zam ]] && targets=(zamimport)
-[[ $kind == fs ]] && targets=(tamrun docrender zamimport)
-cmake --build "$build" --target "${targets[@]}" >/dev/null
+[[ $kind == fs ]] && targets=(tamrun docrender zamimport hold_file)
+[[ $kind == mem ]] && targets=(tamrun docrender zamimport xmlcheck)
+# Another user than the build's (the fs runs as such a user) takes the programs as they were built.
+if [[ -w $build ]]; then
+  cmake --build "$build" --target "${targets[@]}" >/dev/null
+else
+  echo "fuzz.sh: $build is not writable for $(id -un): the programs are taken as they were built" >&2
+fi
 WORKBENCH_WINE64="$(sed -n 's/^WORKBENCH_WINE64:[A-Z]*=//p' "$build/CMakeCache.txt")"
 export WORKBENCH_WINE64
 source "$root/scripts/wine-env.sh" "$work/wineprefix"
@@ -82,17 +155,20 @@ windows() { echo "Z:${1//\//\\}"; }
 
 if [[ $kind == fs ]]; then
   cp -r "$root/examples" "$work/model"
+  cp "$root"/tests/documents/samples/{emission-study.yam,plant.png,stack.jpg} "$work/model/"
   object_id=$(grep -m1 -o '<:[0-9a-f:]*:>' "$root/examples/Library.nam")
-  mkdir -p "$out"/{wrong-success,file-lost,leftover,crashed,hung} "$work/reference"
+  hold_file="$build/tests/files/hold_file.exe"
+  mkdir -p "$out"/{wrong-success,wrong-refusal,file-lost,leftover,crashed,hung} "$work/reference"
 
-  # write_with WRITER TARGET: becomes the writer, writing TARGET (for pages: the folder of the page images).
+  # write_with WRITER TARGET: becomes the writer, writing TARGET (for pages: the folder of the page images), in the
+  # model folder MODEL (default: the one all runs share).
   write_with() {
     local target
-    target=$(windows "$2")
-    cd "$work/model"
+    target=$([[ $2 == Z:* ]] && echo "$2" || windows "$2")
+    cd "${MODEL:-$work/model}"
     case $1 in
       save) exec "$WINE64" "$build/tools/tamrun/tamrun.exe" --state Library.nam --save "$target" tamgui.gam SetObjectNames ;;
-      html) exec "$WINE64" "$build/tools/docrender/docrender.exe" "DRO User Guide.yam" --html "$target" ;;
+      html) exec "$WINE64" "$build/tools/docrender/docrender.exe" emission-study.yam --html "$target" ;;
       text) exec "$WINE64" "$build/tools/docrender/docrender.exe" "DRO User Guide.yam" --text "$target" ;;
       pages) exec "$WINE64" "$build/tools/docrender/docrender.exe" "DRO User Guide.yam" --pages "$target" ;;
       zam) exec "$WINE64" "$build/tools/zamimport/zamimport.exe" --state Library.nam --export "$object_id" tamgui.gam "$target" ;;
@@ -116,6 +192,10 @@ if [[ $kind == fs ]]; then
     mkdir -p "$work/reference/$writer"
     mv "$work/reference/Omega${extension[$writer]}" "$work/reference/$writer/"
   done
+  mv "$work"/reference/Omega_Image_*.jpg "$work/reference/html/"
+  pictures=$(ls "$work/reference/html" | grep -c '_Image_') || true
+  pages=$(ls "$work/reference/pages/Omega" | wc -l)
+  ((pictures >= 2 && pages >= 3)) || { echo "fuzz.sh: $pictures pictures and $pages pages: too few for sets" >&2; exit 1; }
   (cd "$work/model" && "$WINE64" "$build/tools/tamrun/tamrun.exe" --state "$(windows "$work/reference/save/Omega.nam")" \
     tamgui.gam ShowHelp_TipsOnUsingUnits) </dev/null >/dev/null 2>&1 || { echo "fuzz.sh: the saved case does not reopen" >&2; exit 1; }
   printf 'old contents, which no failure may cost\n' >"$work/old"
@@ -123,20 +203,239 @@ if [[ $kind == fs ]]; then
   # The scenarios: input N is inputs/N.scenario, "WRITER SITUATION PARAMETER".
   RANDOM=$seed
   writers=(save html text pages zam)
-  situations=(full kill name readonly missing)
+  situations=(full kill name readonly missing readonly-file symlink hardlink private held folder-in-set stale-set
+    output-is-input)
+  [[ $(id -u) == 0 ]] && situations+=(foreign-owner)
+  applies() {
+    case $2 in
+      stale-set) [[ $1 == pages ]] ;;
+      output-is-input) [[ $1 != pages ]] ;;
+      *) true ;;
+    esac
+  }
+  # The variants of a situation: the names an output that is an input is given, where a set's folder is.
+  variants() {
+    case $2 in
+      output-is-input)
+        case $1 in
+          html | text) echo same case link dotdot short ;;
+          save) echo gam tam ;;
+          zam) echo state ;;
+        esac ;;
+      folder-in-set) [[ $1 == html ]] && echo picture page || echo - ;;
+      *) echo - ;;
+    esac
+  }
+  every=()
+  for situation in "${situations[@]}"; do
+    for writer in "${writers[@]}"; do
+      applies "$writer" "$situation" || continue
+      for variant in $(variants "$writer" "$situation"); do every+=("$writer $situation $variant"); done
+    done
+  done
   for ((n = 0; n < count; n++)); do
-    writer=${writers[RANDOM % 5]}
-    situation=${situations[RANDOM % 5]}
+    if ((n < ${#every[@]})); then
+      read -r writer situation parameter <<<"${every[n]}"
+    else
+      while writer=${writers[RANDOM % ${#writers[@]}]} && situation=${situations[RANDOM % ${#situations[@]}]} &&
+        ! applies "$writer" "$situation"; do :; done
+      read -r -a parameters <<<"$(variants "$writer" "$situation")"
+      parameter=${parameters[RANDOM % ${#parameters[@]}]}
+    fi
     case $situation in
       full) parameter=$((RANDOM % (2 * ${size_kb[$writer]} + 8))) ;;   # KB of room
       kill)
         # Seconds until the kill, within the time a run takes and a little beyond (0 would mean no kill).
         ms=$((1 + RANDOM * 12 * ${milliseconds[$writer]} / 10 / 32768))
         parameter=$(printf '%d.%03d' $((ms / 1000)) $((ms % 1000))) ;;
-      *) parameter=- ;;
     esac
     echo "$writer $situation $parameter" >"$work/inputs/$(printf '%05d' "$n").scenario"
   done
+
+  # Every name below a folder with what the user set on it: a link and where it leads, a folder and its mode and
+  # owner, a file with its mode, owner, number of names and the digest of its bytes.
+  snapshot() {
+    (cd "$1" && find . -mindepth 1 | LC_ALL=C sort | while IFS= read -r name; do
+      if [[ -L $name ]]; then
+        echo "$name link $(readlink "$name")"
+      elif [[ -d $name ]]; then
+        echo "$name folder $(stat -c '%a %U' "$name")"
+      else
+        echo "$name file $(stat -c '%a %U %h' "$name") $(md5sum <"$name" | cut -d' ' -f1)"
+      fi
+    done)
+  }
+  # The old set of a writer in the folder: pages numbered 1 to N, a web page and its pictures, or the file alone.
+  old_set() {
+    local writer=$1 named=$2 number=$3 i
+    case $writer in
+      pages)
+        mkdir -p "$named"
+        for ((i = 1; i <= number; i++)); do
+          { cat "$work/old"; echo "page $i"; } >"$named/$(printf 'page-%03d.jpg' "$i")"
+        done ;;
+      html)
+        cp "$work/old" "$named"
+        for ((i = 1; i <= number; i++)); do
+          { cat "$work/old"; echo "picture $i"; } >"${named%.html}_Image_$i.jpg"
+        done ;;
+      *) cp "$work/old" "$named" ;;
+    esac
+  }
+
+  # situation_run DIR FOLDER WRITER SITUATION PARAMETER OUTPUT: sets up one of the situations on the user's files,
+  # runs the writer and classes the run, printing the class; the exit code is in DIR/status.
+  situation_run() {
+    local dir=$1 folder=$2 writer=$3 situation=$4 parameter=$5 output=$6 status=0 named expected watched holder="" held
+    local texts=() excluded=() model="" name
+    named="$folder/Omega${extension[$writer]}"
+    watched=$folder
+    case $situation in
+      readonly-file)
+        old_set "$writer" "$named" 1
+        chmod 444 "$(old_file "$writer" "$named")"
+        expected=refused texts=("The file is read-only.") ;;
+      symlink)
+        mkdir -p "$folder/sub"
+        old_set "$writer" "$folder/sub/real" 1
+        ln -s sub/real "$named"
+        expected=written excluded=("./sub/real") ;;
+      hardlink)
+        old_set "$writer" "$named" 1
+        ln "$(old_file "$writer" "$named")" "$folder/other-name"
+        expected=refused texts=("hard links") ;;
+      private)
+        old_set "$writer" "$named" 1
+        chmod 600 "$(old_file "$writer" "$named")"
+        expected=written excluded=("./Omega${extension[$writer]}") ;;
+      foreign-owner)
+        old_set "$writer" "$named" 1
+        chmod 600 "$(old_file "$writer" "$named")"
+        chown nobody "$(old_file "$writer" "$named")"
+        expected=refused texts=("permissions") ;;
+      held)
+        old_set "$writer" "$named" 3
+        case $writer in
+          pages) held="$named/page-002.jpg" ;;
+          html) held="${named%.html}_Image_2.jpg" ;;
+          *) held=$named ;;
+        esac
+        expected=refused texts=("could not be (replaced|removed)" "Another program may be using it.") ;;
+      folder-in-set)
+        case $writer in
+          pages) old_set pages "$named" 3; rm "$named/page-002.jpg"; mkdir "$named/page-002.jpg" ;;
+          html)
+            if [[ $parameter == page ]]; then
+              old_set html "$named" 2; rm "$named"; mkdir "$named"
+            else
+              old_set html "$named" 2; rm "${named%.html}_Image_1.jpg"; mkdir "${named%.html}_Image_1.jpg"
+            fi ;;
+          *) mkdir "$named" ;;
+        esac
+        expected=refused texts=("It is a folder.") ;;
+      stale-set)
+        old_set pages "$named" $((pages + 3))
+        echo "not of the set's naming" >"$named/page-0009.jpg"
+        echo "of another format" >"$named/page-009.png"
+        echo "not a page" >"$named/notes.txt"
+        expected=written excluded=($(for ((i = 1; i <= pages + 3; i++)); do printf './Omega/page-%03d.jpg ' "$i"; done)) ;;
+      output-is-input)
+        model="$dir/model"
+        cp -r "$work/model" "$model"
+        watched=$model
+        name=$([[ $writer == html ]] && echo emission-study.yam || echo "DRO User Guide.yam")
+        case $parameter in
+          same) named=$(windows "$model/$name") ;;
+          case) named=$(windows "$model/${name^^}") ;;
+          link) ln -s "$name" "$model/link.txt"; named=$(windows "$model/link.txt") ;;
+          dotdot) mkdir "$model/sub"; named="$(windows "$model/sub")\\..\\$name" ;;
+          short)
+            named=$("$WINE64" winepath -s "$(windows "$model/$name")" 2>/dev/null | tr -d '\r')
+            [[ -n $named && $named != *"$name"* ]] || { echo "no-short-name"; return; } ;;
+          gam) named=$(windows "$model/tamgui.gam") ;;
+          tam) named=$(windows "$model/Actions.tam") ;;
+          state) named=$(windows "$model/Library.nam") ;;
+        esac
+        expected=refused texts=("Output is an input") ;;
+    esac
+    local before after
+    before=$(snapshot "$watched")
+    if [[ -n $held ]]; then
+      coproc HOLDER { "$WINE64" "$hold_file" "$(windows "$held")" 2>&1; }
+      holder=$HOLDER_PID
+      read -r -t "$timeout" -u "${HOLDER[0]}" held || true
+      [[ $held == held* ]] || { echo "hold_file said: $held" >>"$output"; }
+    fi
+    MODEL=$model timeout -k 5 "$timeout" bash -c 'write_with "$@"' _ "$writer" "$named" </dev/null >"$output" 2>&1 ||
+      status=$?
+    if [[ -n $holder ]]; then
+      exec {HOLDER[1]}>&-
+      wait "$holder" || true
+    fi
+    after=$(snapshot "$watched")
+    echo "$status" >"$dir/status"
+    { echo "--- before"; echo "$before"; echo "--- after"; echo "$after"; } >>"$dir/snapshots"
+
+    if grep -q -i -a 'assertion failed\|unhandled\|page fault' "$output"; then
+      echo crashed; return
+    elif [[ $status -eq 124 || $status -eq 137 ]]; then
+      echo hung; return
+    elif [[ $status -ne 0 ]]; then
+      # A refusal says why: exit code 1 (docrender: 2 for a command line it refuses) with a message.
+      if [[ ! ($status -eq 1 || ($status -eq 2 && $writer != save && $writer != zam)) ]] ||
+        ! grep -q -a '[A-Za-z]' "$output"; then
+        echo crashed; return
+      fi
+    fi
+    local text
+    if [[ $expected == refused ]]; then
+      if [[ $status -eq 0 ]]; then echo wrong-success; return; fi
+      if [[ "$after" != "$before" ]]; then
+        # Only names added: a leftover; anything the user had changed or gone: lost.
+        if [[ -z $(comm -23 <(echo "$before") <(echo "$after")) ]]; then echo leftover; else echo file-lost; fi
+        return
+      fi
+      for text in "${texts[@]}"; do grep -q -a -E -- "$text" "$output" || { echo wrong-refusal; return; }; done
+      echo refused; return
+    fi
+    # A run that must write: everything but the set written is as it was, and the set is complete.
+    local keep_before keep_after
+    keep_before=$(echo "$before" | grep -v -F "${excluded[@]/#/-e}" | grep -v -E "${may_add[$writer]/\$/ }" || true)
+    keep_after=$(echo "$after" | grep -v -F "${excluded[@]/#/-e}" | grep -v -E "${may_add[$writer]/\$/ }" || true)
+    [[ $status -eq 0 ]] || { if [[ "$keep_after" != "$keep_before" ]]; then echo file-lost; else echo wrong-refusal; fi; return; }
+    [[ "$keep_after" == "$keep_before" ]] || { echo file-lost; return; }
+    case $situation in
+      symlink)
+        [[ -L $named && $(readlink "$named") == sub/real ]] || { echo wrong-success; return; }
+        if [[ $writer == pages ]]; then
+          diff -rq "$work/reference/pages/Omega" "$folder/sub/real" >/dev/null 2>&1 || { echo wrong-success; return; }
+        else
+          cmp -s "$work/reference/$writer/Omega${extension[$writer]}" "$folder/sub/real" || { echo wrong-success; return; }
+        fi ;;
+      private)
+        local file mode
+        file=$(old_file "$writer" "$named")
+        mode=$(stat -c '%a' "$file")
+        echo "mode after the run: $mode" >>"$output"
+        if ((8#$mode & 8#007 || 8#$mode & 8#111 || (8#$mode & 8#600) != 8#600)) ||
+          [[ $(stat -c '%U' "$file") != $(id -un) ]]; then
+          echo wrong-success; return
+        fi
+        if [[ $writer == pages ]]; then
+          diff -rq "$work/reference/pages/Omega" "$named" >/dev/null 2>&1 || { echo wrong-success; return; }
+        else
+          cmp -s "$work/reference/$writer/Omega${extension[$writer]}" "$named" || { echo wrong-success; return; }
+        fi ;;
+      stale-set)
+        # The new pages and the foreign files, nothing else.
+        [[ $(cd "$named" && ls | grep '^page-[0-9][0-9][0-9]\.jpg$' | LC_ALL=C sort) == \
+          $(cd "$work/reference/pages/Omega" && ls | LC_ALL=C sort) ]] || { echo wrong-success; return; }
+        for file in "$work"/reference/pages/Omega/*; do
+          cmp -s "$file" "$named/$(basename "$file")" || { echo wrong-success; return; }
+        done ;;
+    esac
+    echo written
+  }
 
   # run_fs SCENARIO: runs one scenario in a folder of its own and prints "<class> <scenario> <writer> <situation>".
   run_fs() {
@@ -147,6 +446,10 @@ if [[ $kind == fs ]]; then
     folder="$dir/out"
     mkdir -p "$folder"
     output="$dir/output"
+    if [[ ! $situation =~ ^(full|kill|name|readonly|missing)$ ]]; then
+      class=$(situation_run "$dir" "$folder" "$writer" "$situation" "$parameter" "$output")
+      status=$(cat "$dir/status" 2>/dev/null || echo -)
+    else
     if [[ $(id -u) == 0 && $situation == full ]]; then
       mount -t tmpfs -o size=16m tmpfs "$folder" && mounted=1
     fi
@@ -216,28 +519,442 @@ if [[ $kind == fs ]]; then
     else
       class=crashed
     fi
-    if [[ $class =~ ^(wrong-success|file-lost|leftover|crashed|hung)$ ]]; then
+    fi
+    if [[ $class =~ ^(wrong-success|wrong-refusal|file-lost|leftover|crashed|hung)$ ]]; then
       cp "$input" "$out/$class/"
-      { echo "scenario: $(cat "$input")  exit code: $status"; cat "$output"; } >"$out/$class/$name.output"
-      cp -r "$folder" "$out/$class/$name.files" 2>/dev/null || true
+      { echo "scenario: $(cat "$input")  exit code: $status"; cat "$output"; cat "$dir/snapshots" 2>/dev/null; } \
+        >"$out/$class/$name.output"
+      cp -a "$folder" "$out/$class/$name.files" 2>/dev/null || true
     fi
     [[ -n $mounted ]] && { umount "$folder" 2>/dev/null || umount -l "$folder"; }
     chmod -R u+w "$dir" 2>/dev/null || true
     rm -rf "$dir"
-    echo "$class $name $writer $situation"
+    echo "$class $name $writer $situation $parameter"
   }
-  export -f run_fs write_with old_file windows
-  export kind work build out timeout WINE64 WINEPREFIX WINEDEBUG WINEDLLOVERRIDES object_id 2>/dev/null || true
+  export -f run_fs situation_run snapshot old_set write_with old_file windows
+  export kind work build out timeout WINE64 WINEPREFIX WINEDEBUG WINEDLLOVERRIDES object_id hold_file pages 2>/dev/null || true
   # Associative arrays do not pass to the runs through the environment: each run declares them again.
   declarations="$(declare -p extension may_add)"
   export declarations
 
   find "$work/inputs" -name '*.scenario' | sort |
     xargs -P "$jobs" -I{} bash -c 'eval "$declarations"; run_fs "$@"' _ {} >"$out/classes"
-  echo "fuzz.sh fs: $count scenarios (seed $seed), kept in $out"
-  for class in refused written killed wrong-success file-lost leftover crashed hung; do
+  echo "fuzz.sh fs: $count scenarios (seed $seed, $(id -un)), kept in $out"
+  for class in refused written killed wrong-success wrong-refusal file-lost leftover crashed hung; do
     printf '  %-14s %6d\n' "$class" "$(grep -c "^$class " "$out/classes" || true)"
   done
+  # Runs per situation and class.
+  awk '{print "    " $4 " " $1}' "$out/classes" | sort | uniq -c
+  exit 0
+fi
+
+if [[ $kind == cfg ]]; then
+  mkdir -p "$out"/{missed-damage,false-notice,copy-wrong,file-changed,named-wrong,assertion,crashed,hung}
+  source "$root/scripts/virtual-display.sh"
+  start_virtual_display "$work"
+  # The seed: the configuration file a run of the workbench on the example model leaves when it is closed.
+  mkdir -p "$work/model"
+  cp -r "$root/examples/." "$work/model/"
+  cp "$build/workbench/tamgui.exe" "$work/model/"
+  (cd "$work/model" && exec "$WINE64" tamgui.exe) </dev/null >"$work/seed-run.output" 2>&1 &
+  seed_run=$!
+  main=$(timeout 120 xdotool search --sync --onlyvisible --name 'Air Pollution Control Technology' | head -n 1) || true
+  [[ -n $main ]] || { cat "$work/seed-run.output" >&2; echo "fuzz.sh: the workbench showed no main window" >&2; exit 1; }
+  xdotool windowfocus --sync "$main" key alt+F4
+  timeout 60 tail --pid="$seed_run" -f /dev/null || { echo "fuzz.sh: the workbench did not end on Alt+F4" >&2; exit 1; }
+  wait "$seed_run" || { echo "fuzz.sh: the workbench ended with exit code $?" >&2; exit 1; }
+  cp "$work/model/TAMGUI.cfg" "$work/seed.cfg"
+  rm -f "$work/model"/TAMGUI.cfg* "$work/model/tamgui.log"
+
+  # The damaged files, one damage each: input N is inputs/N.cfg, what was done to it in inputs/N.seed (and, for a
+  # byte changed among the settings, the line the notice must hold for it).
+  python3 - "$work/inputs" "$count" "$seed" "$work/seed.cfg" <<'EOF'
+import os, random, struct, sys
+folder, count, seed, seedfile = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), sys.argv[4]
+random.seed(seed)
+data = open(seedfile, 'rb').read()
+mark = data.find(b'HVRegChk')
+assert mark > 0, 'the seed has no check record'
+# The parts the check record lists: the top folder's class id and count, then one entry each, with its depth.
+FOLDER = 0x128FD437
+parts, at = [], 0
+for k in range(struct.unpack_from('<i', data, mark + 8)[0]):
+    length, depth, _ = struct.unpack_from('<iiI', data, mark + 12 + 12 * k)
+    parts.append((at, length, depth))
+    at += length
+assert at == mark, 'the check record does not cover the settings'
+# The 4-byte fields at an entry's start (name length, class id, a sub-folder's count), the sub-folders' heads, and
+# for each entry the setting or folder a person is told of when its part is lost.
+# A key as the notice shows it: control characters by their codes.
+def readable(key):
+    return ''.join('<%02X>' % ord(c) if ord(c) < 0x20 or ord(c) == 0x7F else c for c in key)
+fields, heads, entries, folders = [0, 4], [], [], {}
+for k, (offset, length, depth) in enumerate(parts[1:], 1):
+    size = struct.unpack_from('<i', data, offset)[0]
+    head = struct.unpack_from('<I', data, offset + 4 + size)[0] == FOLDER and length == 12 + size
+    empty = head and (k + 1 == len(parts) or parts[k + 1][2] <= depth)
+    entries.append((offset, length, size, [folders[d] for d in range(1, depth)], head, empty))
+    fields += [offset, offset + 4 + size]
+    if head:
+        fields.append(offset + 8 + size)
+        heads.append((offset, length))
+        folders[depth] = data[offset + 4:offset + 4 + size].decode('latin-1')
+# The line of the notice for the entry that holds the changed byte I of Damaged: the setting or folder by its path,
+# with the key as the damaged file holds it; none for a byte of the top folder's head or of a key's length, nor for
+# one of the class id of a folder without entries, which then tells no folder.
+def told(i, damaged):
+    for offset, length, size, path, head, empty in entries:
+        if empty and offset + 4 + size <= i < offset + 8 + size:
+            return None
+        if offset + 4 <= i < offset + length:
+            key = readable(damaged[offset + 4:offset + 4 + size].decode('latin-1'))
+            return "the %s '%s'" % ('folder' if head else 'setting', '/'.join(path + [key]))
+    return None
+def damage():
+    what = random.choice(['cut', 'append', 'byte', 'field', 'nest', 'no-record', 'shift'])
+    if what == 'cut':
+        if random.random() < 0.5:
+            k = random.randint(1, 8)
+            return 'cut by %d bytes' % k, data[:-k]
+        k = random.randrange(len(data))
+        return 'cut at %d' % k, data[:k]
+    if what == 'append':
+        extra = random.choice([b'\r\n', b'\0', bytes(random.randrange(256) for _ in range(random.randint(1, 4))), data])
+        return '%d bytes appended' % len(extra), data + extra
+    if what == 'byte':
+        i = random.randrange(len(data))
+        b = bytearray(data)
+        b[i] = (b[i] + random.randrange(1, 256)) % 256
+        line = told(i, b)
+        return 'byte %d changed' % i + ('\n' + line if line else ''), bytes(b)
+    if what == 'field':
+        i = random.choice(fields)
+        v = random.choice([0x7FFFFFFF, -0x80000000, -1])
+        return 'field at %d set to %d' % (i, v), data[:i] + struct.pack('<i', v) + data[i + 4:]
+    if what == 'nest':
+        offset, length = random.choice(heads)
+        return 'folder head at %d 2000 times' % offset, data[:offset] + data[offset:offset + length] * 1999 + data[offset:]
+    if what == 'no-record':
+        return 'check record removed', data[:mark]
+    i = random.randrange(1, mark)
+    k = random.randint(1, 3)
+    if random.random() < 0.5:
+        return '%d bytes added at %d' % (k, i), data[:i] + bytes(random.randrange(256) for _ in range(k)) + data[i:]
+    return '%d bytes removed at %d' % (k, i), data[:i] + data[i + k:]
+for n in range(count):
+    what, damaged = damage()
+    open(os.path.join(folder, '%05d.cfg' % n), 'wb').write(damaged)
+    open(os.path.join(folder, '%05d.seed' % n), 'w', encoding='latin-1').write(what + '\n')
+open(os.path.join(folder, '..', 'earlier.cfg'), 'wb').write(data[:mark])
+EOF
+
+  # run_cfg INPUT: a batch run in a copy of the model whose configuration file is INPUT; prints "<class> <input>".
+  run_cfg() {
+    local input=$1 name dir status=0 class output log notices expected
+    name=$(basename "$input" .cfg)
+    dir="$work/run-$name"
+    mkdir -p "$dir"
+    cp -r "$work/model/." "$dir/"
+    cp "$input" "$dir/TAMGUI.cfg"
+    output="$dir/output"
+    (cd "$dir" && timeout -k 5 "$timeout" "$WINE64" tamgui.exe -controlstream "Air Pollution Control Technology Data.dat") \
+      </dev/null >"$output" 2>&1 || status=$?
+    log="$dir/tamgui.log"
+    touch "$log"
+    notices=$(grep -c -a '^Configuration file damaged' "$log" || true)
+    expected=$(sed -n 2p "${input%.cfg}.seed")
+    if grep -q -i -a 'assertion failed' "$output" "$log"; then
+      class=assertion
+    elif [[ $status -eq 124 || $status -eq 137 ]]; then
+      class=hung
+    elif [[ $status -ne 0 ]] || grep -q -i -a 'unhandled\|page fault' "$output"; then
+      class=crashed
+    elif ! cmp -s "$input" "$dir/TAMGUI.cfg"; then
+      class=file-changed
+    elif ((notices == 0)); then
+      if cmp -s "$input" "$work/seed.cfg" || cmp -s "$input" "$work/earlier.cfg"; then
+        class=read-whole
+      else
+        class=missed-damage
+      fi
+    elif cmp -s "$input" "$work/seed.cfg" || cmp -s "$input" "$work/earlier.cfg"; then
+      class=false-notice
+    elif ((notices != 1)) || ! grep -q -a -F "TAMGUI.cfg could not be read whole. Not read:" "$log" ||
+      ! cmp -s "$input" "$dir/TAMGUI.cfg.bad"; then
+      class=copy-wrong
+    elif [[ -n $expected ]] &&
+      [[ $(sed -n '/Not read:/,/^[A-Z]/p' "$log" | grep -a '^    - ') != "    - $expected"* ]]; then
+      # A byte changed in one entry costs that entry alone, and the notice names it.
+      class=named-wrong
+    else
+      class=salvaged
+    fi
+    if [[ ! $class =~ ^(read-whole|salvaged)$ ]]; then
+      cp "$input" "${input%.cfg}.seed" "$out/$class/"
+      { echo "damage: $(cat "${input%.cfg}.seed")  exit code: $status"; cat "$output" "$log"; } >"$out/$class/$name.output"
+    fi
+    rm -rf "$dir"
+    echo "$class $name $(head -n 1 "${input%.cfg}.seed")"
+  }
+  export -f run_cfg
+  export work out timeout WINE64 WINEPREFIX WINEDEBUG WINEDLLOVERRIDES DISPLAY 2>/dev/null || true
+  find "$work/inputs" -name '*.cfg' | sort | xargs -P "$jobs" -I{} bash -c 'run_cfg "$@"' _ {} >"$out/classes"
+  cp "$work/seed.cfg" "$out/seed.cfg"
+  echo "fuzz.sh cfg: $count inputs (seed $seed), kept in $out"
+  for class in read-whole salvaged missed-damage false-notice copy-wrong file-changed named-wrong assertion crashed hung; do
+    printf '  %-14s %6d\n' "$class" "$(grep -c "^$class " "$out/classes" || true)"
+  done
+  exit 0
+fi
+
+if [[ $kind == img ]]; then
+  mkdir -p "$out"/{fault,assertion,crashed,hung}
+  # Input N is inputs/N/: a picture of one extreme size and a report that shows it in every box.
+  python3 - "$work/inputs" "$count" "$seed" <<'EOF'
+import os, random, struct, sys
+folder, count, seed = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
+random.seed(seed)
+def bmp(width, height):
+    row = (3 * width + 3) & ~3
+    pixels = bytearray()
+    for y in range(height):
+        line = bytearray(random.randrange(256) for _ in range(3 * min(width, 64))) * (width // 64 + 1)
+        pixels += line[:3 * width] + b'\0' * (row - 3 * width)
+    head = struct.pack('<2sIHHI', b'BM', 54 + len(pixels), 0, 0, 54)
+    info = struct.pack('<IiiHHIIiiII', 40, width, height, 1, 24, 0, len(pixels), 2835, 2835, 0, 0)
+    return head + info + bytes(pixels)
+boxes = [('width', '0.01 mm'), ('width', '40 mm'), ('width', '100000 mm'), ('height', '0.01 mm'), ('height', '40 mm'),
+         ('height', '100000 mm'), ('both', '0.01 mm'), ('both', '40 mm'), ('both', '100000 mm')]
+for n in range(count):
+    long_side = random.choice([1, 2, 32767, 32768, 40000, 65535, 70000])
+    short_side = random.randint(1, 3)
+    width, height = (long_side, short_side) if random.random() < 0.5 else (short_side, long_side)
+    # A JPEG (made from the bitmap by ImageMagick) where the format allows the size, else the bitmap itself.
+    jpeg = max(width, height) <= 65500 and random.random() < 0.3
+    run = os.path.join(folder, '%05d' % n)
+    os.makedirs(run)
+    open(os.path.join(run, 'picture.bmp'), 'wb').write(bmp(width, height))
+    name = 'picture.jpg' if jpeg else 'picture.bmp'
+    images = []
+    for resample in ('true', 'false'):
+        for what, size in boxes:
+            sizes = {'width': 'width="%s"' % size, 'height': 'height="%s"' % size,
+                     'both': 'width="%s" height="%s"' % (size, size)}[what]
+            images.append('<para>%s, resample %s: <img src="%s" resample="%s" %s/></para>' % (
+                sizes.replace('"', ''), resample, name, resample, sizes))
+    with open(os.path.join(run, 'R.yam'), 'w') as f:
+        f.write('<?xml version="1.0"?>\n<section><title>A picture of %d by %d pixels</title>\n%s\n</section>\n' % (
+            width, height, '\n'.join(images)))
+    open(os.path.join(run, 'picture'), 'w').write('%s %d %d %d\n' % (name, width, height, len(images)))
+EOF
+  # ImageMagick's own policy stops at 16384 pixels a side: a policy of the run's own lets it make the larger ones.
+  mkdir -p "$work/policy"
+  cat >"$work/policy/policy.xml" <<'EOF'
+<policymap>
+  <policy domain="resource" name="width" value="100KP"/>
+  <policy domain="resource" name="height" value="100KP"/>
+</policymap>
+EOF
+  for input in "$work"/inputs/*/; do
+    if [[ $(cut -d' ' -f1 "$input/picture") == picture.jpg ]]; then
+      MAGICK_CONFIGURE_PATH="$work/policy" convert "$input/picture.bmp" -quality 90 "$input/picture.jpg"
+      rm "$input/picture.bmp"
+    fi
+  done
+
+  # run_img INPUT: renders the report of INPUT into pages (PNG), a web page and text; prints "<class> <input> ...".
+  run_img() {
+    local input=${1%/} name dir status=0 class output images
+    name=$(basename "$input")
+    dir="$work/run-$name"
+    mkdir -p "$dir"
+    cp -r "$input/." "$dir/"
+    output="$dir/output"
+    (cd "$dir" && timeout -k 5 "$timeout" "$WINE64" "$build/tools/docrender/docrender.exe" R.yam --pages "$(windows "$dir/D")" \
+      --png --html "$(windows "$dir/H.html")" --text "$(windows "$dir/T.txt")") </dev/null >"$output" 2>&1 || status=$?
+    images=$(cut -d' ' -f4 "$input/picture")
+    if grep -q -i -a 'assertion failed' "$output"; then
+      class=assertion
+    elif [[ $status -eq 124 || $status -eq 137 ]]; then
+      class=hung
+    elif grep -q -i -a 'unhandled\|page fault\|terminate called' "$output" || ((status > 2)); then
+      class=crashed
+    elif [[ $status -eq 0 && -s $dir/T.txt && -s $dir/H.html ]] && ls "$dir"/D/page-*.png >/dev/null 2>&1 &&
+      (($(grep -o -a '<img' "$dir/H.html" | wc -l) == images)); then
+      class=loaded
+    else
+      class=fault
+    fi
+    if [[ $class != loaded ]]; then
+      mkdir -p "$out/$class/$name"
+      cp "$input"/* "$out/$class/$name/"
+      { echo "picture: $(cat "$input/picture")  exit code: $status"; cat "$output"
+        echo "pictures in the web page: $(grep -o -a '<img' "$dir/H.html" 2>/dev/null | wc -l)"; } >"$out/$class/$name.output"
+    fi
+    rm -rf "$dir"
+    echo "$class $name $(cat "$input/picture")"
+  }
+  export -f run_img windows
+  export work build out timeout WINE64 WINEPREFIX WINEDEBUG WINEDLLOVERRIDES 2>/dev/null || true
+  find "$work/inputs" -mindepth 1 -maxdepth 1 -type d | sort | xargs -P "$jobs" -I{} bash -c 'run_img "$@"' _ {} >"$out/classes"
+  echo "fuzz.sh img: $count pictures (seed $seed), kept in $out"
+  for class in loaded fault assertion crashed hung; do
+    printf '  %-10s %6d\n' "$class" "$(grep -c "^$class " "$out/classes" || true)"
+  done
+  exit 0
+fi
+
+if [[ $kind == mem ]]; then
+  mkdir -p "$out"/{refused,crashed,hung,no-start} "$work/model"
+  cp -r "$root/examples/." "$work/model/"
+  object_id=$(grep -m1 -o '<:[0-9a-f:]*:>' "$root/examples/Library.nam")
+  # Reports from small to large, made by the benchmark's generator (chapters of sections, lists, tables, listings).
+  g++ -O2 -o "$work/documents" "$root/bench/DocRenderBenchDocuments.cpp"
+  for chapters in 1 25 200; do
+    "$work/documents" "$chapters" "$work/model/report-$chapters.yam" /dev/null /dev/null
+  done
+  # Well-formed XML documents without a DTD, small and large, for xmlcheck.
+  for size in small:1000 large:300000; do
+    python3 -c 'import sys; n = int(sys.argv[2]); open(sys.argv[1], "w").write(
+      "<?xml version=\"1.0\"?>\n<list>\n" + "".join("<item>text of item %d</item>\n" % i for i in range(n)) +
+      "</list>\n")' "$work/model/${size%%:*}.xml" "${size#*:}"
+  done
+  (cd "$work/model" && "$WINE64" "$build/tools/zamimport/zamimport.exe" --state Library.nam --export "$object_id" tamgui.gam \
+    export.zam) </dev/null >/dev/null 2>&1 || { echo "fuzz.sh: the export to import fails" >&2; exit 1; }
+  printf 'old contents, which no failure may cost\n' >"$work/old"
+
+  # The tasks: "NAME OUTPUT INPUT COMMAND...", run in a folder of their own holding the model; OUTPUT (or -) is the
+  # file written, which holds the old contents before the run, INPUT the file read.
+  tasks=(
+    "text-1 o.txt report-1.yam docrender report-1.yam --text o.txt"
+    "text-25 o.txt report-25.yam docrender report-25.yam --text o.txt"
+    "text-200 o.txt report-200.yam docrender report-200.yam --text o.txt"
+    "html-1 o.html report-1.yam docrender report-1.yam --html o.html"
+    "html-25 o.html report-25.yam docrender report-25.yam --html o.html"
+    "save-library o.nam Library.nam tamrun --state Library.nam --save o.nam tamgui.gam SetObjectNames"
+    "export o.zam Library.nam zamimport --state Library.nam --export $object_id tamgui.gam o.zam"
+    "import - export.zam zamimport --state Library.nam tamgui.gam export.zam"
+    "xml-small - small.xml xmlcheck small.xml"
+    "xml-large - large.xml xmlcheck large.xml"
+  )
+  declare -A program=([docrender]=docrender/docrender.exe [tamrun]=tamrun/tamrun.exe [zamimport]=zamimport/zamimport.exe
+    [xmlcheck]=xmlcheck/xmlcheck.exe)
+  for t in "${tasks[@]}"; do echo "$t"; done >"$work/tasks"
+
+  # run_task DIR LIMIT TASK...: runs the task in DIR (a copy of the model) under a virtual-memory limit of LIMIT KB
+  # (none: -), with the old contents in its output; the exit code is in DIR/status, the output in DIR/output.
+  run_task() {
+    local dir=$1 limit=$2 name=$3 output=$4 input=$5 tool=$6 status=0
+    shift 6
+    mkdir -p "$dir"
+    cp -r "$work/model/." "$dir/"
+    [[ $output == - ]] || cp "$work/old" "$dir/$output"
+    # (The shell's own word on a run that aborts goes nowhere: the run's output tells it.)
+    { (cd "$dir" && [[ $limit == - ]] || ulimit -v "$limit"
+      exec timeout -k 5 "$timeout" "$WINE64" "$build/tools/$(tool_path "$tool")" "$@") </dev/null >"$dir/output" 2>&1 ||
+      status=$?; } 2>/dev/null
+    echo "$status" >"$dir/status"
+  }
+  tool_path() { case $1 in docrender) echo docrender/docrender.exe ;; tamrun) echo tamrun/tamrun.exe ;;
+    zamimport) echo zamimport/zamimport.exe ;; xmlcheck) echo xmlcheck/xmlcheck.exe ;; esac; }
+  # Wine itself did not start under the limit: it reserves its address space before any program of ours runs.
+  no_start() {
+    grep -q -a 'virtual_init\|alloc_views\|wine: could not load\|wine: failed to load\|failed to reserve\|failed to map the shared user data' "$1"
+  }
+  # Wine says why its own start failed only with its virtual-memory errors on.
+  WINEDEBUG=-all,err+virtual
+  export -f run_task tool_path no_start
+  export work build out timeout WINE64 WINEPREFIX WINEDEBUG WINEDLLOVERRIDES 2>/dev/null || true
+
+  # Each task once without a limit: its complete output.
+  while read -r -a task; do
+    run_task "$work/reference-${task[0]}" - "${task[@]}"
+    [[ $(<"$work/reference-${task[0]}/status") == 0 ]] ||
+      { cat "$work/reference-${task[0]}/output" >&2; echo "fuzz.sh: ${task[0]} fails without a limit" >&2; exit 1; }
+  done <"$work/tasks"
+  # What wine needs to start at all, then what each task needs to end well: the least limits (to 8 MB) that do.
+  least_limit() {
+    local low=$1 high=$2 name=$3 middle
+    shift 3
+    while ((high - low > 8192)); do
+      middle=$(((low + high) / 2))
+      run_task "$work/least-$name" "$middle" "$name" "$@"
+      if [[ $(<"$work/least-$name/status") == 0 ]]; then high=$middle; else low=$middle; fi
+      rm -rf "$work/least-$name"
+    done
+    echo "$name $high"
+  }
+  export -f least_limit
+  # xmlcheck without a file ends with exit code 1: the start is where wine's own start no longer fails.
+  low=500000 high=8000000
+  while ((high - low > 8192)); do
+    middle=$(((low + high) / 2))
+    run_task "$work/start" "$middle" start - - xmlcheck
+    if no_start "$work/start/output"; then low=$middle; else high=$middle; fi
+    rm -rf "$work/start"
+  done
+  start=$high
+  sed "s/^/$start 8000000 /" "$work/tasks" | xargs -P "$jobs" -L 1 bash -c 'least_limit "$@"' _ >"$work/needs"
+
+  # The inputs: a task and a limit drawn between the start and a little above what the task needs.
+  RANDOM=$seed
+  mapfile -t lines <"$work/tasks"
+  for ((n = 0; n < count; n++)); do
+    line=${lines[RANDOM % ${#lines[@]}]}
+    need=$(awk -v name="${line%% *}" '$1 == name {print $2}' "$work/needs")
+    top=$((need + (need - start) / 5 + 65536))
+    limit=$((start + (RANDOM * 32768 + RANDOM) % (top - start)))
+    echo "$limit $line" >"$work/inputs/$(printf '%05d' "$n").task"
+  done
+
+  # run_mem INPUT: runs one task under its limit and prints "<class> <input> <task> <limit> [why]".
+  run_mem() {
+    local input=$1 name dir limit task output in status class why=""
+    name=$(basename "$input" .task)
+    read -r limit task output in _ <"$input"
+    dir="$work/run-$name"
+    # shellcheck disable=SC2046
+    run_task "$dir" $(cat "$input")
+    status=$(<"$dir/status")
+    if [[ $status -eq 124 || $status -eq 137 ]]; then
+      class=hung
+    elif no_start "$dir/output"; then
+      class=no-start
+    elif [[ $status -eq 0 ]]; then
+      if [[ $output == - ]] || cmp -s "$work/reference-$task/$output" "$dir/$output"; then
+        class=done
+      else
+        class=crashed why="exit code 0, the output is not complete"
+      fi
+    elif [[ $status -ne 1 ]]; then
+      class=crashed why="exit code $status: $(grep -a -m1 . "$dir/output" | sed 's/0x[0-9A-Fa-f]*\|[0-9A-F]\{8,\}/N/g; s/ (thread [0-9a-f]*)//' | cut -c1-90)"
+    elif grep -q -a 'terminate called\|page fault\|unhandled' "$dir/output"; then
+      class=crashed why="$(grep -a -m1 'terminate called\|page fault\|unhandled' "$dir/output")"
+    elif ! grep -q -a -i 'memory' "$dir/output"; then
+      class=crashed why="exit code 1 without saying that memory ran out"
+    elif ! grep -q -a -F -e "$in" -e "${output/#-/$in}" "$dir/output"; then
+      class=crashed why="exit code 1, the message names neither $in nor $output"
+    elif [[ $output != - ]] && ! cmp -s "$work/old" "$dir/$output"; then
+      class=crashed why="the old $output changed"
+    else
+      class=refused
+    fi
+    if [[ $class != done ]]; then
+      cp "$input" "$out/$class/"
+      { echo "task: $(cat "$input")  exit code: $status"; cat "$dir/output"; } >"$out/$class/$name.output"
+    fi
+    rm -rf "$dir"
+    echo "$class $name $task $limit${why:+ ($why)}"
+  }
+  export -f run_mem
+  find "$work/inputs" -name '*.task' | sort | xargs -P "$jobs" -I{} bash -c 'run_mem "$@"' _ {} >"$out/classes"
+  echo "fuzz.sh mem: $count runs (seed $seed), kept in $out; wine starts with $start KB, the tasks need (KB):"
+  sed 's/^/    /' "$work/needs"
+  for class in done refused crashed hung no-start; do
+    printf '  %-10s %6d\n' "$class" "$(grep -c "^$class " "$out/classes" || true)"
+  done
+  echo "  crashed, by why:"
+  grep '^crashed ' "$out/classes" | sed 's/^[^(]*//' | sort | uniq -c | sed 's/^/    /'
   exit 0
 fi
 

@@ -435,10 +435,16 @@ private:
             return;
         }
         // A part that checks but does not read (an item class this program does not know) still names itself.
+        const HVString Checked = Data ? HVString(Data, static_cast<int>(P.Length)) : HVString();
+        const HVString& Source = Data ? Checked : Bytes;
+        const long Offset = Data ? 0 : FromStart;
         HVString Guessed;
-        const bool KeyKnown = Data ? GuessKey(HVString(Data, static_cast<int>(P.Length)), 0, P.Length, Guessed)
-                                   : GuessKey(Bytes, FromStart, P.Length, Guessed);
-        const HVString What = HeadOfFolder ? "the folder" : "the setting";
+        const bool KeyKnown = GuessKey(Source, Offset, P.Length, Guessed);
+        // A folder without entries has no deeper part after it to tell it is one: its class id still may.
+        const bool Folder = HeadOfFolder or (KeyKnown and P.Length == 4 + Guessed.GetLength() + 8 and
+                                             Int32At(Source, Offset + 4 + Guessed.GetLength()) ==
+                                                 HVRegistryFolder::ClassId);
+        const HVString What = Folder ? "the folder" : "the setting";
         Lose(HeadOfFolder, KeyKnown ? What + " '" + PathOf(Parent.Path, Guessed) + "'"
                                     : "an entry of " + NameOfFolder(Parent.Path) + " whose name could not be read");
     }

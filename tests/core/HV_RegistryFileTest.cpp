@@ -26,9 +26,11 @@ void FillSettings(HVRegistryFolder& Root)
     Wizard->SetString("CaseStudyTitle", "Kiln 4");
     Wizard->SetInt32("DutyCycle", 1);
     Wizard->SetDouble("Temperature", 350.0);
-    HVRegistryFolder* Find = Root.CreateSubFolder("Dialog Box Configuration")->CreateSubFolder("Find");
+    HVRegistryFolder* Dialogs = Root.CreateSubFolder("Dialog Box Configuration");
+    HVRegistryFolder* Find = Dialogs->CreateSubFolder("Find");
     Find->SetString("Last Text", "stream");
     Find->SetBool("Match Case", true);
+    Dialogs->CreateSubFolder("Empty");
     Root.SetInt32("Width", 640);
     Root.GetBinaryDataFormatter("List State") << 3L << HVString("abc");
 }
@@ -47,6 +49,7 @@ const char* const SamplePaths[] = {
     "Dialog Box Configuration/Find",
     "Dialog Box Configuration/Find/Last Text",
     "Dialog Box Configuration/Find/Match Case",
+    "Dialog Box Configuration/Empty",
     "Width",
     "List State",
 };
@@ -172,8 +175,8 @@ protected:
 TEST_F(RegistryFileTest, TheFileIsTheStoredFolderFollowedByItsCheckRecordAndReadsBackWhole)
 {
     EXPECT_EQ(Whole.substr(0, Mark), Folder);
-    // Mark, count, then length, depth and CRC for the root's head and each of the 14 entries, then the CRC.
-    EXPECT_EQ(Whole.size() - Mark, 8 + 4 + 15 * 12 + 4u);
+    // Mark, count, then length, depth and CRC for the root's head and each of the 15 entries, then the CRC.
+    EXPECT_EQ(Whole.size() - Mark, 8 + 4 + 16 * 12 + 4u);
     for (const std::string& Bytes : {Whole, Folder})
     {
         HVRegistryFolder Loaded;
@@ -197,6 +200,7 @@ TEST_F(RegistryFileTest, EachDamageLosesOnlyThePartItLiesIn)
     const std::string Duty = "Wizard Configuration/Control Stream Wizard/DutyCycle";
     const size_t DutyKey = Find(Whole, "DutyCycle");
     const size_t FindKey = Find(Whole, "Find");
+    const size_t EmptyKey = Find(Whole, "Empty");
     struct Case
     {
         const char* Damage;
@@ -220,6 +224,10 @@ TEST_F(RegistryFileTest, EachDamageLosesOnlyThePartItLiesIn)
         {"a flipped byte in a folder's fingerprint", Flipped(Whole, FindKey + 4 + 1),
          {"Dialog Box Configuration/Find"},
          "the folder 'Dialog Box Configuration/Find' and the 2 entries in it"},
+        {"a flipped byte in the name of a folder without entries", Flipped(Whole, EmptyKey + 2, 0x20),
+         {"Dialog Box Configuration/Empty"}, "the folder 'Dialog Box Configuration/EmPty'"},
+        {"a flipped byte in the count of a folder without entries", Flipped(Whole, EmptyKey + 5 + 4 + 1),
+         {"Dialog Box Configuration/Empty"}, "the folder 'Dialog Box Configuration/Empty'"},
         {"a huge entry count", Whole.substr(0, 4) + Int32Bytes(0x7FFFFFFF) + Whole.substr(8), {},
          "the top folder's entry count"},
         {"a byte lost inside a value", Whole.substr(0, DutyKey + 14) + Whole.substr(DutyKey + 15), {Duty},
