@@ -58,7 +58,7 @@ bool HVIsFileReadable(const HVFileName& File)
         HVCreateFileStreamSource(File, 0);
         return true;
     }
-    catch (...)
+    catch (const HVException&)
     {
         return false;
     }

@@ -253,6 +253,37 @@ bool Hold(size_t Bytes)
 
 void Unhold(size_t Bytes) { HeldBytes.fetch_sub(Bytes, std::memory_order_relaxed); }
 
+// Memory held back, and given up when an allocation fails, so that what handles the failure finds some: the runtime
+// that throws std::bad_alloc needs a little the first time a thread throws, and a message needs a little. It is
+// taken again, on the paths that take memory from the system or give it back, once there is room for it.
+constexpr size_t CushionBytes = size_t(1) << 20;
+std::atomic<void*> Cushion;
+
+void TakeCushion()
+{
+    if (Cushion.load(std::memory_order_relaxed) or not Hold(CushionBytes))
+        return;
+    LastErrorKeeper KeepError;
+    void* Block = VirtualAlloc(nullptr, CushionBytes, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
+    void* None = nullptr;
+    if (not Block or not Cushion.compare_exchange_strong(None, Block))
+    {
+        if (Block)
+            VirtualFree(Block, 0, MEM_RELEASE);
+        Unhold(CushionBytes);
+    }
+}
+
+void GiveUpCushion()
+{
+    if (void* Block = Cushion.exchange(nullptr))
+    {
+        LastErrorKeeper KeepError;
+        VirtualFree(Block, 0, MEM_RELEASE);
+        Unhold(CushionBytes);
+    }
+}
+
 // The limit a program's environment sets: WORKBENCH_MEMORY_LIMIT, in bytes. Read before anything is allocated, so
 // nothing here may allocate.
 void ReadLimitFromEnvironment()
@@ -289,6 +320,7 @@ void InitializeSlowly()
     if (CacheSlot < 64)
         FastCacheSlot.store(CacheSlot, std::memory_order_relaxed);
     ReadLimitFromEnvironment();
+    TakeCushion();
     Initialized.store(true, std::memory_order_release);
 }
 
@@ -547,6 +579,7 @@ Span* TakeSpan(unsigned Class)
     S->Used = 0;
     S->InPartialList = false;
     S->Previous = S->Next = nullptr;
+    TakeCushion();
     return S;
 }
 
@@ -555,6 +588,7 @@ void GiveBackSpan(Span* S)
 {
     LastErrorKeeper KeepError;
     Unhold(S->Bytes);
+    TakeCushion();
     ExclusiveLock Guard(ArenaLock);
     PushSpan(CommittedSpans[S->Kind], S);
     CommittedFreeBytes += S->Bytes;
@@ -825,9 +859,8 @@ size_t LargeBlockBytes;
 
 size_t& MappedBytesOf(void* Block) { return *reinterpret_cast<size_t*>(static_cast<char*>(Block) - LargeHeader); }
 
-__attribute__((noinline)) void* AllocateLarge(size_t Size)
+void* MapLarge(size_t Size)
 {
-    Initialize();
     constexpr size_t Page = 4096;
     if (Size > SIZE_MAX - LargeHeader - Page)
         return nullptr;
@@ -855,6 +888,15 @@ __attribute__((noinline)) void* AllocateLarge(size_t Size)
     VirtualFree(Mapping, 0, MEM_RELEASE);
     Unhold(Bytes);
     return nullptr;
+}
+
+__attribute__((noinline)) void* AllocateLarge(size_t Size)
+{
+    Initialize();
+    void* Block = MapLarge(Size);
+    if (not Block)
+        GiveUpCushion();
+    return Block;
 }
 
 // The bytes a large block can hold; 0 when Block is no large block of ours.
@@ -893,6 +935,7 @@ __attribute__((noinline)) void FreeOutsideArena(void* Block)
     LastErrorKeeper KeepError;
     VirtualFree(static_cast<char*>(Block) - LargeHeader, 0, MEM_RELEASE);
     Unhold(Bytes);
+    TakeCushion();
 }
 
 // ---- The allocation paths ----
@@ -907,9 +950,11 @@ __attribute__((noinline)) void* RefillAndAllocate(ThreadCache* Cache, unsigned C
         // The arena is full (or could not be reserved): the runtime's heap serves, and free knows its blocks. Under
         // a limit the allocation fails, as it would if the system had no more memory.
         Initialize();
-        if (HeldLimit.load(std::memory_order_relaxed) != 0)
-            return nullptr;
-        return SystemMalloc ? SystemMalloc(ClassSize(Class)) : nullptr;
+        void* Block = HeldLimit.load(std::memory_order_relaxed) == 0 and SystemMalloc ? SystemMalloc(ClassSize(Class))
+                                                                                       : nullptr;
+        if (not Block)
+            GiveUpCushion();
+        return Block;
     }
     if (Cache != &RetiredCache)
     {

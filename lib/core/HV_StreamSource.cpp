@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 // ---- Bodies and handles ------------------------------------------------------------------------------------
 
@@ -223,6 +224,10 @@ public:
             E.AppendMessage(OpeningContext(Name));
             throw;
         }
+        catch (const std::bad_alloc&)
+        {
+            throw;
+        }
         catch (...)
         {
             throw HVException("Could not open file",
@@ -246,7 +251,7 @@ public:
             DWORD Read = 0;
             HVLOW_WINBASE::ReadFile(Handle, Buffer, static_cast<DWORD>(NumBytes), &Read, nullptr);
         }
-        catch (...)
+        catch (const HVException&)
         {
             ThrowReadError();
         }

@@ -63,14 +63,13 @@ int HTMLFontSize(double Points)
 }
 
 // Wraps the flow objects of a paragraph in the inline tags of their styles; objects of the same style share one
-// set of tags.
+// set of tags. Finish closes the tags still open: a destructor must not write, since writing may run out of memory.
 class HTMLFlowObjectFormatter
 {
 public:
     explicit HTMLFlowObjectFormatter(HVTextStreamFormatter& anOut) : Out(&anOut), Current(GetSentinelOptions()) {}
     HTMLFlowObjectFormatter(const HTMLFlowObjectFormatter&) = delete;
     HTMLFlowObjectFormatter& operator=(const HTMLFlowObjectFormatter&) = delete;
-    ~HTMLFlowObjectFormatter() { CloseAll(); }
 
     void SetOptions(const HVFO_FormattingOptions& Options)
     {
@@ -80,6 +79,8 @@ public:
         Open(Options);
         Current = Options;
     }
+
+    void Finish() { CloseAll(); }
 
 private:
     bool Differs(const HVFO_FormattingOptions& Options) const
@@ -792,6 +793,7 @@ void HVFO_Block_Paragraph::WriteHTML(HVFO_ExportDocumentToHTML_ExportContext& Ex
                 HVAssertText(false, "false");
             }
         }
+        Formatter.Finish();
     }
     Out << (Preformatted ? "</pre>" : "</p>") << NewLine;
 }

@@ -2,7 +2,8 @@
 // workbench does at start-up but without a user interface; with --state the case in FILE is opened before the
 // action, with --save the case is saved into FILE after it. What the language writes goes to standard output; a
 // compile, run-time or command error is printed with its number and where it occurred on standard error, and the
-// exit code is 1; so is any other failure, what the libraries report on the way, and a cancellation. Exit code 0
+// exit code is 1; so is any other failure, what the libraries report on the way, and a cancellation; running out
+// of memory is said with the step it happened in ("tamrun: not enough memory to run the action ACTION"). Exit code 0
 // means the action ran to its end (and the case was saved). An argument with characters that the system's code page
 // lacks cannot name a file exactly: it is refused on standard error with the usage, exit code 1, before anything
 // is read or written.
@@ -18,6 +19,7 @@
 #include "lib/core/HV_StreamSink.h"
 #include "tools/support/CommandLineTool.h"
 #include "tools/support/ToolArguments.h"
+#include "tools/support/ToolSteps.h"
 
 #include <cstdio>
 #include <cstring>
@@ -80,18 +82,22 @@ int main()
     const HVStreamSink Output(new StandardStreamSink(stdout));
     TAMSetOutputSink(Output);
     const int ExitCode = HVTOOL_RunSayingWhyItFails("tamrun", [&] {
-        TAMLoadUnitsDatabase();
-        TAMInitRuntimeLibrary();
-        TAMRegisterUserOptionHooks();
-        TAMReportStageCallback(3);
         TAMProgram& Program = TAMGetProgram();
-        Program.SetProgramListFile(ProgramList);
-        Program.CompileProgram();
+        HVTOOL_RunStep(HVString("compile ") + ProgramList, [&] {
+            TAMLoadUnitsDatabase();
+            TAMInitRuntimeLibrary();
+            TAMRegisterUserOptionHooks();
+            TAMReportStageCallback(3);
+            Program.SetProgramListFile(ProgramList);
+            Program.CompileProgram();
+        });
         if (StateFile)
-            ProcessTAMCommandsFromFile(HVFileName(StateFile), false);
-        Program.ExecuteAction(Action);
+            HVTOOL_RunStep(HVString("open the case ") + StateFile,
+                           [&] { ProcessTAMCommandsFromFile(HVFileName(StateFile), false); });
+        HVTOOL_RunStep(HVString("run the action ") + Action, [&] { Program.ExecuteAction(Action); });
         if (SaveFile)
-            Program.SaveStateToFile(HVFileName(SaveFile));
+            HVTOOL_RunStep(HVString("save the case in ") + SaveFile,
+                           [&] { Program.SaveStateToFile(HVFileName(SaveFile)); });
         return 0;
     });
     TAMGetOutputFormatter().Flush();

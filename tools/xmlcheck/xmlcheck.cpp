@@ -1,5 +1,6 @@
 // xmlcheck FILE: parses an XML file and validates it when its DTD declares anything. Prints one line: "valid",
-// "well-formed", or the error with its line and column; exits with 0 for a document without errors, 1 otherwise
+// "well-formed", or the error with its line and column ("error: not enough memory to read FILE" when the memory
+// runs out); exits with 0 for a document without errors, 1 otherwise
 // (also, with the usage on standard error, for a wrong command line or a file name with characters that the
 // system's code page lacks, which cannot name the file exactly).
 #include "lib/core/HV_Debug.h"
@@ -9,6 +10,7 @@
 #include "lib/xml/HVXML_Parser.h"
 
 #include "tools/support/ToolArguments.h"
+#include "tools/support/ToolSteps.h"
 
 #include <cstdio>
 
@@ -60,14 +62,22 @@ int main()
     }
     try
     {
-        CheckingParser Parser{HVFileName(argv[1]), HVString()};
-        Parser.Parse();
-        std::puts(Parser.Validated ? "valid" : "well-formed");
+        const bool Validated = HVTOOL_RunStep(HVString("read ") + argv[1], [&] {
+            CheckingParser Parser{HVFileName(argv[1]), HVString()};
+            Parser.Parse();
+            return Parser.Validated;
+        });
+        std::puts(Validated ? "valid" : "well-formed");
         return 0;
     }
     catch (const HVException& Error)
     {
         std::printf("error: %s\n", OneLine(Error.GetMessage()).GetChars());
+        return 1;
+    }
+    catch (const std::bad_alloc& Failure)
+    {
+        HVTOOL_WriteOutOfMemory(stdout, "error", Failure);
         return 1;
     }
 }

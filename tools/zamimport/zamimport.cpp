@@ -1,7 +1,7 @@
 // zamimport [--state FILE] [--export ID] PROGRAM.gam FILE.zam: compiles the program list, opens the case in FILE
 // when given, and imports the object export file FILE.zam through the workbench's own import: the new root object's
 // class goes to standard output. With --export it writes the export file of the object ID instead. Every failure
-// says why on standard error, with the exit code 1. Scripts and the fuzz runs reach the import through it. An
+// says why on standard error, with the exit code 1; running out of memory is said with the step it happened in. Scripts and the fuzz runs reach the import through it. An
 // argument with characters that the system's code page lacks cannot name a file exactly: it is refused on standard
 // error with the usage, exit code 1, before anything is read or written.
 #include "workbench/TAMGUI_ObjectExport.h"
@@ -19,6 +19,7 @@
 #include "lib/core/HV_FileName.h"
 #include "tools/support/CommandLineTool.h"
 #include "tools/support/ToolArguments.h"
+#include "tools/support/ToolSteps.h"
 
 #include <cstdio>
 #include <cstring>
@@ -53,14 +54,17 @@ int main()
         return 1;
     }
     return HVTOOL_RunSayingWhyItFails("zamimport", [&] {
-        TAMLoadUnitsDatabase();
-        TAMInitRuntimeLibrary();
-        TAMRegisterUserOptionHooks();
         TAMProgram& Program = TAMGetProgram();
-        Program.SetProgramListFile(argv[Next]);
-        Program.CompileProgram();
+        HVTOOL_RunStep(HVString("compile ") + argv[Next], [&] {
+            TAMLoadUnitsDatabase();
+            TAMInitRuntimeLibrary();
+            TAMRegisterUserOptionHooks();
+            Program.SetProgramListFile(argv[Next]);
+            Program.CompileProgram();
+        });
         if (StateFile)
-            ProcessTAMCommandsFromFile(HVFileName(StateFile), false);
+            HVTOOL_RunStep(HVString("open the case ") + StateFile,
+                           [&] { ProcessTAMCommandsFromFile(HVFileName(StateFile), false); });
         const HVFileName File(argv[Next + 1]);
         if (ExportID)
         {
@@ -68,10 +72,12 @@ int main()
             InstanceVMT* Object = InstanceVMT::FindInstanceByID(TAMObjectID::ParseText(ExportID, Failed));
             if (Failed or !Object)
                 throw HVException("No such object", HVString("No object of the case has the id ") + ExportID + ".");
-            TAMGUI_WriteObjectExportFile(TAMObjectHandle(Object), File);
+            HVTOOL_RunStep(HVString("export the object ") + ExportID + " to " + File.GetName(),
+                           [&] { TAMGUI_WriteObjectExportFile(TAMObjectHandle(Object), File); });
             return 0;
         }
-        const TAMObjectHandle Root = TAMGUI_ReadObjectExportFile(File);
+        const TAMObjectHandle Root = HVTOOL_RunStep(HVString("import ") + File.GetName(),
+                                                    [&] { return TAMGUI_ReadObjectExportFile(File); });
         const HVString Line = Root.IsUndefined() ? HVString("(Undefined)\n") : Root.GetClassInfo()->GetName() + "\n";
         std::fwrite(Line.GetChars(), 1, static_cast<size_t>(Line.GetLength()), stdout);
         return 0;
