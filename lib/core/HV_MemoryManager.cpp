@@ -1228,6 +1228,11 @@ void HVMemoryReleaseFreeMemory()
     DecommitDue = 0;
 }
 
+void HVMemoryResetPeak()
+{
+    PeakHeldBytes.store(HeldBytes.load(std::memory_order_relaxed), std::memory_order_relaxed);
+}
+
 void HVMemorySetLimit(size_t Bytes)
 {
     Initialize();

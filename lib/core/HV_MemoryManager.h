@@ -35,6 +35,8 @@ struct HVMemoryStatistics
 };
 
 HVMemoryStatistics HVMemoryGetStatistics();
+// The peak starts again from what is held now, so that a benchmark can measure the peak of each stage of its work.
+void HVMemoryResetPeak();
 
 // Limits the memory held for blocks to Bytes (0: no limit). An allocation that would need more fails as it does
 // when the system has no more memory to give: malloc returns null, operator new throws std::bad_alloc. Tests use it
