@@ -192,12 +192,13 @@ double HVFO_Line::GetIndent() const
 
 void HVFO_Line::Add(HVFO_FlowObject* Object)
 {
-    if (not FlowObjects.empty())
-        RemainingWidth -= FlowObjects.back().FlowObject->GetTrailingEscapement();
+    if (Last)
+        RemainingWidth -= Last->GetTrailingEscapement();
     RemainingWidth -= Object->GetWidthRange(-1).Min;
-    FlowObjectInfoType Info;
-    Info.FlowObject = Object;
-    FlowObjects.push_back(Info);
+    if (not First)
+        First = Object;
+    Last = Object;
+    ++NumFlowObjects;
 }
 
 void HVFO_Line::AddRun(HVFO_FlowObject* First, HVFO_FlowObject* Last)
@@ -222,11 +223,19 @@ bool HVFO_Line::CanFit(HVFO_FlowObject* First, HVFO_FlowObject* Last) const
             break;
         Width += Object->GetTrailingEscapement();
     }
-    return Width <= RemainingWidth - FlowObjects.back().FlowObject->GetTrailingEscapement();
+    return Width <= RemainingWidth - Last->GetTrailingEscapement();
 }
 
-void HVFO_Line::AllocateWidths()
+std::vector<HVFO_Line::FlowObjectInfoType> HVFO_Line::AllocateWidths() const
 {
+    std::vector<FlowObjectInfoType> FlowObjects(static_cast<size_t>(NumFlowObjects));
+    HVFO_FlowObject* Object = First;
+    for (FlowObjectInfoType& Info : FlowObjects)
+    {
+        Info.FlowObject = Object;
+        Info.WidthRange = Object->GetWidthRange(-1);
+        Object = Object->Next;
+    }
     double TotalFlex = 0;
     for (FlowObjectInfoType& Info : FlowObjects)
     {
@@ -241,6 +250,7 @@ void HVFO_Line::AllocateWidths()
         for (FlowObjectInfoType& Info : FlowObjects)
             Info.AllocatedWidth += Info.Flex * Extra / TotalFlex;
     }
+    return FlowObjects;
 }
 
 HVFO_Range HVFO_Line::GetHeightRange()
@@ -248,9 +258,7 @@ HVFO_Range HVFO_Line::GetHeightRange()
     if (HeightRangeValid)
         return HeightRange;
     HVAssertText(not IsEmpty(), "not IsEmpty()");
-    for (FlowObjectInfoType& Info : FlowObjects)
-        Info.WidthRange = Info.FlowObject->GetWidthRange(-1);
-    AllocateWidths();
+    std::vector<FlowObjectInfoType> FlowObjects = AllocateWidths();
     MaxDescent = HVFO_Range(0, 0);
     MaxAscent = HVFO_Range(0, 0);
     for (FlowObjectInfoType& Info : FlowObjects)
@@ -272,13 +280,13 @@ double HVFO_Line::GetMaxExternalLeading()
     if (MaxExternalLeading < 0)
     {
         MaxExternalLeading = 0;
-        for (const FlowObjectInfoType& Info : FlowObjects)
-            MaxExternalLeading = std::max(MaxExternalLeading, Info.FlowObject->GetExternalLeading());
+        for (HVFO_FlowObject* Object = First; Object; Object = Object == Last ? nullptr : Object->Next)
+            MaxExternalLeading = std::max(MaxExternalLeading, Object->GetExternalLeading());
     }
     return MaxExternalLeading;
 }
 
-void HVFO_Line::Justify()
+void HVFO_Line::Justify(std::vector<FlowObjectInfoType>& FlowObjects) const
 {
     double Used = 0;
     for (size_t i = 0; i < FlowObjects.size(); ++i)
@@ -341,6 +349,8 @@ void HVFO_Line::CreateRenderObjects(HVFO_ContentArea& LineArea)
     const double Baseline = std::max(AH - LineHeight.Min, 0.0) * Share + MaxDescent.Min;
     const double AscentRoom = AH - Baseline;
 
+    // The widths as the height was measured with.
+    std::vector<FlowObjectInfoType> FlowObjects = AllocateWidths();
     for (FlowObjectInfoType& Info : FlowObjects)
     {
         const double D = Info.FlowObject->GetDescentFraction();
@@ -352,7 +362,7 @@ void HVFO_Line::CreateRenderObjects(HVFO_ContentArea& LineArea)
     }
     for (FlowObjectInfoType& Info : FlowObjects)
         Info.AllocatedWidth = std::min(Info.AllocatedWidth, Info.FlowObject->GetWidthRange(AH).Max);
-    Justify();
+    Justify(FlowObjects);
 
     bool PreviousUnderlined = false;
     double PreviousBottom = 0;
@@ -518,14 +528,12 @@ void HVFO_LineDistribution::ComputeRestWidths()
         HVFO_Line& Line = *Lines[j];
         HVFO_Line::RestWidthsType& Rest = Line.RestWidths;
         Rest = HVFO_Line::RestWidthsType();
-        const int Count = Line.GetNumFlowObjects();
         double Run = 0;
         bool FirstRun = true;
-        for (int k = 0; k < Count; ++k)
+        for (HVFO_FlowObject* Object = Line.GetFirstFlowObject();; Object = Object->Next)
         {
-            HVFO_FlowObject* Object = Line.GetFlowObjectInfo(k).FlowObject;
             const HVFO_Range Width = Object->GetWidthRange(-1);
-            const bool LineEnds = k + 1 == Count;
+            const bool LineEnds = Object == Line.GetLastFlowObject();
             Run += Width.Min;
             if (LineEnds or Object->BreakAfter != HVFO_FlowObject::BreakAfter_Never)
             {
@@ -539,6 +547,8 @@ void HVFO_LineDistribution::ComputeRestWidths()
             else
                 Run += Object->GetTrailingEscapement();
             LineWidths[j] += Width.Max + (LineEnds ? 0 : Object->GetTrailingEscapement());
+            if (LineEnds)
+                break;
         }
         HVFO_FlowObject* Last = Line.GetLastFlowObject();
         Rest.EndsUnbrokenRun =

@@ -31,6 +31,8 @@ public:
         OnlyLine = 3      // first and last
     };
 
+    // What placing an object on the line works out, while the line is measured or rendered; the line itself keeps
+    // only its first and last objects, so that the lines of a long document take little memory between the two.
     struct FlowObjectInfoType
     {
         HVFO_FlowObject* FlowObject = nullptr;
@@ -45,7 +47,7 @@ public:
     // Width: the distribution's; the line's indent comes off it.
     HVFO_Line(const HVFO_FormattingOptions& anOptions, double Width, int aKind);
 
-    bool IsEmpty() const { return FlowObjects.empty(); }
+    bool IsEmpty() const { return NumFlowObjects == 0; }
     int GetKind() const { return Kind; }
     void SetKind(int aKind) { Kind = aKind; }
     // Whether the run (objects joined by "never" breaks) fits after what the line holds; always on an empty line.
@@ -57,10 +59,10 @@ public:
     // Places the objects in the line's area: baseline, heights, justification, links and underlines.
     void CreateRenderObjects(HVFO_ContentArea& LineArea);
 
-    int GetNumFlowObjects() const { return static_cast<int>(FlowObjects.size()); }
-    const FlowObjectInfoType& GetFlowObjectInfo(int Index) const { return FlowObjects.at(static_cast<size_t>(Index)); }
-    HVFO_FlowObject* GetFirstFlowObject() const { return FlowObjects.front().FlowObject; }
-    HVFO_FlowObject* GetLastFlowObject() const { return FlowObjects.back().FlowObject; }
+    // The objects from the first to the last, in the paragraph's chain.
+    int GetNumFlowObjects() const { return NumFlowObjects; }
+    HVFO_FlowObject* GetFirstFlowObject() const { return First; }
+    HVFO_FlowObject* GetLastFlowObject() const { return Last; }
     double GetAvailableWidth() const { return AvailableWidth; }
     double GetRemainingWidth() const { return RemainingWidth; }
     double GetIndent() const;
@@ -81,11 +83,14 @@ public:
 
 private:
     void Add(HVFO_FlowObject* Object);
-    void AllocateWidths();
-    void Justify();
+    // The objects with their widths and the widths the room on the line gives them.
+    std::vector<FlowObjectInfoType> AllocateWidths() const;
+    void Justify(std::vector<FlowObjectInfoType>& FlowObjects) const;
     void Underline(HVFO_ContentArea& Area, const HVFO_FlowObject& Object) const;
 
-    std::vector<FlowObjectInfoType> FlowObjects;
+    HVFO_FlowObject* First = nullptr;
+    HVFO_FlowObject* Last = nullptr;
+    int32_t NumFlowObjects = 0;
     HVFO_FormattingOptions Options;
     double AvailableWidth;
     double RemainingWidth;
