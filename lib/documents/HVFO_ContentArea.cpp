@@ -10,6 +10,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <deque>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -25,7 +28,8 @@ void DeleteRenderObjects(HVFO_RenderObject* First)
 
 // The words an area kept of its finished children, child by child in the order they were taken, each child's in
 // the order its CollectTextWords gave them, at the places they had on the page. Its own CollectTextWords gives them
-// newest child first, as the children's list did; it draws nothing.
+// newest child first, as the children's list did; it draws nothing. The words are kept in blocks, which never
+// move, so that keeping many never holds them twice.
 class KeptTextWords : public HVFO_RenderObject
 {
 public:
@@ -33,24 +37,28 @@ public:
 
     void Take(const HVFO_ContentArea& Child, double X, double Y)
     {
-        ChildStarts.push_back(Count);
-        Child.CollectTextWords(Words, Count, X, Y);
+        int Count = 0;
+        Child.CollectTextWords(ChildWords, Count, X, Y);
+        ChildStarts.push_back(Words.size());
+        for (int i = 0; i < Count; ++i)
+            Words.push_back(std::move(ChildWords[i]));
     }
 
     void Draw(HVPICCanvas&, double, double) const override {}
 
     void CollectTextWords(HVFO_ExportDocumentToText_WordInfoTable& Out, int& OutCount, double, double) const override
     {
-        int End = Count;
+        size_t End = Words.size();
         for (auto Start = ChildStarts.rbegin(); Start != ChildStarts.rend(); End = *Start++)
-            for (int i = *Start; i < End; ++i)
+            for (size_t i = *Start; i < End; ++i)
                 Out[OutCount++] = Words[i];
     }
 
 private:
-    HVFO_ExportDocumentToText_WordInfoTable Words;
-    int Count = 0;
-    std::vector<int> ChildStarts;
+    std::deque<HVFO_ExportDocumentToText_WordInfo> Words;
+    std::vector<size_t> ChildStarts;
+    // The words of one child as they are collected, kept for the next child.
+    HVFO_ExportDocumentToText_WordInfoTable ChildWords;
 };
 
 } // namespace
