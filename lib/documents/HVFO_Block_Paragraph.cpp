@@ -521,13 +521,13 @@ void HVFO_LineDistribution::ComputeHeightRange()
 void HVFO_LineDistribution::ComputeRestWidths()
 {
     const size_t N = Lines.size();
+    RestWidths.assign(N, RestWidthsType());
     // Each line's runs and its part of the unbroken runs, left to right as the paragraph measures them.
     std::vector<double> LineWidths(N, 0.0);
     for (size_t j = FirstLine; j < N; ++j)
     {
         HVFO_Line& Line = *Lines[j];
-        HVFO_Line::RestWidthsType& Rest = Line.RestWidths;
-        Rest = HVFO_Line::RestWidthsType();
+        RestWidthsType& Rest = RestWidths[j];
         double Run = 0;
         bool FirstRun = true;
         for (HVFO_FlowObject* Object = Line.GetFirstFlowObject();; Object = Object->Next)
@@ -562,13 +562,13 @@ void HVFO_LineDistribution::ComputeRestWidths()
     double UnbrokenRunsFromBelow = None;
     for (size_t j = N; j-- > FirstLine;)
     {
-        HVFO_Line::RestWidthsType& Rest = Lines[j]->RestWidths;
+        RestWidthsType& Rest = RestWidths[j];
         Rest.RunsFromHere = std::max({RunsBelow, Rest.FirstRun, Rest.OtherRuns});
         Rest.RestOfUnbrokenRun =
             LineWidths[j] +
             (Rest.EndsUnbrokenRun ? 0 : Lines[j]->GetLastFlowObject()->GetTrailingEscapement() + RestBelow);
         Rest.UnbrokenRunsAfter = Rest.EndsUnbrokenRun ? UnbrokenRunsFromBelow : RunsAfterBelow;
-        const bool StartsUnbrokenRun = j == FirstLine or Lines[j - 1]->RestWidths.EndsUnbrokenRun;
+        const bool StartsUnbrokenRun = j == FirstLine or RestWidths[j - 1].EndsUnbrokenRun;
         if (StartsUnbrokenRun)
             UnbrokenRunsFromBelow = std::max(UnbrokenRunsFromBelow, Rest.RestOfUnbrokenRun);
         RunsBelow = Rest.RunsFromHere;
@@ -583,7 +583,7 @@ bool HVFO_LineDistribution::GetWidthRangeOfRest(double SubsequentIndent, HVFO_Ra
     if (not RestWidthsKnown or GetNumLines() == 0)
         return false;
     // Every run of a continuation starts at the subsequent indent.
-    const HVFO_Line::RestWidthsType& Rest = GetLine(0).RestWidths;
+    const RestWidthsType& Rest = RestWidths[FirstLine];
     Range.Min = std::max(0.0, SubsequentIndent + Rest.RunsFromHere);
     Range.Max = std::max(0.0, SubsequentIndent + std::max(Rest.RestOfUnbrokenRun, Rest.UnbrokenRunsAfter));
     return true;
@@ -671,9 +671,11 @@ bool HVFO_LineDistribution::Split(double Height, bool Forced, std::unique_ptr<HV
                    HeightRange.Max - First->HeightRange.Max - ((JunctionHeight.Max + JunctionLeading) * Spacing -
                                                                JunctionHeight.Max));
     Second->Lines = std::move(Lines);
+    Second->RestWidths = std::move(RestWidths);
     Second->FirstLine = FirstLine + static_cast<size_t>(K);
     Second->RestWidthsKnown = true;
     Lines.clear();
+    RestWidths.clear();
     FirstLine = 0;
     return true;
 }

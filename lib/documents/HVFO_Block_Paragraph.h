@@ -67,20 +67,6 @@ public:
     double GetRemainingWidth() const { return RemainingWidth; }
     double GetIndent() const;
 
-    // What a part split off before this line measures its width with, when it runs to the end of the lines:
-    // the line's unbreakable runs (their minimum widths, without indent) and its share of the lines that run
-    // unbroken to the next forced break (their maximum widths).
-    struct RestWidthsType
-    {
-        double FirstRun = 0;          // the first unbreakable run of the line
-        double OtherRuns = 0;         // the widest of its other runs
-        double RunsFromHere = 0;      // the widest run of this line and every line after it
-        bool EndsUnbrokenRun = false; // a forced break, or the end of the lines, follows the line
-        double RestOfUnbrokenRun = 0; // from the line's start to the end of its unbroken run
-        double UnbrokenRunsAfter = 0; // the widest unbroken run that starts after this line's one
-    };
-    RestWidthsType RestWidths;
-
 private:
     void Add(HVFO_FlowObject* Object);
     // The objects with their widths and the widths the room on the line gives them.
@@ -137,6 +123,19 @@ public:
     void ForgetRestWidths() { RestWidthsKnown = false; }
 
 private:
+    // What a part split off before a line measures its width with, when it runs to the end of the lines: the
+    // line's unbreakable runs (their minimum widths, without indent) and its share of the lines that run unbroken
+    // to the next forced break (their maximum widths). Worked out only when a distribution splits, beside the lines.
+    struct RestWidthsType
+    {
+        double FirstRun = 0;          // the first unbreakable run of the line
+        double OtherRuns = 0;         // the widest of its other runs
+        double RunsFromHere = 0;      // the widest run of this line and every line after it
+        bool EndsUnbrokenRun = false; // a forced break, or the end of the lines, follows the line
+        double RestOfUnbrokenRun = 0; // from the line's start to the end of its unbroken run
+        double UnbrokenRunsAfter = 0; // the widest unbroken run that starts after this line's one
+    };
+
     void BuildLines();
     void ComputeHeightRange();
     void ComputeRestWidths();
@@ -153,6 +152,8 @@ private:
     std::vector<std::unique_ptr<HVFO_Line>> Lines;
     size_t FirstLine = 0;
     HVFO_Range HeightRange;
+    // Of each line, as Lines, once known.
+    std::vector<RestWidthsType> RestWidths;
     bool RestWidthsKnown = false;
 };
 
