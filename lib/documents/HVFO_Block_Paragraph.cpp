@@ -226,9 +226,8 @@ bool HVFO_Line::CanFit(HVFO_FlowObject* First, HVFO_FlowObject* Last) const
     return Width <= RemainingWidth - Last->GetTrailingEscapement();
 }
 
-std::vector<HVFO_Line::FlowObjectInfoType> HVFO_Line::AllocateWidths() const
+void HVFO_Line::AllocateWidths(FlowObjectInfos& FlowObjects) const
 {
-    std::vector<FlowObjectInfoType> FlowObjects(static_cast<size_t>(NumFlowObjects));
     HVFO_FlowObject* Object = First;
     for (FlowObjectInfoType& Info : FlowObjects)
     {
@@ -250,7 +249,6 @@ std::vector<HVFO_Line::FlowObjectInfoType> HVFO_Line::AllocateWidths() const
         for (FlowObjectInfoType& Info : FlowObjects)
             Info.AllocatedWidth += Info.Flex * Extra / TotalFlex;
     }
-    return FlowObjects;
 }
 
 HVFO_Range HVFO_Line::GetHeightRange()
@@ -258,7 +256,8 @@ HVFO_Range HVFO_Line::GetHeightRange()
     if (HeightRangeValid)
         return HeightRange;
     HVAssertText(not IsEmpty(), "not IsEmpty()");
-    std::vector<FlowObjectInfoType> FlowObjects = AllocateWidths();
+    FlowObjectInfos FlowObjects(static_cast<size_t>(NumFlowObjects));
+    AllocateWidths(FlowObjects);
     MaxDescent = HVFO_Range(0, 0);
     MaxAscent = HVFO_Range(0, 0);
     for (FlowObjectInfoType& Info : FlowObjects)
@@ -286,7 +285,7 @@ double HVFO_Line::GetMaxExternalLeading()
     return MaxExternalLeading;
 }
 
-void HVFO_Line::Justify(std::vector<FlowObjectInfoType>& FlowObjects) const
+void HVFO_Line::Justify(FlowObjectInfos& FlowObjects) const
 {
     double Used = 0;
     for (size_t i = 0; i < FlowObjects.size(); ++i)
@@ -350,7 +349,8 @@ void HVFO_Line::CreateRenderObjects(HVFO_ContentArea& LineArea)
     const double AscentRoom = AH - Baseline;
 
     // The widths as the height was measured with.
-    std::vector<FlowObjectInfoType> FlowObjects = AllocateWidths();
+    FlowObjectInfos FlowObjects(static_cast<size_t>(NumFlowObjects));
+    AllocateWidths(FlowObjects);
     for (FlowObjectInfoType& Info : FlowObjects)
     {
         const double D = Info.FlowObject->GetDescentFraction();

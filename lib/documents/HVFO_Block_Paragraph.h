@@ -14,6 +14,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <new>
+#include <type_traits>
 #include <vector>
 
 class HVFO_ContentArea;
@@ -68,10 +70,48 @@ public:
     double GetIndent() const;
 
 private:
+    // The line's objects with what placing them works out, held on the stack for lines of usual length: a line is
+    // worked out each time it is measured or rendered.
+    class FlowObjectInfos
+    {
+    public:
+        explicit FlowObjectInfos(size_t aSize) : Size(aSize)
+        {
+            static_assert(std::is_trivially_destructible<FlowObjectInfoType>::value, "nothing to destroy");
+            if (Size > InlineCount)
+            {
+                Heap.resize(Size);
+                Data = Heap.data();
+            }
+            else
+            {
+                Data = reinterpret_cast<FlowObjectInfoType*>(Inline);
+                for (size_t Index = 0; Index < Size; ++Index)
+                    new (Data + Index) FlowObjectInfoType();
+            }
+        }
+        FlowObjectInfos(const FlowObjectInfos&) = delete;
+        FlowObjectInfos& operator=(const FlowObjectInfos&) = delete;
+
+        size_t size() const { return Size; }
+        FlowObjectInfoType* begin() { return Data; }
+        FlowObjectInfoType* end() { return Data + Size; }
+        FlowObjectInfoType& operator[](size_t Index) { return Data[Index]; }
+        FlowObjectInfoType& front() { return Data[0]; }
+
+    private:
+        static constexpr size_t InlineCount = 16;
+        // Only the elements in use are made.
+        alignas(FlowObjectInfoType) unsigned char Inline[InlineCount * sizeof(FlowObjectInfoType)];
+        std::vector<FlowObjectInfoType> Heap;
+        FlowObjectInfoType* Data;
+        size_t Size;
+    };
+
     void Add(HVFO_FlowObject* Object);
     // The objects with their widths and the widths the room on the line gives them.
-    std::vector<FlowObjectInfoType> AllocateWidths() const;
-    void Justify(std::vector<FlowObjectInfoType>& FlowObjects) const;
+    void AllocateWidths(FlowObjectInfos& FlowObjects) const;
+    void Justify(FlowObjectInfos& FlowObjects) const;
     void Underline(HVFO_ContentArea& Area, const HVFO_FlowObject& Object) const;
 
     HVFO_FlowObject* First = nullptr;
