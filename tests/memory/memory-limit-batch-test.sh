@@ -6,7 +6,8 @@
 # up to the first run that does all its work. Every run must end with exit code 0, or with exit code 1 and the
 # workbench's log saying that there was not enough memory: in a step of the batch run, which it names, or at start
 # (the fatal error). The report the analysis writes is whole, or as it was. The runs must have come upon a step of
-# the batch run.
+# the batch run: when none of them did, the limits between the last that failed and the first that did all are
+# halved until one does.
 set -euo pipefail
 source=$1 prefix=$2 program=$3
 
@@ -38,10 +39,11 @@ if [[ -z "${DISPLAY:-}" ]]; then
   start_virtual_display "$scratch"
 fi
 
+# One run under the limit: checks how it ended; sets status (0 done, 1 out of memory) and adds the step the log
+# names, when it names one, to seen.
 seen=""
-limit=$((6 * 1024 * 1024))
-while :; do
-  ((limit < 1024 * 1024 * 1024)) || fail "no run did all its work up to a limit of $limit bytes"
+run() {
+  local limit=$1 step
   printf 'the old report, which running out of memory must not damage\n' >"$report"
   rm -f "$log"
   set +e
@@ -60,7 +62,7 @@ while :; do
   if [[ $status == 0 ]]; then
     grep -a -q "^Batch run: done" "$log" || fail "with a limit of $limit the run ended with 0 and without its end"
     ! grep -q -F "the old report" "$report" || fail "with a limit of $limit the run wrote no report"
-    break
+    return
   fi
   [[ $status == 1 ]] || fail "with a limit of $limit the workbench ended with exit code $status, not 0 or 1"
   grep -a -q "Out Of Memory" "$log" || fail "with a limit of $limit the log does not say that memory ran out"
@@ -72,7 +74,23 @@ while :; do
     grep -a -q "Fatal Error Occurred - Application Terminating" "$log" ||
       fail "with a limit of $limit the run failed without saying where"
   fi
+}
+
+limit=$((6 * 1024 * 1024))
+failed=0
+while :; do
+  ((limit < 1024 * 1024 * 1024)) || fail "no run did all its work up to a limit of $limit bytes"
+  run "$limit"
+  [[ $status == 0 ]] && break
+  failed=$limit
   limit=$((limit + limit / 16))
+done
+# The steps of the batch run need more than the start-up: between the last limit that failed and the first that did
+# all, halved until a run fails in one of them.
+while [[ -z $seen ]] && ((limit - failed > 64 * 1024)); do
+  middle=$(((failed + limit) / 2))
+  run "$middle"
+  if [[ $status == 0 ]]; then limit=$middle; else failed=$middle; fi
 done
 [[ -n $seen ]] || fail "no run ran out of memory in a step of the batch run"
 echo "every run did all its work or logged where memory ran out, with exit code 1, its report whole"
