@@ -1,9 +1,11 @@
 #include "lib/core/HV_Exception.h"
 #include "lib/core/HV_FileName.h"
+#include "lib/core/HV_FileUtilities.h"
 #include "lib/core/HV_TextOutputFile.h"
 #include "lib/core/HV_URI.h"
 #include "lib/xml/HVXML_DocumentTypeDefinitionParser.h"
 #include "lib/xml/HVXML_Parser.h"
+#include "tests/support/TestFiles.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -104,12 +106,36 @@ std::string WithEveryKindDTD(const std::string& Content)
     return EveryKindDTD + "<doc>" + Content + "</doc>";
 }
 
-// A folder of its own under the test's working folder, for documents with external parts.
 HVFileName WriteFile(const std::string& Name, const std::string& Text)
 {
     HVWriteFileContents(HVString(Text.c_str()), Name.c_str());
     return HVFileName(Name.c_str());
 }
+
+// Documents with external parts, written by name into a scratch folder of the test's own, made the current folder
+// while the test runs, so that the names the documents refer to each other by, and the messages, stay short.
+class HVXML_ParserFiles : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        char Temp[MAX_PATH];
+        GetTempPathA(MAX_PATH, Temp);
+        Folder = std::string(Temp) + "hv_xml_parser_" + std::to_string(GetCurrentProcessId()) + "\\";
+        RemoveFolder(Folder);
+        ASSERT_TRUE(CreateDirectoryA(Folder.c_str(), nullptr)) << Folder;
+        HVSetCurrentDirectory(Folder.c_str());
+    }
+    void TearDown() override
+    {
+        HVSetCurrentDirectory(Original);
+        RemoveFolder(Folder);
+    }
+
+private:
+    const HVString Original = HVGetCurrentDirectory();
+    std::string Folder;
+};
 
 } // namespace
 
@@ -554,7 +580,7 @@ TEST(HVXML_Parser, DeepNestingNeedsNoDeepCallStack)
     EXPECT_NO_THROW(Parser.Parse());
 }
 
-TEST(HVXML_Parser, ADocumentADTDAndAnEntityMayStartWithAByteOrderMark)
+TEST_F(HVXML_ParserFiles, ADocumentADTDAndAnEntityMayStartWithAByteOrderMark)
 {
     const std::string Mark = "\xEF\xBB\xBF";
     EXPECT_EQ("no dtd|<a|'x'|>a", Events(Mark + "<a>x</a>"));
@@ -632,7 +658,7 @@ TEST(HVXML_Parser, ErrorsNameLineColumnAndActivity)
 
 // A large file is read piece by piece, the text behind the parse given up as it goes: its events and errors are
 // those of the same text parsed whole, wherever the pieces part, through names, values, references and text.
-TEST(HVXML_Parser, LargeFilesReadPieceByPieceParseAsTheWholeText)
+TEST_F(HVXML_ParserFiles, LargeFilesReadPieceByPieceParseAsTheWholeText)
 {
     const std::string Prolog = "<?xml version='1.0'?>\n"
                                "<!DOCTYPE doc [\n"
@@ -762,7 +788,7 @@ TEST(HVXML_Parser, TextDeclarations)
     }
 }
 
-TEST(HVXML_Parser, ExternalSubsetsAndEntitiesOpenFilesBesideTheDocument)
+TEST_F(HVXML_ParserFiles, ExternalSubsetsAndEntitiesOpenFilesBesideTheDocument)
 {
     WriteFile("parser-ext.dtd", "<?xml encoding='UTF-8'?>\n<!ELEMENT doc (#PCDATA)>\n<!ENTITY % more SYSTEM "
                                 "'parser-more.ent'>\n%more;\n");
@@ -822,7 +848,7 @@ TEST(HVXML_Parser, ExternalSubsetsAndEntitiesOpenFilesBesideTheDocument)
     }
 }
 
-TEST(HVXML_Parser, ExternalEntityDeclarations)
+TEST_F(HVXML_ParserFiles, ExternalEntityDeclarations)
 {
     WriteFile("parser-entity.ent", "<?xml encoding='UTF-8'?>text");
     HVAutosizeArray<HVAbsoluteURI> Bases;
