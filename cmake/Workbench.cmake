@@ -84,8 +84,13 @@ endfunction()
 #   WITHOUT_PRINTER  tests of a machine without printers: they run apart, as <name>_without_printer, on a wine that
 #                    sees no print server.
 #   PEER_TESTS       tests that only run in a second process the program starts of itself; ctest leaves them out.
+#   OWN_WINE_SERVER  tests that give a run a screen of another size (a wine desktop of that size): wine then tells
+#                    every program of its server that size until the server ends, so they run apart, as
+#                    <name>_own_wine_server, in a wine prefix and server of their own; their desktops cover the
+#                    display, so they take the display's turn, and they print as the print preview lays out pages.
 function(workbench_test name)
-  cmake_parse_arguments(ARG "MOVES_POINTER;PRINTS" "TIMEOUT" "LIBS;RESOURCES;WITHOUT_PRINTER;PEER_TESTS" ${ARGN})
+  cmake_parse_arguments(ARG "MOVES_POINTER;PRINTS" "TIMEOUT" "LIBS;RESOURCES;WITHOUT_PRINTER;PEER_TESTS;OWN_WINE_SERVER"
+                        ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE test_support ${ARG_LIBS} GTest::gtest)
@@ -102,7 +107,7 @@ function(workbench_test name)
   endif()
   set(environment "TZ=UTC;WORKBENCH_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
   # Full GoogleTest output: ctest shows it only for a failed run, where the last test started names a hang.
-  set(left_out ${ARG_WITHOUT_PRINTER} ${ARG_PEER_TESTS})
+  set(left_out ${ARG_WITHOUT_PRINTER} ${ARG_PEER_TESTS} ${ARG_OWN_WINE_SERVER})
   set(leave_out_argument)
   if(left_out)
     list(JOIN left_out ":" left_out)
@@ -124,6 +129,17 @@ function(workbench_test name)
   endif()
   if(locks)
     set_tests_properties(${name} PROPERTIES RESOURCE_LOCK "${locks}")
+  endif()
+
+  if(ARG_OWN_WINE_SERVER)
+    list(JOIN ARG_OWN_WINE_SERVER ":" filter)
+    add_test(NAME ${name}_own_wine_server
+             COMMAND env WORKBENCH_WINE64=${WORKBENCH_WINE64} ${PROJECT_SOURCE_DIR}/scripts/wine-run
+                     ${CMAKE_BINARY_DIR}/wineprefix-own-server $<TARGET_FILE:${name}> --gtest_filter=${filter}
+             WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+    set_tests_properties(${name}_own_wine_server PROPERTIES TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT "${environment}"
+                         SKIP_RETURN_CODE ${WORKBENCH_SKIPPED_TESTS_EXIT_CODE}
+                         RESOURCE_LOCK "display_input;test_print_server")
   endif()
 
   if(ARG_WITHOUT_PRINTER)

@@ -12,44 +12,17 @@ source "$root/scripts/phase-times.sh"
 build="$root/build"
 WORKBENCH_WINE64="$(sed -n 's/^WORKBENCH_WINE64:[A-Z]*=//p' "$build/CMakeCache.txt")"
 export WORKBENCH_WINE64
-source "$root/scripts/wine-env.sh" "$build/wineprefix"
-wine_prepare_prefix
-phase_done "wine prefix"
+source "$root/scripts/test-environment.sh"
 
 # The display's pipe and the print server live in a folder of this run under /tmp: the print server's filters
 # must reach it, which a checkout inside a private home folder would not allow.
 scratch="$(mktemp -d /tmp/workbench-test.XXXXXX)"
-chmod 755 "$scratch"
-virtual_display_pid=""
 cleanup() {
-  "$root/scripts/print-server.sh" stop "$scratch/print-server" >/dev/null 2>&1 || true
-  wineserver -k >/dev/null 2>&1 || true
-  wineserver -w >/dev/null 2>&1 || true
-  [[ -n "$virtual_display_pid" ]] && kill "$virtual_display_pid" 2>/dev/null || true
+  test_environment_stop
   rm -rf "$scratch"
 }
 trap cleanup EXIT
-
-# Window tests need a display: a private Xvfb.
-source "$root/scripts/virtual-display.sh"
-if ! start_virtual_display "$scratch"; then
-  echo "test.sh: no test ran: the window tests need the virtual display" >&2
-  exit 1
-fi
-phase_done "virtual display"
-
-# A private print server whose printer writes jobs to a file, for the print tests.
-if ! print_server="$("$root/scripts/print-server.sh" start "$scratch/print-server")"; then
-  echo "test.sh: no test ran: the printing tests need the print server" >&2
-  exit 1
-fi
-eval "$print_server"
-phase_done "print server"
-
-# One persistent wineserver for the whole run: each program then starts in well under a second.
-wineserver -p >/dev/null 2>&1 || true
-"$WINE64" cmd /c exit </dev/null >/dev/null 2>&1 || true
-phase_done "wine server"
+test_environment_start "$scratch" "$build/wineprefix" || exit 1
 
 cd "$build"
 status=0

@@ -7,12 +7,10 @@
 
 #include "language/compiler/TAM_Program.h"
 
-#include "lib/framework/HVF_MainMenu.h"
 #include "lib/framework/HVF_MenuElements.h"
 #include "lib/framework/HVF_SimpleDialogBoxes.h"
 
 #include "lib/gui/HVF_Metrics.h"
-#include "lib/gui/HVF_Window.h"
 
 #include "lib/core/HV_Array.h"
 #include "lib/core/HV_CRC.h"
@@ -165,10 +163,4 @@ void TAMGUI_ViewManagerGlyph::RebuildReportsMenu(HVReadOnlyIterator<HVString> Re
         ReportsGroup->AppendElement(std::make_unique<HVFStandardTextMenuElement>(
             Name, std::make_unique<TAMGUI_DisplayReportCommandMessage>(*ReportList), nullptr));
     }
-    // The menu bar follows its tree only at the next idle cycle, after the next input; a menu opened before then
-    // would show the old items under identifiers that no longer exist.
-    HVF_PLUGIN_AppMainMenu* MainMenu = HVF_PLUGIN_AppMainMenu::GetInstance();
-    HVFWindow* MenuWindow = MainMenu ? MainMenu->GetAssociatedWindow() : nullptr;
-    if (MenuWindow and MenuWindow->GetWindowHandle())
-        MainMenu->RefreshIfChanged();
 }

@@ -3,6 +3,7 @@
 #include "language/compiler/TAM_ProcessTAMCommandStream.h"
 #include "language/runtime/TAM_BracedText.h"
 
+#include "lib/core/HV_Exception.h"
 #include "lib/core/HV_Numeric.h"
 #include "lib/core/HV_StringStream.h"
 
@@ -175,5 +176,15 @@ HVString MakeAddPollutantCommands(const PollutantParametersType& P, TAMGUI_Objec
 void GenerateAddPollutantCommands(const PollutantParametersType& Pollutant)
 {
     TAMGUI_ObjectIdSource FreshIds;
-    ProcessTAMCommandStream(MakeAddPollutantCommands(Pollutant, FreshIds), false);
+    try
+    {
+        ProcessTAMCommandStream(MakeAddPollutantCommands(Pollutant, FreshIds), false);
+    }
+    catch (HVException& Error)
+    {
+        // The user never sees the generated commands: the error is placed by what they were to do.
+        Error.AppendMessage("This error occurred while attempting to add the pollutant \"" + Pollutant.Name +
+                            "\" to the user-defined chemical library.");
+        throw;
+    }
 }

@@ -39,6 +39,24 @@ bool ModelGivesVersion()
     return TAMApplicationShortName.IsNotNull() and TAMApplicationVersion.IsNotNull();
 }
 
+// The reporter that the framework installed for its main loop.
+HVReportErrorFunction FrameworkReporter = nullptr;
+
+// A language error's description is followed by where it occurred; it carries its place apart from its texts.
+void ReportWithPlace(const HVException& E, ReportErrorLevelType Level)
+{
+    const auto* Error = dynamic_cast<const TAMCompilerErrorException*>(&E);
+    const HVString Place = Error ? TAMDescribeErrorPlace(*Error) : HVString();
+    if (Place.IsNull())
+    {
+        FrameworkReporter(E, Level);
+        return;
+    }
+    HVException Placed(E);
+    Placed.AppendMessage(Place);
+    FrameworkReporter(Placed, Level);
+}
+
 } // namespace
 
 // ---- Metrics ------------------------------------------------------------------------------------------------------
@@ -126,6 +144,12 @@ int TAMGUIApplication::Run(int ShowCode)
             return 1;
         throw;
     }
+}
+
+void TAMGUIApplication::InstallErrorReporter()
+{
+    HVFApplication::InstallErrorReporter();
+    FrameworkReporter = HVSetReportErrorFunction(&ReportWithPlace);
 }
 
 // ---- Personality and plug-ins -------------------------------------------------------------------------------------

@@ -37,6 +37,9 @@ public:
     // The framework's run. A language error that escapes it (start-up, shut-down) ends in the "Fatal Error" box
     // with the error's full text; a batch run that failed ends with exit code 1.
     int Run(int ShowCode) override;
+    // The framework's reporter while the main loop runs, with the place of a language error: its box and its log
+    // block say where in which file the error occurred.
+    void InstallErrorReporter() override;
 };
 
 class TAMGUI_ApplicationPersonality : public HVF_PLUGIN_StandardApplicationPersonality

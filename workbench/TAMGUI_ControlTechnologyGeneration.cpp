@@ -213,7 +213,17 @@ HVString MakeControlStreamCommands(const CaseStudyParametersType& C, TAMGUI_Case
 void GenerateControlStreamCommands(const CaseStudyParametersType& CaseStudy)
 {
     TAMGUI_CaseStudyIdSource ModelIds;
-    ProcessTAMCommandStream(MakeControlStreamCommands(CaseStudy, ModelIds), false);
+    try
+    {
+        ProcessTAMCommandStream(MakeControlStreamCommands(CaseStudy, ModelIds), false);
+    }
+    catch (HVException& Error)
+    {
+        // The user never sees the generated commands: the error is placed by what they were to do.
+        Error.AppendMessage("This error occurred while attempting to build the case study \"" +
+                            CaseStudy.CaseStudyTitle + "\" in the model.");
+        throw;
+    }
 }
 
 void RunControlTechnologiesAnalysis()

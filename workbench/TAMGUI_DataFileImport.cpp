@@ -39,11 +39,17 @@ public:
     ImportScope& operator=(const ImportScope&) = delete;
 };
 
-// Each record goes into the model as soon as it is read.
+// Each record goes into the model as soon as it is read. An error of the commands a record became is placed by the
+// record (the generators name it) and by the file.
 class ModelRecordSink : public TAMGUI_DataFileRecordSink
 {
 public:
-    void AddPollutant(const PollutantParametersType& Pollutant) override { GenerateAddPollutantCommands(Pollutant); }
+    explicit ModelRecordSink(const HVFileName& aDataFile) : DataFile(aDataFile) {}
+
+    void AddPollutant(const PollutantParametersType& Pollutant) override
+    {
+        InDataFile([&Pollutant] { GenerateAddPollutantCommands(Pollutant); });
+    }
     // The chemical the case study's stream will name: the model's SmartGetChem gives no object for an unknown name,
     // whose id the fragment then cannot send.
     bool HasChemical(const HVString& ChemicalName) override
@@ -57,8 +63,26 @@ public:
     }
     void BuildCaseStudy(const CaseStudyParametersType& CaseStudy) override
     {
-        GenerateControlStreamCommands(CaseStudy);
+        InDataFile([&CaseStudy] { GenerateControlStreamCommands(CaseStudy); });
     }
+
+private:
+    template <class Step>
+    void InDataFile(Step&& Run)
+    {
+        try
+        {
+            Run();
+        }
+        catch (HVException& Error)
+        {
+            Error.AppendMessage("This error occurred while attempting to import the control-technology data file \"" +
+                                DataFile.GetAbsoluteName() + "\".");
+            throw;
+        }
+    }
+
+    HVFileName DataFile;
 };
 
 // The file chosen last from the menu in this run.
@@ -80,7 +104,7 @@ const char* const SuccessMessage =
 void ImportControlTechnologyDataFile(const HVFileName& DataFile)
 {
     TAMGUI_Wizards_InputFileParser Parser(DataFile);
-    ModelRecordSink Model;
+    ModelRecordSink Model(DataFile);
     const ImportScope OneRunOfStreams;
     ReadControlTechnologyDataFile(Parser, Model);
 }

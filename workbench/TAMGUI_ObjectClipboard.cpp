@@ -146,7 +146,15 @@ TAMObjectHandle TAMGUI_PasteObjectFromClipboard()
     const HVString Data = TAMGUI_ReadObjectClipboard();
     if (Data.IsNull())
         return TAMObjectHandle();
-    return TAMGUI_ReadObjectExportData(Data);
+    try
+    {
+        return TAMGUI_ReadObjectExportData(Data);
+    }
+    catch (HVException& Error)
+    {
+        Error.AppendMessage("This error occurred while attempting to paste the object on the object clipboard.");
+        throw;
+    }
 }
 
 TAMType TAMGUI_GetClipboardObjectType()

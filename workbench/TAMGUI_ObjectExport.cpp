@@ -357,7 +357,7 @@ TAMObjectHandle TAMGUI_ReadObjectExportData(const HVString& Data)
     ExportContents Contents = ReadExportContents(Data);
     CheckRootIsListed(Contents);
     const HVSet<TAMObjectID> NewIDs = GiveNewIdentifiers(Contents);
-    TAMClassInfo* RootClass = TAMGetProgram().FindClass(Contents.RootClassName);
+    TAMClassInfo* RootClass = TAMGetProgram().LookupClass(Contents.RootClassName);
     if (not RootClass)
         ThrowFileError("TAM class \"" + Contents.RootClassName + "\" does not exist.");
     CheckObjectsText(Contents, NewIDs);

@@ -14,6 +14,7 @@
 
 #include "lib/framework/HVF_Application.h"
 #include "lib/framework/HVF_ApplicationMetrics.h"
+#include "lib/framework/HVF_Menu.h"
 #include "lib/framework/HVF_PLUGIN_WorkspacePlugin.h"
 #include "lib/framework/HVF_WorkspaceGlyph.h"
 
@@ -68,11 +69,13 @@ TAMGUI_ViewManagerGlyph::TAMGUI_ViewManagerGlyph()
     HVAssertText(TAMGUI_ViewManagerInstance == nullptr, "TAMGUI_ViewManagerInstance == NULL");
     TAMGUI_ViewManagerInstance = this;
     HVFQueueRepeatingCallbackAction(Functor0(this, &TAMGUI_ViewManagerGlyph::RefreshReportsMenu), this);
+    HVFAddMenuContentUpdate(Functor0(this, &TAMGUI_ViewManagerGlyph::RefreshReportsMenu), this);
 }
 
 TAMGUI_ViewManagerGlyph::~TAMGUI_ViewManagerGlyph()
 {
     HVFCancelQueuedActions(this);
+    HVFRemoveMenuContentUpdates(this);
     TAMSetReportWrittenCallback(TAMReportCallback());
     TAMSetReportDialogCallback(TAMReportCallback());
     if (TAMGUI_ViewManagerInstance == this)

@@ -43,7 +43,7 @@ InstanceVMT* FindObject(const HVString& InstanceIdText)
 {
     bool Failed = false;
     const TAMObjectID ID = TAMObjectID::ParseText(InstanceIdText, Failed);
-    return Failed ? nullptr : InstanceVMT::FindInstanceByID(ID);
+    return Failed ? nullptr : InstanceVMT::FindObjectByID(ID);
 }
 
 HVString Italic(const HVString& Text)

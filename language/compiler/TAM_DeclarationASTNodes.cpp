@@ -411,22 +411,18 @@ void ClassMemberASTNode::ApplyToClass(TAMCompileContext& Context, const HVString
     HVAssertText(Class and Class->GetClassInfo() == &ClassInfo, "the class declaration's information");
     Class->AddOwnMember(IdInfo);
     ClassMemberInfo* Member = IdInfo->GetClassMemberInfo();
+    Member->PrototypeName = MemberName;
+    Member->PrototypeLine = NameNode->GetLine();
+    Member->PrototypeColumn = NameNode->GetColumn();
 
     if (Inherited)
     {
+        // The overridden member's options come from its body, which is compiled first; a body that does not
+        // compile says so itself.
         if (Inherited->ParentDecNode == nullptr)
-        {
-            // The overridden member's options come from its body, which is compiled first.
-            const HVString HolderName = Inherited->DefiningClass ? Inherited->DefiningClass->GetName() : HVString();
-            try
-            {
-                Context.Symbols.LookupIdentifier(HolderName + "." + MemberName, TAMNoLine, TAMNoColumn);
-            }
-            catch (const TAMCompilerErrorException&)
-            {
-                TAMRaiseCompilerError(119, TAMNoLine, TAMNoColumn, HolderName, MemberName);
-            }
-        }
+            Inherited->CompilePendingBody();
+        if (Inherited->ParentDecNode == nullptr)
+            Inherited->RaiseNotImplemented();
         Member->InheritOptions(*Inherited);
         HVAssertText(Inherited->VMTOffset != TAMUnplacedOffset, "VMTOffset != 1");
         Member->VMTOffset = Inherited->VMTOffset;
@@ -630,7 +626,16 @@ void UsesASTNode::ApplyProgramList()
     const HVString Name = GetChild(0)->GetText();
     TAMProgram& Program = TAMGetProgram();
     HVFileName Found;
-    if (!HVFindFileInDirectories(HVFileName(Name), Program.GetTAMFileSearchPathIterator(), Found))
+    bool Exists = false;
+    try
+    {
+        Exists = HVFindFileInDirectories(HVFileName(Name), Program.GetTAMFileSearchPathIterator(), Found);
+    }
+    catch (const HVException& Cause)
+    {
+        TAMRaiseCompilerErrorBecause(Cause, 20, Line, Column, Name);
+    }
+    if (!Exists)
         TAMRaiseCompilerError(20, Line, Column, Name);
     if (!Found.HasExtension(TAMSourceFileExtension))
         TAMRaiseCompilerError(21, Line, Column, Found.GetName(), TAMSourceFileExtension);

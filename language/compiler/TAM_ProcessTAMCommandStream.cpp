@@ -8,6 +8,7 @@
 #include "language/runtime/TAM_Class.h"
 #include "language/runtime/TAM_CompilerErrorException.h"
 #include "language/runtime/TAM_CurleyBracketStreamParser.h"
+#include "language/runtime/TAM_Declaration.h"
 #include "language/runtime/TAM_EXETree.h"
 #include "language/runtime/TAM_IdentifierInfo.h"
 #include "language/runtime/TAM_Instance.h"
@@ -44,6 +45,12 @@ constexpr long AttemptToAccessUndefinedMember = 115;
 constexpr long CannotOverrideNonslotMemberWithValue = 117;
 constexpr long FileCouldNotBeOpened = 118;
 constexpr long InstanceDefinedTwice = 145;
+
+// The class's name as its declaration spells it.
+HVString DeclaredName(const TAMClassInfo& Class)
+{
+    return Class.ParentDecNode ? Class.ParentDecNode->GetDeclaredName() : Class.GetName();
+}
 
 // Where a text read from the stream begins, so that an error placed in the text can be placed in the stream.
 struct TextPosition
@@ -134,7 +141,8 @@ public:
         }
         catch (TAMCompilerErrorException& Error)
         {
-            if (Error.HasNoLocation())
+            // An error of a declaration compiled on the way keeps its own place.
+            if (Error.HasNoLocation() and Error.HasNoDeclarationFileName())
                 Error.SetLocation(Tokenizer.GetLine(), Tokenizer.GetColumn());
             throw;
         }
@@ -172,7 +180,7 @@ private:
     void ProcessInstance()
     {
         const HVString ClassName = Tokenizer.ReadIdentifier();
-        TAMClassInfo* Class = TAMGetProgram().FindClass(ClassName);
+        TAMClassInfo* Class = TAMGetProgram().LookupClass(ClassName);
         if (!Class)
             RaiseError(ClassNameExpected, ClassName);
         Tokenizer.SkipWhitespace();
@@ -217,6 +225,22 @@ private:
         auto* Slot = dynamic_cast<SlotClassMemberInfo*>(Member);
         if (!Slot)
             RaiseError(CannotOverrideNonslotMemberWithValue);
+        // A stream the user never sees (a wizard's, an object export's) is placed by the object and the slot.
+        try
+        {
+            ProcessSlotValue(Object, Slot);
+        }
+        catch (HVException& Error)
+        {
+            Error.AppendMessage("This error occurred while attempting to set the slot " +
+                                Class->DescribeSlot(MemberName) + " of the object " + Object->GetID().GetText() +
+                                " of the class " + DeclaredName(*Class) + ".");
+            throw;
+        }
+    }
+
+    void ProcessSlotValue(InstanceVMT* Object, SlotClassMemberInfo* Slot)
+    {
         TextPosition Start{};
         const HVString RawText = ReadRawValue(Start);
         const HVString Text = TAMUnescapeBracedText(RawText);
@@ -277,7 +301,15 @@ private:
     {
         const HVString Name = Tokenizer.ReadIdentifier();
         const HVString Text = Tokenizer.ReadBracedText();
-        TAMGetProgram().SetGlobalVariable(Name, Text);
+        try
+        {
+            TAMGetProgram().SetGlobalVariable(Name, Text);
+        }
+        catch (HVException& Error)
+        {
+            Error.AppendMessage("This error occurred while attempting to set the global variable " + Name + ".");
+            throw;
+        }
         while (Tokenizer.ReadOpenOrClose())
         {
             const HVString Option = ReadName(OptionalSectionNameExpected);
@@ -339,16 +371,26 @@ void ProcessTAMCommandStream(const HVString& Text, bool ShowProgress)
 void ProcessTAMCommandsFromFile(const HVFileName& FileName, bool ShowProgress)
 {
     HVFileName Found;
-    if (!HVFindFileInDirectories(FileName, TAMGetProgram().GetNAMFileSearchPathIterator(), Found))
+    bool Exists = false;
+    try
+    {
+        Exists = HVFindFileInDirectories(FileName, TAMGetProgram().GetNAMFileSearchPathIterator(), Found);
+    }
+    catch (const HVException& Cause)
+    {
+        TAMRaiseCompilerErrorBecause(Cause, FileCouldNotBeOpened, TAMNoLine, TAMNoColumn, FileName.GetName(),
+                                     "input");
+    }
+    if (!Exists)
         TAMRaiseCompilerError(FileCouldNotBeOpened, TAMNoLine, TAMNoColumn, FileName.GetName(), "input");
     HVString Text;
     try
     {
         Text = ReadCommandFile(Found);
     }
-    catch (const HVException&)
+    catch (const HVException& Cause)
     {
-        TAMRaiseCompilerError(FileCouldNotBeOpened, TAMNoLine, TAMNoColumn, Found.GetName(), "input");
+        TAMRaiseCompilerErrorBecause(Cause, FileCouldNotBeOpened, TAMNoLine, TAMNoColumn, Found.GetName(), "input");
     }
     if (IsScrambled(Text))
         UnscrambleText(Text);
@@ -368,7 +410,7 @@ void ProcessTAMCommandsFromFile(const HVFileName& FileName, bool ShowProgress)
 
 void TAMProgram::SetGlobalVariable(const HVString& Name, const HVString& Text)
 {
-    const DecNode* Declaration = FindDeclaration(Name);
+    const DecNode* Declaration = FindCompiledDeclaration(Name);
     auto* Variable = Declaration ? dynamic_cast<GlobalVarIdInfo*>(Declaration->FindIdInfo()) : nullptr;
     if (!Variable)
         TAMRaiseCompilerError(GlobalVariableNameExpected, TAMNoLine, TAMNoColumn, Name);

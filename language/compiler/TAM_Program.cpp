@@ -220,9 +220,9 @@ void TAMProgram::ParseProgramList()
     {
         Text = HVReadFileContents(HVFileName(ProgramListFileName));
     }
-    catch (const HVException&)
+    catch (const HVException& Cause)
     {
-        TAMRaiseCompilerError(20, TAMNoLine, TAMNoColumn, ProgramListFileName);
+        TAMRaiseCompilerErrorBecause(Cause, 20, TAMNoLine, TAMNoColumn, ProgramListFileName);
     }
     if (IsScrambled(Text))
         UnscrambleText(Text);
@@ -458,7 +458,9 @@ void TAMProgram::CheckMemberImplementations()
         {
             ClassMemberInfo* Member = Members.GetNext();
             if (Member->ParentDecNode == nullptr)
-                TAMRaiseCompilerError(119, TAMNoLine, TAMNoColumn, Class->GetName(), Class->GetMemberName(Member));
+                Member->CompilePendingBody();
+            if (Member->ParentDecNode == nullptr)
+                Member->RaiseNotImplemented();
         }
     }
 }
@@ -510,6 +512,20 @@ IdentifierInfo* TAMProgram::LookupDeclaration(const HVString& Name, int Line, in
     return Declaration->GetIdInfo();
 }
 
+DecNode* TAMProgram::FindCompiledDeclaration(const HVString& Name)
+{
+    DecNode* Declaration = FindDeclaration(Name);
+    if (Declaration and Declaration->GetState() == DecNode::ToCompile)
+        Declaration->Compile();
+    return Declaration;
+}
+
+TAMClassInfo* TAMProgram::LookupClass(const HVString& Name)
+{
+    FindCompiledDeclaration(Name);
+    return FindClass(Name);
+}
+
 TAMClassInfo* TAMProgram::FindClass(const HVString& Name) const
 {
     const DecNode* Declaration = FindDeclaration(Name);
@@ -549,10 +565,7 @@ TAMClassInfo* TAMProgram::CompileLibraryClass(const HVString& Name)
 {
     // A refresh that failed may have stopped before the run-time library's class was compiled: it is compiled
     // now, and a failure is that compile's error.
-    DecNode* Declaration = FindDeclaration(Name);
-    if (Declaration and Declaration->GetState() == DecNode::ToCompile)
-        Declaration->Compile();
-    TAMClassInfo* Class = FindClass(Name);
+    TAMClassInfo* Class = LookupClass(Name);
     if (!Class)
         TAMRaiseCompilerError(998, TAMNoLine, TAMNoColumn, "the run-time library's class " + Name + " is missing");
     return Class;
@@ -642,18 +655,6 @@ HVString JoinedOnOneLine(HVString Text)
             Text[Index] = NonBreakingSpace;
     return Text;
 }
-
-// The slot as the slot pane names it, by its label, with its name after it when that differs.
-HVString SlotAsShown(TAMClassInfo& Class, const HVString& Name)
-{
-    ClassMemberInfo* Member = Class.FindMember(Name);
-    if (!Member)
-        return Name;
-    const HVString Label = Member->GetLabel();
-    if (Label.Compare(Name, true) == 0)
-        return "\"" + Label + "\"";
-    return "\"" + Label + "\" (" + Name + ")";
-}
 }
 
 void TAMProgram::AddSlotOfError(TAMCompilerErrorException& Error)
@@ -678,7 +679,7 @@ void TAMProgram::AddSlotOfError(TAMCompilerErrorException& Error)
         const HVString Object = Instance->GetName();
         ReactivateStackFrameLogging();
         Error.AppendMessage("This error occurred while attempting to evaluate the slot " +
-                            SlotAsShown(*Instance->GetClass(), Slot) + " of the object \"" + JoinedOnOneLine(Object) +
+                            Instance->GetClass()->DescribeSlot(Slot) + " of the object \"" + JoinedOnOneLine(Object) +
                             "\".");
         return;
     }

@@ -71,8 +71,14 @@ public:
     // The compiler's route to a global name: the declaration compiled first when it is not, recorded as a
     // dependency of the declaration being compiled; null when the name is not declared.
     IdentifierInfo* LookupDeclaration(const HVString& Name, int Line, int Column) override;
+    // The declaration of the name, compiled now when its compilation is pending (a refresh that failed left it
+    // out): that compile error propagates, so that what needs the declaration reports why it is missing. Null when
+    // the name is not declared.
+    DecNode* FindCompiledDeclaration(const HVString& Name);
     // The class declared under the name; null when the name is not declared or is no compiled class.
     TAMClassInfo* FindClass(const HVString& Name) const;
+    // The same, the class's declaration compiled first as FindCompiledDeclaration does.
+    TAMClassInfo* LookupClass(const HVString& Name);
     // The same, asserting "DN" (declared), "IDI" (compiled) and "CIDI" (a class).
     TAMClassInfo* GetClassByName(const HVString& Name) const;
     // The name is declared and compiled as an action.

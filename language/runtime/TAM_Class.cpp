@@ -127,6 +127,18 @@ int TAMClassInfo::FindMemberIndex(const ClassMemberInfo* Member) const
     return -1;
 }
 
+HVString TAMClassInfo::DescribeSlot(const HVString& Name) const
+{
+    ClassMemberInfo* Member = FindMember(Name);
+    if (!Member)
+        return Name;
+    // A member whose body is not compiled has no name of its own to stand for a missing label.
+    const HVString Label = Member->Label.IsNotNull() or !Member->ParentDecNode ? Member->Label : Member->GetLabel();
+    if (Label.IsNull() or Label.Compare(Name, true) == 0)
+        return "\"" + (Label.IsNull() ? Name : Label) + "\"";
+    return "\"" + Label + "\" (" + Name + ")";
+}
+
 HVString TAMClassInfo::GetMemberName(const ClassMemberInfo* Member) const
 {
     HVAssert(Member != NULL);

@@ -66,6 +66,9 @@ public:
     // The lower-cased name under which the index, or the member, is registered.
     HVString GetMemberName(int MemberVMTIndex) const;
     HVString GetMemberName(const ClassMemberInfo* Member) const;
+    // The slot of that name as the slot pane names it in a message: its label in double quotes, with the name
+    // after it in parentheses when that differs; the name alone when the class has no such member.
+    HVString DescribeSlot(const HVString& Name) const;
     // Appends a member under a new name; asserts "not MemberVMTIndexes.ContainsKey (MemberName)".
     void AddMember(const HVString& Name, ClassMemberInfo* Member);
     // Puts Member in the place registered for Name (an override).

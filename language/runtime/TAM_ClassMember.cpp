@@ -1,11 +1,13 @@
 #include "language/runtime/TAM_ClassMember.h"
 
 #include "language/runtime/TAM_Class.h"
+#include "language/runtime/TAM_CompilerErrorException.h"
 #include "language/runtime/TAM_Declaration.h"
 #include "language/runtime/TAM_EXENode.h"
 #include "language/runtime/TAM_EXETree.h"
 #include "language/runtime/TAM_IdentifierInfo.h"
 #include "language/runtime/TAM_Instance.h"
+#include "language/runtime/TAM_ProgramServices.h"
 #include "lib/core/HV_Debug.h"
 
 #include <vector>
@@ -112,6 +114,34 @@ EXENode* ClassMemberInfo::GetCompiledBodyHead() const
     EXENode* CompiledBodyHead = FindCompiledBodyHead();
     HVAssert(CompiledBodyHead);
     return CompiledBodyHead;
+}
+
+void ClassMemberInfo::CompilePendingBody()
+{
+    const TAMDeclaration* ClassDeclaration = DefiningClass ? DefiningClass->ParentDecNode : nullptr;
+    if (ClassDeclaration and PrototypeName.IsNotNull())
+        TAMGetProgramServices().LookupDeclaration(ClassDeclaration->GetDeclaredName() + "." + PrototypeName,
+                                                  PrototypeLine, PrototypeColumn);
+}
+
+void ClassMemberInfo::RaiseNotImplemented() const
+{
+    const TAMDeclaration* ClassDeclaration = DefiningClass ? DefiningClass->ParentDecNode : nullptr;
+    try
+    {
+        TAMRaiseCompilerError(119, PrototypeLine, PrototypeColumn,
+                              ClassDeclaration ? ClassDeclaration->GetDeclaredName() : TAMGetDefaultErrorArgument(),
+                              PrototypeName.IsNotNull() ? PrototypeName : TAMGetDefaultErrorArgument());
+    }
+    catch (TAMCompilerErrorException& Error)
+    {
+        if (ClassDeclaration)
+        {
+            Error.SetDeclarationFileName(ClassDeclaration->GetFileName());
+            Error.SetDeclarationStartLine(ClassDeclaration->GetLine());
+        }
+        throw;
+    }
 }
 
 bool ClassMemberInfo::IsClassDefaultCode(const EXENode* Code) const

@@ -78,10 +78,23 @@ public:
     // "Class.member" for messages: the defining class's name and the member's name.
     HVString GetQualifiedName() const;
 
+    // Compiles the member's body declaration when one is declared and its compilation is pending (an earlier one
+    // failed): that compilation's error propagates, so a body that does not compile is reported by its own error
+    // and place, never as a missing body.
+    void CompilePendingBody();
+    // Error 119 for this member of the class that declares it, placed at the member's prototype in that class's
+    // declaration.
+    [[noreturn]] void RaiseNotImplemented() const;
+
     // Copies from the member being overridden every option but the placement.
     void InheritOptions(const ClassMemberInfo& Overridden);
 
     // ---- Options and placement, stored by the compiler ----
+    // The member as its class declaration declares it: the name as written and where, counted within that
+    // declaration (0 and 0 when unknown).
+    HVString PrototypeName;
+    int PrototypeLine = 0;
+    int PrototypeColumn = 0;
     HVString Label;
     int DisplayOrder = 9999;
     int VMTOffset = TAMUnplacedOffset;

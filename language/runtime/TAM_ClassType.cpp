@@ -102,8 +102,8 @@ void ClassTAMTypeClass::ParseValue(const HVString& Text, void* Value) const
         GetObjectBacking(Value).Object.SetUndefined();
         return;
     }
-    InstanceVMT* Instance = InstanceVMT::FindInstanceByID(ID);
-    if (!Instance or !Instance->GetClass())
+    InstanceVMT* Instance = InstanceVMT::FindObjectByID(ID);
+    if (!Instance)
         TAMRaiseCompilerError(112, TAMNoLine, TAMNoColumn, ID.GetText());
     if (!Instance->GetClass()->IsTypeOf(ClassInfo))
         TAMRaiseCompilerError(123, TAMNoLine, TAMNoColumn, Instance->GetClass()->GetName(), ClassInfo->GetName());

@@ -56,10 +56,10 @@ const HVString& GetUndefinedValueTitle()
 
 const HVString& GetUndefinedValueMessage()
 {
+    // One line for each paragraph: a message box wraps the text itself.
     static const HVString Message(
-        "An attempt was made to use an undefined value.  The value of a function or a\n"
-        "slot may be declared as returning an undefined value by using the following\n"
-        "TAM source code fragment...\n"
+        "An attempt was made to use an undefined value.  The value of a function or a slot may be declared as "
+        "returning an undefined value by using the following TAM source code fragment...\n"
         "\n"
         "    return ?;");
     return Message;
@@ -69,7 +69,7 @@ HVString GetUncaughtText(const TAMObjectHandle& Object)
 {
     const TAMClassInfo* Class = Object.GetClassInfo();
     return "A user-defined TAM exception of class " + (Class ? Class->GetName() : HVString("(Undefined)")) +
-           "\nwas thrown but not caught.";
+           " was thrown but not caught.";
 }
 }
 
@@ -116,6 +116,13 @@ void TAMCompilerErrorException::SetDeclarationStartLine(long StartLine)
         HVDebugLog.Flush();
     }
     DeclarationStartLine = StartLine;
+}
+
+long TAMCompilerErrorException::GetLineInFile() const
+{
+    if (Line == 0)
+        return 0;
+    return IsDeclarationStartLineUnknown() ? Line : Line + DeclarationStartLine;
 }
 
 // ---- The undefined value and user-defined exceptions ------------------------------------------------------
@@ -205,6 +212,21 @@ void TAMRaiseCompilerError(long Code, long Line, long Column, const HVString& Ar
     throw TAMCompilerErrorException(Name, Description, Line, Column, Code);
 }
 
+void TAMRaiseCompilerErrorBecause(const HVException& Cause, long Code, long Line, long Column, const HVString& Arg1,
+                                  const HVString& Arg2, const HVString& Arg3)
+{
+    HVString Name;
+    HVString Description;
+    {
+        // Logged below, with the description it is raised with.
+        const TAMTempErrorLoggerDisabler NotLoggedYet;
+        TAMBuildErrorText(Code, Line, Column, Arg1, Arg2, Arg3, Name, Description);
+    }
+    if (ErrorLoggingEnabled)
+        LogError(Name, Cause.GetMessage(), Line, Column);
+    throw TAMCompilerErrorException(Name, Cause.GetMessage(), Line, Column, Code);
+}
+
 void TAMRaiseMathError(int Kind)
 {
     static const char* const Texts[] = {
@@ -241,11 +263,7 @@ HVTextStreamFormatter& operator<<(HVTextStreamFormatter& F, const TAMCompilerErr
         if (!E.HasNoDeclarationFileName())
             F << "File " << E.GetDeclarationFileName() << "  ";
         if (E.GetLine() != 0)
-        {
-            const long FileLine =
-                E.IsDeclarationStartLineUnknown() ? E.GetLine() : E.GetLine() + E.GetDeclarationStartLine();
-            F << "Line " << FileLine << "  ";
-        }
+            F << "Line " << E.GetLineInFile() << "  ";
         if (E.GetColumn() != 0)
             F << "Column " << E.GetColumn();
         F << NewLine;
@@ -253,4 +271,25 @@ HVTextStreamFormatter& operator<<(HVTextStreamFormatter& F, const TAMCompilerErr
     F << NewLine;
     F << E.GetMessage() << NewLine;
     return F;
+}
+
+HVString TAMDescribeErrorPlace(const TAMCompilerErrorException& E)
+{
+    if (E.HasNoDeclarationFileName())
+        return HVString();
+    HVString Place;
+    HVTextStreamFormatter F(HVCreateStringStreamSink(Place));
+    F << "This error occurred ";
+    if (E.GetLine() != 0)
+    {
+        F << "at line " << E.GetLineInFile();
+        if (E.GetColumn() != 0)
+            F << ", column " << E.GetColumn();
+        F << " of the file \"";
+    }
+    else
+        F << "in the file \"";
+    F << E.GetDeclarationFileName() << "\".";
+    F.Flush();
+    return Place;
 }

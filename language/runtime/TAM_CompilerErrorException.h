@@ -46,6 +46,9 @@ public:
     long GetDeclarationStartLine() const { return DeclarationStartLine; }
     bool IsDeclarationStartLineUnknown() const { return DeclarationStartLine < 0; }
     void SetDeclarationStartLine(long StartLine);
+    // The line counted in the declaration's file: the line within the declaration plus the declaration's start
+    // line when that is known; 0 when the error has no line.
+    long GetLineInFile() const;
 
 private:
     long ErrorCode = 0;
@@ -107,6 +110,13 @@ constexpr long TAMNoColumn = 0;
                                         const HVString& Arg2 = TAMGetDefaultErrorArgument(),
                                         const HVString& Arg3 = TAMGetDefaultErrorArgument());
 
+// The same error, described by why it happened rather than by the table's general advice: its description is the
+// message of Cause, the failure that led to it (what is wrong with a file that could not be read, for example).
+[[noreturn]] void TAMRaiseCompilerErrorBecause(const HVException& Cause, long Code, long Line, long Column,
+                                               const HVString& Arg1 = TAMGetDefaultErrorArgument(),
+                                               const HVString& Arg2 = TAMGetDefaultErrorArgument(),
+                                               const HVString& Arg3 = TAMGetDefaultErrorArgument());
+
 // The lookup and composition behind TAMRaiseCompilerError, with the clearing of the stack frames and the log.
 // Name is the type, " Error ", the ID and ": " followed by the message.
 void TAMBuildErrorText(long Code, long Line, long Column, const HVString& Arg1, const HVString& Arg2,
@@ -135,10 +145,14 @@ private:
 // Throws an instance of the program's class "Exception" with the slots "name" and "description" (Name again
 // when Description is empty), as a catchable TAM exception.
 [[noreturn]] void TAMThrowUserException(const HVString& Name, const HVString& Description);
-// "A user-defined TAM exception of class <class>" and a line feed and "was thrown but not caught."
+// "A user-defined TAM exception of class <class> was thrown but not caught."
 HVString TAMGetUncaughtUserExceptionText(const TAMUserDefinedTAMExceptionCompilerErrorException& E);
 
 // ---- Reporting -----------------------------------------------------------------------------------------------
 
 // The title, the error location when there is one, an empty line and the description.
 HVTextStreamFormatter& operator<<(HVTextStreamFormatter& F, const TAMCompilerErrorException& E);
+// Where the error occurred, as a sentence that follows its description in a message box: "This error occurred at
+// line 15, column 43 of the file "<file>"." with the line counted in the file, the line or the column left out when
+// the error has none. Empty when the error names no file.
+HVString TAMDescribeErrorPlace(const TAMCompilerErrorException& E);

@@ -21,6 +21,26 @@ bool IsSeparator(const HVString& Line)
     return Line.GetLength() > 4 and Line.StartsWith("-----");
 }
 
+// A line that stands on its own in a description: an empty one between paragraphs, or an indented one of an
+// example.
+bool StandsAlone(const HVString& Line)
+{
+    return Line.IsNull() or Line[0] == ' ';
+}
+
+// The table's lines are wrapped to fit 80 columns; a message box wraps its text itself and would show each of
+// those line ends as a break in the middle of a sentence. The lines of a paragraph are therefore joined with a
+// blank; paragraph breaks and the lines of indented examples stay as written.
+void AppendDescriptionLine(HVString& Description, const HVString& Line, const HVString& PreviousLine)
+{
+    if (Description.IsNull())
+        Description = Line;
+    else if (StandsAlone(Line) or StandsAlone(PreviousLine))
+        Description += "\n" + Line;
+    else
+        Description += " " + Line;
+}
+
 // The next line, or an empty one when the text has ended.
 HVString TakeLine(HVReadOnlyIterator<HVString>& Lines)
 {
@@ -45,11 +65,12 @@ TAMErrorTable::TAMErrorTable(const HVString& Text) : Records(151)
         R.Type = GetValue(TakeLine(Lines)).Strip(3);
         R.Message = GetValue(TakeLine(Lines)).Strip(3);
         TakeLine(Lines);   // the empty line before the description
+        HVString PreviousLine;
         while (Lines.IsValid() and !IsSeparator(*Lines))
         {
-            if (R.Description.IsNotNull())
-                R.Description += "\n";
-            R.Description += TakeLine(Lines);
+            const HVString Line = TakeLine(Lines);
+            AppendDescriptionLine(R.Description, Line, PreviousLine);
+            PreviousLine = Line;
         }
         // The ID is read as atol reads it: blanks, a sign, digits up to the first other character.
         const long ID = std::atol(R.IDText.GetChars());

@@ -3,7 +3,9 @@
 //
 // Resource format: records, each followed by a separator line of 80 minus signs. A record's first line holds
 // "Error:" and the symbolic name; the next three hold the ID, the type and the message, each value starting in
-// the tenth column; then one empty line; then the description up to the separator.
+// the tenth column; then one empty line; then the description up to the separator, wrapped to 80 columns. A
+// description is read as a message box shows it: the lines of each paragraph joined into one, empty lines between
+// paragraphs and the indented lines of examples kept as they are.
 #pragma once
 
 #include "lib/core/HV_Map.h"

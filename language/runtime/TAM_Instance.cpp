@@ -75,14 +75,17 @@ const TAMList& GetEmptyResultList()
     return Empty;
 }
 
-// Every member of the class has compiled code; a member whose body did not compile is error 119.
+// Every member of the class has compiled code. A body whose compilation failed before is compiled now, so that its
+// own error is the one reported; a member without any body is error 119.
 void RequireImplementedMembers(const TAMClassInfo* Class)
 {
     for (int Index = 0; Index < Class->GetNumMembers(); ++Index)
     {
         ClassMemberInfo* Member = Class->GetMember(Index);
         if (!Member->FindCompiledBodyHead())
-            TAMRaiseCompilerError(119, TAMNoLine, TAMNoColumn, Class->GetName(), Class->GetMemberName(Index));
+            Member->CompilePendingBody();
+        if (!Member->FindCompiledBodyHead())
+            Member->RaiseNotImplemented();
     }
 }
 
@@ -318,6 +321,12 @@ InstanceVMT* InstanceVMT::FindInstanceByID(const TAMObjectID& anID)
     InstanceVMT* Instance = nullptr;
     GetRegistry().Lookup(anID, Instance);
     return Instance;
+}
+
+InstanceVMT* InstanceVMT::FindObjectByID(const TAMObjectID& anID)
+{
+    InstanceVMT* Instance = FindInstanceByID(anID);
+    return Instance and Instance->GetClass() ? Instance : nullptr;
 }
 
 namespace

@@ -44,8 +44,9 @@ public:
     // ---- Creation and lifetime ----
     // A new instance of aClass with a fresh id: every entry initialised, the constructors run (base classes
     // first), then listed with its class and registered. Its reference count is 0 (1 while instances are
-    // locked). A member without compiled code is error 119; a constructor's exception passes on and leaves the
-    // instance unlisted (and freed unless the constructor kept a handle on it).
+    // locked). A member body whose compilation failed before is compiled first, and its error passes on; a member
+    // without any body is error 119. A constructor's exception passes on and leaves the instance unlisted (and freed
+    // unless the constructor kept a handle on it).
     static InstanceVMT* Create(TAMClassInfo* aClass);
     // The same with a given id; error 114 when a live instance has it.
     static InstanceVMT* CreateWithID(TAMClassInfo* aClass, const TAMObjectID& anID);
@@ -69,7 +70,11 @@ public:
     static InstanceVMT* GetDefaultInstance();
     // For the program object's destructor: the default instance, its error node and the registry.
     static void DeleteDefaultInstance();
+    // The registered instance of the id, or null; the default instance is registered under the zero id.
     static InstanceVMT* FindInstanceByID(const TAMObjectID& anID);
+    // The object of the case that has the id, or null: the zero id names no object, though the default instance is
+    // registered under it. For ids that come from outside (files, the user, the language).
+    static InstanceVMT* FindObjectByID(const TAMObjectID& anID);
     // Every registered instance with a class, in no particular order.
     static HVArray<InstanceVMT*> GetRegisteredInstances();
     // The instances with a class that exist now, registered or not (one being built or copied).

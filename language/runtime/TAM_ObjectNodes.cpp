@@ -136,9 +136,8 @@ void __GetInstanceFromIdEXENode::Execute()
     const HVString Text = TAMStringValue::GetText(TAMPop<BackingTAMObjectClass*>()).Strip(3);
     bool Failed = false;
     const TAMObjectID ID = TAMObjectID::ParseText(Text, Failed);
-    InstanceVMT* Instance = Failed ? nullptr : InstanceVMT::FindInstanceByID(ID);
-    // The default instance is registered under the zero id, but it is no object one can ask for.
-    if (!Instance or !Instance->GetClass())
+    InstanceVMT* Instance = Failed ? nullptr : InstanceVMT::FindObjectByID(ID);
+    if (!Instance)
         TAMRaiseCompilerError(132, TAMNoLine, TAMNoColumn, Text);
     AsObject(TAMReadAt<BackingTAMObjectClass*>(BP + ResultOffset)).Object = TAMObjectHandle(Instance);
 }

@@ -3,6 +3,7 @@
 #include "lib/core/HVLOW_WINBASE.h"
 #include "lib/core/HV_CodePageNames.h"
 #include "lib/core/HV_Debug.h"
+#include "lib/core/HV_DeviceNames.h"
 #include "lib/core/HV_Exception.h"
 #include "lib/core/HV_FileUtilities.h"
 #include "lib/core/HV_Initialization.h"
@@ -295,6 +296,8 @@ void HVCommandLineParser::ExpandResponseFile(int Index, HVArray<ResponseFileExpa
     NumTokens -= 2;
 
     const HVFileName File(Name);
+    // A device is no file that exists, but saying so would not say what is wrong with the name.
+    HVRefuseDeviceName(File);
     if (not HVDoesFileExist(File))
         ThrowCommandLineError("Response file not found", "The response file " + Name + " could not be found.",
                               __LINE__);

@@ -5,6 +5,62 @@
 #include "lib/core/HV_Exception.h"
 
 #include <climits>
+#include <utility>
+#include <vector>
+
+HVFileHandle::~HVFileHandle()
+{
+    if (IsOpen())
+        ::CloseHandle(Handle);
+}
+
+HVFileHandle::HVFileHandle(HVFileHandle&& Other) noexcept : Handle(std::exchange(Other.Handle, INVALID_HANDLE_VALUE))
+{
+}
+
+HVFileHandle& HVFileHandle::operator=(HVFileHandle&& Other) noexcept
+{
+    if (this != &Other)
+    {
+        if (IsOpen())
+            ::CloseHandle(Handle);
+        Handle = std::exchange(Other.Handle, INVALID_HANDLE_VALUE);
+    }
+    return *this;
+}
+
+HVFileHandle HVOpenFileToInspect(const char* Path)
+{
+    // Asking for the attributes alone, and sharing everything, no other program's open of the file conflicts; the
+    // backup flag lets a folder be opened too.
+    constexpr DWORD ShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+    return HVFileHandle(::CreateFileA(Path, FILE_READ_ATTRIBUTES, ShareAll, nullptr, OPEN_EXISTING,
+                                      FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+}
+
+std::string HVGetFinalPath(HANDLE Handle)
+{
+    std::vector<char> Buffer(MAX_PATH + 1);
+    DWORD Length = ::GetFinalPathNameByHandleA(Handle, Buffer.data(), static_cast<DWORD>(Buffer.size()),
+                                               FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+    if (Length >= Buffer.size())
+    {
+        // Length is the size needed, its terminating NUL included.
+        Buffer.assign(Length + 1, '\0');
+        Length = ::GetFinalPathNameByHandleA(Handle, Buffer.data(), static_cast<DWORD>(Buffer.size()),
+                                             FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+    }
+    if (Length == 0 or Length >= Buffer.size())
+        return std::string();
+    std::string Path(Buffer.data(), Length);
+    // The system answers in the form that lifts the length limit; names are kept in the ordinary form, which
+    // every call of this program takes.
+    if (Path.compare(0, 8, "\\\\?\\UNC\\") == 0)
+        return "\\\\" + Path.substr(8);
+    if (Path.compare(0, 4, "\\\\?\\") == 0)
+        return Path.substr(4);
+    return Path;
+}
 
 void HVSeekFileHandle(HANDLE Handle, long Offset, int Origin)
 {

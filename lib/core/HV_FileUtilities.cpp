@@ -2,7 +2,9 @@
 
 #include "lib/core/HVLOW_WINBASE.h"
 #include "lib/core/HV_Debug.h"
+#include "lib/core/HV_DeviceNames.h"
 #include "lib/core/HV_Exception.h"
+#include "lib/core/HV_FileHandle.h"
 #include "lib/core/HV_StreamSource.h"
 #include "lib/core/HV_Win32.h"
 
@@ -19,31 +21,12 @@ HANDLE OpenForReading(const HVFileName& File)
                                       OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
 }
 
-// Closes a file handle when it goes out of scope.
-class FileHandle
-{
-public:
-    explicit FileHandle(HANDLE aHandle) : Handle(aHandle) {}
-    ~FileHandle()
-    {
-        if (IsOpen())
-            ::CloseHandle(Handle);
-    }
-    FileHandle(const FileHandle&) = delete;
-    FileHandle& operator=(const FileHandle&) = delete;
-
-    bool IsOpen() const { return Handle != INVALID_HANDLE_VALUE; }
-    HANDLE Get() const { return Handle; }
-
-private:
-    HANDLE Handle;
-};
-
 } // namespace
 
 bool HVDoesFileExist(const HVFileName& File)
 {
-    return FileHandle(OpenForReading(File)).IsOpen();
+    // A device opens in every folder, but it is no file.
+    return HVGetDeviceOfFileName(File).IsNull() and HVFileHandle(OpenForReading(File)).IsOpen();
 }
 
 bool HVDoesFileExist(const HVString& File)
@@ -79,6 +62,30 @@ HVString HVReadFileContents(const HVString& File)
     return HVReadFileContents(HVFileName(File));
 }
 
+bool HVIsFileReadOnly(const HVFileName& File)
+{
+    const HVFileHandle Handle = HVOpenFileToInspect(File.GetName().GetChars());
+    BY_HANDLE_FILE_INFORMATION Information;
+    return Handle.IsOpen() and ::GetFileInformationByHandle(Handle.Get(), &Information) and
+           (Information.dwFileAttributes & FILE_ATTRIBUTE_READONLY);
+}
+
+bool HVAreSameFile(const HVFileName& First, const HVFileName& Second)
+{
+    // A file is known by its volume and its index on it, which every name of it shares.
+    BY_HANDLE_FILE_INFORMATION Information[2];
+    const HVFileName* Names[2] = {&First, &Second};
+    for (int i = 0; i < 2; ++i)
+    {
+        const HVFileHandle Handle = HVOpenFileToInspect(Names[i]->GetName().GetChars());
+        if (not Handle.IsOpen() or not ::GetFileInformationByHandle(Handle.Get(), &Information[i]))
+            return false;
+    }
+    return Information[0].dwVolumeSerialNumber == Information[1].dwVolumeSerialNumber and
+           Information[0].nFileIndexHigh == Information[1].nFileIndexHigh and
+           Information[0].nFileIndexLow == Information[1].nFileIndexLow;
+}
+
 HVReadOnlyIterator<HVString> HVIterateFileLines(const HVFileName& File)
 {
     return HVIterateLines(HVReadFileContents(File), '\n');
@@ -101,6 +108,8 @@ bool HVFindFileInDirectory(const HVString& Directory, const HVFileName& File, HV
 bool HVFindFileInDirectories(const HVFileName& File, HVReadOnlyIterator<HVString> Directories, HVFileName& Found)
 {
     Found = File;
+    // Every folder would have the device: the search would find it in the first one.
+    HVRefuseDeviceName(File);
     if (File.IsPathAbsolute())
         return true;
     for (; Directories.IsValid(); Directories.Advance())
@@ -111,7 +120,9 @@ bool HVFindFileInDirectories(const HVFileName& File, HVReadOnlyIterator<HVString
 
 HVPointInTime HVGetFileTime(const HVFileName& File, int Which, int Mode)
 {
-    FileHandle Handle(OpenForReading(File));
+    // A device opens, but has no times: the system's refusal would not say why.
+    HVRefuseDeviceName(File);
+    const HVFileHandle Handle(OpenForReading(File));
     if (not Handle.IsOpen())
         throw HVException("Error getting file access time",
                           "The file " + File.GetName() + " could not be accessed.");

@@ -301,40 +301,52 @@ void HVRegistryFolder::ReadEntries(HVBinaryStreamParser& Parser, int Depth)
     if (Depth > MaxReadNestingDepth)
         HVThrowRegistryReadError("The stored registry folders are nested more than " +
                                  HVString(std::to_string(MaxReadNestingDepth).c_str()) + " levels deep.");
+    // Every entry takes bytes of the stream, so a damaged count ends with the data, never with a huge loop or
+    // allocation.
+    const long Count = HVReadRegistryEntryCount(Parser);
+    for (long i = 0; i < Count; ++i)
+    {
+        HVString Key;
+        Parser >> Key;
+        if (DoesExist(Key))
+            HVThrowRegistryReadError("The stored registry folder holds the key " + Quoted(Key) + " twice.");
+        std::unique_ptr<HVRegistryItem> Item = HVReadRegistryItem(Parser, Key);
+        if (typeid(*Item) == typeid(HVRegistryFolder))
+            static_cast<HVRegistryFolder&>(*Item).ReadEntries(Parser, Depth + 1);
+        Insert(Key, std::move(Item));
+    }
+}
+
+std::unique_ptr<HVRegistryItem> HVReadRegistryItem(HVBinaryStreamParser& Parser, const HVString& Key)
+{
+    long ItemClassId;
+    Parser >> ItemClassId;
+    std::unique_ptr<HVRegistryItem> Item(HVCreateRegistryItem(ItemClassId));
+    if (not Item)
+        HVThrowRegistryReadError("The stored registry entry " + Quoted(Key) + " has the unknown item class " +
+                                 HVString(std::to_string(ItemClassId).c_str()) + ".");
+    if (typeid(*Item) == typeid(HVRegistryFolder))
+        return Item;
+    try
+    {
+        Item->ReadBinary(Parser);
+    }
+    catch (HVException& E)
+    {
+        E.AppendMessage("This error occurred while reading the registry entry " + Quoted(Key) + ".");
+        throw;
+    }
+    return Item;
+}
+
+long HVReadRegistryEntryCount(HVBinaryStreamParser& Parser)
+{
     long Count;
     Parser >> Count;
     if (Count < 0)
         HVThrowRegistryReadError("A stored registry folder has the entry count " +
                                  HVString(std::to_string(Count).c_str()) + ".");
-    // Every entry takes bytes of the stream, so a damaged count ends with the data, never with a huge loop or
-    // allocation.
-    for (long i = 0; i < Count; ++i)
-    {
-        HVString Key;
-        long ItemClassId;
-        Parser >> Key >> ItemClassId;
-        if (DoesExist(Key))
-            HVThrowRegistryReadError("The stored registry folder holds the key " + Quoted(Key) + " twice.");
-        std::unique_ptr<HVRegistryItem> Item(HVCreateRegistryItem(ItemClassId));
-        if (not Item)
-            HVThrowRegistryReadError("The stored registry entry " + Quoted(Key) + " has the unknown item class " +
-                                     HVString(std::to_string(ItemClassId).c_str()) + ".");
-        if (typeid(*Item) == typeid(HVRegistryFolder))
-            static_cast<HVRegistryFolder&>(*Item).ReadEntries(Parser, Depth + 1);
-        else
-        {
-            try
-            {
-                Item->ReadBinary(Parser);
-            }
-            catch (HVException& E)
-            {
-                E.AppendMessage("This error occurred while reading the registry entry " + Quoted(Key) + ".");
-                throw;
-            }
-        }
-        Insert(Key, std::move(Item));
-    }
+    return Count;
 }
 
 void HVRegistryFolder::AddToCRC(HVCRCHasher& Hasher) const

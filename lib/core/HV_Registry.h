@@ -143,6 +143,14 @@ private:
 
 // Writes the item's class id and value; for a folder, the whole tree below it.
 HVBinaryStreamFormatter& operator<<(HVBinaryStreamFormatter& Formatter, const HVRegistryItem& Item);
+// Reading a stored tree one entry at a time, for readers that find their own way through one (the registry file's,
+// HV_RegistryFile.h); failures are those of operator>>.
+// The entry's class id after its key, and a new item of that class; a value item's value is read too, while a
+// sub-folder's count and entries are left to the caller. Key only names the entry in errors.
+std::unique_ptr<HVRegistryItem> HVReadRegistryItem(HVBinaryStreamParser& Parser, const HVString& Key);
+// A stored folder's entry count; a negative one is refused.
+long HVReadRegistryEntryCount(HVBinaryStreamParser& Parser);
+
 // Reads a stored folder, which must fill the rest of the stream, into Folder, replacing its contents. A stream that
 // does not start with the folder's class id throws "Error reading binary stream" and leaves Folder untouched. An
 // unknown item class, a key stored twice, a negative count, nesting beyond MaxReadNestingDepth and bytes after the

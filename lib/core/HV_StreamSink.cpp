@@ -2,6 +2,7 @@
 
 #include "lib/core/HVLOW_WINBASE.h"
 #include "lib/core/HV_Debug.h"
+#include "lib/core/HV_DeviceNames.h"
 #include "lib/core/HV_FileHandle.h"
 #include "lib/core/HV_Exception.h"
 #include "lib/core/HV_FileName.h"
@@ -136,6 +137,7 @@ HVFileStreamSinkReference::HVFileStreamSinkReference(const HVFileName& aName, in
         Flags |= FILE_FLAG_WRITE_THROUGH;
     if (Options & HVFileSinkTemporary)
         Flags |= FILE_ATTRIBUTE_TEMPORARY;
+    HVRefuseDeviceName(Name);
     try
     {
         Handle = HVLOW_WINBASE::CreateFile(Name.GetName().GetChars(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, Flags,

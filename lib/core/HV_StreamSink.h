@@ -118,7 +118,8 @@ private:
 constexpr int HVFileSinkWriteThrough = 1;   // every write reaches the disk before the call returns
 constexpr int HVFileSinkTemporary = 2;      // the system may keep the file in memory
 
-// Creates or truncates the file and opens it for writing, unshared. Throws HVException "Could not open file".
+// Creates or truncates the file and opens it for writing, unshared. Throws HVException "Could not open file", or
+// "Name of a device" for a name that stands for a device (HV_DeviceNames.h).
 HVSeekableStreamSink HVCreateFileStreamSink(const HVFileName& Name, int Options = 0);
 HVSeekableStreamSink HVCreateFileStreamSink(const HVString& Name, int Options = 0);
 // A sink that appends to Target; the string must outlive every handle to the sink.

@@ -3,6 +3,7 @@
 #include "lib/core/HVLOW_WINBASE.h"
 #include "lib/core/HVLOW_WIN_Core.h"
 #include "lib/core/HV_Debug.h"
+#include "lib/core/HV_DeviceNames.h"
 #include "lib/core/HV_FileHandle.h"
 #include "lib/core/HV_Exception.h"
 #include "lib/core/HV_FileName.h"
@@ -148,10 +149,14 @@ public:
         const auto CloseOnFailure = HVOnUnwinding([this] { Close(); });
         try
         {
+            HVRefuseDeviceName(Name);
             Handle = HVLOW_WINBASE::CreateFile(Name.GetName().GetChars(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | AccessHint(Options),
                                                nullptr);
             FileLength = HVGetFileHandleSize(Handle, Name.GetName());
+            // The system refuses to map an empty file, and would say only that the file is "invalid".
+            if (FileLength == 0)
+                throw HVEmptyFileException("File is empty", "The file " + Name.GetName() + " is empty.");
             Mapping = HVLOW_WINBASE::CreateFileMapping(Handle, nullptr, PAGE_READONLY, 0, 0, nullptr);
             View = static_cast<const char*>(HVLOW_WINBASE::MapViewOfFile(Mapping, FILE_MAP_READ, 0, 0, 0));
         }
@@ -216,6 +221,7 @@ public:
     {
         try
         {
+            HVRefuseDeviceName(Name);
             Handle = HVLOW_WINBASE::CreateFile(Name.GetName().GetChars(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                                OPEN_EXISTING, AccessHint(Options), nullptr);
         }

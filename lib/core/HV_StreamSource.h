@@ -3,6 +3,7 @@
 // all their bytes in memory at once. Files are read by memory mapping.
 #pragma once
 
+#include "lib/core/HV_Exception.h"
 #include "lib/core/HV_String.h"
 
 class HVFileName;
@@ -76,12 +77,21 @@ public:
     HVSeekableStreamSourceReference* GetReference() const { return operator->(); }
 };
 
+// What opening an empty file as a mapped source throws ("File is empty", naming it): readers for which an empty
+// file is an empty text catch it.
+class HVEmptyFileException : public HVException
+{
+public:
+    using HVException::HVException;
+};
+
 // Options of the file source (bits).
 constexpr int HVFileSourceRandomAccess = 1;   // the random-access hint instead of the sequential one
 constexpr int HVFileSourceNotMapped = 2;      // read with system read calls instead of memory mapping
 
 // Opens the file for reading, shared for reading only. A failure is the system's report with the line
-// "This error occurred while attempting to open file <name> for reading." added; an empty file cannot be mapped.
+// "This error occurred while attempting to open file <name> for reading." added. The name of a device is refused
+// (HV_DeviceNames.h), and so is an empty file, which cannot be mapped: HVEmptyFileException.
 HVSeekableStreamSource HVCreateFileStreamSource(const HVFileName& Name, int Options = 0);
 HVSeekableStreamSource HVCreateFileStreamSource(const HVString& Name, int Options = 0);
 // A source over its own copy of Text.

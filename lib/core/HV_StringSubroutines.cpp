@@ -76,7 +76,7 @@ void HVThrowCannotRecognizeNumber(const HVString& Text, int Kind)
     const char* Expected = Kind == HVNumberKindInteger ? "an integer" : "a floating-point number";
     // The message names this module and a fixed line, whichever conversion failed.
     throw HVException("Cannot recognize number",
-                      "The text '" + Text + "' cannot be recognized as " + Expected + " .",
+                      "The text '" + Text + "' cannot be recognized as " + Expected + ".",
                       "HV_StringSubroutines", 550);
 }
 

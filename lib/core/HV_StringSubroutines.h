@@ -23,8 +23,8 @@ double HVTextToDoubleWithoutThrowing(const HVString& Text, bool& Error);
 // What the text was expected to be.
 constexpr int HVNumberKindInteger = 0;
 constexpr int HVNumberKindReal = 1;
-// Throws HVException "Cannot recognize number": "The text '<Text>' cannot be recognized as an integer ." or
-// "... as a floating-point number .".
+// Throws HVException "Cannot recognize number": "The text '<Text>' cannot be recognized as an integer." or
+// "... as a floating-point number.".
 [[noreturn]] void HVThrowCannotRecognizeNumber(const HVString& Text, int Kind);
 
 // Value written by a formatter; a non-empty FormatSpecification is applied first (see HVSetFormat).

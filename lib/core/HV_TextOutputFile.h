@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+class HVException;
 class HVFileName;
 class HVString;
 
@@ -23,8 +24,12 @@ public:
 
 // Writes the bytes of Text, unchanged, as the whole contents of the file. The text goes to a new file beside the
 // old one, which is replaced only once the new one is complete, so a failed write never costs the old contents.
-// Throws HVException "Could not open file" or "Error writing to file" (an HVDiskFullException that says so when the
-// disk is full), naming the file as the caller gave it; the new file is removed.
+// What the user set on the file is kept (HVSaveTarget): a link leads to the file written, the new file takes the
+// old one's permissions, and a read-only file, a folder or a file with other names is refused.
+// Throws HVException "Could not open file" (saying why when it is one of those, or a disk without room for another
+// file), "Error writing to file" (an HVDiskFullException that says so when the disk is full) or "Could not replace
+// file", naming the file as the caller gave it; the new file is removed. A name that stands for a device is refused
+// before anything is written (HV_DeviceNames.h).
 void HVWriteFileContents(const HVString& Text, const HVFileName& Name);
 void HVWriteFileContents(const HVString& Text, const HVString& NameText);
 // The same, writing the new file through the sink that CreateSink opens on it (the plain file sink when it is
@@ -34,8 +39,10 @@ void HVWriteFileContents(const HVString& Text, const HVFileName& Name, const HVF
 
 // Files saved as one, such as the page images of a document or a web page with its pictures: each is written to a
 // new file beside the one it replaces as it comes, and Commit puts every new file in place once the last is
-// complete. Until then the old files stay as they were; a failure, or a set given up before Commit, removes the new
-// files. Write and Commit throw as HVWriteFileContents does, naming the file as the caller gave it.
+// complete, and removes the files the set gives up. Until then the old files stay as they were; a set given up
+// before Commit removes its new files, and a Commit that fails on any file puts every old file back: the files end
+// as the old set or as the whole new one. Write, Remove and Commit throw as HVWriteFileContents does, naming the
+// file as the caller gave it.
 class HVFileSetWriter
 {
 public:
@@ -44,14 +51,24 @@ public:
     HVFileSetWriter(const HVFileSetWriter&) = delete;
     HVFileSetWriter& operator=(const HVFileSetWriter&) = delete;
 
-    // Writes the bytes of Text, unchanged, as the whole contents of the new file for Name.
+    // Writes the bytes of Text, unchanged, as the whole contents of the new file for Name; a file written twice
+    // gets the later text. A write that fails leaves the set without that file.
     void Write(const HVString& Text, const HVFileName& Name);
-    // Replaces the old files by the new ones in the order they were written.
+    // Removes the file of that name (a link itself, not what it names) at Commit, unless the set writes it; nothing
+    // when there is none. A read-only file or a folder is refused at once.
+    void Remove(const HVFileName& Name);
+    // Puts the new files in place and removes the files given up: one file by one rename over the old one; several
+    // by moving every old file aside, putting the new files in place and then deleting the old ones, and when a
+    // step fails, by putting the old files back before it throws.
     void Commit();
 
 private:
-    struct NewFile;
+    struct Member;
+
+    // Puts back what a failed Commit had moved, and says in Failure what could not be.
+    void RollBack(HVException& Failure);
+    Member* Find(const std::string& Path);
 
     HVFileSinkFactory CreateSink;
-    std::vector<NewFile> Written;
+    std::vector<Member> Members;
 };

@@ -3,6 +3,7 @@
 #include "lib/core/HVLOW_Char.h"
 #include "lib/core/HV_CRC.h"
 #include "lib/core/HV_Debug.h"
+#include "lib/core/HV_DeviceNames.h"
 #include "lib/core/HV_Exception.h"
 #include "lib/core/HV_FileName.h"
 #include "lib/core/HV_FileUtilities.h"
@@ -230,6 +231,12 @@ bool HV_URI_SchemeImp_File::Exists(const HVAbsoluteURI& URI) const
 HVSeekableStreamSource HV_URI_SchemeImp_File::Open(const HVAbsoluteURI& URI) const
 {
     return HVCreateFileStreamSource(GetFileName(URI), 0);
+}
+
+bool HV_URI_SchemeImp_File::TryOpen(const HVAbsoluteURI& URI, HVSeekableStreamSource& Result) const
+{
+    HVRefuseDeviceName(GetFileName(URI));
+    return HV_URI_SchemeImp::TryOpen(URI, Result);
 }
 
 HVString HV_URI_SchemeImp_IntRes::GetResourceName(const HVAbsoluteURI& URI)

@@ -93,6 +93,8 @@ public:
     bool Exists(const HVAbsoluteURI& URI) const override;
     bool IsRecognized() const override { return true; }
     HVSeekableStreamSource Open(const HVAbsoluteURI& URI) const override;
+    // Refuses the name of a device (HVRefuseDeviceName) rather than find it nowhere: it is in every folder.
+    bool TryOpen(const HVAbsoluteURI& URI, HVSeekableStreamSource& Result) const override;
 };
 
 // A resource of the executable, found as RCDATA, BITMAP or STRING.

@@ -1,6 +1,7 @@
 #include "lib/core/HV_URIEscape.h"
 
 #include "lib/core/HVLOW_Char.h"
+#include "lib/core/HV_CodePageNames.h"
 
 #include <cstring>
 
@@ -66,6 +67,12 @@ HVString HVEscapeURIText(const HVString& Text, int EscapeFlags)
             Escaped += Ch;
     }
     return Escaped;
+}
+
+HVString HVEscapeURITextInUTF8(const HVString& Text, int EscapeFlags)
+{
+    const std::string UTF8 = HVUTF8FromWide(HVWideFromCodePage(Text));
+    return HVEscapeURIText(HVString(UTF8.data(), static_cast<int>(UTF8.size())), EscapeFlags);
 }
 
 HVString HVUnescapeURIText(const HVString& Text)

@@ -26,6 +26,9 @@ constexpr int HVFileNameURIEscapeFlags = ueHash | uePercent | ueBackslashToSlash
 // Letters and digits stay; control characters, bytes above 'z', the blank and ; < = > [ ] ^ ` are always escaped;
 // the characters of the flags are escaped when their flag is set; everything else stays.
 HVString HVEscapeURIText(const HVString& Text, int EscapeFlags);
+// Code-page text escaped as a URI of the web is: each character as its UTF-8 bytes, those outside ASCII escaped.
+// A browser reads "%E9" as a byte of UTF-8, not as the code page's character, and would name another file.
+HVString HVEscapeURITextInUTF8(const HVString& Text, int EscapeFlags);
 // Every "%" followed by at least two characters becomes the byte they give as hexadecimal digits (a character
 // that is no hexadecimal digit counts as 0); everything else is copied. There is no further validation.
 HVString HVUnescapeURIText(const HVString& Text);

@@ -35,7 +35,9 @@ HVString HVFO_ExportDocumentToHTML_ExportContext::GetImageFileName(const HVIMG_I
     if (Known != ImageFileNames.end())
         return Known->second;
     const HVString Name = ExportFileName.GetBaseName() + "_Image_" + HVToString(++ImageCount, HVString()) + ".jpg";
-    HVIMGIO_SaveJPGFile(Image, HVFileName(ExportFileName.GetDirectory() + Name), ImageQuality, Files);
+    // The page gives the size the image is shown at: one longer than a JPEG file holds is written reduced.
+    HVIMGIO_SaveJPGFile(HVIMGIO_FitJPGSize(Image), HVFileName(ExportFileName.GetDirectory() + Name), ImageQuality,
+                        Files);
     // Recorded once written: an image whose file failed has no file to refer to.
     ImageFileNames.emplace(Image, Name);
     return Name;
@@ -57,8 +59,9 @@ void HVFO_ExportDocumentToHTML_ExportContext::ComputeImageSize(const HVFO_BoxSiz
 
 void HVFO_ExportDocumentToHTML_ExportContext::WriteImage(const HVIMG_Image& Image, const HVPoint2DInt32& SizeInPixels)
 {
-    // The page refers to the file relative to itself: characters that would end or redirect the path are escaped.
-    const HVString Source = HVEscapeURIText(GetImageFileName(Image), ueHash | ueQuestionMark | uePercent);
+    // The page refers to the file relative to itself: characters that would end or redirect the path are escaped,
+    // and the name's characters are written in UTF-8, as browsers read the path of a URL.
+    const HVString Source = HVEscapeURITextInUTF8(GetImageFileName(Image), ueHash | ueQuestionMark | uePercent);
     Output << "<img src=\"" << HVFO_EscapeHTMLAttribute(Source) << "\" width=\"" << SizeInPixels.X
            << "\" height=\"" << SizeInPixels.Y << "\">";
 }

@@ -225,11 +225,18 @@ HVPoint2DInt32 HVFO_FlowObject_Img::GetPixelSize(double Width, double Height) co
     bool Failed = false;
     Context->GetImageCache()->GetImageInfo(Source, Natural, Failed);
     const HVPoint2DDouble UnitsPerMillimeter = Context->GetCanvas().GetDeviceUnitsPerMillimeter();
-    const double PX = Round(Width * UnitsPerMillimeter.X);
-    const double PY = Round(Height * UnitsPerMillimeter.Y);
+    double PX = Round(Width * UnitsPerMillimeter.X);
+    double PY = Round(Height * UnitsPerMillimeter.Y);
+    // An image far wider than high (or the other way round) may take less than a device pixel across: it is
+    // shrunk to one pixel there, never drawn at its natural size, which a size of 0 would ask for.
+    if (PX > 0 or PY > 0)
+    {
+        PX = std::max(PX, 1.0);
+        PY = std::max(PY, 1.0);
+    }
     const double Ratio = std::max(Natural.Y / std::max(PY, 1.0), Natural.X / std::max(PX, 1.0));
-    // A zero-size target counts as one pixel and asks for the natural size; so does one larger than any device
-    // draws (32000 units), which must not make the cache allocate an image of that size.
+    // A zero-size target asks for the natural size; so does one larger than any device draws (32000 units), which
+    // must not make the cache allocate an image of that size.
     constexpr double LargestDrawable = 32000;
     if (Ratio > 1.01 and PX > 0 and PY > 0 and PX <= LargestDrawable and PY <= LargestDrawable)
         return HVPoint2DInt32(static_cast<long>(PX), static_cast<long>(PY));

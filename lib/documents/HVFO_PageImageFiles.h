@@ -35,8 +35,9 @@ struct HVFO_PageImageFileOptions
 // ".png".
 HVString HVFO_GetPageImageFileName(int PageNumber, HVFO_PageImageFormat Format = HVFO_PageImageFormat::JPEG);
 
-// Lays the document out and writes each page as an image file in Folder, which is made when it does not exist; an
-// earlier file of the same name is replaced. Returns the number of pages. A layout that fails throws before any
-// file is written; a page that cannot be written throws once the pages before it are written.
+// Lays the document out and writes each page as an image file in Folder, which is made when it does not exist. The
+// pages replace an earlier set of the format in the folder as a whole: its pages that the new set has no page for
+// are removed (only files named as the set names its pages), and a set that fails leaves the earlier one as it was
+// (HVFileSetWriter). Returns the number of pages. A layout that fails throws before any file is written.
 int HVFO_WritePageImageFiles(const HVFO_Document& Document, const HVString& Folder,
                              const HVFO_PageImageFileOptions& Options);

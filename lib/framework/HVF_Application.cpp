@@ -6,6 +6,7 @@
 #include "lib/framework/HVF_Help.h"
 #include "lib/framework/HVF_HelpDialogBox.h"
 #include "lib/framework/HVF_InstanceCount.h"
+#include "lib/framework/HVF_Menu.h"
 #include "lib/framework/HVF_MenuElements.h"
 #include "lib/framework/HVF_Plugins.h"
 #include "lib/framework/HVF_Tooltips.h"
@@ -126,6 +127,7 @@ public:
     void NoteMainWindowDestroyed() override { Application.NoteMainWindowDestroyed(); }
     bool RouteMenuCommand(unsigned long MenuID) override { return HVFRouteMenuCommand(MenuID); }
     void UpdateSubmenu(HMENU Menu) override { HVFUpdateSubmenu(Menu); }
+    void InitMenu(HMENU Menu) override { HVFRefreshMenuBarAsItOpens(Menu); }
     void TrackTooltip(int X, int Y, TopLevelGlyph* TopLevel) override { HVFTrackTooltip(X, Y, TopLevel); }
     bool IsHelpAvailable() override { return HVF_Help_IsHelpAvailable(); }
     void ShowHelpTopics(HVReadOnlyIterator<HVF_Help_TopicType> Topics) override { HVF_Help_ShowTopics(Topics); }
@@ -239,7 +241,16 @@ void HVFApplication::PrepareMainMessageLoop()
 
 void HVFApplication::RunMainMessageLoop()
 {
+    RunFirstIdleCycle();
     RunMessageLoop(nullptr);
+}
+
+void HVFApplication::RunFirstIdleCycle()
+{
+    HVFBeginActionQueueCycle();
+    while (PerformIdleStepReportingFailure())
+    {
+    }
 }
 
 void HVFApplication::FinishMainMessageLoop()
@@ -465,20 +476,22 @@ void HVFApplication::RunIdleProcessing(HWND Filter)
 {
     MSG Message;
     while (not HVLOW_WINUSER::PeekMessageA(&Message, Filter, 0, 0, PM_NOREMOVE))
-    {
-        bool WorkRemains = true;
-        try
-        {
-            WorkRemains = PerformIdleStep();
-        }
-        catch (...)
-        {
-            // Reported, and the program goes on with the next step: the work queued after it must not wait for
-            // input that may never come.
-            HVFReportUncaughtException("RunIdleProcessing");
-        }
-        if (not WorkRemains)
+        if (not PerformIdleStepReportingFailure())
             return;
+}
+
+bool HVFApplication::PerformIdleStepReportingFailure()
+{
+    try
+    {
+        return PerformIdleStep();
+    }
+    catch (...)
+    {
+        // Reported, and the program goes on with the next step: the work queued after it must not wait for input
+        // that may never come.
+        HVFReportUncaughtException("RunIdleProcessing");
+        return true;
     }
 }
 

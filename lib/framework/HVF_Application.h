@@ -72,6 +72,7 @@ public:
     // After the main loop, before stage 9.
     virtual void PrepareToTerminate();
     virtual void PrepareMainMessageLoop();
+    // The first idle cycle, then the main loop level.
     virtual void RunMainMessageLoop();
     // One loop level: idle processing, then the next message, until the level's exit flag is set or the quit
     // message is taken. Filter null pumps every window's messages.
@@ -145,6 +146,12 @@ private:
     // The two pending-message operations' common loop: idle processing once, then the messages waiting for the
     // filter; false as soon as the quit message was taken.
     bool ProcessWaitingMessages(HWND Filter, PendingInput Input);
+    // What start-up queued for the main loop runs whole before the loop takes its first message, whatever input is
+    // waiting already: keys typed and menus opened while the program started reach what start-up opened (the
+    // workbench's first view), and what they open lies above it.
+    void RunFirstIdleCycle();
+    // PerformIdleStep; an exception escaping it is reported, and the steps go on (true).
+    bool PerformIdleStepReportingFailure();
 
     HVFInstanceCount Counted;
     HVFWindow* MainWindow = nullptr;

@@ -1,25 +1,30 @@
 #include "lib/framework/HVF_ConfigurationFile.h"
 
 #include "lib/framework/HVF_ApplicationMetrics.h"
+#include "lib/framework/HVF_ErrorBoxes.h"
 
 #include "lib/core/HV_ApplicationConfigurationRegistry.h"
 #include "lib/core/HV_BinaryStream.h"
+#include "lib/core/HV_CancelCurrentOperationException.h"
 #include "lib/core/HV_DateAndTime.h"
 #include "lib/core/HV_Debug.h"
 #include "lib/core/HV_ErrorReport.h"
 #include "lib/core/HV_Exception.h"
 #include "lib/core/HV_FileUtilities.h"
 #include "lib/core/HV_Registry.h"
+#include "lib/core/HV_RegistryFile.h"
 #include "lib/core/HV_StreamSink.h"
 #include "lib/core/HV_StreamSource.h"
 #include "lib/core/HV_TextOutputFile.h"
 #include "lib/core/HV_Win32.h"
 
 #include <climits>
+#include <vector>
 
 namespace {
 
 const char* const RunStatisticsFolder = "Last Run Statistics";
+const char* const DamagedFileTitle = "Configuration file damaged";
 
 // Only the log hears of a file that could not be used: it is a convenience, and the run goes on without it.
 void LogConfigurationProblem(const HVString& Title, const HVString& Message)
@@ -53,6 +58,27 @@ bool Attempt(Action&& Run, HVString& Failure)
     return false;
 }
 
+// The file's bytes; an empty file has none. False, with what went wrong in Failure, when it cannot be read.
+bool ReadFileBytes(const HVFileName& FileName, HVString& Bytes, HVString& Failure)
+{
+    WIN32_FILE_ATTRIBUTE_DATA Data{};
+    if (GetFileAttributesExA(FileName.GetName().GetChars(), GetFileExInfoStandard, &Data) and
+        not(Data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) and Data.nFileSizeHigh == 0 and Data.nFileSizeLow == 0)
+    {
+        Bytes = HVString();
+        return true;
+    }
+    return Attempt([&] { Bytes = HVReadFileContents(FileName); }, Failure);
+}
+
+HVString Listed(const std::vector<HVString>& Lines)
+{
+    HVString Text;
+    for (const HVString& Line : Lines)
+        Text += "\n    - " + Line;
+    return Text;
+}
+
 } // namespace
 
 void HVF_PLUGIN_ApplicationConfigurationRegistryPlugin::PerformStage(int Stage)
@@ -63,6 +89,8 @@ void HVF_PLUGIN_ApplicationConfigurationRegistryPlugin::PerformStage(int Stage)
         LoadConfiguration(Root);
         RecordRunStart(Root);
     }
+    else if (Stage == 6)
+        ShowDamageNotice();
     else if (Stage == 11)
     {
         HVRegistryFolder* Root = HVGetApplicationConfigurationRegistry();
@@ -76,29 +104,75 @@ void HVF_PLUGIN_ApplicationConfigurationRegistryPlugin::LoadConfiguration(HVRegi
     HVAssert(RF);
     if (not RF)
         return;
+    RF->Clear();
+    DamageNotice = HVString();
+    LeaveFileAsItIs = false;
     const HVFileName FileName = GetConfigurationFileName();
-    if (not HVDoesFileExist(FileName))
+    // A file that is there but cannot be opened is no missing file: it must not be replaced unseen.
+    if (GetFileAttributesA(FileName.GetName().GetChars()) == INVALID_FILE_ATTRIBUTES)
     {
-        RF->Clear();
         LogConfigurationProblem("No configuration file", "There is no configuration file " + FileName.GetName() +
                                                              "; the program starts with its default settings.");
         return;
     }
+    HVString Bytes;
     HVString Failure;
-    const bool Read = Attempt(
-        [&] {
-            HVSeekableStreamSource Source = HVCreateFileStreamSource(FileName);
-            HVBinaryStreamParser Parser(Source);
-            Parser >> *RF;
-        },
-        Failure);
-    if (Read)
+    if (not ReadFileBytes(FileName, Bytes, Failure))
+    {
+        // Nothing of it can be kept aside, so nothing may replace it.
+        LeaveFileAsItIs = true;
+        DamageNotice = "The configuration file " + FileName.GetName() +
+                       " could not be read; the program starts with its default settings. The file is left as it "
+                       "is, and the settings of this run will not be saved.\n\n" +
+                       Failure;
+        LogConfigurationProblem(DamagedFileTitle, DamageNotice);
         return;
-    // Never a half-read tree.
-    RF->Clear();
-    LogConfigurationProblem("Configuration file not read", "The configuration file " + FileName.GetName() +
-                                                               " could not be read; the program starts with its " +
-                                                               "default settings.\n\n" + Failure);
+    }
+    HVRegistryFileReadReport Report;
+    if (not Attempt([&] { Report = HVReadRegistryFile(Bytes, *RF); }, Failure))
+    {
+        RF->Clear();
+        Report.Unread = {"the whole file: " + Failure};
+        Report.SettingsLost = true;
+    }
+    if (Report.IsWhole())
+        return;
+
+    DamageNotice = "The configuration file " + FileName.GetName() + " could not be read whole. Not read:\n" +
+                   Listed(Report.Unread) + "\n\n" +
+                   (Report.SettingsLost ? "The settings that could be read are in use."
+                                        : "Every setting was read and is in use.");
+    // The damaged file is replaced at the end of the run only once a copy of it is kept.
+    const HVFileName KeptCopy(FileName.GetName() + ".bad");
+    HVString CopyFailure;
+    if (Attempt([&] { HVWriteFileContents(Bytes, KeptCopy); }, CopyFailure))
+        DamageNotice += " A copy of the damaged file was kept as " + KeptCopy.GetName() + ", and " +
+                        FileName.GetName() + " will hold the settings in use when the program ends.";
+    else
+    {
+        LeaveFileAsItIs = true;
+        DamageNotice += " The damaged file could not be copied to " + KeptCopy.GetName() +
+                        ", so it is left as it is, and the settings of this run will not be saved.\n\n" +
+                        CopyFailure;
+    }
+    LogConfigurationProblem(DamagedFileTitle, DamageNotice);
+}
+
+void HVF_PLUGIN_ApplicationConfigurationRegistryPlugin::ShowDamageNotice()
+{
+    if (DamageNotice.GetLength() == 0)
+        return;
+    const HVString Notice = DamageNotice;
+    DamageNotice = HVString();
+    try
+    {
+        // Unattended, the box only goes to the log.
+        HVFShowMessageBox(Notice, DamagedFileTitle, 2, 0, false);
+    }
+    catch (const HVCancelCurrentOperationException&)
+    {
+        // Closed instead of confirmed: the run goes on all the same.
+    }
 }
 
 void HVF_PLUGIN_ApplicationConfigurationRegistryPlugin::RecordRunStart(HVRegistryFolder* Root)
@@ -118,28 +192,23 @@ void HVF_PLUGIN_ApplicationConfigurationRegistryPlugin::RecordRunEnd(HVRegistryF
 void HVF_PLUGIN_ApplicationConfigurationRegistryPlugin::SaveConfiguration(HVRegistryFolder* Root)
 {
     const HVFileName FileName = GetConfigurationFileName();
+    if (LeaveFileAsItIs)
+    {
+        LogConfigurationProblem("Configuration file not written",
+                                "The configuration file " + FileName.GetName() +
+                                    " could not be read and no copy of it could be kept, so it is left as it is.");
+        return;
+    }
     // A file the user marked read-only keeps what it holds, whether or not the system would let it be replaced.
-    const DWORD Attributes = GetFileAttributesA(FileName.GetName().GetChars());
-    if (Attributes != INVALID_FILE_ATTRIBUTES and (Attributes & FILE_ATTRIBUTE_READONLY))
+    if (HVIsFileReadOnly(FileName))
     {
         LogConfigurationProblem("Configuration file not written",
                                 "The configuration file " + FileName.GetName() + " is read-only.");
         return;
     }
     HVString Failure;
-    const bool Written = Attempt(
-        [&] {
-            HVString Bytes;
-            {
-                HVBinaryStreamFormatter Formatter(HVCreateStringStreamSink(Bytes));
-                Formatter << *Root;
-                Formatter.Flush();
-            }
-            // Beside the old file, which only a complete new one replaces.
-            HVWriteFileContents(Bytes, FileName);
-        },
-        Failure);
-    if (not Written)
+    // Beside the old file, which only a complete new one replaces.
+    if (not Attempt([&] { HVWriteFileContents(HVStoreRegistryFile(*Root), FileName); }, Failure))
         LogConfigurationProblem("Configuration file not written",
                                 "The configuration file " + FileName.GetName() + " could not be written.\n\n" +
                                     Failure);

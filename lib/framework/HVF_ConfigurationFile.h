@@ -3,24 +3,30 @@
 // every part of the program reads and changes the tree in memory. It also records each run's start and end in the
 // folder "Last Run Statistics", a record nothing reads back.
 //
-// The file is the executable's directory, the application's name and the extension "cfg", holding the root folder
-// in the registry's binary form and nothing else. It is a convenience: a file that is missing or cannot be read
-// leaves an empty tree, so every reader falls back to its defaults, and the log says why; a file that cannot be
-// written stays as it was. It is written beside the old one, which is replaced only once the new one is complete.
+// The file is the executable's directory, the application's name and the extension "cfg", a registry file
+// (HV_RegistryFile.h) holding the root folder. A missing file leaves an empty tree, so every reader falls back to
+// its defaults, and the log says so. Of a damaged file every setting that can be read exactly is kept; the file
+// itself is kept beside as the same name with ".bad" added, before the settings in use replace it at the end of the
+// run, and a box at start-up (stage 6; the log alone in an unattended run) says which file could not be read whole,
+// what was not read and where the damaged copy is. A file that can neither be read nor copied is never replaced. A
+// file that cannot be written stays as it was; it is written beside the old one, which is replaced only once the
+// new one is complete.
 #pragma once
 
 #include "lib/framework/HVF_Plugins.h"
 
 #include "lib/core/HV_FileName.h"
+#include "lib/core/HV_String.h"
 
 class HVRegistryFolder;
 
 class HVF_PLUGIN_ApplicationConfigurationRegistryPlugin : public HVF_PLUGIN_AbstractPlugin
 {
 public:
-    // Stage 1 loads and records the start; stage 11 records the end and saves.
+    // Stage 1 loads and records the start; stage 6 tells of a damaged file; stage 11 records the end and saves.
     void PerformStage(int Stage) override;
-    // Replaces the root's contents by the file's ("RF"): all of it, or nothing.
+    // Replaces the root's contents by the file's ("RF"): every setting that can be read. A damaged file is copied
+    // aside, and the notice of what was not read is logged and kept for ShowDamageNotice.
     virtual void LoadConfiguration(HVRegistryFolder* Root);
     // "Execution Count" one up, "Execution Began" now.
     virtual void RecordRunStart(HVRegistryFolder* Root);
@@ -28,6 +34,13 @@ public:
     virtual void RecordRunEnd(HVRegistryFolder* Root);
     virtual void SaveConfiguration(HVRegistryFolder* Root);
     virtual HVFileName GetConfigurationFileName();
+    // Shows the notice of the damaged file that the last load kept, once; nothing when there is none.
+    void ShowDamageNotice();
+
+private:
+    HVString DamageNotice;
+    // The file could not be read, and no copy of it kept: it must not be replaced.
+    bool LeaveFileAsItIs = false;
 };
 
 // The folder Name inside "Dialog Box Configuration", or inside "Wizard Configuration", of the configuration root;

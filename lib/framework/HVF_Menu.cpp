@@ -1,31 +1,56 @@
 #include "lib/framework/HVF_Menu.h"
 
+#include "lib/gui/HVF_UncaughtException.h"
 #include "lib/gui/HVF_Window.h"
 
 #include "lib/core/HVLOW_WINUSER.h"
 #include "lib/core/HV_CRC.h"
 #include "lib/core/HV_Debug.h"
 
+#include <algorithm>
 #include <memory>
 #include <utility>
+#include <vector>
 
 void (*HVFAddToMenuBarHook)(std::unique_ptr<HVFMenuElement> NewElement) = nullptr;
 
 namespace {
 
-void AddSubtreeToChecksum(HVFMenuElement* Element, HVCRCHasher& Hasher)
+// The main menus alive, for the system's notice that a bar is about to open a menu.
+std::vector<HVFMainMenu*>& LiveMainMenus()
 {
-    Element->AddToChecksum(Hasher);
-    for (HVFMenuElement* Child = Element->GetFirstChild(); Child; Child = Child->GetNextSibling())
-        AddSubtreeToChecksum(Child, Hasher);
+    static std::vector<HVFMainMenu*> Menus;
+    return Menus;
 }
 
-uint32_t ComputeContentChecksum(HVFMenuElement* Parent)
+struct MenuContentUpdate
 {
-    HVCRCHasher Hasher;
-    for (HVFMenuElement* Child = Parent->GetFirstChild(); Child; Child = Child->GetNextSibling())
-        AddSubtreeToChecksum(Child, Hasher);
-    return Hasher.GetCRC();
+    Functor0 Update;
+    const void* Owner;
+};
+
+std::vector<MenuContentUpdate>& MenuContentUpdates()
+{
+    static std::vector<MenuContentUpdate> Updates;
+    return Updates;
+}
+
+void RunMenuContentUpdates()
+{
+    // A copy: an update may register or remove others.
+    const std::vector<MenuContentUpdate> Updates = MenuContentUpdates();
+    for (const MenuContentUpdate& Entry : Updates)
+    {
+        try
+        {
+            Entry.Update();
+        }
+        catch (...)
+        {
+            // The menu opens all the same, showing the part as it was.
+            HVFReportUncaughtException("RunMenuContentUpdates");
+        }
+    }
 }
 
 // The menus of the bar are the submenus reached from the root through groups only.
@@ -34,7 +59,7 @@ void AddToOutline(HVFMenuElement* Element, HVCRCHasher& Hasher, HVFMainMenu::Bar
     Element->AddToChecksum(Hasher);
     if (auto* Submenu = dynamic_cast<HVFSubmenuParentMenuElement*>(Element))
     {
-        Outline.Menus.push_back({Submenu, Submenu->GetMenuHandle(), ComputeContentChecksum(Submenu)});
+        Outline.Menus.push_back({Submenu, Submenu->GetMenuHandle(), HVFComputeMenuContentChecksum(Submenu)});
         return;
     }
     for (HVFMenuElement* Child = Element->GetFirstChild(); Child; Child = Child->GetNextSibling())
@@ -63,14 +88,6 @@ int FindPopupPosition(HMENU Bar, HMENU Popup)
 
 } // namespace
 
-uint32_t HVFComputeMenuChecksum(HVFMenuElement* Root)
-{
-    HVCRCHasher Hasher;
-    if (Root)
-        AddSubtreeToChecksum(Root, Hasher);
-    return Hasher.GetCRC();
-}
-
 HVFMenu::~HVFMenu() = default;
 
 void HVFMenu::RebuildElementTree()
@@ -91,6 +108,13 @@ HMENU HVFMenu::CreateNativeMenu()
 
 HVFMainMenu::HVFMainMenu(HVFWindow* anAssociatedWindow) : AssociatedWindow(anAssociatedWindow)
 {
+    LiveMainMenus().push_back(this);
+}
+
+HVFMainMenu::~HVFMainMenu()
+{
+    std::vector<HVFMainMenu*>& Menus = LiveMainMenus();
+    Menus.erase(std::remove(Menus.begin(), Menus.end(), this), Menus.end());
 }
 
 void HVFMainMenu::InstallNativeMenu()
@@ -104,6 +128,11 @@ void HVFMainMenu::InstallNativeMenu()
     HVLOW_WINUSER::SetMenu(Window, CreateNativeMenu());
     if (Old)
         HVLOW_WINUSER::DestroyMenu(Old);
+    NoteInstalled();
+}
+
+void HVFMainMenu::NoteInstalled()
+{
     InstalledChecksum = HVFComputeMenuChecksum(GetRoot());
     InstalledOutline = GetOutline(GetRoot());
 }
@@ -117,6 +146,28 @@ void HVFMainMenu::RefreshIfChanged()
         InstalledChecksum = Checksum;
     else
         InstallNativeMenu();
+}
+
+void HVFMainMenu::RefreshAsMenuOpens()
+{
+    const uint32_t Checksum = HVFComputeMenuChecksum(GetRoot());
+    if (Checksum == InstalledChecksum or not AssociatedWindow)
+        return;
+    if (RebuildChangedPopups())
+    {
+        InstalledChecksum = Checksum;
+        return;
+    }
+    // A new bar would leave the system's menu loop with a destroyed one: the bar takes the new items instead.
+    const HWND Window = AssociatedWindow->GetWindowHandle();
+    const HMENU Bar = HVLOW_WINUSER::GetMenu(Window);
+    // Deleting an item destroys its popup; the submenus' elements build theirs anew.
+    while (HVLOW_WINUSER::GetMenuItemCount(Bar) > 0)
+        HVLOW_WINUSER::DeleteMenu(Bar, 0, MF_BYPOSITION);
+    if (GetRoot())
+        GetRoot()->AppendToNativeMenu(Bar);
+    HVLOW_WINUSER::DrawMenuBar(Window);
+    NoteInstalled();
 }
 
 bool HVFMainMenu::RebuildChangedPopups()
@@ -160,4 +211,33 @@ bool HVFMainMenu::RebuildChangedPopups()
     HVLOW_WINUSER::DrawMenuBar(AssociatedWindow->GetWindowHandle());
     InstalledOutline = std::move(Outline);
     return true;
+}
+
+void HVFAddMenuContentUpdate(const Functor0& Update, const void* Owner)
+{
+    MenuContentUpdates().push_back({Update, Owner});
+}
+
+void HVFRemoveMenuContentUpdates(const void* Owner)
+{
+    std::vector<MenuContentUpdate>& Updates = MenuContentUpdates();
+    Updates.erase(std::remove_if(Updates.begin(), Updates.end(),
+                                 [Owner](const MenuContentUpdate& Entry) { return Entry.Owner == Owner; }),
+                  Updates.end());
+}
+
+void HVFRefreshMenuBarAsItOpens(HMENU Bar)
+{
+    if (not Bar)
+        return;
+    for (HVFMainMenu* Menu : LiveMainMenus())
+    {
+        HVFWindow* Window = Menu->GetAssociatedWindow();
+        if (Window and Window->GetWindowHandle() and HVLOW_WINUSER::GetMenu(Window->GetWindowHandle()) == Bar)
+        {
+            RunMenuContentUpdates();
+            Menu->RefreshAsMenuOpens();
+            return;
+        }
+    }
 }

@@ -56,6 +56,13 @@ void AddAddressToChecksum(HVCRCHasher& Hasher, const void* Address)
     Hasher.AddBytes(&Value, sizeof Value);
 }
 
+void AddSubtreeToChecksum(HVFMenuElement* Element, HVCRCHasher& Hasher)
+{
+    Element->AddToChecksum(Hasher);
+    for (HVFMenuElement* Child = Element->GetFirstChild(); Child; Child = Child->GetNextSibling())
+        AddSubtreeToChecksum(Child, Hasher);
+}
+
 HVString IDText(const char* Kind, unsigned long ID)
 {
     HVStringStream Text;
@@ -274,6 +281,26 @@ void HVFParentMenuElement::ForgetMenuHandle()
     MenuHandle = nullptr;
 }
 
+void HVFParentMenuElement::UpdatePopup()
+{
+    if (not MenuHandle)
+        return;
+    if (HVFComputeMenuContentChecksum(this) != ShownContentChecksum)
+    {
+        // Deleting an item destroys its submenu; the submenus' elements build theirs anew as the popup fills.
+        while (HVLOW_WINUSER::GetMenuItemCount(MenuHandle) > 0)
+            HVLOW_WINUSER::DeleteMenu(MenuHandle, 0, MF_BYPOSITION);
+        FillPopup();
+    }
+    HVFMenuElement::UpdateCommandState(MenuHandle);
+}
+
+void HVFParentMenuElement::FillPopup()
+{
+    HVFMenuElement::AppendToNativeMenu(MenuHandle);
+    ShownContentChecksum = HVFComputeMenuContentChecksum(this);
+}
+
 HMENU HVFParentMenuElement::CreatePopup()
 {
     ForgetMenuHandle();
@@ -304,7 +331,7 @@ void HVFSubmenuParentMenuElement::AppendToNativeMenu(HMENU Menu)
 HMENU HVFSubmenuParentMenuElement::BuildPopup()
 {
     const HMENU Popup = CreatePopup();
-    HVFMenuElement::AppendToNativeMenu(Popup);
+    FillPopup();
     // An empty submenu is never shown.
     if (HVLOW_WINUSER::GetMenuItemCount(Popup) > 0)
         return Popup;
@@ -467,6 +494,24 @@ void HVFStandardToggleTextMenuElement::Dump(HVTextStreamFormatter& Formatter, co
     WriteDumpLine(Formatter, Indent, IDText("Standard Toggle Text", GetID()) + ", Text = '" + GetText() + "'");
 }
 
+// ---- Checksums ----------------------------------------------------------------------------------------------------
+
+uint32_t HVFComputeMenuChecksum(HVFMenuElement* Root)
+{
+    HVCRCHasher Hasher;
+    if (Root)
+        AddSubtreeToChecksum(Root, Hasher);
+    return Hasher.GetCRC();
+}
+
+uint32_t HVFComputeMenuContentChecksum(HVFMenuElement* Parent)
+{
+    HVCRCHasher Hasher;
+    for (HVFMenuElement* Child = Parent->GetFirstChild(); Child; Child = Child->GetNextSibling())
+        AddSubtreeToChecksum(Child, Hasher);
+    return Hasher.GetCRC();
+}
+
 // ---- Routing ------------------------------------------------------------------------------------------------------
 
 bool HVFRouteMenuCommand(unsigned long MenuID)
@@ -480,8 +525,6 @@ bool HVFRouteMenuCommand(unsigned long MenuID)
 void HVFUpdateSubmenu(HMENU Menu)
 {
     HVFParentMenuElement* Element = nullptr;
-    if (not Routing().SubmenuRoutingMap.Lookup(Menu, Element))
-        return;
-    for (HVFMenuElement* Child = Element->GetFirstChild(); Child; Child = Child->GetNextSibling())
-        Child->UpdateCommandState(Menu);
+    if (Routing().SubmenuRoutingMap.Lookup(Menu, Element))
+        Element->UpdatePopup();
 }

@@ -14,6 +14,7 @@
 #include "lib/core/HV_String.h"
 #include "lib/core/HV_Win32.h"
 
+#include <cstdint>
 #include <memory>
 #include <utility>
 
@@ -122,10 +123,17 @@ public:
     void AddToChecksum(HVCRCHasher& Hasher) override;
     HMENU GetMenuHandle() const { return MenuHandle; }
 
+    // The element's popup is about to open: a popup built before the children last changed is filled anew first
+    // (the menu bar is rebuilt only at an idle moment, and a menu opened by keys typed ahead comes before it), then
+    // the children bring their items' states up to date.
+    void UpdatePopup();
+
 protected:
     // Makes a new native popup, known to the routing under its handle, forgetting the one of an earlier build
     // (destroyed with that build's menu bar).
     HMENU CreatePopup();
+    // Appends the children's items to the popup and notes which content it shows.
+    void FillPopup();
     // Forgets the popup handle and destroys the popup.
     void DestroyPopup();
 
@@ -133,6 +141,7 @@ private:
     void ForgetMenuHandle();
 
     HMENU MenuHandle = nullptr;
+    uint32_t ShownContentChecksum = 0;
 };
 
 // A popup submenu with a caption ("&" before the mnemonic). A submenu whose children produce no item is left out.
@@ -244,10 +253,15 @@ std::unique_ptr<HVFMenuElement> HVFMakeCommandMenuItem(const HVString& Text)
     return std::make_unique<HVFStandardTextMenuElement>(Text, std::make_unique<Command>(), std::make_unique<Update>());
 }
 
+// CRC-32 over the tree in pre-order: an element's own feed, then its children's subtrees in order.
+uint32_t HVFComputeMenuChecksum(HVFMenuElement* Root);
+// The same over the children's subtrees only: what a popup of Parent shows.
+uint32_t HVFComputeMenuContentChecksum(HVFMenuElement* Parent);
+
 // WM_COMMAND with notification code 0: the element of the ID is chosen; true when it dealt with it. An ID that no
 // live element holds (its item was removed from the tree in the moment before the native menu was rebuilt) is
 // ignored.
 bool HVFRouteMenuCommand(unsigned long MenuID);
-// WM_INITMENUPOPUP of a popup other than the system menu: the items of its element are brought up to date. A
-// popup that is not one of ours is ignored.
+// WM_INITMENUPOPUP of a popup other than the system menu: the popup of its element is brought up to date
+// (HVFParentMenuElement::UpdatePopup). A popup that is not one of ours is ignored.
 void HVFUpdateSubmenu(HMENU Menu);

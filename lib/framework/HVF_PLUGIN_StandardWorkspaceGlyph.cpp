@@ -33,6 +33,7 @@ constexpr int NumberedViews = 9;
 StandardWorkspaceGlyph::~StandardWorkspaceGlyph()
 {
     HVFCancelQueuedActions(this);
+    HVFRemoveMenuContentUpdates(this);
     // The menu would otherwise offer views that are gone.
     if (WindowMenu and MenuOwner == HVF_PLUGIN_AppMainMenu::GetInstance())
         delete WindowMenu;
@@ -42,6 +43,7 @@ void StandardWorkspaceGlyph::Initialize()
 {
     WorkspaceGlyph::Initialize();
     HVFQueueRepeatingCallbackAction(Functor0(this, &StandardWorkspaceGlyph::RefreshViewList), this);
+    HVFAddMenuContentUpdate(Functor0(this, &StandardWorkspaceGlyph::RefreshViewList), this);
     Pane = new OverlappedWorkspacePaneGlyph();
     Pane->SetContainingWorkspace(this);
     Edges = new EdgeContainerGlyph(Pane);

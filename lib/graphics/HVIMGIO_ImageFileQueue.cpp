@@ -148,6 +148,11 @@ void HVIMGIO_ImageFileQueue::Add(const HVIMG_Image& Image, const HVFileName& Fil
         CollectFinished(true);
 }
 
+void HVIMGIO_ImageFileQueue::Remove(const HVFileName& File)
+{
+    Files.Remove(File);
+}
+
 void HVIMGIO_ImageFileQueue::Finish()
 {
     while (not Jobs.empty())

@@ -41,6 +41,9 @@ public:
     // into the image any more. Writes the files of the images encoded meanwhile, and waits while a few images per
     // thread are queued already; throws the failure of an earlier file, if one failed.
     void Add(const HVIMG_Image& Image, const HVFileName& File);
+    // Removes the file together with the series, when Finish puts the series in place, unless the series writes it
+    // (HVFileSetWriter::Remove): what an earlier, longer series left. Throws for a read-only file.
+    void Remove(const HVFileName& File);
     // Waits until every file is written and puts them in place; throws the first failure.
     void Finish();
 

@@ -10,6 +10,7 @@
 #include "lib/core/HV_ProgressReportService.h"
 #include "lib/core/HV_TextOutputFile.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace
@@ -42,6 +43,18 @@ HVString HVIMGIO_EncodeJPG(const HVIMG_Image& Image, int Quality)
     return HVIMGIO_EncodeImage(Image, [Quality](const HVIMG_KitImage& Pixels, std::vector<unsigned char>& Bytes) {
         return HVIMG_KitEncodeJPEG(Pixels, Quality, Bytes);
     });
+}
+
+HVIMG_Image HVIMGIO_FitJPGSize(const HVIMG_Image& Image)
+{
+    const int Longest = std::max(Image.GetWidth(), Image.GetHeight());
+    if (Longest <= HVIMG_KitLargestJPEGSide)
+        return Image;
+    const double Scale = static_cast<double>(HVIMG_KitLargestJPEGSide) / Longest;
+    const auto Fitted = [Scale](int Side) {
+        return std::max(1, std::min(HVIMG_KitLargestJPEGSide, static_cast<int>(Side * Scale)));
+    };
+    return Image.Resize(Fitted(Image.GetWidth()), Fitted(Image.GetHeight()), 2);
 }
 
 void HVIMGIO_SaveJPGFile(const HVIMG_Image& Image, const HVFileName& FileName, int Quality)

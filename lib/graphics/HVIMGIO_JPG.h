@@ -19,6 +19,9 @@ HVIMG_Image HVIMGIO_LoadJPGImage(const HVString& Data);
 // The bytes of a JPEG file of the image at Quality 1 to 100. A 1-bit image is converted to 8 bits first; an 8-bit
 // image with the grey ramp gives a one-component grey file, any other image a three-component colour file.
 HVString HVIMGIO_EncodeJPG(const HVIMG_Image& Image, int Quality);
+// The image at a size a JPEG file holds: reduced, its proportions kept, when a side is longer than 65,535 pixels;
+// otherwise the image itself.
+HVIMG_Image HVIMGIO_FitJPGSize(const HVIMG_Image& Image);
 // Encodes the image and writes the file; a failure names the file in its message.
 void HVIMGIO_SaveJPGFile(const HVIMG_Image& Image, const HVFileName& FileName, int Quality);
 // The same into a set of files saved together: the file takes its place when the set is committed.

@@ -16,6 +16,8 @@
 #include "lib/core/HV_ProgressReportService.h"
 #include "lib/core/HV_Stack.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -41,6 +43,9 @@ namespace
 {
 
 using BodyPointer = std::unique_ptr<HVIMG_ImageReference>;
+
+// The graphics wrappers take 16-bit coordinates and sizes (HVLOW_WIN_Debug.h).
+constexpr int LargestDeviceCoordinate = 32767;
 
 bool IsLegalKitBitsPerPixel(int BitsPerPixel)
 {
@@ -297,6 +302,16 @@ void HVIMG_Image::Draw(HDC DC, int X, int Y, int Width, int Height) const
     {
         Width = GetWidth();
         Height = GetHeight();
+    }
+    if (GetWidth() > LargestDeviceCoordinate or GetHeight() > LargestDeviceCoordinate)
+    {
+        // The source rectangle takes device coordinates too: a larger image is drawn from a copy no larger than the
+        // rectangle drawn, its pixels picked as stretching would pick them.
+        const auto Reduced = [](int Natural, int Drawn) {
+            return std::max(1, std::min({Natural, std::abs(Drawn), LargestDeviceCoordinate}));
+        };
+        Resize(Reduced(GetWidth(), Width), Reduced(GetHeight(), Height), 0).Draw(DC, X, Y, Width, Height);
+        return;
     }
     const HBITMAP hSrcBitmap = GetBitmapHandle();
     HVAssert(hSrcBitmap);

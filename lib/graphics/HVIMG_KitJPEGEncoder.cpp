@@ -510,7 +510,7 @@ int HVIMG_KitEncodeJPEG(const HVIMG_KitImage& Image, int Quality, std::vector<un
 {
     if (Image.GetBitsPerPixel() != 8 and Image.GetBitsPerPixel() != 24)
         return kitBitsPerPixel;
-    if (Image.GetWidth() > 65535 or Image.GetHeight() > 65535 or Quality < 1 or Quality > 100)
+    if (Image.GetWidth() > HVIMG_KitLargestJPEGSide or Image.GetHeight() > HVIMG_KitLargestJPEGSide or Quality < 1 or Quality > 100)
         return kitRangeError;
     ::GdiFlush();   // GDI may still be drawing into the image
     Out.clear();

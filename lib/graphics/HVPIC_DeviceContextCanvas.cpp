@@ -546,15 +546,18 @@ HVRFontMetrics HVPICDeviceContextCanvas::DeviceGetFontMetrics()
 
 // ---- Bitmaps and images ----------------------------------------------------------------------------------------
 
-bool HVPICDeviceContextCanvas::PlaceBitmap(HVPoint2DDouble Position, HVPoint2DDouble Size, int& Left, int& Top,
-                                           int& Width, int& Height) const
+bool HVPICDeviceContextCanvas::PlaceBitmap(HVPoint2DDouble Position, HVPoint2DDouble Size, HVPoint2DInt32 NaturalSize,
+                                           int& Left, int& Top, int& Width, int& Height) const
 {
     if (not CanDrawBitmaps)
         return false;
     const double L = Round(Position.X + AnchorOffset(HorizontalAlignment, Size.X));
     const double T = Round(Position.Y + AnchorOffset(VerticalAlignment, Size.Y));
     const double W = Round(Size.X), H = Round(Size.Y);
-    if (not FitsDeviceCoordinateRange(L, T, W, H))
+    // A width or height that rounds to 0 draws the bitmap at its natural size, which must fit the range as well.
+    const bool DrawnAtNaturalSize = W == 0 or H == 0;
+    if (not FitsDeviceCoordinateRange(L, T, DrawnAtNaturalSize ? NaturalSize.X : W,
+                                      DrawnAtNaturalSize ? NaturalSize.Y : H))
         return false;
     Left = static_cast<int>(L);
     Top = static_cast<int>(T);
@@ -567,7 +570,7 @@ void HVPICDeviceContextCanvas::DeviceDrawBitmap(const HVRBitmap& Bitmap, HVPoint
                                                 HVPoint2DDouble Size)
 {
     int Left, Top, Width, Height;
-    if (PlaceBitmap(Position, Size, Left, Top, Width, Height))
+    if (PlaceBitmap(Position, Size, Bitmap.GetSize(), Left, Top, Width, Height))
         Bitmap.Draw(DeviceContextHandle, Left, Top, Width, Height, SRCCOPY);
 }
 
@@ -575,7 +578,7 @@ void HVPICDeviceContextCanvas::DeviceDrawTransparentBitmap(const HVRTransparentB
                                                            HVPoint2DDouble Position, HVPoint2DDouble Size)
 {
     int Left, Top, Width, Height;
-    if (PlaceBitmap(Position, Size, Left, Top, Width, Height))
+    if (PlaceBitmap(Position, Size, Bitmap.GetSize(), Left, Top, Width, Height))
         Bitmap.Draw(DeviceContextHandle, Left, Top, Width, Height);
 }
 
@@ -583,7 +586,7 @@ void HVPICDeviceContextCanvas::DeviceDrawImage(const HVIMG_Image& Image, HVPoint
                                                HVPoint2DDouble Size)
 {
     int Left, Top, Width, Height;
-    if (PlaceBitmap(Position, Size, Left, Top, Width, Height))
+    if (PlaceBitmap(Position, Size, Image.GetSize(), Left, Top, Width, Height))
         Image.Draw(DeviceContextHandle, Left, Top, Width, Height);
 }
 

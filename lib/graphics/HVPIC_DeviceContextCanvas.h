@@ -92,9 +92,10 @@ private:
     // The offset turned with the text when the font has an escapement.
     void RotateWithText(double& DX, double& DY) const;
 
-    // The device rectangle of a bitmap anchored at Position by the alignments; false when it cannot be drawn.
-    bool PlaceBitmap(HVPoint2DDouble Position, HVPoint2DDouble Size, int& Left, int& Top, int& Width,
-                     int& Height) const;
+    // The device rectangle of a bitmap of NaturalSize pixels anchored at Position by the alignments; false when it
+    // cannot be drawn.
+    bool PlaceBitmap(HVPoint2DDouble Position, HVPoint2DDouble Size, HVPoint2DInt32 NaturalSize, int& Left, int& Top,
+                     int& Width, int& Height) const;
 
     // The polygon (device units) cut to the device area, as a region in the DC's device coordinates.
     HRGN CreateClippingRegion(const HVCGPolygon& Polygon) const;

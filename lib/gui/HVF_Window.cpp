@@ -148,6 +148,19 @@ bool ProcessMessage(HVFWindow* Window, UINT Message, WPARAM WParam, LPARAM LPara
     }
 }
 
+// The system gives a key to the window that had the keyboard when the key came. A key typed as a modal dialog opens
+// (one that takes long to draw, the print preview) can so come to the window that the dialog has disabled since: it
+// goes on to the window that has the keyboard now, the dialog, and never acts on the window behind it.
+bool PassOnKeyOfDisabledWindow(HWND Handle, UINT Message, WPARAM WParam, LPARAM LParam)
+{
+    if (Message < WM_KEYFIRST or Message > WM_KEYLAST or ::IsWindowEnabled(Handle))
+        return false;
+    const HWND Focus = HVLOW_WINUSER::GetFocus();
+    if (Focus and Focus != Handle and ::IsWindowEnabled(Focus))
+        ::SendMessageA(Focus, Message, WParam, LParam);
+    return true;
+}
+
 } // namespace
 
 // ---- Construction and the native window ---------------------------------------------------------------------------
@@ -661,6 +674,11 @@ LRESULT CALLBACK WndProc(HWND Handle, UINT Message, WPARAM WParam, LPARAM LParam
             return DefWindowProcA(Handle, Message, WParam, LParam);
         }
         HVFBeginActionQueueCycle();
+        if (PassOnKeyOfDisabledWindow(Handle, Message, WParam, LParam))
+        {
+            HVFReleaseScreenDC();
+            return 0;
+        }
         const bool Handled = ProcessMessage(Window, Message, WParam, LParam);
         HVFReleaseScreenDC();
         if (Handled)

@@ -2,7 +2,6 @@
 
 #include "lib/core/HV_Debug.h"
 #include "lib/core/HV_Exception.h"
-#include "lib/core/HV_StreamSource.h"
 #include "lib/xml/HVXML_Parser.h"
 
 HVString HVXML_DTDParsedEntityDeclaration::GetKindText() const
@@ -43,8 +42,8 @@ HVString HVXML_DTDExternalParsedEntityDeclaration::GetReplacementText()
     Loaded = true;   // first, so that a failed load is not tried again
     try
     {
-        ReplacementText = HVXML_WithoutByteOrderMark(HVReadStreamContents(
-            HVOpenURIOnSearchPath(SystemURI.GetText(false), BaseURIs.GetReadOnlyIterator(BaseURIs.GetLength()))));
+        ReplacementText =
+            HVXML_ReadExternalText(SystemURI.GetText(false), BaseURIs.GetReadOnlyIterator(BaseURIs.GetLength()));
         HVXML_Parser TextDeclarationReader(ReplacementText, "reading " + SystemURI.GetText(false));
         const long DeclarationLength = TextDeclarationReader.ParseTextDeclaration().Length;
         if (DeclarationLength > 0)

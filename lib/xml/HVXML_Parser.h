@@ -13,10 +13,11 @@
 // and the document's ID values (which must be unique), but no text behind it; a file is read piece by piece.
 #pragma once
 
+#include "lib/core/HV_Iterator.h"
 #include "lib/core/HV_String.h"
+#include "lib/core/HV_URI.h"
 #include "lib/xml/HVXML_DocumentTypeDefinition.h"
 
-class HVAbsoluteURI;
 class HVFileName;
 class HVXML_ParserImp;
 
@@ -125,3 +126,6 @@ private:
 extern const char* const HVXML_ByteOrderMark;
 // Text without the byte-order mark at its very start, if it has one there.
 HVString HVXML_WithoutByteOrderMark(const HVString& Text);
+// The text of an external subset or entity found along Bases (HVOpenURIOnSearchPath), without its byte-order mark.
+// An empty file is an empty text: a subset that declares nothing, an entity that stands for nothing.
+HVString HVXML_ReadExternalText(const HVString& Reference, HVReadOnlyIterator<HVAbsoluteURI> Bases);

@@ -110,6 +110,18 @@ HVString HVXML_WithoutByteOrderMark(const HVString& Text)
     return Text.GetRight(Text.GetLength() - MarkLength);
 }
 
+HVString HVXML_ReadExternalText(const HVString& Reference, HVReadOnlyIterator<HVAbsoluteURI> Bases)
+{
+    try
+    {
+        return HVXML_WithoutByteOrderMark(HVReadStreamContents(HVOpenURIOnSearchPath(Reference, Bases)));
+    }
+    catch (const HVEmptyFileException&)
+    {
+        return HVString();
+    }
+}
+
 void HVXML_ParserImp::StartInput()
 {
     // Editors that save UTF-8 put the mark first; it is no character of the document.
@@ -522,8 +534,7 @@ HVString HVXML_ParserImp::ReadExternalText(const HVString& SystemLiteral, const 
 {
     try
     {
-        return HVXML_WithoutByteOrderMark(
-            HVReadStreamContents(HVOpenURIOnSearchPath(SystemLiteral, GetBaseURIIterator())));
+        return HVXML_ReadExternalText(SystemLiteral, GetBaseURIIterator());
     }
     catch (const HVException& Failure)
     {

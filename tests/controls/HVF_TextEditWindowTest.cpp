@@ -427,9 +427,9 @@ TEST_F(TextEditWindowTest, ValidatedInputsAcceptGoodTextsAndRefuseBadOnesKeeping
     const BadText Cases[] = {
         {Integer, "12", "Integer out of range",
          "The number 12 is too large.  Please enter an integer between 0 and 10."},
-        {Integer, "seven", "Cannot recognize number", "The text 'seven' cannot be recognized as an integer ."},
+        {Integer, "seven", "Cannot recognize number", "The text 'seven' cannot be recognized as an integer."},
         {Real, "150", "Number out of range", "The number 150 is too large.  Please enter an value between 0 and 100."},
-        {Real, "4,5", "Cannot recognize number", "The text '4,5' cannot be recognized as a floating-point number ."},
+        {Real, "4,5", "Cannot recognize number", "The text '4,5' cannot be recognized as a floating-point number."},
         {Date, "12/05/98", "Unrecognized date", "Test Application cannot interpret '12/05/98' as a date."},
         {Date, "December 31 1599", "Date out of range",
          "Please enter a date between January 1 1600 and December 31 2999."},

@@ -95,8 +95,8 @@ TEST_F(ValidatedInputTest, AnIntegerFieldTakesIntegersOfItsRangeOnly)
                            {"12", Large + "12 is too large" + Between, 1},
                            {"-1", Large + "-1 is too small" + Between, 1},
                            {"  11  ", Large + "11 is too large" + Between, 1},
-                           {"", Unrecognized + "' cannot be recognized as an integer .", 1},
-                           {"3.5", Unrecognized + "3.5' cannot be recognized as an integer .", 3},
+                           {"", Unrecognized + "' cannot be recognized as an integer.", 1},
+                           {"3.5", Unrecognized + "3.5' cannot be recognized as an integer.", 3},
                            // Beyond the type: refused, not read as the type's limit or wrapped into the range.
                            {"99999999999", Large + "99999999999 is too large" + Between, 9},
                            {"-4294967296", Large + "-4294967296 is too small" + Between, 9},
@@ -152,8 +152,8 @@ TEST_F(ValidatedInputTest, ARealFieldTakesNumbersOfItsRangeWithItsPrecision)
                            {"150", Range + "150 is too large" + Between, 15},
                            {"-0.5", Range + "-0.5 is too small" + Between, 0},
                            {"1e999", Range + "1e999 is too large" + Between, 1},
-                           {"", Unrecognized + "' cannot be recognized as a floating-point number .", 1},
-                           {"nan", Unrecognized + "nan' cannot be recognized as a floating-point number .", 1},
+                           {"", Unrecognized + "' cannot be recognized as a floating-point number.", 1},
+                           {"nan", Unrecognized + "nan' cannot be recognized as a floating-point number.", 1},
                            {"12.25", "", 12.25},
                        });
     Field->SetValue(1.0 / 3);

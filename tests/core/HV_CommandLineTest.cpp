@@ -337,6 +337,11 @@ TEST_F(HVCommandLineParse, CommandLineErrorsOfTheParse)
          "The name of a response file was expected after the -@ option on the command line."},
         {"app.exe -@ \"" + Missing + "\"", "Command line error - Response file not found",
          "The response file " + Missing + " could not be found."},
+        // A device is in every folder, but no file.
+        {"app.exe -@ nul.txt", "Name of a device",
+         "The name nul.txt stands for the device NUL, not for a file: in every folder and with any extension, "
+         "Windows keeps the names CON, PRN, AUX, NUL, COM0 to COM9, LPT0 to LPT9, CONIN$ and CONOUT$ for its "
+         "devices. Choose another name."},
         {"app.exe -controlstream", "Command line error - Unexpected end of command line",
          "Additional text should appear on the command line after option '-controlstream'."},
         {"app.exe -CONTROLSTREAM+", "Command line error - Unexpected end of command line",

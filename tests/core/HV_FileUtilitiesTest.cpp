@@ -1,6 +1,7 @@
 #include "lib/core/HV_FileUtilities.h"
 
 #include "lib/core/HV_List.h"
+#include "lib/core/HV_ScopeGuard.h"
 #include "lib/core/HV_Win32.h"
 #include "tests/core/FailedAssertion.h"
 #include "tests/core/HV_IOTestSupport.h"
@@ -132,6 +133,40 @@ TEST(HVFileUtilities, ExistenceReadabilityAndContents)
     EXPECT_FALSE(HVIsFileReadable(HVString(Text.c_str())));
     CloseHandle(Writer);
     EXPECT_TRUE(HVDoesFileExist(HVString(Text.c_str())));
+}
+
+// Names of one file, however written, are known as one: letter case, a relative name, another name (hard link);
+// two files, a missing file or a folder and a file are not. Only a file marked read-only is read-only.
+TEST(HVFileUtilities, NamesOfOneFileAndReadOnlyFiles)
+{
+    TemporaryFolder Folder;
+    const std::string File = Folder.MakeFile("report.yam", "report");
+    const std::string Other = Folder.MakeFile("other.yam", "report");
+    const std::string Linked = Folder / "linked.yam";
+    ASSERT_TRUE(CreateHardLinkA(Linked.c_str(), File.c_str(), nullptr));
+    const std::string SubFolder = Folder.MakeFolder("sub");
+    const HVString Current = HVGetCurrentDirectory();
+    HVSetCurrentDirectory(SubFolder.c_str());
+    const auto BackToCurrent = HVOnScopeExit([&] { HVSetCurrentDirectory(Current); });
+    const auto Same = [](const std::string& First, const std::string& Second) {
+        return HVAreSameFile(HVFileName(First.c_str()), HVFileName(Second.c_str()));
+    };
+
+    EXPECT_TRUE(Same(File, File));
+    EXPECT_TRUE(Same(File, Folder / "REPORT.YAM"));
+    EXPECT_TRUE(Same(File, "..\\report.yam"));
+    EXPECT_TRUE(Same(Linked, File));
+    EXPECT_FALSE(Same(File, Other));
+    EXPECT_FALSE(Same(File, Folder / "missing.yam"));
+    EXPECT_FALSE(Same(Folder / "missing.yam", Folder / "missing.yam"));
+    EXPECT_FALSE(Same(SubFolder, File));
+
+    EXPECT_FALSE(HVIsFileReadOnly(HVFileName(File.c_str())));
+    EXPECT_FALSE(HVIsFileReadOnly(HVFileName((Folder / "missing.yam").c_str())));
+    SetFileAttributesA(Other.c_str(), FILE_ATTRIBUTE_READONLY);
+    EXPECT_TRUE(HVIsFileReadOnly(HVFileName(Other.c_str())));
+    SetFileAttributesA(Other.c_str(), FILE_ATTRIBUTE_NORMAL);
+    DeleteFileA(Linked.c_str());
 }
 
 TEST(HVFileUtilities, FileLinesSplitAtLineFeeds)

@@ -84,9 +84,20 @@ TEST(HVStreamSource, MappedFileReadsSeeksAndShowsItsBytes)
 
 TEST(HVStreamSource, EmptyAndMissingFilesFailWithTheirContext)
 {
+    // The system would say only that the mapping failed on an "invalid" file: the failure says the file is empty.
     HVTemporaryFile Empty("empty");
     Empty.WriteAll("");
     ExpectOpeningFailure(Empty.GetName(), 0);
+    try
+    {
+        HVCreateFileStreamSource(Empty.GetName());
+    }
+    catch (const HVEmptyFileException& E)
+    {
+        EXPECT_EQ(E.GetTitle(), "File is empty");
+        EXPECT_TRUE(E.GetMessage().StartsWith("The file " + Empty.GetName() + " is empty.\n\n"))
+            << E.GetMessage().GetChars();
+    }
 
     HVTemporaryFile One("one");
     One.WriteAll("x");

@@ -64,13 +64,13 @@ TEST(HVTextToLong, FailureNamesTheText)
 {
     const HVException E = ThrownBy([] { HVTextToLong(HVString("42 "), 10); });
     EXPECT_EQ(E.GetTitle(), "Cannot recognize number");
-    EXPECT_EQ(E.GetMessage(), "The text '42 ' cannot be recognized as an integer .");
+    EXPECT_EQ(E.GetMessage(), "The text '42 ' cannot be recognized as an integer.");
     EXPECT_EQ(E.GetFileName(), "HV_StringSubroutines");
     EXPECT_EQ(E.GetFileLineNumber(), 550);
 
     const HVException Real = ThrownBy([] { HVTextToDouble(HVString("abc")); });
     EXPECT_EQ(Real.GetTitle(), "Cannot recognize number");
-    EXPECT_EQ(Real.GetMessage(), "The text 'abc' cannot be recognized as a floating-point number .");
+    EXPECT_EQ(Real.GetMessage(), "The text 'abc' cannot be recognized as a floating-point number.");
 }
 
 TEST(HVTextToLong, TextByPointerAndLength)
@@ -82,7 +82,7 @@ TEST(HVTextToLong, TextByPointerAndLength)
     const std::string TooLong = std::string(255, ' ') + "7";
     EXPECT_EQ(ThrownBy([&] { HVTextToLong(TooLong.c_str(), 256, 10); }).GetTitle(), "Cannot recognize number");
     EXPECT_EQ(ThrownBy([] { HVTextToLong("5", 0, 10); }).GetMessage(),
-              "The text '' cannot be recognized as an integer .");
+              "The text '' cannot be recognized as an integer.");
 
     bool Error = false;
     EXPECT_EQ(HVTextToLongWithoutThrowing("x", 1, Error, 10), -9999);
@@ -113,7 +113,7 @@ TEST(HVTextToDouble, WholeTextIsTheNumber)
     for (const char* Text : NotNumbers)
     {
         EXPECT_EQ(ThrownBy([&] { HVTextToDouble(HVString(Text)); }).GetMessage(),
-                  "The text '" + HVString(Text) + "' cannot be recognized as a floating-point number .")
+                  "The text '" + HVString(Text) + "' cannot be recognized as a floating-point number.")
             << Text;
         bool Error = false;
         EXPECT_EQ(HVTextToDoubleWithoutThrowing(HVString(Text), Error), 0) << Text;

@@ -1,10 +1,15 @@
 #include "lib/core/HV_FileName.h"
+#include "lib/core/HV_FilePermissions.h"
 #include "lib/core/HV_TextOutputFile.h"
 #include "tests/core/HV_IOTestSupport.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <sddl.h>
+
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,13 +29,23 @@ public:
     ~TemporaryFolder()
     {
         for (const std::string& Name : GetFileNames())
+        {
+            SetFileAttributesA((Path + Name).c_str(), FILE_ATTRIBUTE_NORMAL);
             DeleteFileA((Path + Name).c_str());
+        }
+        for (const std::string& Name : GetFolderNames())
+            RemoveDirectoryA((Path + Name).c_str());
         RemoveDirectoryA(Path.c_str());
     }
 
     std::string operator/(const char* Name) const { return Path + Name; }
 
-    std::vector<std::string> GetFileNames() const
+    // Sorted.
+    std::vector<std::string> GetFileNames() const { return GetNames(false); }
+    std::vector<std::string> GetFolderNames() const { return GetNames(true); }
+
+private:
+    std::vector<std::string> GetNames(bool Folders) const
     {
         std::vector<std::string> Names;
         WIN32_FIND_DATAA Found;
@@ -39,14 +54,15 @@ public:
             return Names;
         do
         {
-            if (not(Found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-                Names.push_back(Found.cFileName);
+            const std::string Name = Found.cFileName;
+            if (((Found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) == Folders and Name != "." and Name != "..")
+                Names.push_back(Name);
         } while (FindNextFileA(Search, &Found));
         FindClose(Search);
+        std::sort(Names.begin(), Names.end());
         return Names;
     }
 
-private:
     std::string Path;
 };
 
@@ -63,6 +79,22 @@ unsigned long SizeOf(const std::string& Path)
     if (not GetFileAttributesExA(Path.c_str(), GetFileExInfoStandard, &Data))
         return ~0UL;
     return Data.nFileSizeLow;
+}
+
+// The identifier of the user this program runs as, in its text form.
+std::string CurrentUser()
+{
+    HANDLE Token = nullptr;
+    OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &Token);
+    char Buffer[256];
+    DWORD Size = 0;
+    GetTokenInformation(Token, TokenUser, Buffer, sizeof Buffer, &Size);
+    CloseHandle(Token);
+    char* Text = nullptr;
+    ConvertSidToStringSidA(reinterpret_cast<TOKEN_USER*>(Buffer)->User.Sid, &Text);
+    const std::string User = Text ? Text : "";
+    LocalFree(Text);
+    return User;
 }
 
 } // namespace
@@ -115,8 +147,9 @@ TEST(HVWriteFileContents, AFailedSaveKeepsTheOldContents)
     // Another program holds the file open without sharing it.
     HANDLE Holder = CreateFileA(Path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(Holder, INVALID_HANDLE_VALUE);
-    ExpectHVException([&] { HVWriteFileContents("new", Path.c_str()); }, "Could not open file",
-                      HVString(("The file " + Path + " could not be opened for output.").c_str()));
+    ExpectHVException([&] { HVWriteFileContents("new", Path.c_str()); }, "Could not replace file",
+                      HVString(("The file " + Path + " could not be replaced.\n\nAnother program may be using it.")
+                                   .c_str()));
     CloseHandle(Holder);
     EXPECT_EQ(Contents(Path), "old");
     EXPECT_EQ(Folder.GetFileNames(), std::vector<std::string>{"kept.txt"});
@@ -206,4 +239,149 @@ TEST(HVFileSetWriter, ReplacesItsFilesTogetherOrNone)
     EXPECT_EQ(Contents(First), "new page 1");
     EXPECT_EQ(Contents(Second), "new page 2");
     EXPECT_EQ(Folder.GetFileNames(), Names);
+}
+
+// What the user set on a file holds: a read-only file, a folder and a file with other names (hard links) are refused
+// before anything is written, saying why; the file stays as it was and nothing is left beside it. A set refuses to
+// remove a read-only file or a folder alike.
+TEST(HVFileSetWriter, RefusesWhatTheUserSetOnTheFile)
+{
+    struct Refusal
+    {
+        const char* What;
+        std::function<void(const std::string& Path, const std::string& Other)> Prepare;
+        const char* Reason;
+        bool RefusedAsRemoval;
+    };
+    const auto WriteOld = [](const std::string& Path) { HVWriteFileContents("old", Path.c_str()); };
+    const std::vector<Refusal> Refusals{
+        {"read-only",
+         [&](const std::string& Path, const std::string&) {
+             WriteOld(Path);
+             SetFileAttributesA(Path.c_str(), FILE_ATTRIBUTE_READONLY);
+         },
+         "The file is read-only.", true},
+        {"folder", [](const std::string& Path, const std::string&) { CreateDirectoryA(Path.c_str(), nullptr); },
+         "It is a folder.", true},
+        {"hard link",
+         [&](const std::string& Path, const std::string& Other) {
+             WriteOld(Path);
+             CreateHardLinkA(Other.c_str(), Path.c_str(), nullptr);
+         },
+         "The file has other names (hard links), which would keep the old contents: a save would part them from it.",
+         false},
+    };
+    for (const Refusal& Case : Refusals)
+    {
+        SCOPED_TRACE(Case.What);
+        TemporaryFolder Folder("refusals");
+        const std::string Path = Folder / "case.nam";
+        Case.Prepare(Path, Folder / "other name.nam");
+        const std::vector<std::string> Files = Folder.GetFileNames();
+        const std::vector<std::string> Folders = Folder.GetFolderNames();
+        const std::string Expected = "The file " + Path + " could not be opened for output.\n\n" + Case.Reason;
+        ExpectHVException([&] { HVWriteFileContents("new", Path.c_str()); }, "Could not open file", Expected.c_str());
+        HVFileSetWriter Set;
+        if (Case.RefusedAsRemoval)
+            ExpectHVException([&] { Set.Remove(HVFileName(Path.c_str())); }, "Could not open file", Expected.c_str());
+        EXPECT_EQ(Folder.GetFileNames(), Files);
+        EXPECT_EQ(Folder.GetFolderNames(), Folders);
+        if (not Files.empty())
+        {
+            EXPECT_EQ(Contents(Path), "old");
+        }
+    }
+}
+
+// A Commit that fails on any file puts every file it had moved back in place: the folder ends as it was, whether
+// the failure comes while the old files go aside (another program holds one of them) or while the new files go in
+// place (a folder has taken the place of a new one meanwhile). A set that succeeds replaces its files and removes
+// those it gives up.
+TEST(HVFileSetWriter, ACommitThatFailsPutsEveryOldFileBack)
+{
+    TemporaryFolder Folder("set_rollback");
+    const auto Page = [&](int Number) { return Folder / ("page-00" + std::to_string(Number) + ".jpg").c_str(); };
+    for (int Number = 1; Number <= 4; ++Number)
+        HVWriteFileContents(("old page " + std::to_string(Number)).c_str(), Page(Number).c_str());
+    const std::vector<std::string> OldNames = Folder.GetFileNames();
+    const auto OldFilesStay = [&] {
+        EXPECT_EQ(Folder.GetFileNames(), OldNames);
+        EXPECT_EQ(Folder.GetFolderNames(), std::vector<std::string>{});
+        for (int Number = 1; Number <= 4; ++Number)
+            EXPECT_EQ(Contents(Page(Number)), "old page " + std::to_string(Number));
+    };
+    const auto WriteNewSet = [&](HVFileSetWriter& Files, int Last) {
+        for (int Number = 1; Number <= Last; ++Number)
+            Files.Write(("new page " + std::to_string(Number)).c_str(), HVFileName(Page(Number).c_str()));
+        for (int Number = Last + 1; Number <= 4; ++Number)
+            Files.Remove(HVFileName(Page(Number).c_str()));
+    };
+
+    {
+        HANDLE Holder = CreateFileA(Page(3).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(Holder, INVALID_HANDLE_VALUE);
+        HVFileSetWriter Files;
+        WriteNewSet(Files, 3);
+        ExpectHVException([&] { Files.Commit(); }, "Could not replace file",
+                          ("The file " + Page(3) +
+                           " could not be replaced.\n\nAnother program may be using it.\n\nNone of the files saved "
+                           "with it were replaced.")
+                              .c_str());
+        CloseHandle(Holder);
+    }
+    OldFilesStay();
+
+    {
+        HVFileSetWriter Files;
+        WriteNewSet(Files, 4);
+        Files.Write("new page 5", HVFileName(Page(5).c_str()));
+        CreateDirectoryA(Page(5).c_str(), nullptr);
+        try
+        {
+            Files.Commit();
+            ADD_FAILURE() << "the set was put in place over a folder";
+        }
+        catch (const HVException& E)
+        {
+            EXPECT_EQ(E.GetTitle(), HVString("Could not replace file"));
+            const std::string Message = E.GetMessage().GetChars();
+            EXPECT_EQ(Message.rfind("The file " + Page(5) + " could not be replaced.", 0), 0u) << Message;
+            EXPECT_NE(Message.find("\n\nNone of the files saved with it were replaced."), std::string::npos);
+        }
+        RemoveDirectoryA(Page(5).c_str());
+    }
+    OldFilesStay();
+
+    HVFileSetWriter Files;
+    WriteNewSet(Files, 2);
+    Files.Commit();
+    EXPECT_EQ(Folder.GetFileNames(), (std::vector<std::string>{"page-001.jpg", "page-002.jpg"}));
+    EXPECT_EQ(Contents(Page(1)), "new page 1");
+    EXPECT_EQ(Contents(Page(2)), "new page 2");
+}
+
+// The saved file has the permissions the old one had, as the system shows them: here a file that grants its owner
+// less than the folder gives a new file, and no one else anything.
+TEST(HVWriteFileContents, TheNewFileTakesTheOldOnesPermissions)
+{
+    TemporaryFolder Folder("permissions");
+    const std::string Path = Folder / "private.nam";
+    const std::string Plain = Folder / "plain.nam";
+    HVWriteFileContents("old", Path.c_str());
+    HVWriteFileContents("plain", Plain.c_str());
+    // The user may read and write; the system, everything.
+    PSECURITY_DESCRIPTOR Private = nullptr;
+    const std::string List = "D:P(A;;FRFW;;;" + CurrentUser() + ")(A;;FA;;;SY)";
+    ASSERT_TRUE(
+        ConvertStringSecurityDescriptorToSecurityDescriptorA(List.c_str(), SDDL_REVISION_1, &Private, nullptr));
+    ASSERT_TRUE(SetFileSecurityA(Path.c_str(), DACL_SECURITY_INFORMATION, Private));
+    LocalFree(Private);
+    const HVFilePermissions Before = HVFilePermissions::Of(Path);
+    ASSERT_TRUE(Before.AreKnown());
+    ASSERT_FALSE(Before.AreThoseOf(Plain)) << "the test needs permissions other than a new file's";
+
+    HVWriteFileContents("new", Path.c_str());
+    EXPECT_EQ(Contents(Path), "new");
+    EXPECT_TRUE(Before.AreThoseOf(Path));
+    EXPECT_EQ(Folder.GetFileNames(), (std::vector<std::string>{"plain.nam", "private.nam"}));
 }

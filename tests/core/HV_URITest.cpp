@@ -1,4 +1,5 @@
 #include "lib/core/HV_Array.h"
+#include "lib/core/HV_CodePageNames.h"
 #include "lib/core/HV_CRC.h"
 #include "lib/core/HV_Exception.h"
 #include "lib/core/HV_FileName.h"
@@ -93,6 +94,27 @@ TEST(HVURIEscape, EscapesByTheSystemsRules)
     };
     for (const EscapeCase& Case : Cases)
         EXPECT_EQ(HVEscapeURIText(Case.Text, Case.Flags), Case.Escaped) << Case.Text << " with " << Case.Flags;
+}
+
+// A web page names its files in UTF-8: the code page's bytes of a name are escaped as the UTF-8 bytes of its
+// characters, whatever the code page.
+TEST(HVURIEscape, EscapesCodePageTextInUTF8ForTheWeb)
+{
+    struct
+    {
+        const wchar_t* Name;
+        const char* Escaped;
+    } const Cases[] = {
+        {L"Bild \u00E9.jpg", "Bild%20%C3%A9.jpg"},
+        {L"\u20AC#1?", "%E2%82%AC%231%3F"},
+        {L"plain-name_1.jpg", "plain-name_1.jpg"},
+    };
+    for (const auto& Case : Cases)
+    {
+        HVString Name;
+        ASSERT_TRUE(HVCodePageFromWide(Case.Name, Name)) << "the test's code page lacks a character of the name";
+        EXPECT_EQ(HVEscapeURITextInUTF8(Name, ueHash | ueQuestionMark | uePercent), Case.Escaped);
+    }
 }
 
 TEST(HVURIEscape, UnescapesEveryPercentWithTwoCharactersAfterIt)

@@ -1,6 +1,7 @@
 #include "lib/documents/HVFO_ImageDocumentRenderer.h"
 
 #include "lib/core/HV_Exception.h"
+#include "lib/core/HV_TextOutputFile.h"
 #include "lib/documents/HVFO_DocumentRenderer.h"
 #include "lib/documents/HVFO_ImageCanvas.h"
 #include "lib/documents/HVFO_PageImageFiles.h"
@@ -209,6 +210,22 @@ TEST(HVFO_PageImageFiles, OneJPEGFilePerPageOfTheLayout)
     EXPECT_EQ(TestFolderFiles(Pages), Expected);
     EXPECT_EQ(HVFO_GetPageImageFileName(7), "page-007.jpg");
     EXPECT_EQ(HVFO_GetPageImageFileName(1234), "page-1234.jpg");
+}
+
+// A shorter document's pages replace a longer one's as a whole: the later pages go, and files not named as the set
+// names its pages (another format, other names) stay.
+TEST(HVFO_PageImageFiles, AShorterSetReplacesTheWholeEarlierSet)
+{
+    TestFolder Folder;
+    HVFO_PageImageFileOptions Options = SmallPages();
+    const std::string Pages = Folder / "pages";
+    const int NumPages = HVFO_WritePageImageFiles(::Pages(30), HVString(Pages.c_str()), Options);
+    ASSERT_GT(NumPages, 2);
+    for (const char* Other : {"notes.txt", "page-0002.jpg", "page-002.png", "page-2.jpg"})
+        HVWriteFileContents("not a page of the set", HVString((Pages + "\\" + Other).c_str()));
+    EXPECT_EQ(HVFO_WritePageImageFiles(::Pages(1), HVString(Pages.c_str()), Options), 1);
+    EXPECT_EQ(TestFolderFiles(Pages),
+              (std::set<std::string>{"notes.txt", "page-0002.jpg", "page-001.jpg", "page-002.png", "page-2.jpg"}));
 }
 
 TEST(HVFO_PageImageFiles, PNGFilesHoldThePagesTheJPEGFilesShow)

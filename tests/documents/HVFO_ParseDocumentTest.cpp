@@ -294,6 +294,9 @@ TEST(HVFO_FlowObject_Img, ImagesAreShrunkToTheDevicePixelsOnlyWhenMoreThanOnePer
         EXPECT_EQ(Size.X, C.Pixels) << C.Millimetres;
         EXPECT_EQ(Size.Y, C.Pixels) << C.Millimetres;
     }
+    // A box thinner than a device pixel shrinks the image to one pixel across, never leaves it at its own size.
+    EXPECT_EQ(Image.GetPixelSize(12.8, 0.01), HVPoint2DInt32(128, 1));
+    EXPECT_EQ(Image.GetPixelSize(0.01, 12.8), HVPoint2DInt32(1, 128));
     const HVFO_FlowObject_Img Natural(&Run.Context, HVFO_FormattingOptions(),
                                       HVAbsoluteURI("intres:HVRPT_NoteIcon_Tip", 0), HVFO_BoxSize(), false);
     EXPECT_EQ(Natural.GetPixelSize(10, 10).X, 0);

@@ -61,6 +61,7 @@ protected:
         SetFileAttributesA((Folder + ConfigurationName).c_str(), FILE_ATTRIBUTE_NORMAL);
         for (const char* Name : {ProgramName, LogName, ConfigurationName, UsersGuideName})
             DeleteFileA((Folder + Name).c_str());
+        DeleteFileA((PathOf(ConfigurationName) + ".bad").c_str());
         RemoveDirectoryA((Folder + "Documentation").c_str());
         RemoveDirectoryA(Folder.c_str());
     }
@@ -199,13 +200,14 @@ TEST_F(ApplicationRunTest, AStartUpThatFailsOrIsCancelledEndsWithItsExitCodeAndW
     }
 }
 
-TEST_F(ApplicationRunTest, AnUnreadableConfigurationFileStartsWithDefaultsSaysSoAndIsReplaced)
+TEST_F(ApplicationRunTest, AnUnreadableConfigurationFileStartsWithDefaultsSaysSoIsKeptAsideAndIsReplaced)
 {
     WriteFile(PathOf(ConfigurationName), "not a configuration");
     const RunResult Result = Run("");
     EXPECT_EQ(Result.ExitCode, 0u);
     ExpectInOrder(Result, {"execution count 1", "sessions remembered 0", "stage 12"});
-    EXPECT_NE(Result.Log.find("Configuration file not read"), std::string::npos);
+    EXPECT_NE(Result.Log.find("Configuration file damaged"), std::string::npos) << Result.Log;
+    EXPECT_EQ(ReadFile(PathOf(ConfigurationName) + ".bad"), "not a configuration");
     // A registry folder begins with its class id, little-endian.
     EXPECT_EQ(ReadFile(PathOf(ConfigurationName)).substr(0, 4), std::string("\x37\xD4\x8F\x12", 4));
 }

@@ -3,14 +3,25 @@
 #include "lib/core/HV_ApplicationConfigurationRegistry.h"
 #include "lib/core/HV_CRC.h"
 #include "lib/core/HV_Registry.h"
+#include "lib/core/HV_ScopeGuard.h"
+#include "lib/framework/HVF_ErrorBoxes.h"
 
 #include "tests/core/HVLOW_WIN_TestSupport.h"
 #include "tests/core/HV_IOTestSupport.h"
 #include "tests/framework/ConfigurationTestSupport.h"
+#include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
 namespace {
+
+size_t CountOf(const std::string& Text, const std::string& Part)
+{
+    size_t Found = 0;
+    for (size_t At = Text.find(Part); At != std::string::npos; At = Text.find(Part, At + Part.size()))
+        ++Found;
+    return Found;
+}
 
 uint32_t Fingerprint(const HVRegistryFolder& Folder)
 {
@@ -62,13 +73,54 @@ TEST_F(ConfigurationFileTest, EveryStartCountsAndEveryRunIsDated)
     EXPECT_TRUE(Statistics->DoesExist("Execution Ended"));
 }
 
-TEST_F(ConfigurationFileTest, AFileThatCannotBeReadLeavesAnEmptyTreeAndTheLogSaysWhy)
+// A damaged file keeps every setting that can be read; it is copied aside byte for byte, the log and the box at
+// start-up say what was not read and where the copy is, and at the end the settings in use replace it.
+TEST_F(ConfigurationFileTest, ADamagedFileKeepsWhatCanBeReadIsCopiedAsideAndThenReplaced)
 {
     HVRegistryFolder Complete;
     FillSettings(Complete);
     Plugin.SaveConfiguration(&Complete);
-    const std::string Valid = File.ReadAll();
+    std::string Damaged = File.ReadAll();
+    Damaged[Damaged.find("stream")] ^= 0x20;
+    File.WriteAll(Damaged);
+    const std::string Bad = File.GetPath() + ".bad";
+    DeleteFileA(Bad.c_str());
 
+    HVRegistryFolder Root;
+    HVLOW_DebugLogCapture Log;
+    Plugin.LoadConfiguration(&Root);
+    HVRegistryFolder* Find = Root.GetExistingSubFolder("Dialog Box Configuration")->GetExistingSubFolder("Find");
+    EXPECT_FALSE(Find->DoesExist("Last Text"));
+    EXPECT_TRUE(Find->GetBool("Match Case", false));
+    EXPECT_EQ(Root.GetInt32("Width", 0), 640);
+    EXPECT_EQ(ReadFile(Bad), Damaged);
+
+    {
+        HVFSetUnattendedMode(true);
+        const auto Attended = HVOnScopeExit([] { HVFSetUnattendedMode(false); });
+        Plugin.PerformStage(6);
+        Plugin.PerformStage(6);
+    }
+    const std::string Logged = Log.Finish();
+    const std::string Notice = "The configuration file " + File.GetPath() + " could not be read whole. Not read:\n\n"
+                               "    - the setting 'Dialog Box Configuration/Find/Last Text'\n\n"
+                               "The settings that could be read are in use. A copy of the damaged file was kept as " +
+                               Bad + ", and " + File.GetPath() + " will hold the settings in use when the program ends.";
+    // Once when read, once as the box that nobody is there to see; the second stage 6 shows nothing.
+    EXPECT_EQ(CountOf(Logged, Notice), 2u) << Logged;
+    EXPECT_EQ(CountOf(Logged, "Configuration file damaged"), 2u) << Logged;
+
+    Plugin.SaveConfiguration(&Root);
+    HVRegistryFolder Saved;
+    Plugin.LoadConfiguration(&Saved);
+    EXPECT_EQ(Fingerprint(Saved), Fingerprint(Root));
+    EXPECT_EQ(ReadFile(Bad), Damaged);
+    DeleteFileA(Bad.c_str());
+}
+
+TEST_F(ConfigurationFileTest, AFileWithNothingToReadLeavesAnEmptyTreeAndIsCopiedAside)
+{
+    const std::string Bad = File.GetPath() + ".bad";
     struct Case
     {
         const char* Name;
@@ -77,17 +129,16 @@ TEST_F(ConfigurationFileTest, AFileThatCannotBeReadLeavesAnEmptyTreeAndTheLogSay
         const char* Logged;
     };
     const Case Cases[] = {
-        {"missing", false, "", "No configuration file"},
-        {"empty", true, "", "Configuration file not read"},
-        {"not a folder", true, "XXXX" + Valid.substr(4), "Configuration file not read"},
-        // Cut in the middle of the string item deep in the tree: not even the items before it stay.
-        {"truncated", true, Valid.substr(0, Valid.size() - 9), "Configuration file not read"},
+        {"missing", false, "", "There is no configuration file"},
+        {"empty", true, "", "    - the whole file: its first bytes are damaged or missing"},
+        {"another file's text", true, "Width=640\r\n", "    - the whole file: it does not begin with a registry folder"},
     };
     const uint32_t EmptyTree = Fingerprint(HVRegistryFolder());
     for (const Case& C : Cases)
     {
         SCOPED_TRACE(C.Name);
         DeleteFileA(File.GetPath().c_str());
+        DeleteFileA(Bad.c_str());
         if (C.Exists)
             File.WriteAll(C.Bytes);
         HVRegistryFolder Root;
@@ -96,7 +147,36 @@ TEST_F(ConfigurationFileTest, AFileThatCannotBeReadLeavesAnEmptyTreeAndTheLogSay
         Plugin.LoadConfiguration(&Root);
         EXPECT_EQ(Fingerprint(Root), EmptyTree);
         EXPECT_NE(Log.Finish().find(C.Logged), std::string::npos);
+        EXPECT_EQ(GetFileAttributesA(Bad.c_str()) != INVALID_FILE_ATTRIBUTES, C.Exists);
+        if (C.Exists)
+        {
+            EXPECT_EQ(ReadFile(Bad), C.Bytes);
+        }
     }
+    DeleteFileA(Bad.c_str());
+}
+
+// Without a copy of the damaged file, nothing may take its place.
+TEST_F(ConfigurationFileTest, ADamagedFileThatCannotBeCopiedAsideStaysAsItWas)
+{
+    const std::string Damaged = "37 D4 8F 12 damaged";
+    File.WriteAll(Damaged);
+    const std::string Bad = File.GetPath() + ".bad";
+    ASSERT_TRUE(CreateDirectoryA(Bad.c_str(), nullptr));
+    const auto RemoveBad = HVOnScopeExit([&] { RemoveDirectoryA(Bad.c_str()); });
+
+    HVRegistryFolder Root;
+    HVLOW_DebugLogCapture Log;
+    Plugin.LoadConfiguration(&Root);
+    FillSettings(Root);
+    Plugin.SaveConfiguration(&Root);
+    const std::string Logged = Log.Finish();
+    EXPECT_EQ(File.ReadAll(), Damaged);
+    EXPECT_NE(Logged.find("The damaged file could not be copied to " + Bad +
+                          ", so it is left as it is, and the settings of this run will not be saved."),
+              std::string::npos)
+        << Logged;
+    EXPECT_NE(Logged.find("Configuration file not written"), std::string::npos) << Logged;
 }
 
 TEST_F(ConfigurationFileTest, AReadOnlyFileStaysAsItWas)

@@ -217,4 +217,45 @@ TEST_F(MainMenuWindowTest, AChangeWithinMenusRebuildsTheirPopupsAndOneOfTheBarAN
     HVFFreeActionQueue();
 }
 
+// The system opens a menu of the bar before the idle refresh came (keys typed ahead): at WM_INITMENU the bar takes
+// what the tree holds now and keeps its handle, which the system's menu loop holds already.
+TEST_F(MainMenuWindowTest, ABarOpenedBeforeTheIdleRefreshShowsTheTreeAsItIsNow)
+{
+    SKIP_WITHOUT_DISPLAY();
+    const HWND Window = OpenWindowWithMenu();
+    const HMENU Bar = GetMenu(Window);
+
+    // Within a menu: its popup is built anew.
+    Menu->InsertElement(std::make_unique<HVFStandardTextMenuElement>("&Open...", Functor0()), msFileFirst,
+                        HVFMenuElement::apFirstChild);
+    SendMessageA(Window, WM_INITMENU, reinterpret_cast<WPARAM>(Bar), 0);
+    EXPECT_EQ(GetMenu(Window), Bar);
+    const HMENU File = FindPopup(Bar, "&File");
+    SendMessageA(Window, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(File), MAKELPARAM(0, FALSE));
+    EXPECT_EQ(DescribeMenu(File),
+              "&Open... | --- | Page Set&up... | Print Pre&view... [grey] | &Print... [grey] | --- | E&xit");
+
+    // A new menu on the bar: the same bar takes it.
+    Menu->InsertElement(Submenu("&Tools"), msMenuBarFirst, HVFMenuElement::apLastChild);
+    SendMessageA(Window, WM_INITMENU, reinterpret_cast<WPARAM>(Bar), 0);
+    EXPECT_EQ(GetMenu(Window), Bar);
+    EXPECT_EQ(DescribeMenu(Bar), "&File > | &Edit > | &Tools > | &Help >");
+    EXPECT_EQ(DescribeMenu(FindPopup(Bar, "&Tools")), "Item");
+    EXPECT_TRUE(TitlesArePlaced(Window));
+
+    // Another menu's bar is left alone.
+    const HMENU Foreign = CreateMenu();
+    AppendMenuA(Foreign, MF_STRING, 1, "Foreign");
+    Menu->InsertElement(Submenu("&More"), msMenuBarFirst, HVFMenuElement::apLastChild);
+    SendMessageA(Window, WM_INITMENU, reinterpret_cast<WPARAM>(Foreign), 0);
+    EXPECT_EQ(DescribeMenu(Foreign), "Foreign");
+    EXPECT_EQ(DescribeMenu(Bar), "&File > | &Edit > | &Tools > | &Help >");
+    DestroyMenu(Foreign);
+
+    Application.GetMainWindow()->Destroy();
+    MSG Quit;
+    PeekMessageA(&Quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
+    HVFFreeActionQueue();
+}
+
 } // namespace

@@ -142,6 +142,41 @@ TEST_F(MenuElementsTest, OpeningAPopupAsksTheFocusPathForEachItemsState)
     DestroyMenu(Foreign);
 }
 
+// A popup built before its children changed, opened before the menu was rebuilt (keys typed ahead of an idle
+// moment): it shows the children as they are now, every item with its state, and its submenus work.
+TEST_F(MenuElementsTest, APopupBuiltBeforeItsChildrenChangedIsFilledAnewAsItOpens)
+{
+    auto Root = NewRoot();
+    auto* Window = HVFAppendNewMenuElement<HVFSubmenuParentMenuElement>(Root.get(), "&Window");
+    auto* Views = HVFAppendNewMenuElement<HVFGroupMenuElement>(Window);
+    Window->AppendElement(Item("&Close All"));
+    const HMENU Menu = FindPopup(Build(Root.get()), "&Window");
+    ASSERT_NE(Menu, nullptr);
+    HVFUpdateSubmenu(Menu);
+    EXPECT_EQ(DescribeMenu(Menu), "&Close All");
+
+    Views->AppendElement(std::make_unique<HVFStandardTextMenuElement>(
+        "&1 Standard View", std::make_unique<CutCommand>(), std::make_unique<HVFCutCommandUpdateMessage>()));
+    Views->AppendElement(std::make_unique<HVFStandardTextMenuElement>(
+        "&2 Report", std::make_unique<HVFCopyCommandMessage>(), std::make_unique<HVFCopyCommandUpdateMessage>()));
+    auto* Arrange = HVFAppendNewMenuElement<HVFSubmenuParentMenuElement>(Views, "&Arrange");
+    Arrange->AppendElement(Item("&Tile"));
+    Target.Answering->Answer<HVFCutCommandUpdateMessage>(true);
+    Target.Answering->Answer<HVFCopyCommandUpdateMessage>(false);
+    HVFUpdateSubmenu(Menu);
+    EXPECT_EQ(DescribeMenu(Menu), "&1 Standard View | &2 Report [grey] | &Arrange > | &Close All");
+    const HMENU ArrangeMenu = FindPopup(Menu, "&Arrange");
+    ASSERT_NE(ArrangeMenu, nullptr);
+    HVFUpdateSubmenu(ArrangeMenu);
+    EXPECT_EQ(DescribeMenu(ArrangeMenu), "&Tile");
+
+    // A view closed: its item leaves the popup, whose own handle stays.
+    delete Views->GetFirstChild();
+    HVFUpdateSubmenu(Menu);
+    EXPECT_EQ(DescribeMenu(Menu), "&2 Report [grey] | &Arrange > | &Close All");
+    EXPECT_EQ(Window->GetMenuHandle(), Menu);
+}
+
 TEST_F(MenuElementsTest, AChosenItemSendsItsCommandAlongTheFocusPathThenRunsItsSelectAction)
 {
     auto Root = NewRoot();

@@ -120,6 +120,26 @@ TEST(JPGImage, EveryQualityKeepsTheSize)
     EXPECT_LT(HVIMGIO_EncodeJPG(Image, 1).GetLength(), HVIMGIO_EncodeJPG(Image, 100).GetLength());
 }
 
+// A JPEG file holds sides of up to 65,535 pixels: a longer image is fitted to that, its proportions kept, and then
+// encodes; one that fits is left as it is.
+TEST(JPGImage, ImagesAreFittedToTheSizeAJPEGFileHolds)
+{
+    struct Case
+    {
+        int Width, Height, FittedWidth, FittedHeight;
+    };
+    for (const Case& C : {Case{70000, 2, 65535, 1}, Case{3, 131070, 1, 65535}})
+    {
+        HVIMG_Image Image(C.Width, C.Height, 8);
+        Image.ClearPixels();
+        const HVIMG_Image Fitted = HVIMGIO_FitJPGSize(Image);
+        EXPECT_EQ(HVPoint2DInt32(C.FittedWidth, C.FittedHeight), Fitted.GetSize()) << C.Width << " x " << C.Height;
+        EXPECT_EQ(Fitted.GetSize(), HVIMGIO_LoadJPGImage(HVIMGIO_EncodeJPG(Fitted, 90)).GetSize());
+    }
+    const HVIMG_Image Fits(65535, 1, 24);
+    EXPECT_TRUE(HVIMGIO_FitJPGSize(Fits) == Fits);
+}
+
 TEST(JPGImage, QualityOutsideOneToHundredIsACallerError)
 {
     const ExpectedAssertions AssertionsUnderTest;

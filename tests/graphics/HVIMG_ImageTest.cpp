@@ -348,6 +348,39 @@ TEST(Image, DrawsAtNaturalSizeOrStretched)
     EXPECT_TRUE(ShowsPicture(Target, [](int X, int Y) { return ColourPicture(X / 2, Y / 2); }));
 }
 
+// The device takes 16-bit coordinates, the source rectangle's too: an image longer than that in either direction
+// is drawn from a copy no larger than the rectangle drawn, as stretching would show it. Red on the first half of its
+// long side, blue on the second.
+TEST(Image, ImagesBeyondTheDeviceRangeAreDrawnReduced)
+{
+    struct Case
+    {
+        int Width, Height;         // the image
+        int DrawnWidth, DrawnHeight;
+    };
+    for (const Case& C : {Case{65535, 1, 20, 1}, Case{65535, 1, 20, 4}, Case{40000, 3, 10, 6}, Case{1, 65535, 2, 20},
+                          Case{32768, 2, 16, 2}})
+    {
+        const bool Wide = C.Width > C.Height;
+        const HVIMG_Image Source = MakeImage(C.Width, C.Height, [&](int X, int Y) {
+            const bool First = Wide ? 2 * X < C.Width : 2 * Y < C.Height;
+            return First ? TestColour{255, 0, 0} : TestColour{0, 0, 255};
+        });
+        HVIMG_Image Target = MakeFilled(30, 30, {7, 7, 7});
+        {
+            ImageDC DC(Target);
+            SetStretchBltMode(DC, COLORONCOLOR);
+            Source.Draw(DC, 1, 2, C.DrawnWidth, C.DrawnHeight);
+        }
+        EXPECT_TRUE(ShowsPicture(Target, [&](int X, int Y) {
+            if (X < 1 or X >= 1 + C.DrawnWidth or Y < 2 or Y >= 2 + C.DrawnHeight)
+                return TestColour{7, 7, 7};
+            const bool First = Wide ? 2 * (X - 1) < C.DrawnWidth : 2 * (Y - 2) < C.DrawnHeight;
+            return First ? TestColour{255, 0, 0} : TestColour{0, 0, 255};
+        })) << C.Width << " x " << C.Height << " drawn at " << C.DrawnWidth << " x " << C.DrawnHeight;
+    }
+}
+
 TEST(Image, DeviceDependentBitmapsRoundTrip)
 {
     const HVIMG_Image Source = MakeImage(16, 12, PhotoPicture);

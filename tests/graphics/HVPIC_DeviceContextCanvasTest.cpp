@@ -345,6 +345,47 @@ TEST(HVPIC_DeviceContextCanvas, ImagesAreAnchoredAndDrawnOnlyWithinTheDeviceRang
     EXPECT_EQ(HVRectangleInt32(20, 20, 20, 10), P.InkBounds(HVRectangleInt32(0, 0, 60, 45)));
 }
 
+// Pages, printers and windows draw pictures through this canvas. Whatever the sizes of an image and of the place
+// it is drawn at, it is drawn (reduced when the image is beyond the device range) or, when the size it would be
+// drawn at is itself beyond the device range, skipped; no size fails. A size that rounds to nothing in one direction
+// draws the image at its own size.
+TEST(HVPIC_DeviceContextCanvas, ImagesOfExtremeSizesAreDrawnOrSkipped)
+{
+    struct Case
+    {
+        const char* What;
+        int Width, Height;     // of the image
+        double SizeX, SizeY;   // millimetres, 4 pixels each
+        HVRectangleInt32 Ink;
+    };
+    const HVRectangleInt32 Nothing(0, 0, 0, 0);
+    const Case Cases[] = {
+        {"a wide image on a line", 65535, 1, 40, 1, HVRectangleInt32(20, 20, 160, 4)},
+        {"a wide image on less than a pixel", 65535, 1, 40, 0.1, Nothing},
+        {"a tall image", 1, 65535, 1, 20, HVRectangleInt32(20, 20, 4, 80)},
+        {"a long image within the range on less than a pixel", 100, 1, 40, 0.1, HVRectangleInt32(20, 20, 100, 1)},
+        {"one pixel at its own size", 1, 1, 0.1, 0.1, HVRectangleInt32(20, 20, 1, 1)},
+        {"one pixel stretched", 1, 1, 40, 20, HVRectangleInt32(20, 20, 160, 80)},
+        {"a size beyond the device range", 2, 2, 100000, 1, Nothing},
+    };
+    struct Device
+    {
+        int Kind;
+        MemoryCanvas::SurfaceType Surface;
+    };
+    for (const Device D : {Device{HVPICCanvas::dkMemoryBitmap, MemoryCanvas::BackedImage},
+                           Device{HVPICCanvas::dkPrinter, MemoryCanvas::PlainImage},
+                           Device{HVPICCanvas::dkScreen, MemoryCanvas::ScreenBitmap}})
+        for (const Case& C : Cases)
+        {
+            MemoryCanvas Surface(200, 100, D.Kind, HVPoint2DDouble(50, 25), D.Surface);
+            HVIMG_Image Black(C.Width, C.Height, 24);
+            Black.ClearPixels();
+            Surface.Canvas().DrawImage(Black, HVPoint2DDouble(5, 20), HVPoint2DDouble(C.SizeX, C.SizeY));
+            EXPECT_EQ(C.Ink, Surface.InkBounds()) << C.What << " on a device of kind " << D.Kind;
+        }
+}
+
 TEST(HVPIC_DeviceContextCanvas, BitmapsBeyondTheSixteenBitRangeAreSkipped)
 {
     // The viewport shows device coordinates 31950 to 32050 on the image, so placements near the limit are visible.

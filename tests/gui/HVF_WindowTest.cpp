@@ -286,6 +286,41 @@ TEST_F(WindowTest, DisablingNests)
     EXPECT_THROW(Window->Enable(), HVException);
 }
 
+// A key the system gave a window before a modal dialog disabled it (typed as the dialog appeared) goes to the window
+// that has the keyboard now, and the disabled window does not act on it.
+TEST_F(WindowTest, AKeyThatReachesADisabledWindowGoesToTheWindowThatHasTheKeyboard)
+{
+    BYTE Keys[256] = {};
+    SetKeyboardState(Keys);
+    auto* OtherContent = new ColourGlyph(Log, RGB(0, 0, 200));
+    std::vector<std::string> OtherSaw;
+    OtherContent->OnVisit = [&](HVFMessage& M, bool Phase) {
+        if (auto* Key = dynamic_cast<HVFDownKeyMessage*>(&M); Key and not Phase)
+            OtherSaw.push_back(std::to_string(Key->KeyCode));
+    };
+    auto* Other = new TestWindow(std::make_unique<TopLevelGlyph>(OtherContent));
+    Other->Create(HVFRectangle(220, 0, 100, 100));
+    Other->Show(SW_SHOW);
+    Other->SetFocus();
+    if (GetFocus() != Other->GetWindowHandle())
+    {
+        Other->Destroy();
+        GTEST_SKIP() << "the display gives the window no keyboard focus";
+    }
+    Window->Disable();
+    Send(WM_KEYDOWN, VK_NEXT, 0);
+    Send(WM_CHAR, 'a', 0);
+    EXPECT_TRUE(Received.empty());
+    EXPECT_EQ(OtherSaw, (std::vector<std::string>{std::to_string(kcPageDown), "97"}));
+
+    // Enabled again, the window takes the keys given to it.
+    Window->Enable();
+    Send(WM_CHAR, 'b', 0);
+    EXPECT_EQ(Received.size(), 1u);
+    EXPECT_EQ(OtherSaw.size(), 2u);
+    Other->Destroy();
+}
+
 TEST_F(WindowTest, ExceptionsOfHandlersAreReportedAndTheWindowGoesOn)
 {
     Content->OnVisit = [](HVFMessage& M, bool) {

@@ -93,6 +93,22 @@ TEST(TAMErrorTable, HoldsEveryRecordOnceWithTypeAndMessage)
     EXPECT_TRUE(R.Description.Contains("Error:"));   // an example inside a description is not a new record
     ASSERT_TRUE(Table.Find(5, R));
     EXPECT_EQ(R.Message, "Syntax error.");
+    ASSERT_TRUE(Table.Find(106, R));
+    EXPECT_TRUE(R.Description.Contains("between -3.4e38 and 3.4e38 and, unless it is 0,")) << R.Description.GetChars();
+}
+
+// The table is wrapped to 80 columns, and a message box wraps a description itself: the lines of a paragraph are
+// read as one line, while the empty lines between paragraphs and the indented lines of an example stay.
+TEST(TAMErrorTable, ReadsEachParagraphOfADescriptionAsOneLine)
+{
+    const TAMErrorTable Table("  Error: cer_Example\n     ID: 7\n   Type: Compile-Time\nMessage: Example.\n\n"
+                              "A sentence that the table wraps\nafter its fifth word, and another.\n\n"
+                              "A second paragraph, as in\n\n    Name := 'a';\n    Size := 2;\nand then more\ntext.\n" +
+                              HVString('-', 80) + "\n");
+    TAMErrorTable::Record R;
+    ASSERT_TRUE(Table.Find(7, R));
+    EXPECT_EQ(R.Description, "A sentence that the table wraps after its fifth word, and another.\n\n"
+                             "A second paragraph, as in\n\n    Name := 'a';\n    Size := 2;\nand then more text.");
 }
 
 TEST(TAMRaiseCompilerError, ComposesNameAndDescriptionWithArguments)
@@ -155,6 +171,23 @@ TEST(TAMCompilerErrorException, WritesTitleLocationAndDescription)
               "Description\n");
 }
 
+// The sentence that follows the description in a message box: the line counted in the file, the parts known.
+TEST(TAMCompilerErrorException, SaysWhereItOccurredInTheFile)
+{
+    TAMCompilerErrorException E("Compile-Time Error 5: Syntax error.", "Description", 2, 7, 5);
+    EXPECT_TRUE(TAMDescribeErrorPlace(E).IsNull());
+    E.SetDeclarationFileName("C:\\model\\plant.tam");
+    EXPECT_EQ(TAMDescribeErrorPlace(E),
+              "This error occurred at line 2, column 7 of the file \"C:\\model\\plant.tam\".");
+    E.SetDeclarationStartLine(100);
+    EXPECT_EQ(TAMDescribeErrorPlace(E),
+              "This error occurred at line 102, column 7 of the file \"C:\\model\\plant.tam\".");
+    E.SetLocation(5, 0);
+    EXPECT_EQ(TAMDescribeErrorPlace(E), "This error occurred at line 105 of the file \"C:\\model\\plant.tam\".");
+    E.SetLocation(0, 0);
+    EXPECT_EQ(TAMDescribeErrorPlace(E), "This error occurred in the file \"C:\\model\\plant.tam\".");
+}
+
 TEST(TAMCompilerErrorException, BecomesTheTAMObjectACatchClauseReceives)
 {
     const TAMCompilerErrorException Error = Raise(127, "Divide by Zero");
@@ -183,7 +216,7 @@ TEST(TAMThrowUserException, ThrowsACatchableExceptionObject)
         const auto& User = dynamic_cast<const TAMUserDefinedTAMExceptionCompilerErrorException&>(E);
         EXPECT_EQ(User.GetTitle(), "Uncaught user-defined TAM exception");
         EXPECT_EQ(TAMGetUncaughtUserExceptionText(User),
-                  "A user-defined TAM exception of class Exception\nwas thrown but not caught.");
+                  "A user-defined TAM exception of class Exception was thrown but not caught.");
         EXPECT_EQ(User.GetTAMExceptionClass(), FakeGetClass("Exception"));
         // The catch clause receives the thrown instance itself.
         const TAMObjectHandle Thrown = User.CreateTAMExceptionObject();

@@ -90,7 +90,7 @@ TEST_F(TAMInstanceTest, AFailedConstructionLeavesNoInstanceBehind)
     EXPECT_EQ(ErrorCodeOf([&] { Faulty->CreateInstance(); }), 999);
     HVString Title;
     EXPECT_EQ(ErrorCodeOf([&] { Unfinished->CreateInstance(); }, &Title), 119);
-    EXPECT_TRUE(Title.Contains("later")) << Title.GetChars();
+    EXPECT_TRUE(Title.Contains("Later")) << Title.GetChars();
     EXPECT_EQ(FakeCountLiveInstances(), Live);
     EXPECT_EQ(Faulty->GetNumInstances(), 0);
     EXPECT_EQ(SP, Base);

@@ -3,11 +3,13 @@
 # case, tamrun opens it before the action, and with an expected saved case it saves the case after the action and
 # the file must hold the expected text. A case may be given as its text, which is written to a file of the test's
 # own. A run that fails must leave a case saved before untouched: the file it would save to starts as the expected
-# saved case and must stay so. With an export file, TAMRUN is zamimport, which imports it in place of an action.
+# saved case and must stay so. With an export file, TAMRUN is zamimport, which imports it in place of an action;
+# with an object id to export, zamimport writes that object's export file, which must exist exactly when the run
+# succeeds.
 #   -DTAMRUN=... -DEMULATOR=... -DPREFIX=... -DPROGRAM=<.gam> -DACTION=<name> -DRESULT=<exit code>
 #   [-DOUTPUT=<file of the expected standard output>] [-DERRORS=<regex;regex...>]
 #   [-DSTATE=<case file>] [-DCASE=<text of the case>] [-DSAVED=<file of the expected saved case>]
-#   [-DIMPORT=<object export file>] -DNAME=<test name>
+#   [-DIMPORT=<object export file> | -DEXPORT=<object id>] -DNAME=<test name>
 string(REPLACE "/" "\\" WINDOWS_PROGRAM "Z:${PROGRAM}")
 set(OPTIONS)
 if(DEFINED CASE)
@@ -31,6 +33,12 @@ set(LAST_ARGUMENT ${ACTION})
 if(IMPORT)
   string(REPLACE "/" "\\" LAST_ARGUMENT "Z:${IMPORT}")
 endif()
+if(DEFINED EXPORT)
+  set(EXPORT_FILE ${NAME}-export.zam)
+  file(REMOVE ${EXPORT_FILE})
+  list(APPEND OPTIONS --export ${EXPORT})
+  set(LAST_ARGUMENT ${EXPORT_FILE})
+endif()
 execute_process(COMMAND ${EMULATOR} ${PREFIX} ${TAMRUN} ${OPTIONS} ${WINDOWS_PROGRAM} ${LAST_ARGUMENT}
                 RESULT_VARIABLE ACTUAL_RESULT OUTPUT_VARIABLE ACTUAL_OUTPUT ERROR_VARIABLE ACTUAL_ERRORS TIMEOUT 240)
 message("exit code ${ACTUAL_RESULT}\n--- standard output\n${ACTUAL_OUTPUT}--- standard error\n${ACTUAL_ERRORS}")
@@ -51,6 +59,18 @@ foreach(PATTERN ${ERRORS})
 endforeach()
 if(NOT ERRORS AND NOT ACTUAL_ERRORS STREQUAL "")
   message(FATAL_ERROR "standard error is not empty")
+endif()
+if(DEFINED EXPORT)
+  if(RESULT EQUAL 0)
+    # The header: its length as four bytes, then its text.
+    file(READ ${EXPORT_FILE} EXPORTED LIMIT 29 HEX)
+    string(HEX "TAMGUI Object Export File" HEADER)
+    if(NOT EXPORTED STREQUAL "19000000${HEADER}")
+      message(FATAL_ERROR "${EXPORT_FILE} is no object export file")
+    endif()
+  elseif(EXISTS ${EXPORT_FILE})
+    message(FATAL_ERROR "a refused export wrote ${EXPORT_FILE}")
+  endif()
 endif()
 if(SAVED)
   file(READ ${SAVED} EXPECTED_SAVED)

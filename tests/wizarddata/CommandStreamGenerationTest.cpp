@@ -422,6 +422,32 @@ TEST_F(GeneratedStreamsOnTheExampleModel, ANewVOCJoinsTheUserListAndTheChemicalN
     EXPECT_FALSE(CollectChemicalNames(1).Contains("Test solvent"));
 }
 
+// The user never sees the commands that a wizard's answers become: an answer the model refuses is placed by the slot
+// and the object it was to set and by the pollutant being added.
+TEST_F(GeneratedStreamsOnTheExampleModel, AnAnswerTheModelRefusesNamesItsSlotObjectAndPollutant)
+{
+    PollutantParametersType P = Solvent();
+    P.BoilingPoint = 383.75;
+    P.BoilingPointUnits = "furlongs";
+    try
+    {
+        GenerateAddPollutantCommands(P);
+        ADD_FAILURE() << "the pollutant was added";
+    }
+    catch (const HVException& E)
+    {
+        const std::string Message = E.GetMessage().GetChars();
+        EXPECT_NE(Message.find("\n\nThis error occurred while attempting to set the slot \"Boiling point at 1 atm\" "
+                               "(boiling_point) of the object <:"),
+                  std::string::npos)
+            << Message;
+        EXPECT_NE(Message.find(":> of the class ChemicalObject.\n\nThis error occurred while attempting to add the "
+                               "pollutant \"Test solvent\" to the user-defined chemical library."),
+                  std::string::npos)
+            << Message;
+    }
+}
+
 TEST_F(GeneratedStreamsOnTheExampleModel, ACaseStudyRedefinesTheWorksheetScenarioAndTheAnalysisRuns)
 {
     CaseStudyParametersType C = SampleCaseStudy();

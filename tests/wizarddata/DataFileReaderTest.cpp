@@ -7,6 +7,7 @@
 #include "lib/core/HV_Exception.h"
 #include "lib/core/HV_FileUtilities.h"
 #include "lib/core/HV_Numeric.h"
+#include "lib/core/HV_Win32.h"
 
 #include "tests/support/TestSupport.h"
 
@@ -158,6 +159,37 @@ TEST(DataFileReader, TheSampleFileGivesItsChemicalsAndItsCaseStudy)
     EXPECT_TRUE(C.PMPollutantFlows.IsEmpty());
 }
 
+// A file that holds nothing, and a name that stands for a device, are refused by name before anything is read:
+// the system would say only that an empty file is "invalid", and a device would read as nothing or wait.
+TEST(DataFileReader, AnEmptyFileAndADeviceAreRefusedByName)
+{
+    char Folder[MAX_PATH];
+    GetTempPathA(MAX_PATH, Folder);
+    const std::string Empty = std::string(Folder) + "empty-data-" + std::to_string(GetCurrentProcessId()) + ".dat";
+    CloseHandle(CreateFileA(Empty.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+    const struct
+    {
+        std::string Name;
+        const char* Title;
+        std::string Message;
+    } Cases[] = {{Empty, "File is empty", "The file " + Empty + " is empty."},
+                 {"NUL.dat", "Name of a device", "The name NUL.dat stands for the device NUL, not for a file"}};
+    for (const auto& Case : Cases)
+    {
+        try
+        {
+            TAMGUI_Wizards_InputFileParser Parser{HVFileName(Case.Name.c_str())};
+            ADD_FAILURE() << Case.Name << " was read";
+        }
+        catch (const HVException& E)
+        {
+            EXPECT_EQ(E.GetTitle(), Case.Title);
+            EXPECT_TRUE(E.GetMessage().StartsWith(Case.Message.c_str())) << E.GetMessage().GetChars();
+        }
+    }
+    DeleteFileA(Empty.c_str());
+}
+
 TEST(DataFileReader, GrammarEdges)
 {
     // No chemicals, one case study; "end" ends a list as END does.
@@ -269,9 +301,9 @@ TEST(DataFileReader, ErrorsSayWhatAndWhere)
          "Error reading file|The floating point value 101 is out of range.  The value must be between 0 and 100" +
              AtLine(2)},
         {"END\n\"Case\"\n8e0e\n",
-         "Cannot recognize number|The text '8e0e' cannot be recognized as a floating-point number ." + AtLine(3)},
+         "Cannot recognize number|The text '8e0e' cannot be recognized as a floating-point number." + AtLine(3)},
         {"END\n\"Case\"\n8000\nContinuous\n",
-         "Cannot recognize number|The text 'Continuous' cannot be recognized as an integer ." + AtLine(4)},
+         "Cannot recognize number|The text 'Continuous' cannot be recognized as an integer." + AtLine(4)},
         {"END\n\"Case\"\n@\n", "Error reading file|Unrecognized character @" + AtLine(3)},
         {std::string("END\n\"Case\"\n\x01\n"), "Error reading file|Unrecognized character with code 1" + AtLine(3)},
         {"END\n\"two{n\"", "Error reading file|Closing curley bracket } expected." + AtLine(2)},

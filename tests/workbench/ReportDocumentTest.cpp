@@ -4,6 +4,8 @@
 #include "workbench/TAMRPT_ReportDisplayGlyph.h"
 #include "workbench/TAMRPT_ReportDocument.h"
 
+#include "language/runtime/TAM_Instance.h"
+
 #include "lib/gui/HVF_Metrics.h"
 
 #include "lib/xml/HVXML_Reader.h"
@@ -52,6 +54,20 @@ TEST(ReportDialect, TheWorkbenchElementsBecomeFormattedText)
     EXPECT_NE(Text.find("src='intres:TAMGUI_ExternalValueBitmap'"), std::string::npos);
     EXPECT_NE(Text.find("          a &lt; b\n"), std::string::npos);
     EXPECT_NE(Text.find("                  1 &amp; 2\n"), std::string::npos);
+}
+
+// The zero id is the undefined object's, registered with the objects: a report's element that names it shows the id
+// as for any id that names no object.
+TEST(ReportDialect, TheZeroIdNamesNoObject)
+{
+    ASSERT_NE(InstanceVMT::GetDefaultInstance(), nullptr);
+    const std::string Text = Formatted(Section("<tam_object instanceid='&lt;:0:0:0:0:&gt;'/>, "
+                                               "<tam_slot instanceid='&lt;:0:0:0:0:&gt;' slotname='Flow'/>"));
+    EXPECT_NE(Text.find("object <hvfo_flowgroup font_italic='true'>&lt;:0:0:0:0:&gt;</hvfo_flowgroup>, slot "
+                        "<hvfo_flowgroup font_italic='true'>Flow</hvfo_flowgroup> of object "
+                        "<hvfo_flowgroup font_italic='true'>&lt;:0:0:0:0:&gt;</hvfo_flowgroup>"),
+              std::string::npos)
+        << Text;
 }
 
 TEST(ReportDialect, ARawReportKeepsEveryLineInPiecesOf110Characters)

@@ -35,6 +35,20 @@ constexpr DWORD RunTimeLimitMilliseconds = 60000;
 
 const char* const ProgramList = "program WorkbenchTest;\nuses 'Model.tam';\n";
 
+// Looks every twentieth of a second until the condition holds; false when it still did not hold once Limit
+// milliseconds of real time have passed, however long each look took.
+inline bool AwaitState(DWORD Limit, const std::function<bool()>& Holds)
+{
+    const ULONGLONG Deadline = GetTickCount64() + Limit;
+    while (not Holds())
+    {
+        if (GetTickCount64() >= Deadline)
+            return false;
+        Sleep(50);
+    }
+    return true;
+}
+
 // The model: its texts, a report action, and the batch analysis, which fails when asked to.
 inline std::string ModelSource(bool AnalysisFails)
 {
@@ -164,14 +178,14 @@ protected:
     // Polls until Found gives a window of the program; null when none came in time.
     HWND AwaitWindow(const std::function<bool(HWND)>& Found)
     {
-        for (DWORD Waited = 0; Waited < RunTimeLimitMilliseconds; Waited += 50)
-        {
+        HWND Match = nullptr;
+        AwaitState(RunTimeLimitMilliseconds, [&] {
             for (HWND Window : WindowsOf(Process.dwProcessId))
                 if (Found(Window))
-                    return Window;
-            Sleep(50);
-        }
-        return nullptr;
+                    Match = Window;
+            return Match != nullptr;
+        });
+        return Match;
     }
 
     HWND AwaitWindowTitled(const std::string& Title)
@@ -184,13 +198,7 @@ protected:
     // Waits until the condition holds; false when it never did in time.
     static bool AwaitCondition(const std::function<bool()>& Holds)
     {
-        for (DWORD Waited = 0; Waited < RunTimeLimitMilliseconds; Waited += 50)
-        {
-            if (Holds())
-                return true;
-            Sleep(50);
-        }
-        return false;
+        return AwaitState(RunTimeLimitMilliseconds, Holds);
     }
 
     // The two menus of the bar whose titles share the key: Alt with it selects the first, "&Wizards", without
@@ -246,16 +254,22 @@ protected:
 
     std::string Log() const { return ReadFile(Folder + "tamgui.log"); }
 
-    // The file once the program has written it whole: there, not empty, and the same on two reads in a row.
+    // The file once the program has put it in place: the program writes a file whole beside the name and gives it
+    // the name only then, so a file there is complete. It is read once: the system refuses to replace a file that
+    // another program holds open, so reading it over and over could make a save of the program fail.
     static std::string ReadWhenWritten(const std::string& Path)
     {
-        std::string Previous, Text;
-        AwaitCondition([&] {
-            Previous = Text;
-            Text = ReadFile(Path);
-            return not Text.empty() and Text == Previous;
-        });
-        return Text;
+        AwaitCondition([&] { return FileExists(Path); });
+        return ReadFile(Path);
+    }
+
+    // When the file was last written, read without opening it (see ReadWhenWritten); 0 when there is none.
+    static ULONGLONG LastWriteTime(const std::string& Path)
+    {
+        WIN32_FILE_ATTRIBUTE_DATA Data{};
+        if (not GetFileAttributesExA(Path.c_str(), GetFileExInfoStandard, &Data))
+            return 0;
+        return (ULONGLONG(Data.ftLastWriteTime.dwHighDateTime) << 32) | Data.ftLastWriteTime.dwLowDateTime;
     }
 
     // File / Export / Report into the file of that name in the test's folder; what it wrote, or nothing.
@@ -379,27 +393,13 @@ protected:
     {
         CopyExampleModel();
         Start("");
+        // The title is set once the model has compiled; the program takes no input before its first idle cycle has
+        // opened the standard view, so whatever the test sends from here on reaches that view or what lies above it.
         HWND Main = AwaitWindowTitled("Air Pollution Control Technology Adviser 2.0");
         if (Main and ShowsOnlyTheMainWindow(Main))
-        {
-            AwaitFirstIdleStep(Main);
             return Main;
-        }
         ADD_FAILURE() << DescribeWindows() << Log();
         return nullptr;
-    }
-
-    // The program opens its standard view in the first idle step after the start: keys and menu choices that came
-    // before would reach no view, or open one that the standard view then covers. Its idle steps run between the
-    // looks for messages that take a message sent to it, so once two of them went through in turn, one step has
-    // run.
-    static void AwaitFirstIdleStep(HWND Main)
-    {
-        for (int Round = 0; Round < 2; ++Round)
-        {
-            DWORD_PTR Result = 0;
-            SendMessageTimeoutA(Main, WM_NULL, 0, 0, SMTO_NORMAL, RunTimeLimitMilliseconds, &Result);
-        }
     }
 
     // The program shows no window but the main window (no box waits for an answer).
@@ -513,16 +513,13 @@ constexpr size_t SmallChange = 2000;
 // in a row agree); what it shows then, or nothing when it did not change in time.
 inline std::vector<uint32_t> AwaitChangedPicture(HWND Window, const std::vector<uint32_t>& Before)
 {
-    std::vector<uint32_t> Previous;
-    for (DWORD Waited = 0; Waited < RunTimeLimitMilliseconds; Waited += 50)
-    {
-        std::vector<uint32_t> Now = PictureOf(Window);
-        if (CountDifferences(Now, Before) > SmallChange and CountDifferences(Now, Previous) <= SmallChange)
-            return Now;
+    std::vector<uint32_t> Previous, Now;
+    const bool Changed = AwaitState(RunTimeLimitMilliseconds, [&] {
         Previous = std::move(Now);
-        Sleep(50);
-    }
-    return {};
+        Now = PictureOf(Window);
+        return CountDifferences(Now, Before) > SmallChange and CountDifferences(Now, Previous) <= SmallChange;
+    });
+    return Changed ? Now : std::vector<uint32_t>();
 }
 
 // Where a wizard stands on one page: its window's rectangle, and the picture of its bottom-right corner, where its
@@ -626,21 +623,31 @@ inline void PointTo(HWND Main, POINT Client, UINT MouseMessage, WPARAM Keys)
     PostMessageA(Main, MouseMessage, Keys, MAKELPARAM(Client.x, Client.y));
 }
 
-// Presses at From, moves in steps to To with the button held and lets go there; between the steps the program is
-// asked for an answer, so that it keeps up with the hand.
-inline void DragWithTheMouse(HWND Main, POINT From, POINT To)
+// The window that holds the mouse in the thread of the window's program (GetCapture of that thread), or null.
+inline HWND MouseCaptureOf(HWND Window)
+{
+    GUITHREADINFO Info{};
+    Info.cbSize = sizeof Info;
+    return GetGUIThreadInfo(GetWindowThreadProcessId(Window, nullptr), &Info) ? Info.hwndCapture : nullptr;
+}
+
+// Presses at From, moves in steps to To with the button held and lets go there; false when the program did not take
+// the mouse for the press or did not let it go after the release. The program measures a drag from where the pointer
+// is when it handles the press, so the hand moves on only once it has (it holds the mouse then); the drag is over,
+// dropped, once it has let the mouse go.
+inline bool DragWithTheMouse(HWND Main, POINT From, POINT To)
 {
     PointTo(Main, From, WM_LBUTTONDOWN, MK_LBUTTON);
+    if (not AwaitState(RunTimeLimitMilliseconds, [&] { return MouseCaptureOf(Main) != nullptr; }))
+        return false;
     constexpr int Steps = 8;
     for (int Step = 1; Step <= Steps; ++Step)
     {
-        SendMessageA(Main, WM_NULL, 0, 0);
         const POINT At{From.x + (To.x - From.x) * Step / Steps, From.y + (To.y - From.y) * Step / Steps};
         PointTo(Main, At, WM_MOUSEMOVE, MK_LBUTTON);
     }
-    SendMessageA(Main, WM_NULL, 0, 0);
     PointTo(Main, To, WM_LBUTTONUP, 0);
-    SendMessageA(Main, WM_NULL, 0, 0);
+    return AwaitState(RunTimeLimitMilliseconds, [&] { return MouseCaptureOf(Main) == nullptr; });
 }
 
 // The user's session of the last run left the workspace's views overlapped, not maximized. The emission units' list

@@ -114,9 +114,10 @@ TEST_F(WorkbenchRunTest, OpensChangesSavesReopensAndCreatesACase)
     ASSERT_TRUE(ShowsOnlyTheMainWindow(Main)) << DescribeWindows() << Log();
 
     // Save writes the case back into the file it came from.
+    const ULONGLONG Copied = LastWriteTime(Case);
     ChooseMenuItem(Main, 'f', 's');
-    ASSERT_TRUE(AwaitCondition([&] { return ReadFile(Case) != Original; })) << Log();
-    const std::string Saved = ReadWhenWritten(Case);
+    ASSERT_TRUE(AwaitCondition([&] { return LastWriteTime(Case) != Copied; })) << Log();
+    const std::string Saved = ReadFile(Case);
     EXPECT_GT(CountInstances(Saved, "controldata"), CountInstances(Original, "controldata"));
 
     // A file that fails half-way: it has emptied the worksheet before its error, and the case is put back.
@@ -272,8 +273,9 @@ TEST_F(WorkbenchRunTest, TheHelpWizardsOptionsAndViewMenusOfTheExampleModel)
 class MenuBarOnScreen
 {
 public:
-    // The bar lies right above the client area. Read once every menu has closed and the bar has stopped changing.
-    MenuBarOnScreen(HWND aMain, DWORD aProcessId) : Main(aMain), ProcessId(aProcessId)
+    // The bar lies right above the client area. Read once every menu has closed and the bar shows the titles it
+    // should: the program draws a title's text in one go, so a bar drawn in part shows fewer.
+    MenuBarOnScreen(HWND aMain, DWORD aProcessId, size_t ExpectedTitles) : Main(aMain), ProcessId(aProcessId)
     {
         RECT Box;
         GetWindowRect(Main, &Box);
@@ -284,11 +286,9 @@ public:
         GetClientRect(Main, &Client);
         Bar = {ClientOrigin.x, ClientOrigin.y - GetSystemMetrics(SM_CYMENU), ClientOrigin.x + Client.right,
                ClientOrigin.y};
-        std::vector<uint32_t> Previous;
         Await([&] {
-            Previous = Closed;
             Closed = ReadBar();
-            return Closed == Previous and not FindTitles().empty();
+            return Menus().empty() and FindTitles().size() == ExpectedTitles;
         });
         Titles = FindTitles();
     }
@@ -327,16 +327,7 @@ private:
     static constexpr int Tolerance = 3;
     static constexpr const char* SubmenuShown = "a submenu shows too";
 
-    static bool Await(const std::function<bool()>& Holds)
-    {
-        for (DWORD Waited = 0; Waited < WaitLimitMilliseconds; Waited += 50)
-        {
-            if (Holds())
-                return true;
-            Sleep(50);
-        }
-        return false;
-    }
+    static bool Await(const std::function<bool()>& Holds) { return AwaitState(WaitLimitMilliseconds, Holds); }
 
     // The bar's pixels, row by row.
     std::vector<uint32_t> ReadBar() const
@@ -453,7 +444,7 @@ TEST_F(WorkbenchRunTest, AClickOnEveryTitleOfTheMenuBarOpensItsMenuUnderItAlsoRi
     SKIP_WITHOUT_DISPLAY();
     HWND Main = StartOnTheExampleModel();
     ASSERT_NE(Main, nullptr);
-    const MenuBarOnScreen Bar(Main, Process.dwProcessId);
+    const MenuBarOnScreen Bar(Main, Process.dwProcessId, 10);
     ASSERT_EQ(Bar.CountTitles(), 10);
 
     for (int Title = 0; Title < Bar.CountTitles(); ++Title)
@@ -486,7 +477,7 @@ TEST_F(WorkbenchRunTest, TheArrowKeysOpenEveryMenuOfTheMenuBarUnderItsHighlighte
     SKIP_WITHOUT_DISPLAY();
     HWND Main = StartOnTheExampleModel();
     ASSERT_NE(Main, nullptr);
-    const MenuBarOnScreen Bar(Main, Process.dwProcessId);
+    const MenuBarOnScreen Bar(Main, Process.dwProcessId, 10);
     ASSERT_EQ(Bar.CountTitles(), 10);
     // The pointer off the window, so that no menu follows it; the keys go to the program.
     SetCursorPos(Bar.PointAside().x, Bar.PointAside().y);
@@ -513,6 +504,66 @@ TEST_F(WorkbenchRunTest, TheArrowKeysOpenEveryMenuOfTheMenuBarUnderItsHighlighte
     PressKeys({VK_ESCAPE});
     EXPECT_TRUE(Bar.AwaitClosed());
     EXPECT_TRUE(ShowsOnlyTheMainWindow(Main)) << DescribeWindows();
+}
+
+// The rectangles of the program's menus that show.
+std::vector<RECT> MenusShown(DWORD ProcessId)
+{
+    std::vector<RECT> Shown;
+    for (HWND Window : WindowsOf(ProcessId))
+    {
+        char Class[16] = "";
+        GetClassNameA(Window, Class, sizeof Class);
+        RECT Box;
+        if (std::string(Class) == "#32768" and GetWindowRect(Window, &Box))
+            Shown.push_back(Box);
+    }
+    return Shown;
+}
+
+// Keys typed ahead of the program as a quick hand types them, in one burst: View / Standard View opens a view, and
+// Alt+W, W and Return open the Window menu (the second title with W) under its title before the program had an idle
+// moment to bring its menus up to date. The menu lists the view just opened: each view opened so makes it one item
+// longer. Nothing goes wrong on the way: the log has no error.
+TEST_F(WorkbenchRunTest, TheWindowMenuOpenedByKeysTypedAheadListsTheViewJustOpened)
+{
+    SKIP_WITHOUT_DISPLAY();
+    HWND Main = StartOnTheExampleModel();
+    ASSERT_NE(Main, nullptr);
+    const MenuBarOnScreen Bar(Main, Process.dwProcessId, 10);
+    constexpr int WindowTitle = 8;
+    // The pointer off the window, so that no menu follows it; the keys go to the program.
+    SetCursorPos(Bar.PointAside().x, Bar.PointAside().y);
+    SetForegroundWindow(Main);
+    ASSERT_TRUE(AwaitCondition([&] { return GetForegroundWindow() == Main; }));
+
+    std::vector<LONG> Heights;
+    for (int Views = 1; Views <= 3; ++Views)
+    {
+        if (Views > 1)
+        {
+            PressKeys({VK_MENU, 'V'});
+            PressKeys({'S'});
+        }
+        PressKeys({VK_MENU, 'W'});
+        PressKeys({'W'});
+        PressKeys({VK_RETURN});
+        ASSERT_EQ(Bar.AwaitMenuUnder(WindowTitle), "") << Views << " views";
+        const std::vector<RECT> Shown = MenusShown(Process.dwProcessId);
+        ASSERT_EQ(Shown.size(), 1u);
+        Heights.push_back(Shown.front().bottom - Shown.front().top);
+        PressKeys({VK_ESCAPE});
+        PressKeys({VK_ESCAPE});
+        ASSERT_TRUE(Bar.AwaitClosed());
+    }
+    EXPECT_GT(Heights[1], Heights[0]);
+    EXPECT_EQ(Heights[2] - Heights[1], Heights[1] - Heights[0]);
+
+    ChooseMenuItem(Main, 'f', 'x');
+    EXPECT_EQ(WaitForExit(), 0) << DescribeWindows();
+    const std::string Text = Log();
+    EXPECT_EQ(Text.find("*****  ERROR"), std::string::npos) << Text;
+    EXPECT_EQ(Text.find("Uncaught exception"), std::string::npos) << Text;
 }
 
 // A user's session with the Analysis menu and a wizard on the example model: every analysis writes its report with
@@ -816,20 +867,14 @@ TEST_F(WorkbenchRunTest, AClassDraggedFromTheClassBrowserOntoTheTreeBecomesAnObj
                                                        [](const RECT& A, const RECT& B) { return EqualRect(&A, &B); });
         });
     };
-    // Keys that choose the row below the top one opened, however often they are sent: the top row, open it (or go
-    // to its first child when it is open), the top row again, and down. A tree that was still busy with the start of
-    // the program when they came is sent them again.
+    // Keys that choose the row below the top one opened: the top row, open it (or go to its first child when it is
+    // open), the top row again, and down.
     const auto ChooseBelowTheTop = [&](int Down) {
-        for (int Attempt = 0; Attempt < 2; ++Attempt)
-        {
-            for (WPARAM Key : {VK_HOME, VK_RIGHT, VK_HOME})
-                PressKey(Main, Key);
-            for (int Step = 0; Step < Down; ++Step)
-                PressKey(Main, VK_DOWN);
-            if (AwaitSelectedRows(1))
-                return true;
-        }
-        return false;
+        for (WPARAM Key : {VK_HOME, VK_RIGHT, VK_HOME})
+            PressKey(Main, Key);
+        for (int Step = 0; Step < Down; ++Step)
+            PressKey(Main, VK_DOWN);
+        return AwaitSelectedRows(1);
     };
     // The plant opened, its first list chosen.
     ASSERT_TRUE(ChooseBelowTheTop(1)) << Rows.size();
@@ -840,12 +885,12 @@ TEST_F(WorkbenchRunTest, AClassDraggedFromTheClassBrowserOntoTheTreeBecomesAnObj
     ASSERT_TRUE(ChooseBelowTheTop(12)) << Rows.size();
     const RECT ClassRow = Rows.front();
 
-    // The browser's title bar lies above its tree, below the white top edge of its frame: dragged by it half the
-    // window's width to the right, the browser leaves the standard view's tree free. A drag that began before the
-    // frame was drawn whole, and so missed the title bar, is made again.
+    // The browser's title bar lies above its tree, below the white top edge of its frame, which the program drew
+    // before the rows below it: dragged by it half the window's width to the right, the browser leaves the standard
+    // view's tree free.
     RECT Area;
     GetClientRect(Main, &Area);
-    const auto MoveTheBrowserAside = [&] {
+    {
         const WindowPixels Screen(Main);
         RECT Window;
         GetWindowRect(Main, &Window);
@@ -855,10 +900,10 @@ TEST_F(WorkbenchRunTest, AClassDraggedFromTheClassBrowserOntoTheTreeBecomesAnObj
         int Y = ClassRow.top - 1;
         while (Y > 0 and Screen.At(X + Client.x - Window.left, Y + Client.y - Window.top) != 0xFFFFFF)
             --Y;
-        DragWithTheMouse(Main, POINT{X, Y + 8}, POINT{X + Area.right / 2, Y + 8});
-        return AwaitSelectedRows(2);
-    };
-    ASSERT_TRUE(MoveTheBrowserAside() or MoveTheBrowserAside()) << Rows.size();
+        ASSERT_GT(Y, 0);
+        ASSERT_TRUE(DragWithTheMouse(Main, POINT{X, Y + 8}, POINT{X + Area.right / 2, Y + 8}));
+    }
+    ASSERT_TRUE(AwaitSelectedRows(2)) << Rows.size();
     std::sort(Rows.begin(), Rows.end(), [](const RECT& A, const RECT& B) { return A.left < B.left; });
     const RECT ListRow = Rows[0];
     const RECT MovedClassRow = Rows[1];
@@ -881,7 +926,7 @@ TEST_F(WorkbenchRunTest, AClassDraggedFromTheClassBrowserOntoTheTreeBecomesAnObj
         return Shown == Previous;
     }));
 
-    DragWithTheMouse(Main, MiddleOf(MovedClassRow), MiddleOf(ListRow));
+    ASSERT_TRUE(DragWithTheMouse(Main, MiddleOf(MovedClassRow), MiddleOf(ListRow)));
     ASSERT_TRUE(ShowsOnlyTheMainWindow(Main)) << DescribeWindows() << Log();
 
     // Analysis / Estimate Emission Rates. The views are rebuilt after the drop and after the analysis, by the time

@@ -501,6 +501,31 @@ TEST_F(ObjectClipboardTest, ACopyIsPastedAtOnceInItsOwnProcessAndTellsItsClass)
     DeleteFileA(TAMGUI_GetObjectClipboardFileName().GetChars());
 }
 
+// The zero identifier, under which the undefined object is registered, is in export data an object like any other:
+// import and paste give it a new identifier and leave the undefined object alone. As a reference to an object
+// outside the export it reads as no object.
+TEST_F(ObjectClipboardTest, TheZeroIdentifierInExportDataIsAnObjectLikeAnyOther)
+{
+    FileFields Fields;
+    Fields.RootID = Fields.IDs = IDBytes(TAMObjectID::MakeZero());
+    Fields.Objects = "{instance part <:00000000:00000000:00000000:00000000:> {member Name {zero}} "
+                     "{member Supplier {<:0:0:0:0:>}}}";
+    for (const bool ThroughClipboard : {false, true})
+    {
+        if (ThroughClipboard)
+            TAMGUI_CopyObjectToClipboard(Fields.Compose());
+        const TAMObjectHandle Imported = ThroughClipboard ? TAMGUI_PasteObjectFromClipboard()
+                                                          : TAMGUI_ReadObjectExportData(Fields.Compose());
+        ASSERT_FALSE(Imported.IsUndefined()) << ThroughClipboard;
+        EXPECT_NE(Imported.GetObjectID(), TAMObjectID::MakeZero());
+        EXPECT_EQ(SlotText(Imported, "Name"), "zero");
+        EXPECT_TRUE(Slot(Imported, "Supplier").IsUndefined());
+    }
+    EXPECT_EQ(InstanceVMT::FindObjectByID(TAMObjectID::MakeZero()), nullptr);
+    EXPECT_EQ(TAMObjectHandle().GetClassInfo(), nullptr) << "the undefined object got a class";
+    DeleteFileA(TAMGUI_GetObjectClipboardFileName().GetChars());
+}
+
 // Two processes of this program share the clipboard file: a peer process copies, this one pastes once it has been
 // activated.
 TEST_F(ObjectClipboardTest, AnObjectCopiedByAnotherProcessIsPastedAfterTheNextActivation)

@@ -27,7 +27,6 @@ const char* const Notation = "NOTATION declarations are not supported";
 const char* const ConditionalSections = "conditional sections are not supported";
 const char* const AttlistFirst = "an attribute-list declaration must follow its element's declaration";
 const char* const OneByteReferences = "a character reference stands for one byte; references beyond 255 are refused";
-const char* const EmptyFile = "an empty file cannot be opened: the mapped-file source of the class library refuses it";
 
 // The cases whose outcome differs from the catalog's on purpose, with the reason.
 const std::map<std::string, std::string> Exclusions = {
@@ -55,7 +54,6 @@ const std::map<std::string, std::string> Exclusions = {
     {"valid-not-sa-028", ConditionalSections}, {"valid-not-sa-029", ConditionalSections},
     {"valid-not-sa-030", ConditionalSections},
     {"valid-not-sa-020", "parameter-entity replacement text is spliced as it stands, without the blanks XML adds around it"},
-    {"valid-not-sa-001", EmptyFile}, {"valid-not-sa-003", EmptyFile}, {"valid-ext-sa-003", EmptyFile},
 };
 
 // The conformance suite, which may not be redistributed with the sources: the build finds it beside the source

@@ -1,12 +1,16 @@
 // docrender REPORT.yam [--html OUT.html] [--text OUT.txt] [--pages DIR [--png]] [--print]: reads a report,
 // validates it against the report DTD, applies the report stylesheet, lays it out and writes each output asked for
 // (at least one): an HTML page with its images, a text file, one JPEG file per page in DIR (PNG files with --png),
-// or the pages on the current printer. Exits with 0 when every output was made; a report it refuses, or an output it cannot make, is named on
-// standard error with the reason (running out of memory as "not enough memory to read report "REPORT.yam"", or to
-// write an output), and the exit code is 1; an output that is not made keeps the file it would have replaced (2,
-// with the usage, for a command line it does not
-// understand or that asks for no output, and for an argument with characters that the system's code page lacks,
+// or the pages on the current printer. Exits with 0 when every output was made; a report it refuses, or an output
+// it cannot make, is named on standard error with the reason (running out of memory as "not enough memory to read
+// report "REPORT.yam"", or to write an output), and the exit code is 1; an output that is not made keeps the file it
+// would have replaced (2, with the usage, for a command line it does not understand, that asks for no output or
+// that could mean something else than what it would do: an option given twice, an option's value that is missing,
+// empty or begins with "--", an empty name; and for an argument with characters that the system's code page lacks,
 // which cannot name a file exactly: nothing is then read or written).
+//
+// The pages replace an earlier set in DIR as a whole, and an output that is the report itself, however named, is
+// refused.
 //
 // The dialect is the workbench's: the standard report dialect, which it renders as every other program does, plus
 // the workbench's elements for objects, slots and parts of its windows, so that the reports a model's analysis
@@ -14,6 +18,7 @@
 // identifiers the report holds.
 #include "lib/core/HVLOW_WIN_Core.h"
 #include "lib/core/HV_Debug.h"
+#include "lib/core/HV_DeviceNames.h"
 #include "lib/core/HV_ErrorReport.h"
 #include "lib/core/HV_Exception.h"
 #include "lib/core/HV_FileName.h"
@@ -26,10 +31,10 @@
 #include "workbench/TAMRPT_ReportDocument.h"
 
 #include "tools/support/ToolArguments.h"
+#include "tools/support/ToolOutputs.h"
 #include "tools/support/ToolSteps.h"
 
 #include <cstdio>
-#include <cstring>
 
 namespace
 {
@@ -47,41 +52,21 @@ struct Request
 };
 
 // False, with the reason on standard error, for a command line that asks for nothing sensible.
-bool ReadArguments(int argc, char** argv, Request& R)
+bool ReadArguments(HVTOOL_Arguments& Arguments, Request& R)
 {
-    for (int i = 1; i < argc; ++i)
-    {
-        const char* Argument = argv[i];
-        const char** Value = std::strcmp(Argument, "--html") == 0    ? &R.HTML
-                             : std::strcmp(Argument, "--text") == 0  ? &R.Text
-                             : std::strcmp(Argument, "--pages") == 0 ? &R.Pages
-                                                                     : nullptr;
-        if (Value)
-        {
-            if (i + 1 == argc)
-            {
-                std::fprintf(stderr, "docrender: %s needs a file or folder name\n", Argument);
-                return false;
-            }
-            *Value = argv[++i];
-        }
-        else if (std::strcmp(Argument, "--print") == 0)
-            R.Print = true;
-        else if (std::strcmp(Argument, "--png") == 0)
-            R.PNG = true;
-        else if (Argument[0] == '-' or R.Report)
-        {
-            std::fprintf(stderr, "docrender: unexpected argument \"%s\"\n", Argument);
-            return false;
-        }
-        else
-            R.Report = Argument;
-    }
-    if (not R.Report)
-    {
-        std::fputs("docrender: no report named\n", stderr);
+    if (not Arguments.Read({{"--html", "a file name", true},
+                            {"--text", "a file name", true},
+                            {"--pages", "a folder name", true},
+                            {"--png"},
+                            {"--print"}},
+                           {"report"}))
         return false;
-    }
+    R.Report = Arguments.GetOperand(0);
+    R.HTML = Arguments.GetValue("--html");
+    R.Text = Arguments.GetValue("--text");
+    R.Pages = Arguments.GetValue("--pages");
+    R.PNG = Arguments.IsGiven("--png");
+    R.Print = Arguments.IsGiven("--print");
     if (not R.HTML and not R.Text and not R.Pages and not R.Print)
     {
         std::fputs("docrender: no output asked for: name at least one of --html, --text, --pages and --print\n",
@@ -134,7 +119,7 @@ int main()
 
     HVTOOL_Arguments Arguments("docrender");
     Request R;
-    if (Arguments.WereRefused() or not ReadArguments(Arguments.GetCount(), Arguments.GetValues(), R))
+    if (not ReadArguments(Arguments, R))
     {
         std::fputs(Usage, stderr);
         return 2;
@@ -142,6 +127,8 @@ int main()
 
     HVFO_Document Document;
     if (not Make("read report", R.Report, [&] {
+            // A device is no file that exists, but saying so would not say what is wrong with the name.
+            HVRefuseDeviceName(HVFileName(R.Report));
             if (not HVDoesFileExist(HVString(R.Report)))
                 throw HVException("File does not exist", HVString("The report file ") + R.Report +
                                                              " does not exist.\n\nThis error occurred while "
@@ -151,12 +138,17 @@ int main()
         return 1;
 
     bool Succeeded = true;
+    const HVFileName Report(R.Report);
     if (R.HTML)
-        Succeeded &= Make("write HTML", R.HTML,
-                          [&] { HVFO_ExportDocumentToHTML(Document, HVFileName(R.HTML)); });
+        Succeeded &= Make("write HTML", R.HTML, [&] {
+            HVTOOL_RefuseOutputOverInput(HVFileName(R.HTML), Report, "the report");
+            HVFO_ExportDocumentToHTML(Document, HVFileName(R.HTML));
+        });
     if (R.Text)
-        Succeeded &= Make("write text", R.Text,
-                          [&] { HVFO_ExportDocumentToText(Document, HVFileName(R.Text)); });
+        Succeeded &= Make("write text", R.Text, [&] {
+            HVTOOL_RefuseOutputOverInput(HVFileName(R.Text), Report, "the report");
+            HVFO_ExportDocumentToText(Document, HVFileName(R.Text));
+        });
     if (R.Pages)
         Succeeded &= Make("write page images to", R.Pages, [&] {
             HVFO_PageImageFileOptions Options;

@@ -400,13 +400,6 @@ bool HVFWriteWindowSnapshot(HVFWindow& Window, const char* FileName)
     Bytes += HVString(reinterpret_cast<const char*>(&Info), static_cast<int>(sizeof(Info)));
     Bytes += HVString(reinterpret_cast<const char*>(Pixels.data()), static_cast<int>(Pixels.size()));
     // Saved as every file is: an earlier snapshot stays until the new one is complete.
-    try
-    {
-        HVWriteFileContents(Bytes, HVString(FileName));
-    }
-    catch (const HVException&)
-    {
-        return false;
-    }
+    HVWriteFileContents(Bytes, HVString(FileName));
     return true;
 }

@@ -44,6 +44,6 @@ private:
     StoredLabelGlyph* Status = nullptr;
 };
 
-// Paints the window's tree off screen at its client size and writes it as a 24-bit BMP; false when the file
-// cannot be written.
+// Paints the window's tree off screen at its client size and writes it as a 24-bit BMP; false when the window
+// cannot be captured. A file that cannot be written throws the save's HVException, which says why.
 bool HVFWriteWindowSnapshot(HVFWindow& Window, const char* FileName);

@@ -1,9 +1,9 @@
 // gallery [--snapshot FILE.bmp]: opens one window showing every control of the toolkit, usable by hand. With
 // --snapshot it lays the window out, paints it, writes its client area to the BMP file and exits: 0 when written,
-// 1 when not, 2 for a wrong command line (also for a file name with characters that the system's code page lacks,
-// which cannot name the file exactly). A snapshot is written only of a window that opened without an error; an
-// error, and running out of memory ("gallery: not enough memory to open the gallery window"), leave an earlier
-// snapshot as it was.
+// 1 when not, 2 with the reason for a wrong command line (also for an empty file name or one with characters that
+// the system's code page lacks, which cannot name the file exactly). A snapshot is written only of a window that
+// opened without an error; an error, and running out of memory ("gallery: not enough memory to open the gallery
+// window"), leave an earlier snapshot as it was.
 #include "tools/gallery/GalleryApplication.h"
 #include "tools/gallery/GalleryWindow.h"
 #include "tools/support/ToolArguments.h"
@@ -19,7 +19,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 
 namespace {
@@ -75,8 +74,20 @@ int Run(const char* Snapshot)
     }
     // A failure in the window's own handlers was reported and the window went on; its picture is no snapshot.
     const bool Opened = not ErrorReported;
-    const bool Written = Opened and HVTOOL_RunStep(HVString("write the snapshot ") + Snapshot,
-                                                   [&] { return HVFWriteWindowSnapshot(*Window, Snapshot); });
+    bool Written = false;
+    HVString Reason = "the window could not be captured";
+    if (Opened)
+    {
+        try
+        {
+            Written = HVTOOL_RunStep(HVString("write the snapshot ") + Snapshot,
+                                     [&] { return HVFWriteWindowSnapshot(*Window, Snapshot); });
+        }
+        catch (const HVException& Failure)
+        {
+            Reason = Failure.GetMessage();
+        }
+    }
     Window->Destroy();
     Application->ProcessPendingMessages(nullptr);
     if (not Opened)
@@ -86,7 +97,7 @@ int Run(const char* Snapshot)
     }
     if (not Written)
     {
-        std::fprintf(stderr, "gallery: cannot write %s\n", Snapshot);
+        std::fprintf(stderr, "gallery: cannot write %s: %s\n", Snapshot, Reason.GetChars());
         return 1;
     }
     std::printf("gallery: wrote %s\n", Snapshot);
@@ -101,16 +112,12 @@ int main()
     _set_error_mode(_OUT_TO_STDERR);
     HVLOW_WIN_SetProgramInstanceHandle(GetModuleHandleA(nullptr));
     HVTOOL_Arguments Arguments("gallery");
-    const int argc = Arguments.GetCount();
-    char** const argv = Arguments.GetValues();
-    const char* Snapshot = nullptr;
-    if (not Arguments.WereRefused() and argc == 3 and std::strcmp(argv[1], "--snapshot") == 0)
-        Snapshot = argv[2];
-    else if (Arguments.WereRefused() or argc != 1)
+    if (not Arguments.Read({{"--snapshot", "a file name", true}}, {}))
     {
         std::fprintf(stderr, "usage: gallery [--snapshot FILE.bmp]\n");
         return 2;
     }
+    const char* Snapshot = Arguments.GetValue("--snapshot");
     if (Snapshot)
     {
         HVSetReportErrorFunction(PrintReport);

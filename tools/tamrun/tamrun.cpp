@@ -4,9 +4,11 @@
 // compile, run-time or command error is printed with its number and where it occurred on standard error, and the
 // exit code is 1; so is any other failure, what the libraries report on the way, and a cancellation; running out
 // of memory is said with the step it happened in ("tamrun: not enough memory to run the action ACTION"). Exit code 0
-// means the action ran to its end (and the case was saved). An argument with characters that the system's code page
-// lacks cannot name a file exactly: it is refused on standard error with the usage, exit code 1, before anything
-// is read or written.
+// means the action ran to its end (and the case was saved). A command line that could mean something else than
+// what tamrun would do (an option given twice, an option's value that is missing, empty or begins with "--", an
+// empty name, a word that is no option) and an argument with characters that the system's code page lacks, which
+// cannot name a file exactly, are refused on standard error with the usage, exit code 1, before anything is read
+// or written.
 #include "language/compiler/TAM_ProcessTAMCommandStream.h"
 #include "language/compiler/TAM_Program.h"
 #include "language/compiler/TAM_RuntimeLibrary.h"
@@ -15,14 +17,15 @@
 #include "language/runtime/TAM_Report.h"
 #include "lib/core/HVLOW_WIN_Core.h"
 #include "lib/core/HV_Debug.h"
+#include "lib/core/HV_DeviceNames.h"
 #include "lib/core/HV_FileName.h"
 #include "lib/core/HV_StreamSink.h"
 #include "tools/support/CommandLineTool.h"
+#include "tools/support/ToolOutputs.h"
 #include "tools/support/ToolArguments.h"
 #include "tools/support/ToolSteps.h"
 
 #include <cstdio>
-#include <cstring>
 #include <fcntl.h>
 #include <io.h>
 
@@ -55,33 +58,22 @@ int main()
     _setmode(_fileno(stderr), _O_BINARY);
     const char* const Usage = "usage: tamrun [--state FILE] [--save FILE] PROGRAM.gam ACTION\n";
     HVTOOL_Arguments Arguments("tamrun");
-    if (Arguments.WereRefused())
+    if (not Arguments.Read({{"--state", "a file name", true}, {"--save", "a file name", true}},
+                           {"program list", "action"}))
     {
         HVTOOL_WriteError(Usage);
         return 1;
     }
-    const int argc = Arguments.GetCount();
-    char** const argv = Arguments.GetValues();
-    const char* StateFile = nullptr;
-    const char* SaveFile = nullptr;
-    int Next = 1;
-    for (; Next + 1 < argc; Next += 2)
-        if (std::strcmp(argv[Next], "--state") == 0)
-            StateFile = argv[Next + 1];
-        else if (std::strcmp(argv[Next], "--save") == 0)
-            SaveFile = argv[Next + 1];
-        else
-            break;
-    if (argc - Next != 2)
-    {
-        HVTOOL_WriteError(Usage);
-        return 1;
-    }
-    const char* ProgramList = argv[Next];
-    const char* Action = argv[Next + 1];
+    const char* StateFile = Arguments.GetValue("--state");
+    const char* SaveFile = Arguments.GetValue("--save");
+    const char* ProgramList = Arguments.GetOperand(0);
+    const char* Action = Arguments.GetOperand(1);
     const HVStreamSink Output(new StandardStreamSink(stdout));
     TAMSetOutputSink(Output);
     const int ExitCode = HVTOOL_RunSayingWhyItFails("tamrun", [&] {
+        // Before the action runs, rather than when its case would be lost.
+        if (SaveFile)
+            HVRefuseDeviceName(HVFileName(SaveFile));
         TAMProgram& Program = TAMGetProgram();
         HVTOOL_RunStep(HVString("compile ") + ProgramList, [&] {
             TAMLoadUnitsDatabase();
@@ -91,6 +83,9 @@ int main()
             Program.SetProgramListFile(ProgramList);
             Program.CompileProgram();
         });
+        // Saving a case over the case it opened is saving it back; over the program it would replace the model.
+        if (SaveFile)
+            HVTOOL_RefuseOutputOverProgram(HVFileName(SaveFile));
         if (StateFile)
             HVTOOL_RunStep(HVString("open the case ") + StateFile,
                            [&] { ProcessTAMCommandsFromFile(HVFileName(StateFile), false); });

@@ -1,8 +1,8 @@
 // xmlcheck FILE: parses an XML file and validates it when its DTD declares anything. Prints one line: "valid",
 // "well-formed", or the error with its line and column ("error: not enough memory to read FILE" when the memory
-// runs out); exits with 0 for a document without errors, 1 otherwise
-// (also, with the usage on standard error, for a wrong command line or a file name with characters that the
-// system's code page lacks, which cannot name the file exactly).
+// runs out); exits with 0 for a document without errors, 1 otherwise (also, with the reason and the usage on
+// standard error, for a wrong command line, an empty file name or one with characters that the system's code page
+// lacks, which cannot name the file exactly).
 #include "lib/core/HV_Debug.h"
 #include "lib/core/HV_ErrorReport.h"
 #include "lib/core/HV_Exception.h"
@@ -53,17 +53,16 @@ int main()
     HVSetBadAssertMode(3);
     HVSetReportErrorFunction(HVLogReport);
     HVTOOL_Arguments Arguments("xmlcheck");
-    const int argc = Arguments.GetCount();
-    char** const argv = Arguments.GetValues();
-    if (Arguments.WereRefused() or argc != 2)
+    if (not Arguments.Read({}, {"XML file"}))
     {
         std::fputs("usage: xmlcheck FILE\n", stderr);
         return 1;
     }
     try
     {
-        const bool Validated = HVTOOL_RunStep(HVString("read ") + argv[1], [&] {
-            CheckingParser Parser{HVFileName(argv[1]), HVString()};
+        const char* const File = Arguments.GetOperand(0);
+        const bool Validated = HVTOOL_RunStep(HVString("read ") + File, [&] {
+            CheckingParser Parser{HVFileName(File), HVString()};
             Parser.Parse();
             return Parser.Validated;
         });

@@ -60,6 +60,7 @@ ClassMemberInfo* FakeClass::AddMember(const HVString& Name, DecCategory Category
     MemberDeclaration->SetIdInfo(IdInfo);
     MemberDeclarations.Append(MemberDeclaration);
     ClassMemberInfo* Member = IdInfo->GetClassMemberInfo();
+    Member->PrototypeName = Name;
     Member->ParentDecNode = MemberDeclaration;
     if (Inherited)
     {

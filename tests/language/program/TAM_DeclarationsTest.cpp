@@ -47,7 +47,7 @@ TEST_F(DeclarationsTest, ErrorsOfClassesMembersAndOptionsCarryTheirNumberAndPosi
          15},
         {"class Cat;\n    procedure Purr;\nend class Cat;\n-----\nclass Kit (Cat);\n    procedure Purr;\nend class Kit;\n"
          "-----\nprocedure Kit.Purr;\nend procedure Kit.Purr;\n",
-         119, 0, 0},
+         119, 2, 15},
         // class options
         {"class Cat;\n    ClassOption <Label, 5>;\nend class Cat;\n", 19, 2, 25},
         {"class Cat;\n    ClassOption <Order, -1>;\nend class Cat;\n", 32, 2, 25},

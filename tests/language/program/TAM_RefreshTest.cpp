@@ -176,7 +176,7 @@ TEST_F(RefreshTest, ARefreshWithNothingChangedRecompilesNothing)
     EXPECT_EQ(TAMGetProgram().FindDeclaration("Advance")->GetIdInfo(), Advance);
 }
 
-TEST_F(RefreshTest, ADeletedMemberBodyIsError119)
+TEST_F(RefreshTest, ADeletedMemberBodyIsError119AtTheMembersDeclaration)
 {
     CompileCountingProgram();
     Write("middle.tam", "procedure Advance;\n    Total := Next (Total);\nend procedure Advance;\n"
@@ -184,7 +184,50 @@ TEST_F(RefreshTest, ADeletedMemberBodyIsError119)
     Write("main.tam", Main);
     const ProgramError Error = ErrorOf([&] { Run("Count"); });
     EXPECT_EQ(Error.Code, 119);
-    EXPECT_NE(Error.Title.find("getname"), std::string::npos) << Error.Title;
+    EXPECT_NE(Error.Title.find("member GetName of class Counter."), std::string::npos) << Error.Title;
+    EXPECT_EQ(Error.File, Folder + "middle.tam");
+    EXPECT_EQ(Error.Line, 2);
+    EXPECT_EQ(Error.Column, 14);
+}
+
+// After a refresh that failed, the declarations it left uncompiled are compiled when something needs them: a case
+// that makes an object or sets a variable reports the declaration's own error, not that the class, the member's
+// body or the variable is missing.
+TEST_F(RefreshTest, WhatNeedsADeclarationThatFailedReportsItsError)
+{
+    const std::string Gauges = "class Gauge;\n    slot Reading: float;\n    function Scaled: float;\nend class Gauge;\n"
+                               "-----\nslot Gauge.Reading: float;\n    return 1.0;\nend slot Gauge.Reading;\n"
+                               "-----\nfunction Gauge.Scaled: float;\n    return Reading * 2.0;\n"
+                               "end function Gauge.Scaled;\n-----\nvar Limit: float;\n-----\n"
+                               "action Show;\n    writeln ('shown');\nend action Show;\n";
+    Write("gauges.tam", Gauges);
+    Compile("uses 'gauges.tam';");
+    const struct
+    {
+        const char* Correct;
+        const char* Broken;
+        const char* Stream;
+    } Cases[] = {
+        {"return Reading * 2.0;", "return Reading * Factor;", "{instance Gauge <:0:0:0:1:>}"},
+        {"slot Reading: float;", "slot Reading: flaot;", "{instance Gauge <:0:0:0:1:>}"},
+        {"var Limit: float;", "var Limit: flaot;", "{setvar Limit {1.5}}"},
+    };
+    for (const auto& Case : Cases)
+    {
+        SCOPED_TRACE(Case.Broken);
+        std::string Source = Gauges;
+        Source.replace(Source.find(Case.Correct), std::string(Case.Correct).size(), Case.Broken);
+        Write("gauges.tam", Source);
+        const ProgramError Refresh = ErrorOf([&] { Run("Show"); });
+        EXPECT_EQ(Refresh.Code, 39);
+        const ProgramError Stream = ErrorOf([&] { ProcessTAMCommandStream(Case.Stream, false); });
+        EXPECT_EQ(Stream.Code, Refresh.Code);
+        EXPECT_EQ(Stream.File, Folder + "gauges.tam");
+        EXPECT_EQ(Stream.Line, Refresh.Line);
+        EXPECT_EQ(Stream.Column, Refresh.Column);
+        Write("gauges.tam", Gauges);
+        EXPECT_EQ(Run("Show"), "shown\n");
+    }
 }
 
 TEST_F(RefreshTest, ANameDeclaredInTwoFilesIsError37UntilOneOfThemGoes)
@@ -257,7 +300,11 @@ TEST_F(RefreshTest, AFailedCompileLeavesAProgramThatAnswersWithErrors)
     // What the browsers, object files and code ask next is answered, or refused with a language error.
     EXPECT_EQ(TAMGetProgram().GetTopLevelBaseClass(), TAMGetProgram().FindClass("Object"));
     EXPECT_EQ(TAMGetProgram().FindClass("Square"), nullptr);
-    EXPECT_EQ(ErrorOf([] { ProcessTAMCommandStream("{instance Square <:1:2:3:4:>}", false); }).Code, 113);
+    // An object of the class that did not compile: the class's own error.
+    const ProgramError Square = ErrorOf([] { ProcessTAMCommandStream("{instance Square <:1:2:3:4:>}", false); });
+    EXPECT_NE(Square.Code, 113);
+    EXPECT_EQ(Square.File, Folder + "shapes.tam");
+    EXPECT_EQ(ErrorOf([] { ProcessTAMCommandStream("{instance Circle <:1:2:3:4:>}", false); }).Code, 113);
     // Code that meets an undefined value raises the language's exception for it.
     EXPECT_EQ(ErrorOf([] {
                   ProcessTAMCommandStream("{execute var O: Object; O := new Object; writeln (O.GetName);}", false);
