@@ -106,7 +106,7 @@ std::string WithEveryKindDTD(const std::string& Content)
     return EveryKindDTD + "<doc>" + Content + "</doc>";
 }
 
-HVFileName WriteFile(const std::string& Name, const std::string& Text)
+HVFileName WriteDocument(const std::string& Name, const std::string& Text)
 {
     HVWriteFileContents(HVString(Text.c_str()), Name.c_str());
     return HVFileName(Name.c_str());
@@ -593,10 +593,10 @@ TEST_F(HVXML_ParserFiles, ADocumentADTDAndAnEntityMayStartWithAByteOrderMark)
     EXPECT_TRUE(Contains(ErrorOf(Mark + "<a>\n  <b>"), "at line 2 and column 6")) << ErrorOf(Mark + "<a>\n  <b>");
 
     // A file, the external subset it names and an external entity, each saved with the mark.
-    WriteFile("parser-bom.dtd", Mark + "<?xml encoding='UTF-8'?>\n<!ELEMENT doc (#PCDATA)>\n"
+    WriteDocument("parser-bom.dtd", Mark + "<?xml encoding='UTF-8'?>\n<!ELEMENT doc (#PCDATA)>\n"
                                        "<!ENTITY chapter SYSTEM 'parser-bom.ent'>\n");
-    WriteFile("parser-bom.ent", Mark + "<?xml encoding='UTF-8'?>Chapter text");
-    const HVFileName Document(WriteFile("parser-bom.xml", Mark + "<?xml version='1.0'?>\n"
+    WriteDocument("parser-bom.ent", Mark + "<?xml encoding='UTF-8'?>Chapter text");
+    const HVFileName Document(WriteDocument("parser-bom.xml", Mark + "<?xml version='1.0'?>\n"
                                                                  "<!DOCTYPE doc SYSTEM 'parser-bom.dtd'>\n"
                                                                  "<doc>[&chapter;]</doc>\n"));
     RecordingParser Parser(Document, HVString());
@@ -691,7 +691,7 @@ TEST_F(HVXML_ParserFiles, LargeFilesReadPieceByPieceParseAsTheWholeText)
     }
 
     const HVString Description = "parsing the test document";
-    const HVFileName File = WriteFile("piecemeal.xml", "");
+    const HVFileName File = WriteDocument("piecemeal.xml", "");
     auto Parse = [&](const std::string& Text, bool FromFile) {
         if (FromFile)
             HVWriteFileContents(HVString(Text.c_str()), File.GetName());
@@ -790,15 +790,15 @@ TEST(HVXML_Parser, TextDeclarations)
 
 TEST_F(HVXML_ParserFiles, ExternalSubsetsAndEntitiesOpenFilesBesideTheDocument)
 {
-    WriteFile("parser-ext.dtd", "<?xml encoding='UTF-8'?>\n<!ELEMENT doc (#PCDATA)>\n<!ENTITY % more SYSTEM "
+    WriteDocument("parser-ext.dtd", "<?xml encoding='UTF-8'?>\n<!ELEMENT doc (#PCDATA)>\n<!ENTITY % more SYSTEM "
                                 "'parser-more.ent'>\n%more;\n");
-    WriteFile("parser-more.ent", "<!ENTITY chapter SYSTEM 'parser-chapter.ent'>\n<!ENTITY broken SYSTEM "
+    WriteDocument("parser-more.ent", "<!ENTITY chapter SYSTEM 'parser-chapter.ent'>\n<!ENTITY broken SYSTEM "
                                  "'parser-broken.ent'>\n<!ENTITY gone SYSTEM 'parser-missing.ent'>");
-    WriteFile("parser-chapter.ent", "<?xml version='1.0' encoding='UTF-8'?>Chapter text");
-    WriteFile("parser-broken.ent", "fine\n &#0;");
+    WriteDocument("parser-chapter.ent", "<?xml version='1.0' encoding='UTF-8'?>Chapter text");
+    WriteDocument("parser-broken.ent", "fine\n &#0;");
     // Parameter entities are expanded in entity values when declared, so only external text can refer back.
-    WriteFile("parser-loop.ent", "<!ELEMENT loop EMPTY> %loop;");
-    const HVFileName Document(WriteFile("parser-doc.xml", "<!DOCTYPE doc SYSTEM 'parser-ext.dtd'>\n"
+    WriteDocument("parser-loop.ent", "<!ELEMENT loop EMPTY> %loop;");
+    const HVFileName Document(WriteDocument("parser-doc.xml", "<!DOCTYPE doc SYSTEM 'parser-ext.dtd'>\n"
                                                           "<doc>[&chapter;]</doc>"));
     RecordingParser Parser(Document, HVString());
     Parser.Parse();
@@ -818,7 +818,7 @@ TEST_F(HVXML_ParserFiles, ExternalSubsetsAndEntitiesOpenFilesBesideTheDocument)
     for (const Case& Each : Cases)
     {
         const std::string Content = Each.Content;
-        const HVFileName Failing(WriteFile("parser-failing.xml", Content[0] == '<'
+        const HVFileName Failing(WriteDocument("parser-failing.xml", Content[0] == '<'
                                                                      ? Content + "<doc/>"
                                                                      : "<!DOCTYPE doc SYSTEM 'parser-ext.dtd'>\n<doc>" +
                                                                            Content + "</doc>"));
@@ -834,7 +834,7 @@ TEST_F(HVXML_ParserFiles, ExternalSubsetsAndEntitiesOpenFilesBesideTheDocument)
         }
     }
     // A missing external subset is reported at its system literal.
-    const HVFileName NoSubset(WriteFile("parser-nosubset.xml", "<!DOCTYPE doc\n  SYSTEM 'parser-none.dtd'><doc/>"));
+    const HVFileName NoSubset(WriteDocument("parser-nosubset.xml", "<!DOCTYPE doc\n  SYSTEM 'parser-none.dtd'><doc/>"));
     try
     {
         HVXML_Parser MissingParser(NoSubset, HVString());
@@ -850,7 +850,7 @@ TEST_F(HVXML_ParserFiles, ExternalSubsetsAndEntitiesOpenFilesBesideTheDocument)
 
 TEST_F(HVXML_ParserFiles, ExternalEntityDeclarations)
 {
-    WriteFile("parser-entity.ent", "<?xml encoding='UTF-8'?>text");
+    WriteDocument("parser-entity.ent", "<?xml encoding='UTF-8'?>text");
     HVAutosizeArray<HVAbsoluteURI> Bases;
     Bases[0] = HVAbsoluteURI("file:Z:/nonexistent-folder/", 0);
     Bases[1] = HVAbsoluteURI();   // the current folder
