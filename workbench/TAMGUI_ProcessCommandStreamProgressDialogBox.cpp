@@ -29,6 +29,7 @@
 #include "lib/core/HV_StringStream.h"
 
 #include <memory>
+#include <new>
 
 #include <windows.h>
 
@@ -227,10 +228,10 @@ void ImportDataFile(const HVFileName& DataFile)
     DataFileImport(DataFile);
 }
 
-// One step of the batch run; false when it failed. Its error is logged; a code fragment's error has been logged by
-// the language already and ends the step with the cancel exception.
+// One step of the batch run, which What names ("import ..."); false when it failed. Its error is logged; a code
+// fragment's error has been logged by the language already and ends the step with the cancel exception.
 template <class Step>
-bool RunBatchStep(Step&& Run)
+bool RunBatchStep(const HVString& What, Step&& Run)
 {
     try
     {
@@ -239,6 +240,12 @@ bool RunBatchStep(Step&& Run)
     }
     catch (const HVException& E)
     {
+        HVReportError(E, rlError);
+    }
+    catch (const std::bad_alloc&)
+    {
+        HVException E = HVMakeOutOfMemoryException();
+        E.AppendMessage("This error occurred while attempting to " + What + ".");
         HVReportError(E, rlError);
     }
     catch (const HVCancelCurrentOperationException&)
@@ -308,10 +315,12 @@ void TAMGUI_RunControlStreamBatch(const HVFileName& DataFile)
     TAMSetReportDialogCallback(TAMReportCallback());
     HVDebugLog << "Batch run: importing the control-technology data file '" << DataFile.GetName() << "'" << NewLine;
     // An analysis of a case that the file did not make, or made only in part, would report on the wrong data.
-    if (RunBatchStep([&] { ImportDataFile(DataFile); }) and not BatchRunFailed)
+    if (RunBatchStep("import the control-technology data file '" + DataFile.GetName() + "'",
+                     [&] { ImportDataFile(DataFile); }) and
+        not BatchRunFailed)
     {
         HVDebugLog << "Batch run: running the control-technology analysis" << NewLine;
-        RunBatchStep([] { TAMGetProgram().ExecuteAction("MenuAction32"); });
+        RunBatchStep("run the control-technology analysis", [] { TAMGetProgram().ExecuteAction("MenuAction32"); });
     }
     else
         HVDebugLog << "Batch run: the import failed; the analysis does not run" << NewLine;

@@ -39,6 +39,8 @@ std::unordered_set<InstanceVMT*> RetiredInstances;
 // destruction in turn, so that a long chain of objects that keep each other alive ends without deep recursion.
 std::vector<InstanceVMT*> PendingDestruction;
 bool DestroyingInstances = false;
+// The instances whose lock references the outermost unlock drops, gathered there.
+std::vector<InstanceVMT*> UnlockedInstances;
 
 // The instances being copied now, innermost last: an object reached again while its own copy is being made
 // holds a copy of itself through copy-option slots.
@@ -48,6 +50,16 @@ HVMap<TAMObjectID, InstanceVMT*>& GetRegistry()
 {
     InstanceVMT::GetDefaultInstance();
     return *Registry;
+}
+
+// Destroying instances and ending a lock run in destructors, also while a failed request for memory unwinds and
+// none may be left: the lists they need have room for every live instance, made as instances are enlisted.
+void KeepRoomForEveryLiveInstance()
+{
+    const size_t Live = static_cast<size_t>(GetRegistry().CountElements()) + RetiredInstances.size() + 1;
+    for (std::vector<InstanceVMT*>* List : {&PendingDestruction, &UnlockedInstances})
+        if (List->capacity() < Live)
+            List->reserve(2 * Live);
 }
 
 [[noreturn]] void RaiseUninitializedInstance()
@@ -220,10 +232,12 @@ void InstanceVMT::Enlist(bool FreshID)
             TAMRaiseCompilerError(114, TAMNoLine, TAMNoColumn);
         ID = NewUnusedID();
     }
+    // What may run out of memory comes first: an instance that cannot be listed is left as it was.
+    KeepRoomForEveryLiveInstance();
+    Instances.Insert(ID, this);
     Class->AddInstance(this);
     if (LockInstancesNestingCount > 0)
         AddReference();
-    Instances.Insert(ID, this);
     Listed = true;
     Registered = true;
 }
@@ -386,12 +400,24 @@ void InstanceVMT::UnlockInstances()
     HVAssert(LockInstancesNestingCount > 0);
     if (LockInstancesNestingCount <= 0 or --LockInstancesNestingCount > 0)
         return;
-    // Every instance in the snapshot keeps its lock reference until its own turn, so none is destroyed early.
-    const HVArray<InstanceVMT*> Instances = SnapshotOfLiveInstances(true);
-    for (int Index = 0; Index < Instances.GetLength(); ++Index)
-        Instances[Index]->DropReference();
-    // A case read over another leaves the objects of the old one that refer to each other.
-    ReleaseUnreachableInstances();
+    // Every instance gathered keeps its lock reference until its own turn, so none is destroyed early. The list has
+    // room for them all: an unlock may end a read that ran out of memory.
+    UnlockedInstances.clear();
+    for (auto Pair = GetRegistry().GetReadOnlyIterator(); Pair.IsValid(); Pair.Advance())
+        UnlockedInstances.push_back(Pair->Value);
+    UnlockedInstances.insert(UnlockedInstances.end(), RetiredInstances.begin(), RetiredInstances.end());
+    for (InstanceVMT* Instance : UnlockedInstances)
+        Instance->DropReference();
+    UnlockedInstances.clear();
+    // A case read over another leaves the objects of the old one that refer to each other. Without the memory to
+    // find them they stay until the next collection.
+    try
+    {
+        ReleaseUnreachableInstances();
+    }
+    catch (const std::bad_alloc&)
+    {
+    }
 }
 
 // ---- Members ---------------------------------------------------------------------------------------------------

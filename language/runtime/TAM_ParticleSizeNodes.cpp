@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <vector>
 
 namespace TAMNumerics
@@ -289,6 +290,11 @@ void RunNumerics(const HVString& ExceptionName, const std::function<void()>& Com
     }
     catch (const HVCancelCurrentOperationException&)
     {
+        throw;
+    }
+    catch (const std::bad_alloc&)
+    {
+        // Not a failure of the numerics: the program ran out of memory, which a model must not take for one.
         throw;
     }
     catch (...)

@@ -13,6 +13,12 @@ HVException::HVException(const HVString& aTitle, const HVString& aMessage, const
 
 HVException::~HVException() = default;
 
+HVException HVMakeOutOfMemoryException()
+{
+    return HVException("Out Of Memory", "A request for a block of memory failed: there was not enough memory to "
+                                        "finish the operation.");
+}
+
 void HVException::AppendMessage(const HVString& Text)
 {
     Message = GetMessage() + "\n\n" + Text;

@@ -27,6 +27,10 @@ private:
     int FileLineNumber = 0;
 };
 
+// What a failed request for memory (std::bad_alloc) is reported as where the program goes on after it, as from a
+// window procedure or a timer: "Out Of Memory", and that the operation could not be finished.
+HVException HVMakeOutOfMemoryException();
+
 // What a failed assertion throws in assertion mode 3: a fault of the program, not of its input, which tests tell
 // from the errors they expect.
 class HVFailedAssertion : public HVException

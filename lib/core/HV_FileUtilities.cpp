@@ -41,7 +41,7 @@ bool HVIsFileReadable(const HVFileName& File)
         HVCreateFileStreamSource(File, 0);
         return true;
     }
-    catch (...)
+    catch (const HVException&)
     {
         return false;
     }

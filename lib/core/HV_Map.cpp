@@ -1,6 +1,7 @@
 #include "lib/core/HV_Map.h"
 
 #include <climits>
+#include <memory>
 
 HVMapBase::HVMapBase(int aBucketCount, HVMapGrowth aGrowth) : Growth(aGrowth)
 {
@@ -58,19 +59,34 @@ HVMapBase::LinkBase* HVMapBase::FindOrInsertLink(const void* Key, bool& AlreadyE
         Chain = Found;
         ++NumElements;
         if (Growth == hmGrowing and NumElements / MaxLoad >= BucketCount and BucketCount <= (INT_MAX - 1) / 2)
-            Rehash(2 * BucketCount + 1);
+        {
+            try
+            {
+                Rehash(2 * BucketCount + 1);
+            }
+            catch (...)
+            {
+                // Without the memory to grow, the map stays as it was before the insertion, which fails.
+                Chain = Found->Next;
+                --NumElements;
+                DeleteLink(Found);
+                throw;
+            }
+        }
     }
     return Found;
 }
 
 void HVMapBase::Rehash(int aBucketCount)
 {
+    // Both arrays first: a rehash that runs out of memory changes nothing.
+    std::unique_ptr<LinkBase*[]> NewBuckets(new LinkBase*[aBucketCount]());
+    // The tail of each new chain, so that links are appended in the order they are met.
+    std::unique_ptr<LinkBase**[]> Tails(new LinkBase**[aBucketCount]);
     LinkBase** Old = Buckets;
     const int OldCount = BucketCount;
-    Buckets = new LinkBase*[aBucketCount]();
+    Buckets = NewBuckets.release();
     BucketCount = aBucketCount;
-    // The tail of each new chain, so that links are appended in the order they are met.
-    LinkBase*** Tails = new LinkBase**[aBucketCount];
     for (int i = 0; i < aBucketCount; ++i)
         Tails[i] = &Buckets[i];
     for (int i = 0; i < OldCount; ++i)
@@ -87,7 +103,6 @@ void HVMapBase::Rehash(int aBucketCount)
             L = Next;
         }
     }
-    delete[] Tails;
     delete[] Old;
 }
 

@@ -226,6 +226,82 @@ size_t (*SystemMsize)(void*);
 
 void WINAPI GiveBackThreadCache(void* Cache);
 
+// ---- The memory held ----
+
+// What the manager holds for blocks: the spans it has handed out of the arena and the large blocks. It may be
+// limited, so that tests can make allocation fail where a real shortage of memory would; 0 is no limit.
+std::atomic<size_t> HeldBytes;
+std::atomic<size_t> PeakHeldBytes;
+std::atomic<size_t> HeldLimit;
+
+// False, holding nothing, when Bytes more would pass the limit.
+bool Hold(size_t Bytes)
+{
+    const size_t Limit = HeldLimit.load(std::memory_order_relaxed);
+    const size_t Held = HeldBytes.fetch_add(Bytes, std::memory_order_relaxed) + Bytes;
+    if (Limit != 0 and Held > Limit)
+    {
+        HeldBytes.fetch_sub(Bytes, std::memory_order_relaxed);
+        return false;
+    }
+    size_t Peak = PeakHeldBytes.load(std::memory_order_relaxed);
+    while (Held > Peak and not PeakHeldBytes.compare_exchange_weak(Peak, Held, std::memory_order_relaxed))
+    {
+    }
+    return true;
+}
+
+void Unhold(size_t Bytes) { HeldBytes.fetch_sub(Bytes, std::memory_order_relaxed); }
+
+// Memory held back, and given up when an allocation fails, so that what handles the failure finds some: the runtime
+// that throws std::bad_alloc needs a little the first time a thread throws, and a message needs a little. It is
+// taken again, on the paths that take memory from the system or give it back, once there is room for it.
+constexpr size_t CushionBytes = size_t(1) << 20;
+std::atomic<void*> Cushion;
+
+void TakeCushion()
+{
+    if (Cushion.load(std::memory_order_relaxed) or not Hold(CushionBytes))
+        return;
+    LastErrorKeeper KeepError;
+    void* Block = VirtualAlloc(nullptr, CushionBytes, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
+    void* None = nullptr;
+    if (not Block or not Cushion.compare_exchange_strong(None, Block))
+    {
+        if (Block)
+            VirtualFree(Block, 0, MEM_RELEASE);
+        Unhold(CushionBytes);
+    }
+}
+
+void GiveUpCushion()
+{
+    if (void* Block = Cushion.exchange(nullptr))
+    {
+        LastErrorKeeper KeepError;
+        VirtualFree(Block, 0, MEM_RELEASE);
+        Unhold(CushionBytes);
+    }
+}
+
+// The limit a program's environment sets: WORKBENCH_MEMORY_LIMIT, in bytes. Read before anything is allocated, so
+// nothing here may allocate.
+void ReadLimitFromEnvironment()
+{
+    char Text[32];
+    const DWORD Length = GetEnvironmentVariableA("WORKBENCH_MEMORY_LIMIT", Text, sizeof Text);
+    if (Length == 0 or Length >= sizeof Text)
+        return;
+    size_t Limit = 0;
+    for (DWORD Index = 0; Index < Length; ++Index)
+    {
+        if (Text[Index] < '0' or Text[Index] > '9' or Limit > (SIZE_MAX - 9) / 10)
+            return;
+        Limit = 10 * Limit + static_cast<size_t>(Text[Index] - '0');
+    }
+    HeldLimit.store(Limit, std::memory_order_relaxed);
+}
+
 void InitializeSlowly()
 {
     LastErrorKeeper KeepError;
@@ -243,6 +319,8 @@ void InitializeSlowly()
     ExitSlot = FlsAlloc(GiveBackThreadCache);
     if (CacheSlot < 64)
         FastCacheSlot.store(CacheSlot, std::memory_order_relaxed);
+    ReadLimitFromEnvironment();
+    TakeCushion();
     Initialized.store(true, std::memory_order_release);
 }
 
@@ -468,11 +546,13 @@ void DecommitFreeSpansWhenDue()
 }
 
 // A span for Class: a free one that is still committed, else one to commit again, else a new one; null when
-// the arena is full.
+// the arena is full or the span would pass the limit.
 Span* TakeSpan(unsigned Class)
 {
     LastErrorKeeper KeepError;
     const unsigned Kind = SpanKindOf(Class);
+    if (not Hold(GranuleBytes << Kind))
+        return nullptr;
     ExclusiveLock Guard(ArenaLock);
     Span* S = PopSpan(CommittedSpans[Kind]);
     if (S)
@@ -482,11 +562,15 @@ Span* TakeSpan(unsigned Class)
         if (not Commit(S->Start, S->Bytes))
         {
             PushSpan(DecommittedSpans[Kind], S);
+            Unhold(GranuleBytes << Kind);
             return nullptr;
         }
     }
     else if ((S = CarveSpan(Kind)) == nullptr)
+    {
+        Unhold(GranuleBytes << Kind);
         return nullptr;
+    }
     DecommitFreeSpansWhenDue();
     S->Class = Class;
     S->BlockSize = ClassSize(Class);
@@ -495,6 +579,7 @@ Span* TakeSpan(unsigned Class)
     S->Used = 0;
     S->InPartialList = false;
     S->Previous = S->Next = nullptr;
+    TakeCushion();
     return S;
 }
 
@@ -502,6 +587,8 @@ Span* TakeSpan(unsigned Class)
 void GiveBackSpan(Span* S)
 {
     LastErrorKeeper KeepError;
+    Unhold(S->Bytes);
+    TakeCushion();
     ExclusiveLock Guard(ArenaLock);
     PushSpan(CommittedSpans[S->Kind], S);
     CommittedFreeBytes += S->Bytes;
@@ -772,17 +859,21 @@ size_t LargeBlockBytes;
 
 size_t& MappedBytesOf(void* Block) { return *reinterpret_cast<size_t*>(static_cast<char*>(Block) - LargeHeader); }
 
-__attribute__((noinline)) void* AllocateLarge(size_t Size)
+void* MapLarge(size_t Size)
 {
-    Initialize();
     constexpr size_t Page = 4096;
     if (Size > SIZE_MAX - LargeHeader - Page)
         return nullptr;
     LastErrorKeeper KeepError;
     const size_t Bytes = (Size + LargeHeader + Page - 1) & ~(Page - 1);
+    if (not Hold(Bytes))
+        return nullptr;
     char* Mapping = static_cast<char*>(VirtualAlloc(nullptr, Bytes, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
     if (not Mapping)
+    {
+        Unhold(Bytes);
         return nullptr;
+    }
     void* Block = Mapping + LargeHeader;
     MappedBytesOf(Block) = Bytes;
     {
@@ -795,7 +886,17 @@ __attribute__((noinline)) void* AllocateLarge(size_t Size)
         }
     }
     VirtualFree(Mapping, 0, MEM_RELEASE);
+    Unhold(Bytes);
     return nullptr;
+}
+
+__attribute__((noinline)) void* AllocateLarge(size_t Size)
+{
+    Initialize();
+    void* Block = MapLarge(Size);
+    if (not Block)
+        GiveUpCushion();
+    return Block;
 }
 
 // The bytes a large block can hold; 0 when Block is no large block of ours.
@@ -815,13 +916,15 @@ __attribute__((noinline)) void FreeOutsideArena(void* Block)
         return;
     Initialize();
     bool Large;
+    size_t Bytes = 0;
     {
         ExclusiveLock Guard(LargeLock);
         Large = LargeBlocks.Remove(reinterpret_cast<uintptr_t>(Block));
         if (Large)
         {
+            Bytes = MappedBytesOf(Block);
             --LargeBlockCount;
-            LargeBlockBytes -= MappedBytesOf(Block);
+            LargeBlockBytes -= Bytes;
         }
     }
     if (not Large)
@@ -831,6 +934,8 @@ __attribute__((noinline)) void FreeOutsideArena(void* Block)
     }
     LastErrorKeeper KeepError;
     VirtualFree(static_cast<char*>(Block) - LargeHeader, 0, MEM_RELEASE);
+    Unhold(Bytes);
+    TakeCushion();
 }
 
 // ---- The allocation paths ----
@@ -842,9 +947,14 @@ __attribute__((noinline)) void* RefillAndAllocate(ThreadCache* Cache, unsigned C
     const unsigned Taken = TakeBlocks(Class, Wanted, Chain);
     if (Taken == 0)
     {
-        // The arena is full (or could not be reserved): the runtime's heap serves, and free knows its blocks.
+        // The arena is full (or could not be reserved): the runtime's heap serves, and free knows its blocks. Under
+        // a limit the allocation fails, as it would if the system had no more memory.
         Initialize();
-        return SystemMalloc ? SystemMalloc(ClassSize(Class)) : nullptr;
+        void* Block = HeldLimit.load(std::memory_order_relaxed) == 0 and SystemMalloc ? SystemMalloc(ClassSize(Class))
+                                                                                       : nullptr;
+        if (not Block)
+            GiveUpCushion();
+        return Block;
     }
     if (Cache != &RetiredCache)
     {
@@ -1118,10 +1228,24 @@ void HVMemoryReleaseFreeMemory()
     DecommitDue = 0;
 }
 
+void HVMemoryResetPeak()
+{
+    PeakHeldBytes.store(HeldBytes.load(std::memory_order_relaxed), std::memory_order_relaxed);
+}
+
+void HVMemorySetLimit(size_t Bytes)
+{
+    Initialize();
+    HeldLimit.store(Bytes, std::memory_order_relaxed);
+}
+
 HVMemoryStatistics HVMemoryGetStatistics()
 {
     Initialize();
     HVMemoryStatistics Statistics;
+    Statistics.HeldBytes = HeldBytes.load(std::memory_order_relaxed);
+    Statistics.PeakHeldBytes = PeakHeldBytes.load(std::memory_order_relaxed);
+    Statistics.LimitBytes = HeldLimit.load(std::memory_order_relaxed);
     {
         ExclusiveLock Guard(LargeLock);
         Statistics.LargeBlocks = LargeBlockCount;

@@ -27,6 +27,19 @@ struct HVMemoryStatistics
     size_t LargeBlockBytes = 0;   // the memory they occupy
     size_t ThreadCaches = 0;      // threads that keep a cache of free blocks; a thread's goes when it ends
     size_t ReservedBytes = 0;     // address space reserved for small blocks; more is reserved as it fills
+    // The memory held for blocks: the spans of small blocks in use (free blocks in them included) and the large
+    // blocks; the most it has been since the program started; its limit, 0 for none.
+    size_t HeldBytes = 0;
+    size_t PeakHeldBytes = 0;
+    size_t LimitBytes = 0;
 };
 
 HVMemoryStatistics HVMemoryGetStatistics();
+// The peak starts again from what is held now, so that a benchmark can measure the peak of each stage of its work.
+void HVMemoryResetPeak();
+
+// Limits the memory held for blocks to Bytes (0: no limit). An allocation that would need more fails as it does
+// when the system has no more memory to give: malloc returns null, operator new throws std::bad_alloc. Tests use it
+// to make allocation fail where a real shortage would; a program whose environment has WORKBENCH_MEMORY_LIMIT (in
+// bytes) starts with that limit, so that its runs can be tested the same way.
+void HVMemorySetLimit(size_t Bytes);

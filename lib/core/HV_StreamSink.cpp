@@ -143,7 +143,7 @@ HVFileStreamSinkReference::HVFileStreamSinkReference(const HVFileName& aName, in
         Handle = HVLOW_WINBASE::CreateFile(Name.GetName().GetChars(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, Flags,
                                            nullptr);
     }
-    catch (...)
+    catch (const HVException&)
     {
         HVThrowCouldNotOpenFile(Name.GetName());
     }

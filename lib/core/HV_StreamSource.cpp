@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 // ---- Bodies and handles ------------------------------------------------------------------------------------
 
@@ -229,6 +230,10 @@ public:
             E.AppendMessage(OpeningContext(Name));
             throw;
         }
+        catch (const std::bad_alloc&)
+        {
+            throw;
+        }
         catch (...)
         {
             throw HVException("Could not open file",
@@ -252,7 +257,7 @@ public:
             DWORD Read = 0;
             HVLOW_WINBASE::ReadFile(Handle, Buffer, static_cast<DWORD>(NumBytes), &Read, nullptr);
         }
-        catch (...)
+        catch (const HVException&)
         {
             ThrowReadError();
         }

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <new>
 
 // ---- The grid ----------------------------------------------------------------------------------------------------
 
@@ -419,6 +420,10 @@ LRESULT CALLBACK HVTerminalWindow::WindowProcedure(HWND hWnd, UINT Message, WPAR
     catch (const HVException& E)
     {
         HVReportError(E, rlError);
+    }
+    catch (const std::bad_alloc&)
+    {
+        HVReportError(HVMakeOutOfMemoryException(), rlError);
     }
     catch (const std::exception& E)
     {

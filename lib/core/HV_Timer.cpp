@@ -10,6 +10,7 @@
 #include "lib/core/HV_Win32.h"
 
 #include <exception>
+#include <new>
 
 namespace {
 
@@ -62,6 +63,10 @@ struct HVTimerProcedure
         catch (const HVException& E)
         {
             ReportTickFailure(E);
+        }
+        catch (const std::bad_alloc&)
+        {
+            ReportTickFailure(HVMakeOutOfMemoryException());
         }
         catch (const std::exception& E)
         {

@@ -63,14 +63,13 @@ int HTMLFontSize(double Points)
 }
 
 // Wraps the flow objects of a paragraph in the inline tags of their styles; objects of the same style share one
-// set of tags.
+// set of tags. Finish closes the tags still open: a destructor must not write, since writing may run out of memory.
 class HTMLFlowObjectFormatter
 {
 public:
     explicit HTMLFlowObjectFormatter(HVTextStreamFormatter& anOut) : Out(&anOut), Current(GetSentinelOptions()) {}
     HTMLFlowObjectFormatter(const HTMLFlowObjectFormatter&) = delete;
     HTMLFlowObjectFormatter& operator=(const HTMLFlowObjectFormatter&) = delete;
-    ~HTMLFlowObjectFormatter() { CloseAll(); }
 
     void SetOptions(const HVFO_FormattingOptions& Options)
     {
@@ -80,6 +79,8 @@ public:
         Open(Options);
         Current = Options;
     }
+
+    void Finish() { CloseAll(); }
 
 private:
     bool Differs(const HVFO_FormattingOptions& Options) const
@@ -191,12 +192,13 @@ double HVFO_Line::GetIndent() const
 
 void HVFO_Line::Add(HVFO_FlowObject* Object)
 {
-    if (not FlowObjects.empty())
-        RemainingWidth -= FlowObjects.back().FlowObject->GetTrailingEscapement();
+    if (Last)
+        RemainingWidth -= Last->GetTrailingEscapement();
     RemainingWidth -= Object->GetWidthRange(-1).Min;
-    FlowObjectInfoType Info;
-    Info.FlowObject = Object;
-    FlowObjects.push_back(Info);
+    if (not First)
+        First = Object;
+    Last = Object;
+    ++NumFlowObjects;
 }
 
 void HVFO_Line::AddRun(HVFO_FlowObject* First, HVFO_FlowObject* Last)
@@ -221,11 +223,18 @@ bool HVFO_Line::CanFit(HVFO_FlowObject* First, HVFO_FlowObject* Last) const
             break;
         Width += Object->GetTrailingEscapement();
     }
-    return Width <= RemainingWidth - FlowObjects.back().FlowObject->GetTrailingEscapement();
+    return Width <= RemainingWidth - Last->GetTrailingEscapement();
 }
 
-void HVFO_Line::AllocateWidths()
+void HVFO_Line::AllocateWidths(FlowObjectInfos& FlowObjects) const
 {
+    HVFO_FlowObject* Object = First;
+    for (FlowObjectInfoType& Info : FlowObjects)
+    {
+        Info.FlowObject = Object;
+        Info.WidthRange = Object->GetWidthRange(-1);
+        Object = Object->Next;
+    }
     double TotalFlex = 0;
     for (FlowObjectInfoType& Info : FlowObjects)
     {
@@ -247,9 +256,8 @@ HVFO_Range HVFO_Line::GetHeightRange()
     if (HeightRangeValid)
         return HeightRange;
     HVAssertText(not IsEmpty(), "not IsEmpty()");
-    for (FlowObjectInfoType& Info : FlowObjects)
-        Info.WidthRange = Info.FlowObject->GetWidthRange(-1);
-    AllocateWidths();
+    FlowObjectInfos FlowObjects(static_cast<size_t>(NumFlowObjects));
+    AllocateWidths(FlowObjects);
     MaxDescent = HVFO_Range(0, 0);
     MaxAscent = HVFO_Range(0, 0);
     for (FlowObjectInfoType& Info : FlowObjects)
@@ -271,13 +279,13 @@ double HVFO_Line::GetMaxExternalLeading()
     if (MaxExternalLeading < 0)
     {
         MaxExternalLeading = 0;
-        for (const FlowObjectInfoType& Info : FlowObjects)
-            MaxExternalLeading = std::max(MaxExternalLeading, Info.FlowObject->GetExternalLeading());
+        for (HVFO_FlowObject* Object = First; Object; Object = Object == Last ? nullptr : Object->Next)
+            MaxExternalLeading = std::max(MaxExternalLeading, Object->GetExternalLeading());
     }
     return MaxExternalLeading;
 }
 
-void HVFO_Line::Justify()
+void HVFO_Line::Justify(FlowObjectInfos& FlowObjects) const
 {
     double Used = 0;
     for (size_t i = 0; i < FlowObjects.size(); ++i)
@@ -340,6 +348,9 @@ void HVFO_Line::CreateRenderObjects(HVFO_ContentArea& LineArea)
     const double Baseline = std::max(AH - LineHeight.Min, 0.0) * Share + MaxDescent.Min;
     const double AscentRoom = AH - Baseline;
 
+    // The widths as the height was measured with.
+    FlowObjectInfos FlowObjects(static_cast<size_t>(NumFlowObjects));
+    AllocateWidths(FlowObjects);
     for (FlowObjectInfoType& Info : FlowObjects)
     {
         const double D = Info.FlowObject->GetDescentFraction();
@@ -351,7 +362,7 @@ void HVFO_Line::CreateRenderObjects(HVFO_ContentArea& LineArea)
     }
     for (FlowObjectInfoType& Info : FlowObjects)
         Info.AllocatedWidth = std::min(Info.AllocatedWidth, Info.FlowObject->GetWidthRange(AH).Max);
-    Justify();
+    Justify(FlowObjects);
 
     bool PreviousUnderlined = false;
     double PreviousBottom = 0;
@@ -510,21 +521,19 @@ void HVFO_LineDistribution::ComputeHeightRange()
 void HVFO_LineDistribution::ComputeRestWidths()
 {
     const size_t N = Lines.size();
+    RestWidths.assign(N, RestWidthsType());
     // Each line's runs and its part of the unbroken runs, left to right as the paragraph measures them.
     std::vector<double> LineWidths(N, 0.0);
     for (size_t j = FirstLine; j < N; ++j)
     {
         HVFO_Line& Line = *Lines[j];
-        HVFO_Line::RestWidthsType& Rest = Line.RestWidths;
-        Rest = HVFO_Line::RestWidthsType();
-        const int Count = Line.GetNumFlowObjects();
+        RestWidthsType& Rest = RestWidths[j];
         double Run = 0;
         bool FirstRun = true;
-        for (int k = 0; k < Count; ++k)
+        for (HVFO_FlowObject* Object = Line.GetFirstFlowObject();; Object = Object->Next)
         {
-            HVFO_FlowObject* Object = Line.GetFlowObjectInfo(k).FlowObject;
             const HVFO_Range Width = Object->GetWidthRange(-1);
-            const bool LineEnds = k + 1 == Count;
+            const bool LineEnds = Object == Line.GetLastFlowObject();
             Run += Width.Min;
             if (LineEnds or Object->BreakAfter != HVFO_FlowObject::BreakAfter_Never)
             {
@@ -538,6 +547,8 @@ void HVFO_LineDistribution::ComputeRestWidths()
             else
                 Run += Object->GetTrailingEscapement();
             LineWidths[j] += Width.Max + (LineEnds ? 0 : Object->GetTrailingEscapement());
+            if (LineEnds)
+                break;
         }
         HVFO_FlowObject* Last = Line.GetLastFlowObject();
         Rest.EndsUnbrokenRun =
@@ -551,13 +562,13 @@ void HVFO_LineDistribution::ComputeRestWidths()
     double UnbrokenRunsFromBelow = None;
     for (size_t j = N; j-- > FirstLine;)
     {
-        HVFO_Line::RestWidthsType& Rest = Lines[j]->RestWidths;
+        RestWidthsType& Rest = RestWidths[j];
         Rest.RunsFromHere = std::max({RunsBelow, Rest.FirstRun, Rest.OtherRuns});
         Rest.RestOfUnbrokenRun =
             LineWidths[j] +
             (Rest.EndsUnbrokenRun ? 0 : Lines[j]->GetLastFlowObject()->GetTrailingEscapement() + RestBelow);
         Rest.UnbrokenRunsAfter = Rest.EndsUnbrokenRun ? UnbrokenRunsFromBelow : RunsAfterBelow;
-        const bool StartsUnbrokenRun = j == FirstLine or Lines[j - 1]->RestWidths.EndsUnbrokenRun;
+        const bool StartsUnbrokenRun = j == FirstLine or RestWidths[j - 1].EndsUnbrokenRun;
         if (StartsUnbrokenRun)
             UnbrokenRunsFromBelow = std::max(UnbrokenRunsFromBelow, Rest.RestOfUnbrokenRun);
         RunsBelow = Rest.RunsFromHere;
@@ -572,7 +583,7 @@ bool HVFO_LineDistribution::GetWidthRangeOfRest(double SubsequentIndent, HVFO_Ra
     if (not RestWidthsKnown or GetNumLines() == 0)
         return false;
     // Every run of a continuation starts at the subsequent indent.
-    const HVFO_Line::RestWidthsType& Rest = GetLine(0).RestWidths;
+    const RestWidthsType& Rest = RestWidths[FirstLine];
     Range.Min = std::max(0.0, SubsequentIndent + Rest.RunsFromHere);
     Range.Max = std::max(0.0, SubsequentIndent + std::max(Rest.RestOfUnbrokenRun, Rest.UnbrokenRunsAfter));
     return true;
@@ -660,9 +671,11 @@ bool HVFO_LineDistribution::Split(double Height, bool Forced, std::unique_ptr<HV
                    HeightRange.Max - First->HeightRange.Max - ((JunctionHeight.Max + JunctionLeading) * Spacing -
                                                                JunctionHeight.Max));
     Second->Lines = std::move(Lines);
+    Second->RestWidths = std::move(RestWidths);
     Second->FirstLine = FirstLine + static_cast<size_t>(K);
     Second->RestWidthsKnown = true;
     Lines.clear();
+    RestWidths.clear();
     FirstLine = 0;
     return true;
 }
@@ -792,6 +805,7 @@ void HVFO_Block_Paragraph::WriteHTML(HVFO_ExportDocumentToHTML_ExportContext& Ex
                 HVAssertText(false, "false");
             }
         }
+        Formatter.Finish();
     }
     Out << (Preformatted ? "</pre>" : "</p>") << NewLine;
 }

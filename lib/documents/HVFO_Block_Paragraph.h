@@ -14,6 +14,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <new>
+#include <type_traits>
 #include <vector>
 
 class HVFO_ContentArea;
@@ -31,6 +33,8 @@ public:
         OnlyLine = 3      // first and last
     };
 
+    // What placing an object on the line works out, while the line is measured or rendered; the line itself keeps
+    // only its first and last objects, so that the lines of a long document take little memory between the two.
     struct FlowObjectInfoType
     {
         HVFO_FlowObject* FlowObject = nullptr;
@@ -45,7 +49,7 @@ public:
     // Width: the distribution's; the line's indent comes off it.
     HVFO_Line(const HVFO_FormattingOptions& anOptions, double Width, int aKind);
 
-    bool IsEmpty() const { return FlowObjects.empty(); }
+    bool IsEmpty() const { return NumFlowObjects == 0; }
     int GetKind() const { return Kind; }
     void SetKind(int aKind) { Kind = aKind; }
     // Whether the run (objects joined by "never" breaks) fits after what the line holds; always on an empty line.
@@ -57,35 +61,62 @@ public:
     // Places the objects in the line's area: baseline, heights, justification, links and underlines.
     void CreateRenderObjects(HVFO_ContentArea& LineArea);
 
-    int GetNumFlowObjects() const { return static_cast<int>(FlowObjects.size()); }
-    const FlowObjectInfoType& GetFlowObjectInfo(int Index) const { return FlowObjects.at(static_cast<size_t>(Index)); }
-    HVFO_FlowObject* GetFirstFlowObject() const { return FlowObjects.front().FlowObject; }
-    HVFO_FlowObject* GetLastFlowObject() const { return FlowObjects.back().FlowObject; }
+    // The objects from the first to the last, in the paragraph's chain.
+    int GetNumFlowObjects() const { return NumFlowObjects; }
+    HVFO_FlowObject* GetFirstFlowObject() const { return First; }
+    HVFO_FlowObject* GetLastFlowObject() const { return Last; }
     double GetAvailableWidth() const { return AvailableWidth; }
     double GetRemainingWidth() const { return RemainingWidth; }
     double GetIndent() const;
 
-    // What a part split off before this line measures its width with, when it runs to the end of the lines:
-    // the line's unbreakable runs (their minimum widths, without indent) and its share of the lines that run
-    // unbroken to the next forced break (their maximum widths).
-    struct RestWidthsType
-    {
-        double FirstRun = 0;          // the first unbreakable run of the line
-        double OtherRuns = 0;         // the widest of its other runs
-        double RunsFromHere = 0;      // the widest run of this line and every line after it
-        bool EndsUnbrokenRun = false; // a forced break, or the end of the lines, follows the line
-        double RestOfUnbrokenRun = 0; // from the line's start to the end of its unbroken run
-        double UnbrokenRunsAfter = 0; // the widest unbroken run that starts after this line's one
-    };
-    RestWidthsType RestWidths;
-
 private:
+    // The line's objects with what placing them works out, held on the stack for lines of usual length: a line is
+    // worked out each time it is measured or rendered.
+    class FlowObjectInfos
+    {
+    public:
+        explicit FlowObjectInfos(size_t aSize) : Size(aSize)
+        {
+            static_assert(std::is_trivially_destructible<FlowObjectInfoType>::value, "nothing to destroy");
+            if (Size > InlineCount)
+            {
+                Heap.resize(Size);
+                Data = Heap.data();
+            }
+            else
+            {
+                Data = reinterpret_cast<FlowObjectInfoType*>(Inline);
+                for (size_t Index = 0; Index < Size; ++Index)
+                    new (Data + Index) FlowObjectInfoType();
+            }
+        }
+        FlowObjectInfos(const FlowObjectInfos&) = delete;
+        FlowObjectInfos& operator=(const FlowObjectInfos&) = delete;
+
+        size_t size() const { return Size; }
+        FlowObjectInfoType* begin() { return Data; }
+        FlowObjectInfoType* end() { return Data + Size; }
+        FlowObjectInfoType& operator[](size_t Index) { return Data[Index]; }
+        FlowObjectInfoType& front() { return Data[0]; }
+
+    private:
+        static constexpr size_t InlineCount = 16;
+        // Only the elements in use are made.
+        alignas(FlowObjectInfoType) unsigned char Inline[InlineCount * sizeof(FlowObjectInfoType)];
+        std::vector<FlowObjectInfoType> Heap;
+        FlowObjectInfoType* Data;
+        size_t Size;
+    };
+
     void Add(HVFO_FlowObject* Object);
-    void AllocateWidths();
-    void Justify();
+    // The objects with their widths and the widths the room on the line gives them.
+    void AllocateWidths(FlowObjectInfos& FlowObjects) const;
+    void Justify(FlowObjectInfos& FlowObjects) const;
     void Underline(HVFO_ContentArea& Area, const HVFO_FlowObject& Object) const;
 
-    std::vector<FlowObjectInfoType> FlowObjects;
+    HVFO_FlowObject* First = nullptr;
+    HVFO_FlowObject* Last = nullptr;
+    int32_t NumFlowObjects = 0;
     HVFO_FormattingOptions Options;
     double AvailableWidth;
     double RemainingWidth;
@@ -132,6 +163,19 @@ public:
     void ForgetRestWidths() { RestWidthsKnown = false; }
 
 private:
+    // What a part split off before a line measures its width with, when it runs to the end of the lines: the
+    // line's unbreakable runs (their minimum widths, without indent) and its share of the lines that run unbroken
+    // to the next forced break (their maximum widths). Worked out only when a distribution splits, beside the lines.
+    struct RestWidthsType
+    {
+        double FirstRun = 0;          // the first unbreakable run of the line
+        double OtherRuns = 0;         // the widest of its other runs
+        double RunsFromHere = 0;      // the widest run of this line and every line after it
+        bool EndsUnbrokenRun = false; // a forced break, or the end of the lines, follows the line
+        double RestOfUnbrokenRun = 0; // from the line's start to the end of its unbroken run
+        double UnbrokenRunsAfter = 0; // the widest unbroken run that starts after this line's one
+    };
+
     void BuildLines();
     void ComputeHeightRange();
     void ComputeRestWidths();
@@ -148,6 +192,8 @@ private:
     std::vector<std::unique_ptr<HVFO_Line>> Lines;
     size_t FirstLine = 0;
     HVFO_Range HeightRange;
+    // Of each line, as Lines, once known.
+    std::vector<RestWidthsType> RestWidths;
     bool RestWidthsKnown = false;
 };
 

@@ -10,6 +10,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <deque>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -22,6 +25,41 @@ void DeleteRenderObjects(HVFO_RenderObject* First)
         First = Next;
     }
 }
+
+// The words an area kept of its finished children, child by child in the order they were taken, each child's in
+// the order its CollectTextWords gave them, at the places they had on the page. Its own CollectTextWords gives them
+// newest child first, as the children's list did; it draws nothing. The words are kept in blocks, which never
+// move, so that keeping many never holds them twice.
+class KeptTextWords : public HVFO_RenderObject
+{
+public:
+    KeptTextWords() : HVFO_RenderObject(HVFO_FormattingOptions(), HVRectangleDouble()) {}
+
+    void Take(const HVFO_ContentArea& Child, double X, double Y)
+    {
+        int Count = 0;
+        Child.CollectTextWords(ChildWords, Count, X, Y);
+        ChildStarts.push_back(Words.size());
+        for (int i = 0; i < Count; ++i)
+            Words.push_back(std::move(ChildWords[i]));
+    }
+
+    void Draw(HVPICCanvas&, double, double) const override {}
+
+    void CollectTextWords(HVFO_ExportDocumentToText_WordInfoTable& Out, int& OutCount, double, double) const override
+    {
+        size_t End = Words.size();
+        for (auto Start = ChildStarts.rbegin(); Start != ChildStarts.rend(); End = *Start++)
+            for (size_t i = *Start; i < End; ++i)
+                Out[OutCount++] = Words[i];
+    }
+
+private:
+    std::deque<HVFO_ExportDocumentToText_WordInfo> Words;
+    std::vector<size_t> ChildStarts;
+    // The words of one child as they are collected, kept for the next child.
+    HVFO_ExportDocumentToText_WordInfoTable ChildWords;
+};
 
 } // namespace
 
@@ -66,6 +104,8 @@ void HVFO_ContentArea::SetBackgroundColor(HVRColor Color)
 HVFO_ContentArea* HVFO_ContentArea::AddChild(std::unique_ptr<HVFO_ContentArea> ChildContentArea)
 {
     HVAssertText(ChildContentArea->NextSibling == nullptr, "ChildContentArea->NextSibling == NULL");
+    if (Flags & caKeepsOnlyTextWords)
+        TakeWordsOfFinishedChildren();
     ChildContentArea->NextSibling = FirstChild;
     FirstChild = ChildContentArea.release();
     return FirstChild;
@@ -105,6 +145,41 @@ HVRectangleDouble HVFO_ContentArea::CutRight(double Width)
     FreeArea.Extent.X = std::max(0.0, W - Width);
     return HVRectangleDouble(FreeArea.Origin.X + FreeArea.Extent.X, FreeArea.Origin.Y,
                              std::max(0.0, W - FreeArea.Extent.X), FreeArea.Extent.Y);
+}
+
+void HVFO_ContentArea::KeepOnlyTextWordsOfFinishedChildren()
+{
+    if (Flags & caKeepsOnlyTextWords)
+        return;
+    // The holder is the newest child now: the children made before it stay in their place after it.
+    auto Holder = std::make_unique<HVFO_ContentArea>(ContainingPage, HVRectangleDouble(), caHoldsTextWords);
+    Holder->AddRenderObject(std::make_unique<KeptTextWords>(), 0);
+    AddChild(std::move(Holder));
+    Flags |= caKeepsOnlyTextWords;
+}
+
+void HVFO_ContentArea::TakeWordsOfFinishedChildren()
+{
+    auto& Kept = static_cast<KeptTextWords&>(*[this] {
+        HVFO_ContentArea* Holder = FirstChild;
+        while (not(Holder->Flags & caHoldsTextWords))
+            Holder = Holder->NextSibling;
+        return Holder->RenderObjects;
+    }());
+    // The words as the page would collect them: this area is a page's top-level one.
+    const double OriginX = 0 + Area.Origin.X;
+    const double OriginY = 0 + Area.Origin.Y;
+    while (not(FirstChild->Flags & caHoldsTextWords))
+    {
+        // The oldest before the holder first.
+        HVFO_ContentArea** Place = &FirstChild;
+        while (not((*Place)->NextSibling->Flags & caHoldsTextWords))
+            Place = &(*Place)->NextSibling;
+        const std::unique_ptr<HVFO_ContentArea> Finished(*Place);
+        Kept.Take(*Finished, OriginX, OriginY);
+        *Place = Finished->NextSibling;
+        Finished->NextSibling = nullptr;
+    }
 }
 
 HVFO_ContentArea* HVFO_ContentArea::AddTopArea(double Height)

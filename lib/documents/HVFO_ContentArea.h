@@ -40,7 +40,11 @@ public:
         caColumnStart = 4,   // target of column breaks
         caHasBackground = 0x10000,
         // Drawing stays inside the area: it holds a block taller than any area, cut off at the area's edge.
-        caClipsContent = 0x20000
+        caClipsContent = 0x20000,
+        // Text export: the area keeps only the words of its children once they are finished
+        // (KeepOnlyTextWordsOfFinishedChildren); its oldest child holds them.
+        caKeepsOnlyTextWords = 0x40000,
+        caHoldsTextWords = 0x80000
     };
     // The flags of a page's first default area.
     static constexpr int DefaultAreaFlags = caContinuesOnNewPage | caPageStart | caColumnStart;
@@ -83,6 +87,12 @@ public:
 
     // Returns the child.
     HVFO_ContentArea* AddChild(std::unique_ptr<HVFO_ContentArea> ChildContentArea);
+    // For the text export, which needs of a layout nothing but its words: from now on, a child that a newer one
+    // follows is finished, and the area keeps only its words, in the order CollectTextWords gives them, and deletes
+    // it; the newest child stays whole. CollectTextWords gives the same words in the same order as without, and a
+    // long document is never held as areas and render objects all at once; nothing else of the children remains
+    // to be drawn, hit or located. Only for a page's top-level area, on a page without page references.
+    void KeepOnlyTextWordsOfFinishedChildren();
 
     // Take a strip off the free area and return it; a strip is never larger than the free space it came from.
     HVRectangleDouble CutTop(double Height);
@@ -118,6 +128,8 @@ public:
     HVFO_ContentArea* NextSibling = nullptr;
 
 private:
+    // The words of the finished children, oldest first, into the holder of the words.
+    void TakeWordsOfFinishedChildren();
     // Steps along the chain to the next area with one of the flags.
     HVFO_ContentArea* GetNextAreaWithFlag(int Flag, const TOCNameInfoType& Names, HVFO_DistributionContext& Context);
     // A blank page first when the count of pages made has the parity Parity, so the flow resumes on the other.

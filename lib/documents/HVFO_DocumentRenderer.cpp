@@ -180,6 +180,8 @@ void HVFO_DocumentRenderer::LayOut(const HVFO_Document& Source, HVPICCanvas& Can
             const TOCNameInfoType Names = Empty ? TOCNameInfoType() : Stream.GetBlock(0)->GetTOCNames();
             // Every section of a paginated document starts on a page of its own.
             Area = FormattedDocument.NewPage(&Context, Names, Kind, Generator)->GetFirstDefaultContentArea();
+            if (KeepOnlyTextWords and not Paginated)
+                Area->KeepOnlyTextWordsOfFinishedChildren();
         }
         HVFO_DistributeBlockStream_Options Options;
         Options.SetVerticalAllocation(HVFO_DistributeBlockStream_Options::VerticalAllocation_Maximize);

@@ -44,6 +44,10 @@ public:
         TextExportLayout = true;
         TextExportFont = Font;
     }
+    // For the text export: a layout as one page as tall as the content keeps of its page only what
+    // CollectTextWords gives, so that a long document is never held as areas and render objects all at once. Such
+    // a page draws nothing and holds no links or ids.
+    void SetKeepOnlyTextWords(bool aKeepOnlyTextWords) { KeepOnlyTextWords = aKeepOnlyTextWords; }
 
     // Lays the document out for the canvas, which should be of the device the pages are drawn on: the layout
     // measures text with its fonts.
@@ -90,6 +94,7 @@ private:
     double MinimumPageWidth = 0;
     double NaturalPageWidth = 0;
     bool TextExportLayout = false;
+    bool KeepOnlyTextWords = false;
     HVRAbstractFont TextExportFont = HVFO_GetTextExportFont();
     // What the run that failed threw, shown as a document of its own; null when it could not be made.
     std::unique_ptr<HVFO_Document> FailureDocument;

@@ -33,10 +33,14 @@ HVString HVFO_ExportDocumentToTextString(const HVFO_Document& Document)
 
 HVString HVFO_ExportDocumentToTextString(const HVFO_Document& Document, const HVRAbstractFont& Font)
 {
-    HVFO_DocumentRenderer Renderer(Document);
-    Renderer.SetTextExportFont(Font);
+    HVFO_ExportDocumentToText_WordInfoTable Words;
+    int Count = 0;
     double CharacterWidth;
     {
+        // The layout goes before the grid is made: only its words are needed, and it holds them as well.
+        HVFO_DocumentRenderer Renderer(Document);
+        Renderer.SetTextExportFont(Font);
+        Renderer.SetKeepOnlyTextWords(true);
         // 600 device units per inch, on an image that is never drawn on.
         HVFO_ImageCanvas Measuring(HVIMG_Image(2, 2, 1), HVRectangleInt32(0, 0, 600, 600),
                                    HVPICCanvas::dkMemoryBitmap, HVPoint2DDouble(25.4, 25.4));
@@ -46,11 +50,8 @@ HVString HVFO_ExportDocumentToTextString(const HVFO_Document& Document, const HV
         CharacterWidth = Measuring.GetCanvas().GetTextExtent("M").X;
         if (not(CharacterWidth > 0))
             CharacterWidth = HVFO_TextExportCharacterWidth;
+        Renderer.CollectTextWords(Words, Count);
     }
-
-    HVFO_ExportDocumentToText_WordInfoTable Words;
-    int Count = 0;
-    Renderer.CollectTextWords(Words, Count);
     return HVFO_FormatTextGrid(Words, Count, CharacterWidth,
                                HVFO_TextExportLineHeight * CharacterWidth / HVFO_TextExportCharacterWidth);
 }

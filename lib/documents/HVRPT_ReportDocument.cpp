@@ -54,19 +54,24 @@ HVFO_Document HVRPT_ReadReportFile(const HVFileName& FileName, const HVRPT_Forma
 
 HVFO_Document HVRPT_ReadReportFile(const HVFileName& FileName, const HVRPT_ReportDialect& Dialect)
 {
-    HVXML_Reader ReportReader(FileName, HVString());
-    ReportReader.SetDocumentTypeDefinition(Dialect.DocumentTypeDefinition);
-    const HVXML_Tree Report = ReportReader.Read();
-
-    // Transform may sort the rules of the body; the copy is a handle on the same body.
-    HVXTR_Stylesheet Stylesheet = Dialect.Stylesheet;
-    HVXML_Reader Reader(Stylesheet.Transform(Report),
-                        "reading the formatted document of " + FileName.GetName());
+    HVString Title;
+    HVString Formatted;
+    {
+        HVXML_Reader ReportReader(FileName, HVString());
+        ReportReader.SetDocumentTypeDefinition(Dialect.DocumentTypeDefinition);
+        const HVXML_Tree Report = ReportReader.Read();
+        Title = HVRPT_GetReportTitle(Report);
+        // Transform may sort the rules of the body; the copy is a handle on the same body.
+        HVXTR_Stylesheet Stylesheet = Dialect.Stylesheet;
+        Formatted = Stylesheet.Transform(Report);
+        // The report's tree goes before the formatted document's is read: a long report's trees would not both fit.
+    }
+    HVXML_Reader Reader(Formatted, "reading the formatted document of " + FileName.GetName());
     Reader.SetDocumentTypeDefinition(HVFO_GetDocumentTypeDefinition());
 
     HVFO_Document Document;
     Document.SetXMLTree(Reader.Read());
-    Document.SetTitle(HVRPT_GetReportTitle(Report));
+    Document.SetTitle(Title);
     HVFO_ExternalContext External;
     External.SetBaseURI(HVAbsoluteURI(HVFileName(FileName.GetAbsoluteName())));
     Document.SetExternalContext(External);

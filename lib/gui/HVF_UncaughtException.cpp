@@ -7,6 +7,7 @@
 #include "lib/core/HV_TextStreamFormatter.h"
 
 #include <exception>
+#include <new>
 
 namespace {
 
@@ -48,6 +49,10 @@ void HVFReportUncaughtException(const char* FunctionName)
     catch (const HVException& E)
     {
         Report(FunctionName, E);
+    }
+    catch (const std::bad_alloc&)
+    {
+        Report(FunctionName, HVMakeOutOfMemoryException());
     }
     catch (const std::exception& E)
     {

@@ -5,6 +5,7 @@
 #include "lib/core/HV_Exception.h"
 #include "lib/core/HV_StringStream.h"
 
+#include <climits>
 #include <utility>
 
 namespace {
@@ -177,17 +178,23 @@ HVString HVXTR_RuleContext::ResolveFixupsAndTakeOutput()
     if (Fixups.empty())
         return OutputStream;
     const HVString Written = OutputStream;
-    OutputStream = "";
+    // Room for the whole output at once (and for the fix-ups' texts, within reason), the pieces copied without
+    // copies of their own: the output of a long document is large, and growing it step by step would hold it twice
+    // and more.
+    const int Length = Written.GetLength();
+    OutputStream.SetEmptyWithCapacity(Length <= INT_MAX - Length / 8 ? Length + Length / 8 : Length);
     long Position = 0;
     for (const auto& Fixup : Fixups)
     {
         const long FixupPosition = Fixup->Position;
         if (FixupPosition > Position)
-            OutputStream += HVString(Written.GetChars() + Position, FixupPosition - Position);
+            OutputStream.ReplaceWithoutShrinking(OutputStream.GetLength(), 0, Written.GetChars() + Position,
+                                                 FixupPosition - Position);
         Fixup->Resolve(OutputStream, *this);
         Position = FixupPosition;
     }
     if (Written.GetLength() > Position)
-        OutputStream += HVString(Written.GetChars() + Position, Written.GetLength() - Position);
+        OutputStream.ReplaceWithoutShrinking(OutputStream.GetLength(), 0, Written.GetChars() + Position,
+                                             Written.GetLength() - Position);
     return OutputStream;
 }

@@ -1,10 +1,12 @@
 #include "lib/core/HV_AutoPtr.h"
 #include "lib/core/HV_Map.h"
+#include "lib/core/HV_MemoryManager.h"
 #include "tests/core/FailedAssertion.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <new>
 #include <vector>
 
 namespace {
@@ -224,4 +226,40 @@ TEST(HVMap, AGrowingMapGrowsWithWhatItHolds)
     EXPECT_TRUE(Map.ContainsKey(7));
     Map.Clear();
     EXPECT_TRUE(Map.IsEmpty());
+}
+
+// An insertion that runs out of memory as the map grows fails and leaves the map as it was: no key half inserted,
+// none lost.
+TEST(HVMap, AnInsertionThatCannotGrowTheMapLeavesItAsItWas)
+{
+    HVMap<int, int> Map(7, hmGrowing);
+    int Count = 0;
+    // Up to one key short of growing to a bucket array of more than a megabyte.
+    while (Map.GetBucketCount() < 100000 or Count + 1 < HVMapBase::MaxLoad * Map.GetBucketCount())
+    {
+        Map.Insert(Count, Count);
+        ++Count;
+    }
+    const int Buckets = Map.GetBucketCount();
+    HVMemorySetLimit(HVMemoryGetStatistics().HeldBytes + (256 << 10));
+    struct LiftLimit
+    {
+        ~LiftLimit() { HVMemorySetLimit(0); }
+    } Lift;
+    EXPECT_THROW(Map.Insert(Count, Count), std::bad_alloc);
+    HVMemorySetLimit(0);
+
+    EXPECT_EQ(Map.CountElements(), Count);
+    EXPECT_EQ(Map.GetBucketCount(), Buckets);
+    EXPECT_FALSE(Map.ContainsKey(Count));
+    int Found = 0;
+    for (int Key = 0; Key < Count; ++Key)
+    {
+        int Value = -1;
+        Found += Map.Lookup(Key, Value) and Value == Key;
+    }
+    EXPECT_EQ(Found, Count);
+    Map.Insert(Count, Count);
+    EXPECT_GT(Map.GetBucketCount(), Buckets);
+    EXPECT_TRUE(Map.ContainsKey(Count));
 }

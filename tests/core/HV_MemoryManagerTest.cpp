@@ -227,6 +227,61 @@ TEST(HVMemoryManager, ImpossibleRequestsFailCleanly)
     EXPECT_EQ(::operator new(Huge, std::nothrow), nullptr);
 }
 
+// Under a limit, small and large blocks alike fail once the memory held would pass it, as they fail when the system
+// has no more memory; after a failure there is still some memory for what handles it, what is freed can be had
+// again, and the program goes on after the limit is lifted.
+TEST(HVMemoryManager, AllocationBeyondTheLimitFailsAsOnAShortage)
+{
+    constexpr size_t Room = 32 << 20;
+    const HVMemoryStatistics Before = HVMemoryGetStatistics();
+    EXPECT_GE(Before.PeakHeldBytes, Before.HeldBytes);
+    HVMemorySetLimit(Before.HeldBytes + Room);
+    struct LiftLimit
+    {
+        ~LiftLimit() { HVMemorySetLimit(0); }
+    } Lift;
+
+    for (const size_t Size : {size_t(1000), size_t(100000), size_t(1) << 20})
+    {
+        SCOPED_TRACE(Size);
+        std::vector<void*> Blocks;
+        Blocks.reserve(2 * Room / Size);
+        std::vector<void*> Handling;
+        Handling.reserve(16);
+        while (Blocks.size() < 2 * Room / Size)
+        {
+            void* Block = std::malloc(Size);
+            if (not Block)
+                break;
+            Blocks.push_back(Block);
+        }
+        EXPECT_LT(Blocks.size(), 2 * Room / Size) << "the limit never refused a block";
+        EXPECT_GT(Blocks.size(), Room / Size / 2) << "the limit refused long before it was reached";
+        EXPECT_LE(HVMemoryGetStatistics().HeldBytes, Before.HeldBytes + Room);
+        // A span of a class not used before, as the first exception of a thread and a message need.
+        for (int Index = 0; Index < 16; ++Index)
+            Handling.push_back(std::malloc(20000));
+        EXPECT_EQ(std::count(Handling.begin(), Handling.end(), nullptr), 0) << "no memory to handle the failure";
+        for (void* Block : Handling)
+            std::free(Block);
+        for (void* Block : Blocks)
+            std::free(Block);
+        HVMemoryReleaseFreeMemory();
+        void* Again = std::malloc(Size);
+        EXPECT_NE(Again, nullptr) << "what was freed cannot be had again";
+        std::free(Again);
+    }
+    errno = 0;
+    EXPECT_EQ(std::malloc(2 * Room), nullptr);
+    EXPECT_EQ(errno, ENOMEM);
+    EXPECT_THROW(static_cast<void>(::operator new(2 * Room)), std::bad_alloc);
+    HVMemorySetLimit(0);
+    void* Beyond = std::malloc(2 * Room);
+    EXPECT_NE(Beyond, nullptr);
+    std::free(Beyond);
+    EXPECT_GE(HVMemoryGetStatistics().PeakHeldBytes, Before.HeldBytes + Room / 2);
+}
+
 TEST(HVMemoryManager, LargeBlocksGoBackToTheSystemWhenFreed)
 {
     const HVMemoryStatistics Before = HVMemoryGetStatistics();

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -211,15 +212,17 @@ TEST_F(HVTimerTest, FailingTickIsReportedAndTheTimerGoesOn)
             case 1: throw HVException("Tick failed", "The first tick failed.");
             case 2: throw HVCancelCurrentOperationException();
             case 3: throw 42;
+            case 4: throw std::bad_alloc();
             default: break;
             }
         }
     } Timer;
     ASSERT_TRUE(PumpUntil([] { return Events().size() == 5; }));
-    ASSERT_EQ(Reports().size(), 2u);   // the cancel is dropped silently
+    ASSERT_EQ(Reports().size(), 3u);   // the cancel is dropped silently
     EXPECT_EQ(Reports()[0].GetTitle(), "Tick failed");
     EXPECT_EQ(Reports()[0].GetMessage(), "The first tick failed.");
     EXPECT_EQ(Reports()[1].GetTitle(), "Unknown exception type thrown");
+    EXPECT_EQ(Reports()[2].GetTitle(), "Out Of Memory");
 }
 
 TEST_F(HVTimerTest, FailureWhileAFailureIsBeingReportedGoesOnlyToTheLog)

@@ -1,11 +1,14 @@
 #include "lib/documents/HVFO_ExportDocumentToText.h"
 
 #include "lib/core/HV_FileName.h"
+#include "lib/documents/HVFO_DocumentRenderer.h"
+#include "lib/documents/HVFO_ImageCanvas.h"
 #include "lib/documents/HVRPT_ReportDocument.h"
 
 #include "HTMLTestSupport.h"
 #include "HVFO_LayoutTestSupport.h"
 
+#include <cstdio>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -184,4 +187,45 @@ TEST(HVFO_ExportDocumentToText, ADocumentThatCannotBeLaidOutWritesNothing)
     const HVFO_Document Deep = MakeDocumentWithoutTheDialect(GroupsNestedTooDeeply());
     EXPECT_THROW(HVFO_ExportDocumentToText(Deep, HVFileName(HVString(File.c_str()))), HVException);
     EXPECT_EQ(ReadWholeFile(File), "first\n");
+}
+
+// The text export's layout keeps only the words of each block once the next is placed. Its words are those of the
+// whole layout, at the same places to the last bit, in the same order (which decides the order of words at one
+// place), over sections, tables within tables, lists, notes and images.
+TEST(HVFO_ExportDocumentToText, ALayoutThatKeepsOnlyItsWordsHasEveryWordInPlaceAndOrder)
+{
+    const auto WordsOf = [](const HVFO_Document& Document, bool KeepOnlyTextWords) {
+        HVFO_DocumentRenderer Renderer(Document);
+        Renderer.SetTextExportLayout(true);
+        Renderer.SetKeepOnlyTextWords(KeepOnlyTextWords);
+        HVFO_ImageCanvas Measuring(HVIMG_Image(2, 2, 1), HVRectangleInt32(0, 0, 600, 600),
+                                   HVPICCanvas::dkMemoryBitmap, HVPoint2DDouble(25.4, 25.4));
+        Renderer.Repaginate(Measuring.GetCanvas(), HVFO_TextExportPageWidth, HVFO_DocumentRenderer::ContentHeight);
+        HVFO_ExportDocumentToText_WordInfoTable Table;
+        int Count = 0;
+        Renderer.CollectTextWords(Table, Count);
+        std::vector<std::string> Words;
+        for (int i = 0; i < Count; ++i)
+        {
+            char Place[64];
+            std::snprintf(Place, sizeof Place, " %a %a", Table[i].X, Table[i].Y);
+            Words.push_back(Table[i].Text.GetChars() + std::string(Place));
+        }
+        return Words;
+    };
+    const std::string Inner = "<hvfo_table><hvfo_row><hvfo_flowcell>inner cell</hvfo_flowcell>"
+                              "<hvfo_flowcell>beside it</hvfo_flowcell></hvfo_row></hvfo_table>";
+    const std::string Section = "<hvfo_section><hvfo_blockstream><hvfo_para>first words</hvfo_para>"
+                                "<hvfo_table><hvfo_row><hvfo_blockcell>" + Inner + "</hvfo_blockcell>"
+                                "<hvfo_flowcell>outer cell</hvfo_flowcell></hvfo_row></hvfo_table>"
+                                "<hvfo_para>last words</hvfo_para></hvfo_blockstream></hvfo_section>";
+    const HVFO_Document Formatted = MakeDocument("<hvfo_document>" + Section + Section + "</hvfo_document>");
+    const HVFO_Document Report = HVRPT_ReadReportFile(HVFileName(HVString(SampleReport("emission-study.yam").c_str())),
+                                                      HVRPT_FormattingStylesheetOptions());
+    for (const HVFO_Document* Document : {&Formatted, &Report})
+    {
+        const std::vector<std::string> Whole = WordsOf(*Document, false);
+        EXPECT_GT(Whole.size(), 10u);
+        EXPECT_EQ(WordsOf(*Document, true), Whole);
+    }
 }

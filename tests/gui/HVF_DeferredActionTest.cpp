@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -34,6 +35,7 @@ public:
         fNone,
         fHVException,
         fStdException,
+        fOutOfMemory,
         fCancel
     };
     Failure Fails = fNone;
@@ -49,6 +51,7 @@ public:
         {
         case fHVException: throw HVException("Action failed", "on purpose");
         case fStdException: throw std::runtime_error("out of range");
+        case fOutOfMemory: throw std::bad_alloc();
         case fCancel: throw HVCancelCurrentOperationException();
         case fNone: break;
         }
@@ -190,15 +193,19 @@ TEST_F(DeferredActionTest, AFailingActionIsReportedAndTheQueueGoesOn)
     B.Fails = Action::fStdException;
     C.Fails = Action::fCancel;
     Action D("D", Trail);
+    D.Fails = Action::fOutOfMemory;
+    Action E("E", Trail);
     HVFQueueCallbackAction(A.Callback());
     HVFQueueRepeatingCallbackAction(B.Callback());
     HVFQueueCallbackAction(C.Callback());
     HVFQueueCallbackAction(D.Callback());
+    HVFQueueCallbackAction(E.Callback());
     HVFBeginActionQueueCycle();
     RunIdleSteps();
-    EXPECT_EQ(Trail, "A B C D ");
-    // A cancelled operation is no error.
-    EXPECT_EQ(Reports, (std::vector<std::string>{"error: Action failed", "error: Unknown exception type thrown"}));
+    EXPECT_EQ(Trail, "A B C D E ");
+    // A cancelled operation is no error; running out of memory is said as such.
+    EXPECT_EQ(Reports, (std::vector<std::string>{"error: Action failed", "error: Unknown exception type thrown",
+                                                 "error: Out Of Memory"}));
 
     // The failed one-shot action has left the queue; the failed repeating one stays.
     Trail.clear();

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <new>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -214,11 +215,13 @@ TEST_F(TAMParticleSizeNodesTest, NumericsFailuresBecomeExceptionsAndOthersPassTh
     const Outcome Numerical = Translated([] { throw TAMNumerics::NumericsFailure("No root"); });
     EXPECT_EQ(Numerical.Name, "CutDiameter");
     EXPECT_EQ(Numerical.Description, "No root");
-    const Outcome Unknown = Translated([] { throw std::bad_alloc(); });
+    const Outcome Unknown = Translated([] { throw std::runtime_error("unknown"); });
     EXPECT_EQ(Unknown.Name, "CutDiameter");
     EXPECT_EQ(Unknown.Description, "No details available");
 
-    // A failed assertion, an error of the language and a cancel are no failures of the numerics.
+    // A failed assertion, an error of the language, a cancel and a failed request for memory are no failures of
+    // the numerics.
+    EXPECT_THROW(TAMNumerics::RunNumerics("4", [] { throw std::bad_alloc(); }), std::bad_alloc);
     EXPECT_THROW(TAMNumerics::RunNumerics("4", [] { throw HVFailedAssertion("Assertion", "fails"); }),
                  HVFailedAssertion);
     EXPECT_THROW(TAMNumerics::RunNumerics("4", [] { TAMThrowUserException("1", "1"); }),

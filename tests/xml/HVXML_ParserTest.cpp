@@ -1,9 +1,11 @@
 #include "lib/core/HV_Exception.h"
 #include "lib/core/HV_FileName.h"
+#include "lib/core/HV_FileUtilities.h"
 #include "lib/core/HV_TextOutputFile.h"
 #include "lib/core/HV_URI.h"
 #include "lib/xml/HVXML_DocumentTypeDefinitionParser.h"
 #include "lib/xml/HVXML_Parser.h"
+#include "tests/support/TestFiles.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -104,12 +106,36 @@ std::string WithEveryKindDTD(const std::string& Content)
     return EveryKindDTD + "<doc>" + Content + "</doc>";
 }
 
-// A folder of its own under the test's working folder, for documents with external parts.
-HVFileName WriteFile(const std::string& Name, const std::string& Text)
+HVFileName WriteDocument(const std::string& Name, const std::string& Text)
 {
     HVWriteFileContents(HVString(Text.c_str()), Name.c_str());
     return HVFileName(Name.c_str());
 }
+
+// Documents with external parts, written by name into a scratch folder of the test's own, made the current folder
+// while the test runs, so that the names the documents refer to each other by, and the messages, stay short.
+class HVXML_ParserFiles : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        char Temp[MAX_PATH];
+        GetTempPathA(MAX_PATH, Temp);
+        Folder = std::string(Temp) + "hv_xml_parser_" + std::to_string(GetCurrentProcessId()) + "\\";
+        RemoveFolder(Folder);
+        ASSERT_TRUE(CreateDirectoryA(Folder.c_str(), nullptr)) << Folder;
+        HVSetCurrentDirectory(Folder.c_str());
+    }
+    void TearDown() override
+    {
+        HVSetCurrentDirectory(Original);
+        RemoveFolder(Folder);
+    }
+
+private:
+    const HVString Original = HVGetCurrentDirectory();
+    std::string Folder;
+};
 
 } // namespace
 
@@ -554,7 +580,7 @@ TEST(HVXML_Parser, DeepNestingNeedsNoDeepCallStack)
     EXPECT_NO_THROW(Parser.Parse());
 }
 
-TEST(HVXML_Parser, ADocumentADTDAndAnEntityMayStartWithAByteOrderMark)
+TEST_F(HVXML_ParserFiles, ADocumentADTDAndAnEntityMayStartWithAByteOrderMark)
 {
     const std::string Mark = "\xEF\xBB\xBF";
     EXPECT_EQ("no dtd|<a|'x'|>a", Events(Mark + "<a>x</a>"));
@@ -567,10 +593,10 @@ TEST(HVXML_Parser, ADocumentADTDAndAnEntityMayStartWithAByteOrderMark)
     EXPECT_TRUE(Contains(ErrorOf(Mark + "<a>\n  <b>"), "at line 2 and column 6")) << ErrorOf(Mark + "<a>\n  <b>");
 
     // A file, the external subset it names and an external entity, each saved with the mark.
-    WriteFile("parser-bom.dtd", Mark + "<?xml encoding='UTF-8'?>\n<!ELEMENT doc (#PCDATA)>\n"
+    WriteDocument("parser-bom.dtd", Mark + "<?xml encoding='UTF-8'?>\n<!ELEMENT doc (#PCDATA)>\n"
                                        "<!ENTITY chapter SYSTEM 'parser-bom.ent'>\n");
-    WriteFile("parser-bom.ent", Mark + "<?xml encoding='UTF-8'?>Chapter text");
-    const HVFileName Document(WriteFile("parser-bom.xml", Mark + "<?xml version='1.0'?>\n"
+    WriteDocument("parser-bom.ent", Mark + "<?xml encoding='UTF-8'?>Chapter text");
+    const HVFileName Document(WriteDocument("parser-bom.xml", Mark + "<?xml version='1.0'?>\n"
                                                                  "<!DOCTYPE doc SYSTEM 'parser-bom.dtd'>\n"
                                                                  "<doc>[&chapter;]</doc>\n"));
     RecordingParser Parser(Document, HVString());
@@ -632,7 +658,7 @@ TEST(HVXML_Parser, ErrorsNameLineColumnAndActivity)
 
 // A large file is read piece by piece, the text behind the parse given up as it goes: its events and errors are
 // those of the same text parsed whole, wherever the pieces part, through names, values, references and text.
-TEST(HVXML_Parser, LargeFilesReadPieceByPieceParseAsTheWholeText)
+TEST_F(HVXML_ParserFiles, LargeFilesReadPieceByPieceParseAsTheWholeText)
 {
     const std::string Prolog = "<?xml version='1.0'?>\n"
                                "<!DOCTYPE doc [\n"
@@ -665,7 +691,7 @@ TEST(HVXML_Parser, LargeFilesReadPieceByPieceParseAsTheWholeText)
     }
 
     const HVString Description = "parsing the test document";
-    const HVFileName File = WriteFile("piecemeal.xml", "");
+    const HVFileName File = WriteDocument("piecemeal.xml", "");
     auto Parse = [&](const std::string& Text, bool FromFile) {
         if (FromFile)
             HVWriteFileContents(HVString(Text.c_str()), File.GetName());
@@ -762,17 +788,17 @@ TEST(HVXML_Parser, TextDeclarations)
     }
 }
 
-TEST(HVXML_Parser, ExternalSubsetsAndEntitiesOpenFilesBesideTheDocument)
+TEST_F(HVXML_ParserFiles, ExternalSubsetsAndEntitiesOpenFilesBesideTheDocument)
 {
-    WriteFile("parser-ext.dtd", "<?xml encoding='UTF-8'?>\n<!ELEMENT doc (#PCDATA)>\n<!ENTITY % more SYSTEM "
+    WriteDocument("parser-ext.dtd", "<?xml encoding='UTF-8'?>\n<!ELEMENT doc (#PCDATA)>\n<!ENTITY % more SYSTEM "
                                 "'parser-more.ent'>\n%more;\n");
-    WriteFile("parser-more.ent", "<!ENTITY chapter SYSTEM 'parser-chapter.ent'>\n<!ENTITY broken SYSTEM "
+    WriteDocument("parser-more.ent", "<!ENTITY chapter SYSTEM 'parser-chapter.ent'>\n<!ENTITY broken SYSTEM "
                                  "'parser-broken.ent'>\n<!ENTITY gone SYSTEM 'parser-missing.ent'>");
-    WriteFile("parser-chapter.ent", "<?xml version='1.0' encoding='UTF-8'?>Chapter text");
-    WriteFile("parser-broken.ent", "fine\n &#0;");
+    WriteDocument("parser-chapter.ent", "<?xml version='1.0' encoding='UTF-8'?>Chapter text");
+    WriteDocument("parser-broken.ent", "fine\n &#0;");
     // Parameter entities are expanded in entity values when declared, so only external text can refer back.
-    WriteFile("parser-loop.ent", "<!ELEMENT loop EMPTY> %loop;");
-    const HVFileName Document(WriteFile("parser-doc.xml", "<!DOCTYPE doc SYSTEM 'parser-ext.dtd'>\n"
+    WriteDocument("parser-loop.ent", "<!ELEMENT loop EMPTY> %loop;");
+    const HVFileName Document(WriteDocument("parser-doc.xml", "<!DOCTYPE doc SYSTEM 'parser-ext.dtd'>\n"
                                                           "<doc>[&chapter;]</doc>"));
     RecordingParser Parser(Document, HVString());
     Parser.Parse();
@@ -792,7 +818,7 @@ TEST(HVXML_Parser, ExternalSubsetsAndEntitiesOpenFilesBesideTheDocument)
     for (const Case& Each : Cases)
     {
         const std::string Content = Each.Content;
-        const HVFileName Failing(WriteFile("parser-failing.xml", Content[0] == '<'
+        const HVFileName Failing(WriteDocument("parser-failing.xml", Content[0] == '<'
                                                                      ? Content + "<doc/>"
                                                                      : "<!DOCTYPE doc SYSTEM 'parser-ext.dtd'>\n<doc>" +
                                                                            Content + "</doc>"));
@@ -808,7 +834,7 @@ TEST(HVXML_Parser, ExternalSubsetsAndEntitiesOpenFilesBesideTheDocument)
         }
     }
     // A missing external subset is reported at its system literal.
-    const HVFileName NoSubset(WriteFile("parser-nosubset.xml", "<!DOCTYPE doc\n  SYSTEM 'parser-none.dtd'><doc/>"));
+    const HVFileName NoSubset(WriteDocument("parser-nosubset.xml", "<!DOCTYPE doc\n  SYSTEM 'parser-none.dtd'><doc/>"));
     try
     {
         HVXML_Parser MissingParser(NoSubset, HVString());
@@ -822,9 +848,9 @@ TEST(HVXML_Parser, ExternalSubsetsAndEntitiesOpenFilesBesideTheDocument)
     }
 }
 
-TEST(HVXML_Parser, ExternalEntityDeclarations)
+TEST_F(HVXML_ParserFiles, ExternalEntityDeclarations)
 {
-    WriteFile("parser-entity.ent", "<?xml encoding='UTF-8'?>text");
+    WriteDocument("parser-entity.ent", "<?xml encoding='UTF-8'?>text");
     HVAutosizeArray<HVAbsoluteURI> Bases;
     Bases[0] = HVAbsoluteURI("file:Z:/nonexistent-folder/", 0);
     Bases[1] = HVAbsoluteURI();   // the current folder

@@ -2,11 +2,12 @@
 // validates it against the report DTD, applies the report stylesheet, lays it out and writes each output asked for
 // (at least one): an HTML page with its images, a text file, one JPEG file per page in DIR (PNG files with --png),
 // or the pages on the current printer. Exits with 0 when every output was made; a report it refuses, or an output
-// it cannot make, is named on standard error with the reason, and the exit code is 1 (2, with the usage, for a
-// command line it does not understand, that asks for no output or that could mean something else than what it
-// would do: an option given twice, an option's value that is missing, empty or begins with "--", an empty name; and
-// for an argument with characters that the system's code page lacks, which cannot name a file exactly: nothing is
-// then read or written).
+// it cannot make, is named on standard error with the reason (running out of memory as "not enough memory to read
+// report "REPORT.yam"", or to write an output), and the exit code is 1; an output that is not made keeps the file it
+// would have replaced (2, with the usage, for a command line it does not understand, that asks for no output or
+// that could mean something else than what it would do: an option given twice, an option's value that is missing,
+// empty or begins with "--", an empty name; and for an argument with characters that the system's code page lacks,
+// which cannot name a file exactly: nothing is then read or written).
 //
 // The pages replace an earlier set in DIR as a whole, and an output that is the report itself, however named, is
 // refused.
@@ -31,6 +32,7 @@
 
 #include "tools/support/ToolArguments.h"
 #include "tools/support/ToolOutputs.h"
+#include "tools/support/ToolSteps.h"
 
 #include <cstdio>
 
@@ -82,25 +84,30 @@ bool ReadArguments(HVTOOL_Arguments& Arguments, Request& R)
 // The message as one paragraph per line, each prefixed, so that a reader of the output sees what failed first.
 void ReportFailure(const char* What, const char* Name, const HVException& Error)
 {
-    std::fprintf(stderr, "docrender: %s \"%s\": %s\n", What, Name, Error.GetTitle().GetChars());
+    std::fprintf(stderr, "docrender: cannot %s \"%s\": %s\n", What, Name, Error.GetTitle().GetChars());
     const HVString Message = Error.GetMessage();
     std::fprintf(stderr, "%s\n", Message.GetChars());
 }
 
-// Runs one output; false after reporting its failure.
+// Runs one step, reading the report or making one output, whose phrase What and file Name its messages give; false
+// after reporting its failure.
 template <class Output>
 bool Make(const char* What, const char* Name, Output&& Run)
 {
     try
     {
-        Run();
+        HVTOOL_RunStep(HVString(What) + " \"" + Name + "\"", Run);
         return true;
     }
     catch (const HVException& Error)
     {
         ReportFailure(What, Name, Error);
-        return false;
     }
+    catch (const std::bad_alloc& Failure)
+    {
+        HVTOOL_WriteOutOfMemory(stderr, "docrender", Failure);
+    }
+    return false;
 }
 } // namespace
 
@@ -119,7 +126,7 @@ int main()
     }
 
     HVFO_Document Document;
-    if (not Make("cannot read report", R.Report, [&] {
+    if (not Make("read report", R.Report, [&] {
             // A device is no file that exists, but saying so would not say what is wrong with the name.
             HVRefuseDeviceName(HVFileName(R.Report));
             if (not HVDoesFileExist(HVString(R.Report)))
@@ -133,17 +140,17 @@ int main()
     bool Succeeded = true;
     const HVFileName Report(R.Report);
     if (R.HTML)
-        Succeeded &= Make("cannot write HTML", R.HTML, [&] {
+        Succeeded &= Make("write HTML", R.HTML, [&] {
             HVTOOL_RefuseOutputOverInput(HVFileName(R.HTML), Report, "the report");
             HVFO_ExportDocumentToHTML(Document, HVFileName(R.HTML));
         });
     if (R.Text)
-        Succeeded &= Make("cannot write text", R.Text, [&] {
+        Succeeded &= Make("write text", R.Text, [&] {
             HVTOOL_RefuseOutputOverInput(HVFileName(R.Text), Report, "the report");
             HVFO_ExportDocumentToText(Document, HVFileName(R.Text));
         });
     if (R.Pages)
-        Succeeded &= Make("cannot write page images to", R.Pages, [&] {
+        Succeeded &= Make("write page images to", R.Pages, [&] {
             HVFO_PageImageFileOptions Options;
             if (R.PNG)
                 Options.Format = HVFO_PageImageFormat::PNG;
@@ -151,7 +158,7 @@ int main()
             std::printf("%d pages\n", NumPages);
         });
     if (R.Print)
-        Succeeded &= Make("cannot print", R.Report, [&] {
+        Succeeded &= Make("print", R.Report, [&] {
             HVFO_PrintDocumentOptions Options;
             Options.ShowPrintDialog = false;
             Options.InitialRangeChoice = HVFO_PrintDocumentOptions::AllPages;

@@ -1,5 +1,7 @@
 #include "tools/support/CommandLineTool.h"
 
+#include "tools/support/ToolSteps.h"
+
 #include "language/compiler/TAM_Program.h"
 #include "language/runtime/TAM_CompilerErrorException.h"
 #include "language/runtime/TAM_CoreServices.h"
@@ -57,6 +59,10 @@ int HVTOOL_RunSayingWhyItFails(const char* ToolName, const std::function<int()>&
     {
         // What made the operation stop was reported above, when anything reported it.
         HVTOOL_WriteError(HVString(ToolName) + ": the operation was cancelled.\n");
+    }
+    catch (const std::bad_alloc& Failure)
+    {
+        HVTOOL_WriteOutOfMemory(stderr, ToolName, Failure);
     }
     catch (const std::exception& Error)
     {

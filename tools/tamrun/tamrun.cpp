@@ -2,7 +2,8 @@
 // workbench does at start-up but without a user interface; with --state the case in FILE is opened before the
 // action, with --save the case is saved into FILE after it. What the language writes goes to standard output; a
 // compile, run-time or command error is printed with its number and where it occurred on standard error, and the
-// exit code is 1; so is any other failure, what the libraries report on the way, and a cancellation. Exit code 0
+// exit code is 1; so is any other failure, what the libraries report on the way, and a cancellation; running out
+// of memory is said with the step it happened in ("tamrun: not enough memory to run the action ACTION"). Exit code 0
 // means the action ran to its end (and the case was saved). A command line that could mean something else than
 // what tamrun would do (an option given twice, an option's value that is missing, empty or begins with "--", an
 // empty name, a word that is no option) and an argument with characters that the system's code page lacks, which
@@ -22,6 +23,7 @@
 #include "tools/support/CommandLineTool.h"
 #include "tools/support/ToolOutputs.h"
 #include "tools/support/ToolArguments.h"
+#include "tools/support/ToolSteps.h"
 
 #include <cstdio>
 #include <fcntl.h>
@@ -72,21 +74,25 @@ int main()
         // Before the action runs, rather than when its case would be lost.
         if (SaveFile)
             HVRefuseDeviceName(HVFileName(SaveFile));
-        TAMLoadUnitsDatabase();
-        TAMInitRuntimeLibrary();
-        TAMRegisterUserOptionHooks();
-        TAMReportStageCallback(3);
         TAMProgram& Program = TAMGetProgram();
-        Program.SetProgramListFile(ProgramList);
-        Program.CompileProgram();
+        HVTOOL_RunStep(HVString("compile ") + ProgramList, [&] {
+            TAMLoadUnitsDatabase();
+            TAMInitRuntimeLibrary();
+            TAMRegisterUserOptionHooks();
+            TAMReportStageCallback(3);
+            Program.SetProgramListFile(ProgramList);
+            Program.CompileProgram();
+        });
         // Saving a case over the case it opened is saving it back; over the program it would replace the model.
         if (SaveFile)
             HVTOOL_RefuseOutputOverProgram(HVFileName(SaveFile));
         if (StateFile)
-            ProcessTAMCommandsFromFile(HVFileName(StateFile), false);
-        Program.ExecuteAction(Action);
+            HVTOOL_RunStep(HVString("open the case ") + StateFile,
+                           [&] { ProcessTAMCommandsFromFile(HVFileName(StateFile), false); });
+        HVTOOL_RunStep(HVString("run the action ") + Action, [&] { Program.ExecuteAction(Action); });
         if (SaveFile)
-            Program.SaveStateToFile(HVFileName(SaveFile));
+            HVTOOL_RunStep(HVString("save the case in ") + SaveFile,
+                           [&] { Program.SaveStateToFile(HVFileName(SaveFile)); });
         return 0;
     });
     TAMGetOutputFormatter().Flush();

@@ -1,7 +1,8 @@
 // xmlcheck FILE: parses an XML file and validates it when its DTD declares anything. Prints one line: "valid",
-// "well-formed", or the error with its line and column; exits with 0 for a document without errors, 1 otherwise
-// (also, with the reason and the usage on standard error, for a wrong command line, an empty file name or one with
-// characters that the system's code page lacks, which cannot name the file exactly).
+// "well-formed", or the error with its line and column ("error: not enough memory to read FILE" when the memory
+// runs out); exits with 0 for a document without errors, 1 otherwise (also, with the reason and the usage on
+// standard error, for a wrong command line, an empty file name or one with characters that the system's code page
+// lacks, which cannot name the file exactly).
 #include "lib/core/HV_Debug.h"
 #include "lib/core/HV_ErrorReport.h"
 #include "lib/core/HV_Exception.h"
@@ -9,6 +10,7 @@
 #include "lib/xml/HVXML_Parser.h"
 
 #include "tools/support/ToolArguments.h"
+#include "tools/support/ToolSteps.h"
 
 #include <cstdio>
 
@@ -58,14 +60,23 @@ int main()
     }
     try
     {
-        CheckingParser Parser{HVFileName(Arguments.GetOperand(0)), HVString()};
-        Parser.Parse();
-        std::puts(Parser.Validated ? "valid" : "well-formed");
+        const char* const File = Arguments.GetOperand(0);
+        const bool Validated = HVTOOL_RunStep(HVString("read ") + File, [&] {
+            CheckingParser Parser{HVFileName(File), HVString()};
+            Parser.Parse();
+            return Parser.Validated;
+        });
+        std::puts(Validated ? "valid" : "well-formed");
         return 0;
     }
     catch (const HVException& Error)
     {
         std::printf("error: %s\n", OneLine(Error.GetMessage()).GetChars());
+        return 1;
+    }
+    catch (const std::bad_alloc& Failure)
+    {
+        HVTOOL_WriteOutOfMemory(stdout, "error", Failure);
         return 1;
     }
 }

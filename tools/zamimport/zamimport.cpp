@@ -1,11 +1,12 @@
 // zamimport [--state FILE] [--export ID] PROGRAM.gam FILE.zam: compiles the program list, opens the case in FILE
 // when given, and imports the object export file FILE.zam through the workbench's own import: the new root object's
 // class goes to standard output. With --export it writes the export file of the object ID instead. Every failure
-// says why on standard error, with the exit code 1. Scripts and the fuzz runs reach the import through it. A
-// command line that could mean something else than what zamimport would do (an option given twice, an option's
-// value that is missing, empty or begins with "--", an empty name, a word that is no option) and an argument with
-// characters that the system's code page lacks, which cannot name a file exactly, are refused on standard error
-// with the usage, exit code 1, before anything is read or written.
+// says why on standard error, with the exit code 1; running out of memory is said with the step it happened in.
+// Scripts and the fuzz runs reach the import through it. A command line that could mean something else than what
+// zamimport would do (an option given twice, an option's value that is missing, empty or begins with "--", an empty
+// name, a word that is no option) and an argument with characters that the system's code page lacks, which cannot
+// name a file exactly, are refused on standard error with the usage, exit code 1, before anything is read or
+// written.
 #include "workbench/TAMGUI_ObjectExport.h"
 
 #include "language/compiler/TAM_ProcessTAMCommandStream.h"
@@ -23,6 +24,7 @@
 #include "tools/support/CommandLineTool.h"
 #include "tools/support/ToolOutputs.h"
 #include "tools/support/ToolArguments.h"
+#include "tools/support/ToolSteps.h"
 
 #include <cstdio>
 
@@ -45,12 +47,14 @@ int main()
         // An export file is written: refused before the model is compiled and the case read.
         if (ExportID)
             HVRefuseDeviceName(HVFileName(Arguments.GetOperand(1)));
-        TAMLoadUnitsDatabase();
-        TAMInitRuntimeLibrary();
-        TAMRegisterUserOptionHooks();
         TAMProgram& Program = TAMGetProgram();
-        Program.SetProgramListFile(Arguments.GetOperand(0));
-        Program.CompileProgram();
+        HVTOOL_RunStep(HVString("compile ") + Arguments.GetOperand(0), [&] {
+            TAMLoadUnitsDatabase();
+            TAMInitRuntimeLibrary();
+            TAMRegisterUserOptionHooks();
+            Program.SetProgramListFile(Arguments.GetOperand(0));
+            Program.CompileProgram();
+        });
         const HVFileName File(Arguments.GetOperand(1));
         if (ExportID)
         {
@@ -59,17 +63,20 @@ int main()
                 HVTOOL_RefuseOutputOverInput(File, HVFileName(StateFile), "the case");
         }
         if (StateFile)
-            ProcessTAMCommandsFromFile(HVFileName(StateFile), false);
+            HVTOOL_RunStep(HVString("open the case ") + StateFile,
+                           [&] { ProcessTAMCommandsFromFile(HVFileName(StateFile), false); });
         if (ExportID)
         {
             bool Failed = false;
             InstanceVMT* Object = InstanceVMT::FindObjectByID(TAMObjectID::ParseText(ExportID, Failed));
             if (Failed or !Object)
                 throw HVException("No such object", HVString("No object of the case has the id ") + ExportID + ".");
-            TAMGUI_WriteObjectExportFile(TAMObjectHandle(Object), File);
+            HVTOOL_RunStep(HVString("export the object ") + ExportID + " to " + File.GetName(),
+                           [&] { TAMGUI_WriteObjectExportFile(TAMObjectHandle(Object), File); });
             return 0;
         }
-        const TAMObjectHandle Root = TAMGUI_ReadObjectExportFile(File);
+        const TAMObjectHandle Root = HVTOOL_RunStep(HVString("import ") + File.GetName(),
+                                                    [&] { return TAMGUI_ReadObjectExportFile(File); });
         const HVString Line = Root.IsUndefined() ? HVString("(Undefined)\n") : Root.GetClassInfo()->GetName() + "\n";
         std::fwrite(Line.GetChars(), 1, static_cast<size_t>(Line.GetLength()), stdout);
         return 0;

@@ -1,0 +1,44 @@
+// The steps of a command-line tool's run, named for what the tool says when one of them runs out of memory: "not
+// enough memory to read report "big.yam"" tells the user which of the things asked for could not be done.
+#pragma once
+
+#include "lib/core/HV_String.h"
+
+#include <cstdio>
+#include <new>
+
+// A request for memory that failed in a named step of a tool's run.
+class HVTOOL_OutOfMemory : public std::bad_alloc
+{
+public:
+    explicit HVTOOL_OutOfMemory(const HVString& aStep) : Step(aStep) {}
+
+    // What the tool was doing, as a phrase that follows "to": "read report "big.yam"".
+    const HVString& GetStep() const { return Step; }
+
+private:
+    HVString Step;
+};
+
+// Runs Body as the step Step and returns what it returns. A failed request for memory in it leaves as
+// HVTOOL_OutOfMemory naming the innermost step, once all that the step had made is given back.
+template <class Body>
+decltype(auto) HVTOOL_RunStep(const HVString& Step, Body&& Run)
+{
+    try
+    {
+        return Run();
+    }
+    catch (const HVTOOL_OutOfMemory&)
+    {
+        throw;
+    }
+    catch (const std::bad_alloc&)
+    {
+        throw HVTOOL_OutOfMemory(Step);
+    }
+}
+
+// Writes Prefix, ": not enough memory to " and the failed step (only ": not enough memory" outside any step) as one
+// line to Stream. It asks for no memory: the memory may still be short.
+void HVTOOL_WriteOutOfMemory(std::FILE* Stream, const char* Prefix, const std::bad_alloc& Failure);
