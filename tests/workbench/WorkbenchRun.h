@@ -300,7 +300,7 @@ protected:
             return "(no dialog) " + DescribeWindows();
         AnswerFileDialog(Dialog, Folder + Name);
         EXPECT_TRUE(AwaitCondition([&] { return FileExists(Folder + Name); })) << Log();
-        return ReadFile(Folder + Name);
+        return ReadWhenWritten(Folder + Name);
     }
 
     // A window of the program other than the main window: a dialog or a box.

@@ -33,7 +33,7 @@ TEST_F(WorkbenchRunTest, StartsOnTheModelRunsAnActionAndAsksToSaveAtExit)
     // Analysis / Estimate Emission Rates writes its report.
     ChooseMenuItem(Main, 'a', 'r');
     EXPECT_TRUE(AwaitCondition([&] { return FileExists(Folder + "Emission Rates.yam"); }));
-    EXPECT_NE(ReadFile(Folder + "Emission Rates.yam").find("Every unit emits 1.5 lb/hr."), std::string::npos);
+    EXPECT_NE(ReadWhenWritten(Folder + "Emission Rates.yam").find("Every unit emits 1.5 lb/hr."), std::string::npos);
 
     // The report view has the focus now, and the case commands still reach the view manager: Save asks for a name.
     ChooseMenuItem(Main, 'f', 's');
@@ -117,7 +117,7 @@ TEST_F(WorkbenchRunTest, OpensChangesSavesReopensAndCreatesACase)
     const ULONGLONG Copied = LastWriteTime(Case);
     ChooseMenuItem(Main, 'f', 's');
     ASSERT_TRUE(AwaitCondition([&] { return LastWriteTime(Case) != Copied; })) << Log();
-    const std::string Saved = ReadFile(Case);
+    const std::string Saved = ReadWhenWritten(Case);
     EXPECT_GT(CountInstances(Saved, "controldata"), CountInstances(Original, "controldata"));
 
     // A file that fails half-way: it has emptied the worksheet before its error, and the case is put back.
@@ -190,7 +190,7 @@ TEST_F(WorkbenchRunTest, RunsEveryReportOfTheReportsMenuOnTheExampleModel)
         ChooseMenuItemAt(Main, 'r', Index);
         const std::string File = Folder + Reports[Index].Name + ".yam";
         EXPECT_TRUE(AwaitCondition([&] { return FileExists(File); })) << Reports[Index].Name << Log();
-        const std::string Text = ReadFile(File);
+        const std::string Text = ReadWhenWritten(File);
         EXPECT_NE(Text.find(Reports[Index].Name), std::string::npos);
         EXPECT_NE(Text.find(Reports[Index].Figure), std::string::npos) << Reports[Index].Name;
         ASSERT_TRUE(ShowsOnlyTheMainWindow(Main)) << Reports[Index].Name << DescribeWindows() << Log();
