@@ -12,6 +12,7 @@
 #include "lib/framework/HVF_ConfigurationFile.h"
 
 #include "lib/core/HV_CodePageNames.h"
+#include "lib/core/HV_FileHandle.h"
 #include "lib/core/HV_Registry.h"
 #include "lib/core/HV_Win32.h"
 
@@ -255,12 +256,27 @@ protected:
     std::string Log() const { return ReadFile(Folder + "tamgui.log"); }
 
     // The file once the program has put it in place: the program writes a file whole beside the name and gives it
-    // the name only then, so a file there is complete. It is read once: the system refuses to replace a file that
-    // another program holds open, so reading it over and over could make a save of the program fail.
+    // the name only then, so a file there is complete. It is read once it opens: the rename holds the file for a
+    // moment after it has its name, and a file held so opens only to a reader that lets it be removed. Each look
+    // lets go at once: the system refuses to replace a file that another program holds open, so holding it could
+    // make a save of the program fail.
     static std::string ReadWhenWritten(const std::string& Path)
     {
-        AwaitCondition([&] { return FileExists(Path); });
-        return ReadFile(Path);
+        std::string Text;
+        AwaitCondition([&] {
+            const HVFileHandle File(::CreateFileA(Path.c_str(), GENERIC_READ,
+                                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+            if (not File.IsOpen())
+                return false;
+            Text.clear();
+            char Block[65536];
+            DWORD Read = 0;
+            while (::ReadFile(File.Get(), Block, sizeof Block, &Read, nullptr) and Read > 0)
+                Text.append(Block, Read);
+            return true;
+        });
+        return Text;
     }
 
     // When the file was last written, read without opening it (see ReadWhenWritten); 0 when there is none.
