@@ -88,20 +88,28 @@
 #   assertion, crashed (a signal, exit code 3 or more, an unhandled exception), hung.
 # The picture and report of every run but the loaded ones are kept in build/fuzz/img/<class>/.
 #
-# mem runs the tools under a virtual-memory limit (ulimit -v): docrender --text and --html on generated reports of
-# 1, 25 and 200 chapters (bench/DocRenderBenchDocuments.cpp), tamrun --state --save on the example's library case,
-# zamimport --export and an import, xmlcheck on a small and a large document. It first finds, to 8 MB, the least
-# limit under which wine starts at all and the least under which each task ends well; each run then draws a task
-# and a limit between the two and a fifth above (plus 64 MB). Under wine the band is narrow: a program's heap grows
-# inside the address space wine reserved at its start, so a larger input needs hardly a larger limit. Each run:
-#   done       exit code 0 and the output as without a limit;
-#   refused    exit code 1 with a message that says memory ran out and names the input or the output, the old
-#              output byte for byte as it was, no "terminate called";
-#   crashed    anything else (another exit code, a signal, terminate, a page fault, exit code 1 with another message,
-#              the old output changed, an incomplete output with exit code 0); build/fuzz/mem/classes says why;
-#   hung       as above;
-#   no-start   wine itself did not start under the limit (it says so before any program of ours runs).
-# The task and limit of every run but the done ones are kept in build/fuzz/mem/<class>/ with what the tool printed.
+# mem runs the tools under the memory manager's limit (WORKBENCH_MEMORY_LIMIT, in bytes; an allocation beyond it
+# fails as on a real shortage): docrender --text and --html on generated reports of 1, 25 and 200 chapters
+# (bench/DocRenderBenchDocuments.cpp), tamrun --state --save on the example's library case, zamimport --export and an
+# import, xmlcheck on a small and a large document. Every output's name holds an old file of known contents before
+# the run. It first finds, to 16 KB, each tool's start-up floor (the least limit under which it gets as far as
+# refusing an empty command line) and each task's peak (the least limit under which it does all its work); each run
+# then draws a task and a limit between its tool's floor and a twentieth above its peak. (A virtual-memory limit,
+# ulimit -v, cannot reach the program's handling under wine: it bites only within some 80 MB of wine's own start-up
+# floor, and then fails inside wine.) Each run is classed as
+#   done           exit code 0, the output and what it printed as without a limit;
+#   refused        exit code 1, nothing printed but the tool's one line "TOOL: not enough memory to STEP" (xmlcheck:
+#                  "error: not enough memory to read FILE" on standard output), the old output and every file of the
+#                  model byte for byte as they were, nothing new beside them;
+#   mis-reported   exit code 1 with another message, or more than that line;
+#   wrong-success  exit code 0, but an output or what it printed differs from a run without a limit;
+#   file-lost      the old output changed after exit code 1, or a file of the model changed or is gone;
+#   leftover       refused, but a new file is left in the folder;
+#   crashed        another exit code, "terminate called", "std::bad_alloc", an assertion, a page fault;
+#   hung           as above.
+# build/fuzz/mem/classes tells each run's class, task and limit, and the step or why; the task and limit of every run
+# but the done and refused ones are kept in build/fuzz/mem/<class>/ with what the tool printed. Replay one with
+# WORKBENCH_MEMORY_LIMIT=LIMIT in a copy of the examples and the generated inputs.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$root/build"
@@ -805,7 +813,8 @@ EOF
 fi
 
 if [[ $kind == mem ]]; then
-  mkdir -p "$out"/{refused,crashed,hung,no-start} "$work/model"
+  classes=(done refused mis-reported wrong-success file-lost leftover crashed hung)
+  mkdir -p "${classes[@]/#/$out/}" "$work/model"
   cp -r "$root/examples/." "$work/model/"
   object_id=$(grep -m1 -o '<:[0-9a-f:]*:>' "$root/examples/Library.nam")
   # Reports from small to large, made by the benchmark's generator (chapters of sections, lists, tables, listings).
@@ -822,124 +831,139 @@ if [[ $kind == mem ]]; then
   (cd "$work/model" && "$WINE64" "$build/tools/zamimport/zamimport.exe" --state Library.nam --export "$object_id" tamgui.gam \
     export.zam) </dev/null >/dev/null 2>&1 || { echo "fuzz.sh: the export to import fails" >&2; exit 1; }
   printf 'old contents, which no failure may cost\n' >"$work/old"
+  # Every file of the model, by its checksum: a run may change none of them.
+  (cd "$work/model" && find . -type f -print0 | sort -z | xargs -0 md5sum) >"$work/model.md5"
 
-  # The tasks: "NAME OUTPUT INPUT COMMAND...", run in a folder of their own holding the model; OUTPUT (or -) is the
-  # file written, which holds the old contents before the run, INPUT the file read.
+  # The tasks: "NAME OUTPUT TOOL ARGUMENT...", run in a folder of their own holding the model; OUTPUT (or -) is the
+  # file written, which holds the old contents before the run.
   tasks=(
-    "text-1 o.txt report-1.yam docrender report-1.yam --text o.txt"
-    "text-25 o.txt report-25.yam docrender report-25.yam --text o.txt"
-    "text-200 o.txt report-200.yam docrender report-200.yam --text o.txt"
-    "html-1 o.html report-1.yam docrender report-1.yam --html o.html"
-    "html-25 o.html report-25.yam docrender report-25.yam --html o.html"
-    "save-library o.nam Library.nam tamrun --state Library.nam --save o.nam tamgui.gam SetObjectNames"
-    "export o.zam Library.nam zamimport --state Library.nam --export $object_id tamgui.gam o.zam"
-    "import - export.zam zamimport --state Library.nam tamgui.gam export.zam"
-    "xml-small - small.xml xmlcheck small.xml"
-    "xml-large - large.xml xmlcheck large.xml"
+    "text-1 o.txt docrender report-1.yam --text o.txt"
+    "text-25 o.txt docrender report-25.yam --text o.txt"
+    "text-200 o.txt docrender report-200.yam --text o.txt"
+    "html-1 o.html docrender report-1.yam --html o.html"
+    "html-25 o.html docrender report-25.yam --html o.html"
+    "save-library o.nam tamrun --state Library.nam --save o.nam tamgui.gam SetObjectNames"
+    "export o.zam zamimport --state Library.nam --export $object_id tamgui.gam o.zam"
+    "import - zamimport --state Library.nam tamgui.gam export.zam"
+    "xml-small - xmlcheck small.xml"
+    "xml-large - xmlcheck large.xml"
   )
-  declare -A program=([docrender]=docrender/docrender.exe [tamrun]=tamrun/tamrun.exe [zamimport]=zamimport/zamimport.exe
-    [xmlcheck]=xmlcheck/xmlcheck.exe)
   for t in "${tasks[@]}"; do echo "$t"; done >"$work/tasks"
+  WINEDEBUG=-all
 
-  # run_task DIR LIMIT TASK...: runs the task in DIR (a copy of the model) under a virtual-memory limit of LIMIT KB
-  # (none: -), with the old contents in its output; the exit code is in DIR/status, the output in DIR/output.
+  # run_task DIR LIMIT NAME OUTPUT TOOL ARGUMENT...: runs the task in DIR (a copy of the model) with the memory
+  # manager's limit LIMIT in bytes (none: -), with the old contents in its output; the exit code is in DIR/status,
+  # what the tool printed (both streams) in DIR/output.
   run_task() {
-    local dir=$1 limit=$2 name=$3 output=$4 input=$5 tool=$6 status=0
-    shift 6
+    local dir=$1 limit=$2 output=$4 tool=$5 status=0
+    shift 5
     mkdir -p "$dir"
     cp -r "$work/model/." "$dir/"
     [[ $output == - ]] || cp "$work/old" "$dir/$output"
-    # (The shell's own word on a run that aborts goes nowhere: the run's output tells it.)
-    { (cd "$dir" && [[ $limit == - ]] || ulimit -v "$limit"
-      exec timeout -k 5 "$timeout" "$WINE64" "$build/tools/$(tool_path "$tool")" "$@") </dev/null >"$dir/output" 2>&1 ||
-      status=$?; } 2>/dev/null
+    (cd "$dir" && if [[ $limit != - ]]; then export WORKBENCH_MEMORY_LIMIT=$limit; fi
+      exec timeout -k 5 "$timeout" "$WINE64" "$build/tools/$tool/$tool.exe" "$@") </dev/null >"$dir/output" 2>&1 ||
+      status=$?
     echo "$status" >"$dir/status"
   }
-  tool_path() { case $1 in docrender) echo docrender/docrender.exe ;; tamrun) echo tamrun/tamrun.exe ;;
-    zamimport) echo zamimport/zamimport.exe ;; xmlcheck) echo xmlcheck/xmlcheck.exe ;; esac; }
-  # Wine itself did not start under the limit: it reserves its address space before any program of ours runs.
-  no_start() {
-    grep -q -a 'virtual_init\|alloc_views\|wine: could not load\|wine: failed to load\|failed to reserve\|failed to map the shared user data' "$1"
-  }
-  # Wine says why its own start failed only with its virtual-memory errors on.
-  WINEDEBUG=-all,err+virtual
-  export -f run_task tool_path no_start
+  export -f run_task
   export work build out timeout WINE64 WINEPREFIX WINEDEBUG WINEDLLOVERRIDES 2>/dev/null || true
 
-  # Each task once without a limit: its complete output.
+  # Each task once without a limit: its complete output and what it printed.
   while read -r -a task; do
     run_task "$work/reference-${task[0]}" - "${task[@]}"
     [[ $(<"$work/reference-${task[0]}/status") == 0 ]] ||
       { cat "$work/reference-${task[0]}/output" >&2; echo "fuzz.sh: ${task[0]} fails without a limit" >&2; exit 1; }
   done <"$work/tasks"
-  # What wine needs to start at all, then what each task needs to end well: the least limits (to 8 MB) that do.
+
+  # least_limit LOW HIGH NAME OUTPUT TOOL ARGUMENT...: the least limit (to 16 KB) between LOW and HIGH under which
+  # the task ends with exit code 0.
   least_limit() {
     local low=$1 high=$2 name=$3 middle
-    shift 3
-    while ((high - low > 8192)); do
+    shift 2
+    while ((high - low > 16384)); do
       middle=$(((low + high) / 2))
-      run_task "$work/least-$name" "$middle" "$name" "$@"
+      run_task "$work/least-$name" "$middle" "$@"
       if [[ $(<"$work/least-$name/status") == 0 ]]; then high=$middle; else low=$middle; fi
       rm -rf "$work/least-$name"
     done
-    echo "$name $high"
+    echo "$high"
   }
   export -f least_limit
-  # xmlcheck without a file ends with exit code 1: the start is where wine's own start no longer fails.
-  low=500000 high=8000000
-  while ((high - low > 8192)); do
-    middle=$(((low + high) / 2))
-    run_task "$work/start" "$middle" start - - xmlcheck
-    if no_start "$work/start/output"; then low=$middle; else high=$middle; fi
-    rm -rf "$work/start"
+  # The start-up floor of each tool: the least limit under which it gets as far as its command line (it is given
+  # none, which it refuses as without a limit). Below it the program's start itself runs out of memory.
+  declare -A floor
+  for tool in docrender tamrun zamimport xmlcheck; do
+    run_task "$work/usage-$tool" - usage - "$tool"
+    usage_status=$(<"$work/usage-$tool/status")
+    low=0 high=$((64 * 1024 * 1024))
+    while ((high - low > 16384)); do
+      middle=$(((low + high) / 2))
+      run_task "$work/floor-$tool" "$middle" floor - "$tool"
+      if [[ $(<"$work/floor-$tool/status") == "$usage_status" ]] &&
+        cmp -s "$work/floor-$tool/output" "$work/usage-$tool/output"; then high=$middle; else low=$middle; fi
+      rm -rf "$work/floor-$tool"
+    done
+    floor[$tool]=$high
   done
-  start=$high
-  sed "s/^/$start 8000000 /" "$work/tasks" | xargs -P "$jobs" -L 1 bash -c 'least_limit "$@"' _ >"$work/needs"
+  # The peak of each task: the least limit under which it does all its work.
+  while read -r name rest; do
+    read -r _ tool _ <<<"$rest"
+    echo "$name ${floor[$tool]} $(least_limit "${floor[$tool]}" $((4 * 1024 * 1024 * 1024)) "$name" $rest)" &
+    while (($(jobs -r | wc -l) >= jobs)); do wait -n; done
+  done <"$work/tasks" >"$work/needs"
+  wait
 
-  # The inputs: a task and a limit drawn between the start and a little above what the task needs.
+  # The inputs: a task and a limit drawn between its tool's floor and its peak, a few above the peak.
   RANDOM=$seed
   mapfile -t lines <"$work/tasks"
   for ((n = 0; n < count; n++)); do
     line=${lines[RANDOM % ${#lines[@]}]}
-    need=$(awk -v name="${line%% *}" '$1 == name {print $2}' "$work/needs")
-    top=$((need + (need - start) / 5 + 65536))
-    limit=$((start + (RANDOM * 32768 + RANDOM) % (top - start)))
+    read -r _ low need < <(grep "^${line%% *} " "$work/needs")
+    limit=$((low + (RANDOM * 32768 + RANDOM) % ((need - low) * 21 / 20 + 1)))
     echo "$limit $line" >"$work/inputs/$(printf '%05d' "$n").task"
   done
 
   # run_mem INPUT: runs one task under its limit and prints "<class> <input> <task> <limit> [why]".
   run_mem() {
-    local input=$1 name dir limit task output in status class why=""
+    local input=$1 name dir limit task output tool status class why="" said prefix reference left
     name=$(basename "$input" .task)
-    read -r limit task output in _ <"$input"
+    read -r limit task output tool _ <"$input"
     dir="$work/run-$name"
+    reference="$work/reference-$task"
     # shellcheck disable=SC2046
     run_task "$dir" $(cat "$input")
     status=$(<"$dir/status")
+    said=$(tr -d '\r' <"$dir/output" | grep -a -v '^$' || true)
+    prefix="$tool: "
+    [[ $tool == xmlcheck ]] && prefix="error: "
+    left=$(cd "$dir" && find . -type f ! -name output ! -name status ! -path "./$output" -print0 | sort -z |
+      xargs -0 md5sum | diff - "$work/model.md5" || true)
     if [[ $status -eq 124 || $status -eq 137 ]]; then
       class=hung
-    elif no_start "$dir/output"; then
-      class=no-start
+    elif [[ $status -ne 0 && $status -ne 1 ]] ||
+      grep -q -a -i 'terminate called\|bad_alloc\|assertion\|page fault\|unhandled' <<<"$said"; then
+      class=crashed why="exit code $status: $(grep -a -m1 . <<<"$said" | sed 's/0x[0-9A-Fa-f]*\|[0-9A-F]\{8,\}/N/g; s/ (thread [0-9a-f]*)//' | cut -c1-90)"
+    elif grep -q '^>' <<<"$left"; then
+      class=file-lost why="$(grep -m1 '^>' <<<"$left" | cut -c1-90)"
+    elif [[ $status -eq 1 && $output != - ]] && ! cmp -s "$work/old" "$dir/$output"; then
+      class=file-lost why="the old $output changed"
     elif [[ $status -eq 0 ]]; then
-      if [[ $output == - ]] || cmp -s "$work/reference-$task/$output" "$dir/$output"; then
-        class=done
+      if [[ $output != - ]] && ! cmp -s "$reference/$output" "$dir/$output"; then
+        class=wrong-success why="$output differs from a run without a limit"
+      elif [[ $said != "$(tr -d '\r' <"$reference/output" | grep -a -v '^$' || true)" ]]; then
+        class=wrong-success why="it printed other than without a limit: $(head -c 80 <<<"$said")"
       else
-        class=crashed why="exit code 0, the output is not complete"
+        class=done
       fi
-    elif [[ $status -ne 1 ]]; then
-      class=crashed why="exit code $status: $(grep -a -m1 . "$dir/output" | sed 's/0x[0-9A-Fa-f]*\|[0-9A-F]\{8,\}/N/g; s/ (thread [0-9a-f]*)//' | cut -c1-90)"
-    elif grep -q -a 'terminate called\|page fault\|unhandled' "$dir/output"; then
-      class=crashed why="$(grep -a -m1 'terminate called\|page fault\|unhandled' "$dir/output")"
-    elif ! grep -q -a -i 'memory' "$dir/output"; then
-      class=crashed why="exit code 1 without saying that memory ran out"
-    elif ! grep -q -a -F -e "$in" -e "${output/#-/$in}" "$dir/output"; then
-      class=crashed why="exit code 1, the message names neither $in nor $output"
-    elif [[ $output != - ]] && ! cmp -s "$work/old" "$dir/$output"; then
-      class=crashed why="the old $output changed"
+    elif [[ $(wc -l <<<"$said") -ne 1 || ! $said =~ ^"$prefix"not\ enough\ memory\ to\ [^\ ] ||
+      ($tool == xmlcheck && $said != "error: not enough memory to read ${task#xml-}.xml") ]]; then
+      class=mis-reported why="$(head -n1 <<<"$said" | cut -c1-90)"
+    elif [[ -n $left ]]; then
+      class=leftover why="$(head -n1 <<<"$left")"
     else
-      class=refused
+      class=refused why="${said#"$prefix"}"
     fi
-    if [[ $class != done ]]; then
+    if [[ $class != done && $class != refused ]]; then
       cp "$input" "$out/$class/"
       { echo "task: $(cat "$input")  exit code: $status"; cat "$dir/output"; } >"$out/$class/$name.output"
     fi
@@ -948,13 +972,15 @@ if [[ $kind == mem ]]; then
   }
   export -f run_mem
   find "$work/inputs" -name '*.task' | sort | xargs -P "$jobs" -I{} bash -c 'run_mem "$@"' _ {} >"$out/classes"
-  echo "fuzz.sh mem: $count runs (seed $seed), kept in $out; wine starts with $start KB, the tasks need (KB):"
+  echo "fuzz.sh mem: $count runs (seed $seed), kept in $out; each task's floor and peak (bytes):"
   sed 's/^/    /' "$work/needs"
-  for class in done refused crashed hung no-start; do
-    printf '  %-10s %6d\n' "$class" "$(grep -c "^$class " "$out/classes" || true)"
+  for class in "${classes[@]}"; do
+    printf '  %-14s %6d\n' "$class" "$(grep -c "^$class " "$out/classes" || true)"
   done
-  echo "  crashed, by why:"
-  grep '^crashed ' "$out/classes" | sed 's/^[^(]*//' | sort | uniq -c | sed 's/^/    /'
+  echo "  refused, by step:"
+  grep '^refused ' "$out/classes" | sed 's/^[^(]*//; s/"[^"]*"/"…"/g' | sort | uniq -c | sed 's/^/    /'
+  echo "  faults, by why:"
+  grep -v '^done \|^refused ' "$out/classes" | sed 's/^\([^ ]*\) [^(]*/\1 /' | sort | uniq -c | sed 's/^/    /'
   exit 0
 fi
 
