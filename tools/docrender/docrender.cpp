@@ -111,7 +111,7 @@ bool Make(const char* What, const char* Name, Output&& Run)
 }
 } // namespace
 
-int main()
+static int RunTheTool()
 {
     HVSetBadAssertMode(3);
     HVSetReportErrorFunction(HVLogReport);
@@ -165,4 +165,9 @@ int main()
             HVFO_PrintDocument(Document, Options);
         });
     return Succeeded ? 0 : 1;
+}
+
+int main()
+{
+    return HVTOOL_RunTool(stderr, "docrender", RunTheTool);
 }

@@ -42,3 +42,20 @@ decltype(auto) HVTOOL_RunStep(const HVString& Step, Body&& Run)
 // Writes Prefix, ": not enough memory to " and the failed step (only ": not enough memory" outside any step) as one
 // line to Stream. It asks for no memory: the memory may still be short.
 void HVTOOL_WriteOutOfMemory(std::FILE* Stream, const char* Prefix, const std::bad_alloc& Failure);
+
+// Runs a tool's whole run, Body, whose steps name themselves; a failed request for memory outside them (reading the
+// command line, making what the steps share) is the step "start". It ends the tool as a failed step does: the line on
+// Stream (see HVTOOL_WriteOutOfMemory) and exit code 1.
+template <class Body>
+int HVTOOL_RunTool(std::FILE* Stream, const char* Prefix, Body&& Run)
+{
+    try
+    {
+        return HVTOOL_RunStep("start", Run);
+    }
+    catch (const std::bad_alloc& Failure)
+    {
+        HVTOOL_WriteOutOfMemory(Stream, Prefix, Failure);
+        return 1;
+    }
+}

@@ -47,7 +47,7 @@ private:
 };
 }
 
-int main()
+static int RunTheTool()
 {
     // The run-time library and the units database are resources of this program.
     HVLOW_WIN_SetProgramInstanceHandle(GetModuleHandleA(nullptr));
@@ -74,14 +74,15 @@ int main()
         // Before the action runs, rather than when its case would be lost.
         if (SaveFile)
             HVRefuseDeviceName(HVFileName(SaveFile));
-        TAMProgram& Program = TAMGetProgram();
-        HVTOOL_RunStep(HVString("compile ") + ProgramList, [&] {
+        TAMProgram& Program = HVTOOL_RunStep(HVString("compile ") + ProgramList, [&]() -> TAMProgram& {
+            TAMProgram& Made = TAMGetProgram();
             TAMLoadUnitsDatabase();
             TAMInitRuntimeLibrary();
             TAMRegisterUserOptionHooks();
             TAMReportStageCallback(3);
-            Program.SetProgramListFile(ProgramList);
-            Program.CompileProgram();
+            Made.SetProgramListFile(ProgramList);
+            Made.CompileProgram();
+            return Made;
         });
         // Saving a case over the case it opened is saving it back; over the program it would replace the model.
         if (SaveFile)
@@ -97,4 +98,9 @@ int main()
     });
     TAMGetOutputFormatter().Flush();
     return ExitCode;
+}
+
+int main()
+{
+    return HVTOOL_RunTool(stderr, "tamrun", RunTheTool);
 }

@@ -48,7 +48,7 @@ HVString OneLine(const HVString& Text)
 
 } // namespace
 
-int main()
+static int RunTheTool()
 {
     HVSetBadAssertMode(3);
     HVSetReportErrorFunction(HVLogReport);
@@ -79,4 +79,9 @@ int main()
         HVTOOL_WriteOutOfMemory(stdout, "error", Failure);
         return 1;
     }
+}
+
+int main()
+{
+    return HVTOOL_RunTool(stdout, "error", RunTheTool);
 }

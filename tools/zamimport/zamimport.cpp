@@ -28,7 +28,7 @@
 
 #include <cstdio>
 
-int main()
+static int RunTheTool()
 {
     HVLOW_WIN_SetProgramInstanceHandle(GetModuleHandleA(nullptr));
     HVSetBadAssertMode(3);
@@ -47,8 +47,8 @@ int main()
         // An export file is written: refused before the model is compiled and the case read.
         if (ExportID)
             HVRefuseDeviceName(HVFileName(Arguments.GetOperand(1)));
-        TAMProgram& Program = TAMGetProgram();
         HVTOOL_RunStep(HVString("compile ") + Arguments.GetOperand(0), [&] {
+            TAMProgram& Program = TAMGetProgram();
             TAMLoadUnitsDatabase();
             TAMInitRuntimeLibrary();
             TAMRegisterUserOptionHooks();
@@ -81,4 +81,9 @@ int main()
         std::fwrite(Line.GetChars(), 1, static_cast<size_t>(Line.GetLength()), stdout);
         return 0;
     });
+}
+
+int main()
+{
+    return HVTOOL_RunTool(stderr, "zamimport", RunTheTool);
 }
