@@ -260,19 +260,7 @@ if [[ $kind == fs ]]; then
     echo "$writer $situation $parameter" >"$work/inputs/$(printf '%05d' "$n").scenario"
   done
 
-  # Every name below a folder with what the user set on it: a link and where it leads, a folder and its mode and
-  # owner, a file with its mode, owner, number of names and the digest of its bytes.
-  snapshot() {
-    (cd "$1" && find . -mindepth 1 | LC_ALL=C sort | while IFS= read -r name; do
-      if [[ -L $name ]]; then
-        echo "$name link $(readlink "$name")"
-      elif [[ -d $name ]]; then
-        echo "$name folder $(stat -c '%a %U' "$name")"
-      else
-        echo "$name file $(stat -c '%a %U %h' "$name") $(md5sum <"$name" | cut -d' ' -f1)"
-      fi
-    done)
-  }
+  source "$root/scripts/folder-snapshot.sh"
   # The old set of a writer in the folder: pages numbered 1 to N, a web page and its pictures, or the file alone.
   old_set() {
     local writer=$1 named=$2 number=$3 i

@@ -55,19 +55,7 @@ make_report 120 "$reports/many-pages.yam"
 out="$scratch/out"
 mkdir -p "$out"
 
-# Every name below the folder with what the user set on it: a link and where it leads, a folder and its mode, a file
-# with its mode, owner, number of names and the digest of its bytes.
-snapshot() {
-  (cd "$1" && find . -mindepth 1 | LC_ALL=C sort | while IFS= read -r name; do
-    if [[ -L $name ]]; then
-      echo "$name link $(readlink "$name")"
-    elif [[ -d $name ]]; then
-      echo "$name folder $(stat -c '%a %U' "$name")"
-    else
-      echo "$name file $(stat -c '%a %U %h' "$name") $(md5sum <"$name" | cut -d' ' -f1)"
-    fi
-  done)
-}
+source "$source/scripts/folder-snapshot.sh"
 
 # Runs a writer under wine in the folder given first, keeping its exit code, output and errors.
 run() {
