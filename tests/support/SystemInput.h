@@ -8,14 +8,21 @@
 #include <iterator>
 #include <vector>
 
-// The pointer moves to the point (screen coordinates), and the left button goes down and up there.
+// The pointer moves to the point (screen coordinates), and the left button goes down and up there. The presses carry
+// the point themselves: a program that reports the pointer's earlier motion late can move it back, and a press
+// without a point goes where the pointer is when the system takes it.
 inline void ClickAt(POINT Point)
 {
     SetCursorPos(Point.x, Point.y);
     INPUT Inputs[2] = {};
-    Inputs[0].type = Inputs[1].type = INPUT_MOUSE;
-    Inputs[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-    Inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    for (INPUT& Input : Inputs)
+    {
+        Input.type = INPUT_MOUSE;
+        Input.mi.dx = MulDiv(Point.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
+        Input.mi.dy = MulDiv(Point.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
+    }
+    Inputs[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_LEFTDOWN;
+    Inputs[1].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_LEFTUP;
     SendInput(2, Inputs, sizeof(INPUT));
 }
 
