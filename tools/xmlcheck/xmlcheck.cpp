@@ -74,11 +74,6 @@ static int RunTheTool()
         std::printf("error: %s\n", OneLine(Error.GetMessage()).GetChars());
         return 1;
     }
-    catch (const std::bad_alloc& Failure)
-    {
-        HVTOOL_WriteOutOfMemory(stdout, "error", Failure);
-        return 1;
-    }
 }
 
 int main()
