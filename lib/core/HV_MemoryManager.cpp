@@ -9,20 +9,23 @@
 // Large blocks are mapped on their own (VirtualAlloc) and released when freed; a table of them, under a lock,
 // tells them apart from blocks of the C runtime's heap, which free and realloc pass on to the runtime.
 //
-// Nothing here has a constructor that runs at start-up: the C runtime allocates before any static initialiser, so
-// the manager sets itself up at its first call and all its state is zero-initialised.
+// Nothing of the manager has a constructor that runs at start-up: the C runtime allocates before any static
+// initialiser, so the manager sets itself up at its first call and all its state is zero-initialised. (One static
+// initialiser starts the C++ runtime's lazy parts; see the end.)
 #include "lib/core/HV_MemoryManager.h"
 
 #include "lib/core/HV_Win32.h"
 
 #include <winternl.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <cwchar>
+#include <exception>
 #include <new>
 
 #define HV_LIKELY(Condition) __builtin_expect(static_cast<bool>(Condition), 1)
@@ -255,13 +258,20 @@ void Unhold(size_t Bytes) { HeldBytes.fetch_sub(Bytes, std::memory_order_relaxed
 
 // Memory held back, and given up when an allocation fails, so that what handles the failure finds some: the runtime
 // that throws std::bad_alloc needs a little the first time a thread throws, and a message needs a little. It is
-// taken again, on the paths that take memory from the system or give it back, once there is room for it.
+// taken again, on the paths that take memory from the system or give it back, once there is room for it and as much
+// again: taken back as soon as it fits, it would be taken by the very allocations that handle the failure, before
+// the ones it was given up for.
 constexpr size_t CushionBytes = size_t(1) << 20;
 std::atomic<void*> Cushion;
 
 void TakeCushion()
 {
-    if (Cushion.load(std::memory_order_relaxed) or not Hold(CushionBytes))
+    if (Cushion.load(std::memory_order_relaxed))
+        return;
+    const size_t Limit = HeldLimit.load(std::memory_order_relaxed);
+    if (Limit != 0 and Limit - std::min(Limit, HeldBytes.load(std::memory_order_relaxed)) < 2 * CushionBytes)
+        return;
+    if (not Hold(CushionBytes))
         return;
     LastErrorKeeper KeepError;
     void* Block = VirtualAlloc(nullptr, CushionBytes, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
@@ -284,24 +294,6 @@ void GiveUpCushion()
     }
 }
 
-// The limit a program's environment sets: WORKBENCH_MEMORY_LIMIT, in bytes. Read before anything is allocated, so
-// nothing here may allocate.
-void ReadLimitFromEnvironment()
-{
-    char Text[32];
-    const DWORD Length = GetEnvironmentVariableA("WORKBENCH_MEMORY_LIMIT", Text, sizeof Text);
-    if (Length == 0 or Length >= sizeof Text)
-        return;
-    size_t Limit = 0;
-    for (DWORD Index = 0; Index < Length; ++Index)
-    {
-        if (Text[Index] < '0' or Text[Index] > '9' or Limit > (SIZE_MAX - 9) / 10)
-            return;
-        Limit = 10 * Limit + static_cast<size_t>(Text[Index] - '0');
-    }
-    HeldLimit.store(Limit, std::memory_order_relaxed);
-}
-
 void InitializeSlowly()
 {
     LastErrorKeeper KeepError;
@@ -319,7 +311,6 @@ void InitializeSlowly()
     ExitSlot = FlsAlloc(GiveBackThreadCache);
     if (CacheSlot < 64)
         FastCacheSlot.store(CacheSlot, std::memory_order_relaxed);
-    ReadLimitFromEnvironment();
     TakeCushion();
     Initialized.store(true, std::memory_order_release);
 }
@@ -1139,6 +1130,23 @@ void DeleteAligned(void* Block, std::align_val_t Alignment_) noexcept
     Free(Block);
 }
 
+// ---- The runtime's lazy start ----
+
+// Parts of the C++ runtime start the first time they are used and end the program when that start finds no memory:
+// the lock that guards the initialisation of function-local statics, and the thread's exception state (a
+// thread-local, allocated on first use). Started before main, they never meet a shortage later.
+struct RuntimeStarter
+{
+    RuntimeStarter()
+    {
+        // A guarded static, and the exception state; volatile, as the runtime's query is pure and would be dropped.
+        static volatile int Guarded = std::uncaught_exceptions();
+        (void)Guarded;
+    }
+};
+
+[[gnu::init_priority(101)]] const RuntimeStarter StartRuntime;
+
 } // namespace
 
 // ---- The replaced functions ----
@@ -1237,6 +1245,22 @@ void HVMemorySetLimit(size_t Bytes)
 {
     Initialize();
     HeldLimit.store(Bytes, std::memory_order_relaxed);
+}
+
+void HVMemorySetLimitFromEnvironment()
+{
+    char Text[32];
+    const DWORD Length = GetEnvironmentVariableA("WORKBENCH_MEMORY_LIMIT", Text, sizeof Text);
+    if (Length == 0 or Length >= sizeof Text)
+        return;
+    size_t Limit = 0;
+    for (DWORD Index = 0; Index < Length; ++Index)
+    {
+        if (Text[Index] < '0' or Text[Index] > '9' or Limit > (SIZE_MAX - 9) / 10)
+            return;
+        Limit = 10 * Limit + static_cast<size_t>(Text[Index] - '0');
+    }
+    HVMemorySetLimit(Limit);
 }
 
 HVMemoryStatistics HVMemoryGetStatistics()

@@ -40,6 +40,9 @@ void HVMemoryResetPeak();
 
 // Limits the memory held for blocks to Bytes (0: no limit). An allocation that would need more fails as it does
 // when the system has no more memory to give: malloc returns null, operator new throws std::bad_alloc. Tests use it
-// to make allocation fail where a real shortage would; a program whose environment has WORKBENCH_MEMORY_LIMIT (in
-// bytes) starts with that limit, so that its runs can be tested the same way.
+// to make allocation fail where a real shortage would.
 void HVMemorySetLimit(size_t Bytes);
+// Sets the limit the environment's WORKBENCH_MEMORY_LIMIT gives (in bytes), if it has one, so that a program's runs
+// can be tested the same way. Programs call it as their main begins: what runs before main (the runtime's start,
+// the static initialisers) has no way to tell the user of a shortage.
+void HVMemorySetLimitFromEnvironment();

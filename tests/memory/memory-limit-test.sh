@@ -2,13 +2,14 @@
 # A tool of the product run as a user runs it, with less memory than its work needs:
 #   memory-limit-test.sh TOOL SOURCE SCRATCH RUNNER... -- PROGRAM [TAMRUN]
 # TOOL is one of the table below; SOURCE the checkout, SCRATCH a folder of the test's own, PROGRAM the tool's
-# executable (and TAMRUN tamrun's, which makes the case that zamimport reads). The limit is the memory manager's (WORKBENCH_MEMORY_LIMIT): an allocation beyond it fails as it does
-# when the system has no more memory. The runs start below what any step of the tool needs (though above what the
-# program needs to start at all) and raise the limit by a quarter each time, up to the first run that does all its
-# work. Every run must either do all of it, or end with
-# exit code 1 and the tool's own message that there was not enough memory for a step it names, the files it would
-# have written byte for byte as they were (a crash, a hang, exit code 3 or another message fails the test). The
-# runs must have come upon each step of the table that needs more memory than the steps before it.
+# executable (and TAMRUN tamrun's, which makes the case that zamimport reads). The limit is the memory manager's
+# (WORKBENCH_MEMORY_LIMIT, which holds from the program's main on): an allocation beyond it fails as it does when the
+# system has no more memory. The runs start far below what the program needs to read its command line (the step
+# "start") and raise the limit by a quarter each time, up to the first run that does all its work. Every run must
+# either do all of it, or end with exit code 1 and the tool's own message that there was not enough memory for a
+# step it names, the files it would have written byte for byte as they were (a crash, a hang, exit code 3 or another
+# message fails the test). The runs must have come upon each step of the table that needs more memory than the
+# steps before it.
 set -euo pipefail
 tool=$1 source=$2 scratch=$3
 shift 3
@@ -47,12 +48,12 @@ case $tool in
     "$source/bench/make-large-report.sh" 1 report.yam
     arguments=(report.yam --html report.html --text report.txt)
     outputs=(report.html report.txt)
-    allowed='^docrender: not enough memory to (read report "report\.yam"|write HTML "report\.html"|write text "report\.txt")$'
+    allowed='^docrender: not enough memory to (start|read report "report\.yam"|write HTML "report\.html"|write text "report\.txt")$'
     required=('read report' 'write text') ;;
   tamrun)
     arguments=(--save case.nam grow.gam Fill)
     outputs=(case.nam)
-    allowed='^tamrun: not enough memory to (compile grow\.gam|run the action Fill|save the case in case\.nam)$'
+    allowed='^tamrun: not enough memory to (start|compile grow\.gam|run the action Fill|save the case in case\.nam)$'
     required=('run the action Fill' 'save the case in case.nam') ;;
   zamimport-export | zamimport-import)
     # A case of twenty thousand notes on a shelf, and the export of the shelf, which holds them all.
@@ -62,14 +63,14 @@ case $tool in
     if [[ $tool == zamimport-export ]]; then
       arguments=(--state grow-case.nam --export "$shelf" grow.gam shelf.zam)
       outputs=(shelf.zam)
-      allowed='^zamimport: not enough memory to (compile grow\.gam|open the case grow-case\.nam|export the object <:[0-9a-f:]+:> to shelf\.zam)$'
+      allowed='^zamimport: not enough memory to (start|compile grow\.gam|open the case grow-case\.nam|export the object <:[0-9a-f:]+:> to shelf\.zam)$'
       required=('open the case grow-case.nam')
     else
       "${runner[@]}" "$program" --state grow-case.nam --export "$shelf" grow.gam shelf.zam >/dev/null </dev/null ||
         fail "zamimport exported nothing"
       arguments=(grow.gam shelf.zam)
       outputs=()
-      allowed='^zamimport: not enough memory to (compile grow\.gam|import shelf\.zam)$'
+      allowed='^zamimport: not enough memory to (start|compile grow\.gam|import shelf\.zam)$'
       required=('import shelf.zam')
     fi ;;
   xmlcheck)
@@ -84,7 +85,7 @@ case $tool in
     arguments=(report.xml)
     outputs=()
     messages=stdout
-    allowed='^error: not enough memory to read report\.xml$'
+    allowed='^error: not enough memory to (start|read report\.xml)$'
     required=('read report.xml') ;;
   gallery)
     if [[ -z ${DISPLAY:-} ]]; then
@@ -94,7 +95,7 @@ case $tool in
     arguments=(--snapshot snapshot.bmp)
     outputs=(snapshot.bmp)
     # A failure in the window's own handlers is reported, and the window goes on: the snapshot is then not written.
-    allowed='^gallery: (not enough memory to (open the gallery window|write the snapshot snapshot\.bmp)|error: Out Of Memory: .*|snapshot\.bmp is not written: the window reported an error as it opened)$'
+    allowed='^gallery: (not enough memory to (start|open the gallery window|write the snapshot snapshot\.bmp)|error: Out Of Memory: .*|snapshot\.bmp is not written: the window reported an error as it opened)$'
     required=() ;;
   *) fail "unknown tool $tool" ;;
 esac
@@ -117,7 +118,7 @@ is_expected() {
 }
 
 seen=""
-limit=$((6 * 1024 * 1024))
+limit=$((64 * 1024))
 while :; do
   ((limit < 4 * 1024 * 1024 * 1024)) || fail "no run did all its work up to a limit of $limit bytes"
   for file in ${outputs[@]+"${outputs[@]}"}; do

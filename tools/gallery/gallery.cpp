@@ -104,12 +104,8 @@ int Run(const char* Snapshot)
     return 0;
 }
 
-} // namespace
-
-int main()
+int RunTheTool()
 {
-    // Failures go to the console, never to a box that waits for someone.
-    _set_error_mode(_OUT_TO_STDERR);
     HVLOW_WIN_SetProgramInstanceHandle(GetModuleHandleA(nullptr));
     HVTOOL_Arguments Arguments("gallery");
     if (not Arguments.Read({{"--snapshot", "a file name", true}}, {}))
@@ -134,9 +130,13 @@ int main()
         std::fprintf(stderr, "gallery: %s\n", Failure.GetMessage().GetChars());
         return 1;
     }
-    catch (const std::bad_alloc& Failure)
-    {
-        HVTOOL_WriteOutOfMemory(stderr, "gallery", Failure);
-        return 1;
-    }
+}
+
+} // namespace
+
+int main()
+{
+    // Failures go to the console, never to a box that waits for someone.
+    _set_error_mode(_OUT_TO_STDERR);
+    return HVTOOL_RunTool(stderr, "gallery", RunTheTool);
 }

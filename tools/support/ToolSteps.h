@@ -2,6 +2,7 @@
 // enough memory to read report "big.yam"" tells the user which of the things asked for could not be done.
 #pragma once
 
+#include "lib/core/HV_MemoryManager.h"
 #include "lib/core/HV_String.h"
 
 #include <cstdio>
@@ -45,10 +46,11 @@ void HVTOOL_WriteOutOfMemory(std::FILE* Stream, const char* Prefix, const std::b
 
 // Runs a tool's whole run, Body, whose steps name themselves; a failed request for memory outside them (reading the
 // command line, making what the steps share) is the step "start". It ends the tool as a failed step does: the line on
-// Stream (see HVTOOL_WriteOutOfMemory) and exit code 1.
+// Stream (see HVTOOL_WriteOutOfMemory) and exit code 1. The environment's memory limit holds from here on.
 template <class Body>
 int HVTOOL_RunTool(std::FILE* Stream, const char* Prefix, Body&& Run)
 {
+    HVMemorySetLimitFromEnvironment();
     try
     {
         return HVTOOL_RunStep("start", Run);
