@@ -1,7 +1,5 @@
 #include "tools/support/CommandLineTool.h"
 
-#include "tools/support/ToolSteps.h"
-
 #include "language/compiler/TAM_Program.h"
 #include "language/runtime/TAM_CompilerErrorException.h"
 #include "language/runtime/TAM_CoreServices.h"
@@ -11,6 +9,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <new>
 
 void HVTOOL_WriteError(const HVString& Text)
 {
@@ -60,9 +59,9 @@ int HVTOOL_RunSayingWhyItFails(const char* ToolName, const std::function<int()>&
         // What made the operation stop was reported above, when anything reported it.
         HVTOOL_WriteError(HVString(ToolName) + ": the operation was cancelled.\n");
     }
-    catch (const std::bad_alloc& Failure)
+    catch (const std::bad_alloc&)
     {
-        HVTOOL_WriteOutOfMemory(stderr, ToolName, Failure);
+        throw; // the tool's run (HVTOOL_RunTool) says which step ran out of memory
     }
     catch (const std::exception& Error)
     {

@@ -16,6 +16,6 @@ void HVTOOL_WriteError(const HVString& Text);
 void HVTOOL_ReportErrorsOnStandardError();
 
 // Runs Body and returns its exit code. A compile or run-time error of the language is written with its number and
-// where it occurred, any other failure with its title and message, a cancellation as such, running out of memory
-// with the step it happened in (HVTOOL_RunStep); each then gives 1.
+// where it occurred, any other failure with its title and message, a cancellation as such; each then gives 1.
+// Running out of memory is left to the tool's run, HVTOOL_RunTool, which names the step it happened in.
 int HVTOOL_RunSayingWhyItFails(const char* ToolName, const std::function<int()>& Body);
