@@ -1133,8 +1133,9 @@ void DeleteAligned(void* Block, std::align_val_t Alignment_) noexcept
 // ---- The runtime's lazy start ----
 
 // Parts of the C++ runtime start the first time they are used and end the program when that start finds no memory:
-// the lock that guards the initialisation of function-local statics, and the thread's exception state (a
-// thread-local, allocated on first use). Started before main, they never meet a shortage later.
+// the lock that guards the initialisation of function-local statics, and the main thread's exception state (a
+// thread-local, allocated on first use). Started before main, they never meet a shortage later. (Another thread's
+// exception state is allocated at its first exception, from the cushion when memory ran out.)
 struct RuntimeStarter
 {
     RuntimeStarter()
