@@ -141,6 +141,14 @@ rm -rf "$out"
 mkdir -p "$work/inputs"
 [[ $kind == fs ]] || mkdir -p "$out"/{crashed,hung,assertion}
 
+# print_counts CLASS...: how many runs of each class $out/classes holds, in the order given.
+print_counts() {
+  local class
+  for class in "$@"; do
+    printf '  %-14s %6d\n' "$class" "$(grep -c "^$class " "$out/classes" || true)"
+  done
+}
+
 targets=(tamrun)
 [[ $kind == yam || $kind == img ]] && targets=(docrender)
 [[ $kind == dat || $kind == cfg ]] && targets=(tamgui)
@@ -279,6 +287,16 @@ if [[ $kind == fs ]]; then
     esac
   }
 
+  # as_written_without_situation WRITER PATH: whether PATH holds what the writer wrote in the reference run (for
+  # pages: the folder of the set).
+  as_written_without_situation() {
+    if [[ $1 == pages ]]; then
+      diff -rq "$work/reference/pages/Omega" "$2" >/dev/null 2>&1
+    else
+      cmp -s "$work/reference/$1/Omega${extension[$1]}" "$2"
+    fi
+  }
+
   # situation_run DIR FOLDER WRITER SITUATION PARAMETER OUTPUT: sets up one of the situations on the user's files,
   # runs the writer and classes the run, printing the class; the exit code is in DIR/status.
   situation_run() {
@@ -403,11 +421,7 @@ if [[ $kind == fs ]]; then
     case $situation in
       symlink)
         [[ -L $named && $(readlink "$named") == sub/real ]] || { echo wrong-success; return; }
-        if [[ $writer == pages ]]; then
-          diff -rq "$work/reference/pages/Omega" "$folder/sub/real" >/dev/null 2>&1 || { echo wrong-success; return; }
-        else
-          cmp -s "$work/reference/$writer/Omega${extension[$writer]}" "$folder/sub/real" || { echo wrong-success; return; }
-        fi ;;
+        as_written_without_situation "$writer" "$folder/sub/real" || { echo wrong-success; return; } ;;
       private)
         local file mode
         file=$(old_file "$writer" "$named")
@@ -417,11 +431,7 @@ if [[ $kind == fs ]]; then
           [[ $(stat -c '%U' "$file") != $(id -un) ]]; then
           echo wrong-success; return
         fi
-        if [[ $writer == pages ]]; then
-          diff -rq "$work/reference/pages/Omega" "$named" >/dev/null 2>&1 || { echo wrong-success; return; }
-        else
-          cmp -s "$work/reference/$writer/Omega${extension[$writer]}" "$named" || { echo wrong-success; return; }
-        fi ;;
+        as_written_without_situation "$writer" "$named" || { echo wrong-success; return; } ;;
       stale-set)
         # The new pages and the foreign files, nothing else.
         [[ $(cd "$named" && ls | grep '^page-[0-9][0-9][0-9]\.jpg$' | LC_ALL=C sort) == \
@@ -527,7 +537,7 @@ if [[ $kind == fs ]]; then
     rm -rf "$dir"
     echo "$class $name $writer $situation $parameter"
   }
-  export -f run_fs situation_run snapshot old_set write_with old_file windows
+  export -f run_fs situation_run as_written_without_situation snapshot old_set write_with old_file windows
   export kind work build out timeout WINE64 WINEPREFIX WINEDEBUG WINEDLLOVERRIDES object_id hold_file pages 2>/dev/null || true
   # Associative arrays do not pass to the runs through the environment: each run declares them again.
   declarations="$(declare -p extension may_add)"
@@ -536,9 +546,7 @@ if [[ $kind == fs ]]; then
   find "$work/inputs" -name '*.scenario' | sort |
     xargs -P "$jobs" -I{} bash -c 'eval "$declarations"; run_fs "$@"' _ {} >"$out/classes"
   echo "fuzz.sh fs: $count scenarios (seed $seed, $(id -un)), kept in $out"
-  for class in refused written killed wrong-success wrong-refusal file-lost leftover crashed hung; do
-    printf '  %-14s %6d\n' "$class" "$(grep -c "^$class " "$out/classes" || true)"
-  done
+  print_counts refused written killed wrong-success wrong-refusal file-lost leftover crashed hung
   # Runs per situation and class.
   awk '{print "    " $4 " " $1}' "$out/classes" | sort | uniq -c
   exit 0
@@ -697,9 +705,7 @@ EOF
   find "$work/inputs" -name '*.cfg' | sort | xargs -P "$jobs" -I{} bash -c 'run_cfg "$@"' _ {} >"$out/classes"
   cp "$work/seed.cfg" "$out/seed.cfg"
   echo "fuzz.sh cfg: $count inputs (seed $seed), kept in $out"
-  for class in read-whole salvaged missed-damage false-notice copy-wrong file-changed named-wrong assertion crashed hung; do
-    printf '  %-14s %6d\n' "$class" "$(grep -c "^$class " "$out/classes" || true)"
-  done
+  print_counts read-whole salvaged missed-damage false-notice copy-wrong file-changed named-wrong assertion crashed hung
   exit 0
 fi
 
@@ -794,9 +800,7 @@ EOF
   export work build out timeout WINE64 WINEPREFIX WINEDEBUG WINEDLLOVERRIDES 2>/dev/null || true
   find "$work/inputs" -mindepth 1 -maxdepth 1 -type d | sort | xargs -P "$jobs" -I{} bash -c 'run_img "$@"' _ {} >"$out/classes"
   echo "fuzz.sh img: $count pictures (seed $seed), kept in $out"
-  for class in loaded fault assertion crashed hung; do
-    printf '  %-10s %6d\n' "$class" "$(grep -c "^$class " "$out/classes" || true)"
-  done
+  print_counts loaded fault assertion crashed hung
   exit 0
 fi
 
@@ -962,9 +966,7 @@ if [[ $kind == mem ]]; then
   find "$work/inputs" -name '*.task' | sort | xargs -P "$jobs" -I{} bash -c 'run_mem "$@"' _ {} >"$out/classes"
   echo "fuzz.sh mem: $count runs (seed $seed), kept in $out; each task's floor and peak (bytes):"
   sed 's/^/    /' "$work/needs"
-  for class in "${classes[@]}"; do
-    printf '  %-14s %6d\n' "$class" "$(grep -c "^$class " "$out/classes" || true)"
-  done
+  print_counts "${classes[@]}"
   echo "  refused, by step:"
   grep '^refused ' "$out/classes" | sed 's/^[^(]*//; s/"[^"]*"/"…"/g' | sort | uniq -c | sed 's/^/    /'
   echo "  faults, by why:"
@@ -1101,6 +1103,4 @@ export kind work build out timeout WINE64 WINEPREFIX WINEDEBUG WINEDLLOVERRIDES 
 
 find "$work/inputs" -type f ! -name '*.seed' | sort | xargs -P "$jobs" -I{} bash -c 'run_one "$@"' _ {} >"$out/classes"
 echo "fuzz.sh $kind: $count inputs (seed $seed), kept in $out"
-for class in refused loaded crashed hung assertion; do
-  printf '  %-10s %6d\n' "$class" "$(grep -c "^$class " "$out/classes" || true)"
-done
+print_counts refused loaded crashed hung assertion
