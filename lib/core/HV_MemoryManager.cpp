@@ -1146,7 +1146,7 @@ struct RuntimeStarter
     }
 };
 
-[[gnu::init_priority(101)]] const RuntimeStarter StartRuntime;
+const RuntimeStarter StartRuntime;
 
 } // namespace
 
