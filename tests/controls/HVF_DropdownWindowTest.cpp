@@ -11,6 +11,7 @@
 
 #include "tests/controls/DropdownTestSupport.h"
 #include "tests/controls/WindowTestSupport.h"
+#include "tests/support/SystemInput.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -72,12 +73,7 @@ protected:
     // Real input: the pointer moves to a screen point and the left button goes down and up there.
     static void RealClick(const HVFPoint& Screen)
     {
-        SetCursorPos(static_cast<int>(Screen.X), static_cast<int>(Screen.Y));
-        INPUT Inputs[2] = {};
-        Inputs[0].type = Inputs[1].type = INPUT_MOUSE;
-        Inputs[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-        Inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-        SendInput(2, Inputs, sizeof(INPUT));
+        ClickAt(POINT{static_cast<LONG>(Screen.X), static_cast<LONG>(Screen.Y)});
     }
     static void ReleaseButton()
     {

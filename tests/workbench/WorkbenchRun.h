@@ -531,14 +531,18 @@ inline size_t CountDifferences(const std::vector<uint32_t>& A, const std::vector
 constexpr size_t SmallChange = 2000;
 
 // Waits until the screen shows the window changed from Before by more than a small change, painted whole (two looks
-// in a row agree); what it shows then, or nothing when it did not change in time.
-inline std::vector<uint32_t> AwaitChangedPicture(HWND Window, const std::vector<uint32_t>& Before)
+// in a row agree) and, when given, with Shows holding for the picture; what it shows then, or nothing when it did
+// not in time.
+inline std::vector<uint32_t> AwaitChangedPicture(HWND Window, const std::vector<uint32_t>& Before,
+                                                 const std::function<bool(const WindowPixels&)>& Shows = {})
 {
     std::vector<uint32_t> Previous, Now;
     const bool Changed = AwaitState(RunTimeLimitMilliseconds, [&] {
         Previous = std::move(Now);
-        Now = PictureOf(Window);
-        return CountDifferences(Now, Before) > SmallChange and CountDifferences(Now, Previous) <= SmallChange;
+        const WindowPixels Screen(Window);
+        Now = PictureOf(Screen);
+        return CountDifferences(Now, Before) > SmallChange and CountDifferences(Now, Previous) <= SmallChange and
+               (not Shows or Shows(Screen));
     });
     return Changed ? Now : std::vector<uint32_t>();
 }

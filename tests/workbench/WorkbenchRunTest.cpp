@@ -726,15 +726,8 @@ TEST_F(WorkbenchRunTest, TheSortDialogOffersEveryOrderableSlotAtEveryUserLevel)
     // The dialog with its list painted whole after a key: changed, the same on two looks, and one slot drawn selected
     // (a list that has cleared the slot it left and not yet drawn the next, or the other way round, is on its way).
     const auto AwaitNextSlotShown = [](HWND Dialog, const std::vector<uint32_t>& Before) {
-        std::vector<uint32_t> Previous, Now;
-        const bool Shown = AwaitCondition([&] {
-            Previous = std::move(Now);
-            const WindowPixels Screen(Dialog);
-            Now = PictureOf(Screen);
-            return CountDifferences(Now, Before) > SmallChange and CountDifferences(Now, Previous) <= SmallChange and
-                   SelectedRows(Screen, 0, 0).size() == 1;
-        });
-        return Shown ? Now : std::vector<uint32_t>();
+        return AwaitChangedPicture(Dialog, Before,
+                                   [](const WindowPixels& Screen) { return SelectedRows(Screen, 0, 0).size() == 1; });
     };
     // The dialog's list starts on its first slot: End goes to the last, then Up one slot at a time until the dialog
     // looks as it did at first.
