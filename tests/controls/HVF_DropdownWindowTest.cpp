@@ -27,6 +27,9 @@ protected:
     {
         SKIP_WITHOUT_DISPLAY();
         WindowTest::SetUp();
+        // The pointer away from where the windows open: an open list follows the pointer over it, and a pointer left
+        // on a row by an earlier click (of this run or of one before on the display) would move the list's focus.
+        SetCursorPos(0, 0);
         Choice = MakeStringDropdown({"Fabric filter", "Wet scrubber", "Cyclone", "Electrostatic precipitator"});
         Date = new DropdownDateGlyph(true, HVDate(31, 12, 1999));
         Other = new CallbackTextButtonGlyph("Other", Functor0(this, &DropdownWindowTest::OtherClicked));
