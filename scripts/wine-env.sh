@@ -1,11 +1,14 @@
 # Sourced by the scripts that run our Windows programs under wine64.
 # Usage: source wine-env.sh <absolute prefix folder>
-# The wine64 loader is $WORKBENCH_WINE64 when set (the build's cache variable of that name), else Debian's.
-WINE64="${WORKBENCH_WINE64:-/usr/lib/wine/wine64}"
-if [[ ! -x "$WINE64" ]]; then
-  echo "wine-env.sh: no wine64 loader at $WINE64: install the package wine64, or set WORKBENCH_WINE64" >&2
+# The wine64 loader is $WORKBENCH_WINE64 when set (the build's cache variable of that name), else Debian's; the
+# scripts run it as "$WINE64", which starts it with the address space laid out as linked (see wine64 here).
+wine_loader="${WORKBENCH_WINE64:-/usr/lib/wine/wine64}"
+if [[ ! -x "$wine_loader" ]]; then
+  echo "wine-env.sh: no wine64 loader at $wine_loader: install the package wine64, or set WORKBENCH_WINE64" >&2
   return 1
 fi
+export WORKBENCH_WINE64="$wine_loader"
+WINE64="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/wine64"
 export WINEPREFIX="$1"
 export WINEDEBUG=-all
 export WINEARCH=win64
