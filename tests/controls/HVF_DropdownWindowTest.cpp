@@ -29,7 +29,7 @@ protected:
         WindowTest::SetUp();
         // The pointer away from where the windows open: an open list follows the pointer over it, and a pointer left
         // on a row by an earlier click (of this run or of one before on the display) would move the list's focus.
-        SetCursorPos(0, 0);
+        PlacePointer({0, 0});
         Choice = MakeStringDropdown({"Fabric filter", "Wet scrubber", "Cyclone", "Electrostatic precipitator"});
         Date = new DropdownDateGlyph(true, HVDate(31, 12, 1999));
         Other = new CallbackTextButtonGlyph("Other", Functor0(this, &DropdownWindowTest::OtherClicked));
@@ -88,17 +88,20 @@ protected:
             SendInput(1, &Up, sizeof(INPUT));
         }
     }
-    // Pumps until the condition holds or about two seconds have passed; real input arrives through the X server.
+    // Pumps until the condition holds; real input arrives through the X server, late on a loaded machine. False
+    // once half a minute of real time has passed without it.
     bool WaitFor(const std::function<bool()>& Condition)
     {
-        for (int Round = 0; Round < 200; ++Round)
+        const ULONGLONG Deadline = GetTickCount64() + 30000;
+        for (;;)
         {
             Settle();
             if (Condition())
                 return true;
+            if (GetTickCount64() >= Deadline)
+                return false;
             Sleep(10);
         }
-        return false;
     }
 
     StringDropdown* Choice = nullptr;

@@ -8,6 +8,15 @@
 #include <iterator>
 #include <vector>
 
+// The pointer moves to the point (screen coordinates) on the display too. The system skips a move to where it last
+// put the pointer itself, but on a display shared with earlier programs the pointer may since lie elsewhere: so it
+// goes next to the point first.
+inline void PlacePointer(POINT Point)
+{
+    SetCursorPos(Point.x + 1, Point.y + 1);
+    SetCursorPos(Point.x, Point.y);
+}
+
 // The pointer moves to the point (screen coordinates), and the left button goes down and up there. The presses carry
 // the point themselves: a program that reports the pointer's earlier motion late can move it back, and a press
 // without a point goes where the pointer is when the system takes it.
