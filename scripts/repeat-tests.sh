@@ -5,7 +5,8 @@
 #   repeat-tests.sh [-n RUNS] [-j AT-ONCE] [--pin CORES] [--busy LOOPS] [--filter PATTERN] TEST-PROGRAM
 #     -n RUNS          how many runs in all (default 10)
 #     -j AT-ONCE       how many run side by side (default 1); each has a display, print server, wine server and
-#                      wine prefix of its own, so they share nothing but the machine
+#                      wine prefix of its own, so they share nothing but the machine (also with the runs of another
+#                      repeat-tests.sh at the same time)
 #     --pin CORES      the runs go on these cores only, as taskset takes them (for example 0,1 for a 2-core machine)
 #     --busy LOOPS     that many busy loops run meanwhile, on the cores outside --pin (without it, on all cores but
 #                      two), to load the machine as a busy CI host would
@@ -123,8 +124,16 @@ run_lane() {
   local lane=$1 run scratch prefix code started
   scratch="$scratch_root/lane-$lane"
   mkdir -p "$scratch"
-  prefix="$build/wineprefix"
-  ((at_once == 1)) || prefix="$results/wineprefix-$lane"
+  # A wine prefix that no other run uses meanwhile, be it another lane or another repeat-tests.sh: the programs of
+  # one prefix share its wine server, and with it their windows, though each lane has a display of its own. The
+  # first prefix free is taken and kept for later runs; the lock goes with the lane.
+  local slot=0 prefix_lock
+  while :; do
+    prefix="$results/wineprefix-$((++slot))"
+    exec {prefix_lock}>"$prefix.in-use"
+    flock -n "$prefix_lock" && break
+    exec {prefix_lock}>&-
+  done
   source "$root/scripts/test-environment.sh"
   trap test_environment_stop EXIT
   trap 'exit 1' TERM INT
