@@ -11,6 +11,7 @@
 
 #include "tests/controls/DropdownTestSupport.h"
 #include "tests/controls/WindowTestSupport.h"
+#include "tests/support/AwaitState.h"
 #include "tests/support/SystemInput.h"
 #include "tests/support/TestSupport.h"
 
@@ -92,16 +93,10 @@ protected:
     // once half a minute of real time has passed without it.
     bool WaitFor(const std::function<bool()>& Condition)
     {
-        const ULONGLONG Deadline = GetTickCount64() + 30000;
-        for (;;)
-        {
+        return AwaitState(30000, [&] {
             Settle();
-            if (Condition())
-                return true;
-            if (GetTickCount64() >= Deadline)
-                return false;
-            Sleep(10);
-        }
+            return Condition();
+        });
     }
 
     StringDropdown* Choice = nullptr;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "tests/framework/WindowPixels.h"
+#include "tests/support/AwaitState.h"
 #include "tests/support/SystemInput.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestSupport.h"
@@ -35,20 +36,6 @@ const char* const ProgramName = "tamgui.exe";
 constexpr DWORD RunTimeLimitMilliseconds = 60000;
 
 const char* const ProgramList = "program WorkbenchTest;\nuses 'Model.tam';\n";
-
-// Looks every twentieth of a second until the condition holds; false when it still did not hold once Limit
-// milliseconds of real time have passed, however long each look took.
-inline bool AwaitState(DWORD Limit, const std::function<bool()>& Holds)
-{
-    const ULONGLONG Deadline = GetTickCount64() + Limit;
-    while (not Holds())
-    {
-        if (GetTickCount64() >= Deadline)
-            return false;
-        Sleep(50);
-    }
-    return true;
-}
 
 // The model: its texts, a report action, and the batch analysis, which fails when asked to.
 inline std::string ModelSource(bool AnalysisFails)
