@@ -1,7 +1,12 @@
 // The File menu's case commands: New (the library file again), Open (an object file, or a report file into a
 // report view), Save and Save as (the program's state as an object file), and the question "Save?" when a new case,
 // an object file or the closing of the application would follow unsaved changes.
+//
+// The case's file is the one it was opened from or last saved to, as it was then (TAMGUI_CaseFileStamp): a save
+// over that file once another program has changed it asks first.
 #include "workbench/TAMGUI_ViewManagerGlyph.h"
+
+#include "workbench/TAMGUI_CaseFileStamp.h"
 
 #include "language/compiler/TAM_ObjectFileSorter.h"
 #include "language/compiler/TAM_ProcessTAMCommandStream.h"
@@ -12,13 +17,18 @@
 #include "lib/framework/HVF_MessageDialogBoxes.h"
 
 #include "lib/core/HV_CancelCurrentOperationException.h"
+#include "lib/core/HV_ErrorReport.h"
 #include "lib/core/HV_Exception.h"
 #include "lib/core/HV_FileUtilities.h"
 #include "lib/core/HV_StringStream.h"
 
+#include <new>
+
 namespace {
 
 HVFileName CaseFileName;
+// The case's file as this workbench read or wrote it; the stamp of no file while the case has none.
+TAMGUI_CaseFileStamp CaseFileStamp;
 
 const char* const UnnamedCaseFileName = "Unnamed.nam";
 
@@ -48,6 +58,33 @@ HVString TakeCaseSnapshot()
     return Sorted;
 }
 
+void SetCaseFile(const HVFileName& Name, const TAMGUI_CaseFileStamp& Stamp)
+{
+    CaseFileName = Name;
+    CaseFileStamp = Stamp;
+}
+
+// Another program, another workbench on the same case say, has written the file since this one read or wrote it:
+// a save would throw that away unseen. No ends the command and leaves the file as it is, and the case unsaved.
+void ConfirmReplacingChangedFile(const HVFileName& Name)
+{
+    HVFYesOrNoDialogBox Question("The file \"" + Name.GetName() + "\" has been changed by another program since it "
+                                 "was opened or saved.  Do you want to replace it with the current case?  What "
+                                 "the other program saved in it will be lost.",
+                                 "File Changed", HVFYesOrNoDialogBox::sbNo);
+    Question.Open();
+    if (not Question.IsYes())
+        throw HVCancelCurrentOperationException();
+}
+
+// A save the system refuses (a read-only file, a full disk, too little memory) is the user's to mend, not a fault
+// of the program: it is reported as such, and the command that asked for the save goes no further.
+[[noreturn]] void ReportRefusedSave(const HVException& Refusal)
+{
+    HVReportError(Refusal, rlError);
+    throw HVCancelCurrentOperationException();
+}
+
 } // namespace
 
 const HVFileName& TAMGUI_GetCaseFileName()
@@ -57,7 +94,8 @@ const HVFileName& TAMGUI_GetCaseFileName()
 
 void TAMGUI_SetCaseFileName(const HVFileName& Name)
 {
-    CaseFileName = Name;
+    // Nothing is known of the file by that name.
+    SetCaseFile(Name, TAMGUI_CaseFileStamp());
 }
 
 bool TAMGUI_IsUnnamedCase()
@@ -96,7 +134,7 @@ void TAMGUI_ViewManagerGlyph::NewCase()
 {
     CommitActiveControl();
     AskToSaveChanges("starting a new case");
-    // Like Open: the case is new only once the library has loaded.
+    // Like Open: the case is new only once the library has loaded. It has no file, and counts as changed.
     LoadObjectFile(HVFileName("Library.nam"));
     TAMGUI_SetCaseFileName(HVFileName(UnnamedCaseFileName));
 }
@@ -121,10 +159,14 @@ void TAMGUI_ViewManagerGlyph::OpenFile()
         return;
     }
     AskToSaveChanges("opening " + Chosen.GetBaseNameAndExtension());
+    // Taken before the load: a file another program writes while it loads counts as changed since.
+    const TAMGUI_CaseFileStamp AsRead = TAMGUI_CaseFileStamp::Take(Chosen);
     // The case takes the file's name only once the file has loaded: after a failed load Save still writes where
     // the case came from.
     LoadObjectFile(Chosen);
-    TAMGUI_SetCaseFileName(Chosen);
+    SetCaseFile(Chosen, AsRead);
+    // The case is what its file holds: nothing to save.
+    CaseChanged = false;
 }
 
 void TAMGUI_ViewManagerGlyph::SaveCase()
@@ -148,13 +190,38 @@ void TAMGUI_ViewManagerGlyph::SaveCaseAs()
     Query.SetDefaultExtension("nam");
     Query.SetTitle("Save as");
     Query.Open();
-    TAMGUI_SetCaseFileName(Query.GetFileName());
-    WriteCaseFile(CaseFileName);
+    WriteCaseFile(Query.GetFileName());
 }
 
 void TAMGUI_ViewManagerGlyph::WriteCaseFile(const HVFileName& Name)
 {
-    TAMGetProgramServices().SaveStateToFile(Name);
+    const bool ReplacesCaseFile = CaseFileStamp.IsOfAFile() and HVAreSameFile(Name, CaseFileName);
+    const TAMGUI_CaseFileStamp Before = ReplacesCaseFile ? TAMGUI_CaseFileStamp::Take(Name) : TAMGUI_CaseFileStamp();
+    if (Before.IsOfAFile() and Before != CaseFileStamp)
+        ConfirmReplacingChangedFile(Name);
+    try
+    {
+        TAMGetProgramServices().SaveStateToFile(Name);
+    }
+    catch (const HVFailedAssertion&)
+    {
+        throw;
+    }
+    catch (const HVException& Refusal)
+    {
+        // The sorter complains only once the file is written: the file is then as this workbench wrote it.
+        if (ReplacesCaseFile)
+            if (const TAMGUI_CaseFileStamp After = TAMGUI_CaseFileStamp::Take(Name); After != Before)
+                CaseFileStamp = After;
+        ReportRefusedSave(Refusal);
+    }
+    catch (const std::bad_alloc&)
+    {
+        ReportRefusedSave(HVMakeOutOfMemoryException());
+    }
+    // Only a case written whole takes the file's name: after a refused Save as, Save still writes the case's own
+    // file.
+    SetCaseFile(Name, TAMGUI_CaseFileStamp::Take(Name));
     CaseChanged = false;
 }
 

@@ -177,7 +177,9 @@ void TAMGUI_ViewManagerGlyph::SetUserOption(long& Option, int Value)
 {
     CommitActiveControl();
     Option = Value;
-    NotifyCaseChanged();
+    // The options live in the configuration, not in the case: the views show the case anew, and the case has
+    // nothing new to save.
+    ScheduleRefresh();
 }
 
 void TAMGUI_ViewManagerGlyph::HandleCommandMessage(HVFCommandMessage& Message, bool Phase)
@@ -254,6 +256,11 @@ void TAMGUI_ViewManagerGlyph::HandleUpdateMessage(HVFUpdateMessage& Message, boo
 void TAMGUI_ViewManagerGlyph::NotifyCaseChanged()
 {
     CaseChanged = true;
+    ScheduleRefresh();
+}
+
+void TAMGUI_ViewManagerGlyph::ScheduleRefresh()
+{
     if (RefreshScheduled)
         return;
     RefreshScheduled = true;

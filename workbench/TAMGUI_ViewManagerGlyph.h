@@ -67,8 +67,11 @@ public:
     HVReadOnlyIterator<TAMGUI_ViewGlyph*> GetViewIterator() const;
 
     // ---- The case ----
-    // Marks the case changed and queues one rebuild of every view for the next idle step: the active view first.
+    // Marks the case changed and queues one rebuild of every view (ScheduleRefresh).
     void NotifyCaseChanged();
+    // Queues one rebuild of every view for the next idle step, the active view first; any number of calls before
+    // it rebuild each view once.
+    void ScheduleRefresh();
     bool IsCaseChanged() const { return CaseChanged; }
 
     // ---- Active control ----
@@ -94,13 +97,17 @@ public:
     void OpenFile();
     void SaveCase();
     void SaveCaseAs();
+    // Saves the case into the file, which becomes the case's file, and marks the case unchanged. Over the case's
+    // file when another program has changed it since, asks first. A refusal (the file, the disk) is reported and
+    // ends the command with the cancel exception, the case's file and changed mark as they were.
     void WriteCaseFile(const HVFileName& Name);
+    // Runs the file's commands; the case counts as changed, or as before when the file fails and is undone.
     void LoadObjectFile(const HVFileName& Name);
     // Asks "Save?" when the case has unsaved changes; throws the cancel exception when the window must stay open.
     void AskToSaveOnClose();
     // Asks "Save?" before the command (its words: "closing this application", ...) replaces or adds to a case with
-    // unsaved changes. Yes saves, No goes on; Cancel, and a "Save as" cancelled, throw the cancel exception, and
-    // the command does nothing.
+    // unsaved changes. Yes saves, No goes on; Cancel, and a save that did not happen (a "Save as" cancelled, a
+    // refusal), throw the cancel exception, and the command does nothing.
     void AskToSaveChanges(const HVString& Before);
 
     // ---- Actions and reports (TAMGUI_Actions.cpp) ----

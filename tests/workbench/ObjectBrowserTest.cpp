@@ -1356,8 +1356,8 @@ TEST_F(ObjectCommandsTest, ShowDetailedInformationOpensTheSlotDetailView)
 }
 
 // The Options menu's items send these commands to the view manager. Each sets its option, checks its own item
-// only, marks the case changed and has every open view rebuilt once, the active one first; a view closed before
-// its turn is not rebuilt.
+// only, leaves the case unchanged (the options are no part of it) and has every open view rebuilt once, the active
+// one first; a view closed before its turn is not rebuilt.
 TEST_F(ObjectBrowserTest, AnOptionChosenChecksItsItemAndEveryOpenViewIsRebuiltOnceTheActiveFirst)
 {
     // The views go into the workspace, which this test makes as the application would, without a main window.
@@ -1407,7 +1407,7 @@ TEST_F(ObjectBrowserTest, AnOptionChosenChecksItsItemAndEveryOpenViewIsRebuiltOn
             EXPECT_TRUE(Item.IsHandled() and Item.Enabled);
             EXPECT_EQ(Item.Checked, Value == Chosen) << Value;
         }
-        EXPECT_TRUE(Manager->IsCaseChanged());
+        EXPECT_FALSE(Manager->IsCaseChanged());
         for (TAMGUI_ViewGlyph* View : Views)
             EXPECT_TRUE(View->IsRefreshPending());
         EXPECT_EQ(RunIdleSteps(), Active);

@@ -163,10 +163,9 @@ TEST_F(WorkbenchRunTest, OpensChangesSavesReopensAndCreatesACase)
     EXPECT_TRUE(AwaitCondition([&] { return FileExists(Folder + "New Case.nam"); })) << Log();
     ASSERT_TRUE(ShowsOnlyTheMainWindow(Main)) << DescribeWindows() << Log();
 
-    // The loaded file counts as a change: Exit asks, and "No" lets the program end.
+    // The case just opened holds nothing to save: Exit asks nothing.
     ChooseMenuItem(Main, 'f', 'x');
-    AnswerNo(AwaitWindowTitled("Save?"));
-    EXPECT_EQ(WaitForExit(), 0) << Log();
+    EXPECT_EQ(WaitForExit(), 0) << DescribeWindows() << Log();
 }
 
 // Each report of the Reports menu, in the order the library lists them, is written and shown, with a figure of the

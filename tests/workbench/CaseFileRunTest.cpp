@@ -1,0 +1,247 @@
+// Whole runs of the workbench on the file of a case: two workbenches saving one case, a save the system refuses, and
+// when a case counts as changed. The model keeps a plant's name and address in two global variables, which a case
+// file sets and an action each changes.
+#include "tests/workbench/WorkbenchRun.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+
+namespace {
+
+const char* const PlantDeclarations = "-----\n"
+                                      "var PlantName: string;\n"
+                                      "-----\n"
+                                      "var PlantAddress: string;\n"
+                                      "-----\n"
+                                      "action RenameThePlant;\n"
+                                      "    PlantName := 'Kiln Works';\n"
+                                      "end action RenameThePlant;\n"
+                                      "-----\n"
+                                      "action MoveThePlant;\n"
+                                      "    PlantAddress := '12 Kiln Road';\n"
+                                      "end action MoveThePlant;\n";
+
+const char* const PlantCase = "{setvar PlantName {Old Works}}\n{setvar PlantAddress {1 Old Road}}\n";
+
+const char* const MainWindowTitle = "Workbench Test Model 1.5";
+
+bool Holds(const std::string& Text, const std::string& Part)
+{
+    return Text.find(Part) != std::string::npos;
+}
+
+class CaseFileRunTest : public WorkbenchRunTest
+{
+protected:
+    void SetUp() override
+    {
+        WorkbenchRunTest::SetUp();
+        WriteFile(Folder + "Model.tam", ModelSource(false) + PlantDeclarations);
+        CaseFile = Folder + "Plant.nam";
+        WriteFile(CaseFile, PlantCase);
+    }
+
+    // Starts the workbench; its main window once start-up has ended with no box waiting.
+    HWND StartWorkbench()
+    {
+        Start("");
+        HWND Main = AwaitWindowTitled(MainWindowTitle);
+        if (Main and ShowsOnlyTheMainWindow(Main))
+            return Main;
+        ADD_FAILURE() << DescribeWindows() << Log();
+        return nullptr;
+    }
+
+    // File / Open of the file; returns once the dialog has gone.
+    void OpenCase(HWND Main, const std::string& Path)
+    {
+        ChooseMenuItem(Main, 'f', 'o');
+        HWND Dialog = AwaitWindowTitled("Open file");
+        ASSERT_NE(Dialog, nullptr) << DescribeWindows();
+        AnswerFileDialog(Dialog, Path);
+        ASSERT_TRUE(AwaitCondition([&] { return not IsWindow(Dialog); }));
+    }
+
+    // The case's file once it holds the text.
+    std::string AwaitCaseFileHolding(const std::string& Text)
+    {
+        std::string Now;
+        AwaitCondition([&] {
+            Now = ReadWhenWritten(CaseFile);
+            return Holds(Now, Text);
+        });
+        return Now;
+    }
+
+    // The program's box (an error box carries the program's name before its title) whose title holds the text.
+    HWND AwaitBoxTitled(const std::string& Title)
+    {
+        return AwaitWindow([&](HWND Window) { return Holds(WindowText(Window), Title); });
+    }
+
+    std::string CaseFile;
+};
+
+// Workbenches A and B open one case. A renames the plant and saves; B, which still holds the old name, moves the
+// plant and saves: B is asked first, as the file has changed since B opened it, and "No" keeps A's save whole. B's
+// case stays unsaved: Save asks again, and "Yes" writes B's case over A's. A save over a file that nothing else
+// changed since asks nothing: A's, and B's next one.
+class TwoWorkbenchesRunTest : public CaseFileRunTest
+{
+protected:
+    void SetUp() override
+    {
+        CaseFileRunTest::SetUp();
+        // B runs from a folder of its own, beside A's, for a log and a configuration of its own.
+        OtherFolder = Folder.substr(0, Folder.size() - 1) + "_b\\";
+        RemoveFolder(OtherFolder);
+        ASSERT_TRUE(CreateDirectoryA(OtherFolder.c_str(), nullptr));
+        for (const char* File : {ProgramName, "tamgui.gam", "Model.tam"})
+            ASSERT_TRUE(CopyFileA((Folder + File).c_str(), (OtherFolder + File).c_str(), FALSE)) << File;
+    }
+
+    void TearDown() override
+    {
+        // The fixture ends the program it drives and removes its folder: B's first, then A's.
+        Switch();
+        WorkbenchRunTest::TearDown();
+        Switch();
+        WorkbenchRunTest::TearDown();
+    }
+
+    // The fixture's commands go to the other workbench from here on.
+    void Switch()
+    {
+        std::swap(Process, OtherProcess);
+        std::swap(Folder, OtherFolder);
+    }
+
+    PROCESS_INFORMATION OtherProcess{};
+    std::string OtherFolder;
+};
+
+TEST_F(TwoWorkbenchesRunTest, ASaveOverTheCaseThatAnotherWorkbenchSavedSinceAsksFirstAndNoKeepsTheOthersSave)
+{
+    SKIP_WITHOUT_DISPLAY();
+    HWND A = StartWorkbench();
+    ASSERT_NE(A, nullptr);
+    OpenCase(A, CaseFile);
+    ASSERT_TRUE(ShowsOnlyTheMainWindow(A)) << DescribeWindows() << Log();
+    Switch();
+    HWND B = StartWorkbench();
+    ASSERT_NE(B, nullptr);
+    OpenCase(B, CaseFile);
+    ASSERT_TRUE(ShowsOnlyTheMainWindow(B)) << DescribeWindows() << Log();
+
+    Switch();
+    RunUserSpecifiedAction(A, "RenameThePlant");
+    ChooseMenuItem(A, 'f', 's');
+    const std::string SavedByA = AwaitCaseFileHolding("Kiln Works");
+    ASSERT_TRUE(Holds(SavedByA, "1 Old Road")) << SavedByA << DescribeWindows() << Log();
+    ASSERT_TRUE(ShowsOnlyTheMainWindow(A)) << DescribeWindows() << Log();
+
+    Switch();
+    RunUserSpecifiedAction(B, "MoveThePlant");
+    ChooseMenuItem(B, 'f', 's');
+    HWND Question = AwaitWindowTitled("File Changed");
+    ASSERT_NE(Question, nullptr) << DescribeWindows() << ReadFile(CaseFile);
+    AnswerNo(Question);
+    ASSERT_TRUE(ShowsOnlyTheMainWindow(B)) << DescribeWindows() << Log();
+    EXPECT_EQ(ReadWhenWritten(CaseFile), SavedByA);
+
+    ChooseMenuItem(B, 'f', 's');
+    Question = AwaitWindowTitled("File Changed");
+    ASSERT_NE(Question, nullptr) << DescribeWindows();
+    PressAltWith(Question, 'y');
+    const std::string SavedByB = AwaitCaseFileHolding("12 Kiln Road");
+    EXPECT_TRUE(Holds(SavedByB, "Old Works")) << SavedByB;
+    EXPECT_FALSE(Holds(SavedByB, "Kiln Works")) << SavedByB;
+    ASSERT_TRUE(ShowsOnlyTheMainWindow(B)) << DescribeWindows() << Log();
+
+    RunUserSpecifiedAction(B, "RenameThePlant");
+    ChooseMenuItem(B, 'f', 's');
+    EXPECT_TRUE(Holds(AwaitCaseFileHolding("Kiln Works"), "12 Kiln Road"));
+    EXPECT_TRUE(ShowsOnlyTheMainWindow(B)) << DescribeWindows() << Log();
+}
+
+// Save as onto a read-only file is refused with a box, and the case keeps its own file: Save writes that file, and
+// the read-only one stays as it was.
+TEST_F(CaseFileRunTest, AfterASaveAsThatWasRefusedSaveWritesTheCasesOwnFile)
+{
+    SKIP_WITHOUT_DISPLAY();
+    const std::string Locked = Folder + "Locked.nam";
+    WriteFile(Locked, PlantCase);
+    ASSERT_TRUE(SetFileAttributesA(Locked.c_str(), FILE_ATTRIBUTE_READONLY));
+    HWND Main = StartWorkbench();
+    ASSERT_NE(Main, nullptr);
+    OpenCase(Main, CaseFile);
+    RunUserSpecifiedAction(Main, "RenameThePlant");
+
+    ChooseMenuItem(Main, 'f', 'a');
+    HWND Dialog = AwaitWindowTitled("Save as");
+    ASSERT_NE(Dialog, nullptr) << DescribeWindows();
+    AnswerFileDialog(Dialog, Locked);
+    // The system's dialog asks before it names a file that exists.
+    HWND Replace = AwaitWindow([&](HWND Window) { return Window != Main and Window != Dialog; });
+    ASSERT_NE(Replace, nullptr) << DescribeWindows();
+    PostMessageA(Replace, WM_COMMAND, MAKEWPARAM(IDYES, BN_CLICKED), 0);
+    HWND Refusal = AwaitBoxTitled("Could not open file");
+    ASSERT_NE(Refusal, nullptr) << DescribeWindows() << Log();
+    PressKey(Refusal, VK_RETURN);
+    ASSERT_TRUE(ShowsOnlyTheMainWindow(Main)) << DescribeWindows() << Log();
+
+    ChooseMenuItem(Main, 'f', 's');
+    EXPECT_TRUE(Holds(AwaitCaseFileHolding("Kiln Works"), "1 Old Road"));
+    EXPECT_TRUE(ShowsOnlyTheMainWindow(Main)) << DescribeWindows() << Log();
+    EXPECT_EQ(ReadFile(Locked), PlantCase);
+    SetFileAttributesA(Locked.c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+// Save refused over a read-only case file: the box says why, the case stays unsaved (Exit asks), and the log keeps
+// the refusal as the error it is, not as a fault of the program.
+TEST_F(CaseFileRunTest, ARefusedSaveIsReportedAndLoggedAsNoFaultOfTheProgram)
+{
+    SKIP_WITHOUT_DISPLAY();
+    HWND Main = StartWorkbench();
+    ASSERT_NE(Main, nullptr);
+    OpenCase(Main, CaseFile);
+    RunUserSpecifiedAction(Main, "MoveThePlant");
+    ASSERT_TRUE(SetFileAttributesA(CaseFile.c_str(), FILE_ATTRIBUTE_READONLY));
+
+    ChooseMenuItem(Main, 'f', 's');
+    HWND Refusal = AwaitBoxTitled("Could not open file");
+    ASSERT_NE(Refusal, nullptr) << DescribeWindows() << Log();
+    PressKey(Refusal, VK_RETURN);
+    ASSERT_TRUE(ShowsOnlyTheMainWindow(Main)) << DescribeWindows() << Log();
+
+    ChooseMenuItem(Main, 'f', 'x');
+    AnswerNo(AwaitWindowTitled("Save?"));
+    EXPECT_EQ(WaitForExit(), 0) << DescribeWindows() << Log();
+    SetFileAttributesA(CaseFile.c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_EQ(ReadFile(CaseFile), PlantCase);
+    const std::string Text = Log();
+    EXPECT_TRUE(Holds(Text, "Could not open file")) << Text;
+    EXPECT_FALSE(Holds(Text, "Uncaught exception")) << Text;
+}
+
+// A case only opened holds nothing to save, and neither does a user option: the next Open asks nothing, nor does
+// Exit.
+TEST_F(CaseFileRunTest, ACaseOnlyOpenedOrShownAtAnotherUserLevelHasNothingToSave)
+{
+    SKIP_WITHOUT_DISPLAY();
+    const std::string OtherCase = Folder + "Other Plant.nam";
+    WriteFile(OtherCase, "{setvar PlantName {Other Works}}\n");
+    HWND Main = StartWorkbench();
+    ASSERT_NE(Main, nullptr);
+    OpenCase(Main, CaseFile);
+    ASSERT_TRUE(ShowsOnlyTheMainWindow(Main)) << DescribeWindows() << Log();
+    ChooseSubmenuItem(Main, 'o', 'u', 'e');
+    OpenCase(Main, OtherCase);
+    ASSERT_TRUE(ShowsOnlyTheMainWindow(Main)) << DescribeWindows() << Log();
+    ChooseMenuItem(Main, 'f', 'x');
+    EXPECT_EQ(WaitForExit(), 0) << DescribeWindows() << Log();
+}
+
+} // namespace
