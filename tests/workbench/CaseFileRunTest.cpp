@@ -64,15 +64,13 @@ protected:
         ASSERT_TRUE(AwaitCondition([&] { return not IsWindow(Dialog); }));
     }
 
-    // The case's file once it holds the text.
-    std::string AwaitCaseFileHolding(const std::string& Text)
+    // The case's file once a save has put it in place after the time Before (LastWriteTime). Until then the test
+    // only looks at the file's time: a reader holding the file could make the save fail (see ReadWhenWritten).
+    std::string AwaitCaseFileWrittenAfter(ULONGLONG Before)
     {
-        std::string Now;
-        AwaitCondition([&] {
-            Now = ReadWhenWritten(CaseFile);
-            return Holds(Now, Text);
-        });
-        return Now;
+        if (not AwaitCondition([&] { return LastWriteTime(CaseFile) != Before; }))
+            return "(the case's file was not written)";
+        return ReadWhenWritten(CaseFile);
     }
 
     // The program's box (an error box carries the program's name before its title) whose title holds the text.
@@ -137,9 +135,11 @@ TEST_F(TwoWorkbenchesRunTest, ASaveOverTheCaseThatAnotherWorkbenchSavedSinceAsks
 
     Switch();
     RunUserSpecifiedAction(A, "RenameThePlant");
+    const ULONGLONG Opened = LastWriteTime(CaseFile);
     ChooseMenuItem(A, 'f', 's');
-    const std::string SavedByA = AwaitCaseFileHolding("Kiln Works");
-    ASSERT_TRUE(Holds(SavedByA, "1 Old Road")) << SavedByA << DescribeWindows() << Log();
+    const std::string SavedByA = AwaitCaseFileWrittenAfter(Opened);
+    ASSERT_TRUE(Holds(SavedByA, "Kiln Works") and Holds(SavedByA, "1 Old Road"))
+        << SavedByA << DescribeWindows() << Log();
     ASSERT_TRUE(ShowsOnlyTheMainWindow(A)) << DescribeWindows() << Log();
 
     Switch();
@@ -151,18 +151,21 @@ TEST_F(TwoWorkbenchesRunTest, ASaveOverTheCaseThatAnotherWorkbenchSavedSinceAsks
     ASSERT_TRUE(ShowsOnlyTheMainWindow(B)) << DescribeWindows() << Log();
     EXPECT_EQ(ReadWhenWritten(CaseFile), SavedByA);
 
+    const ULONGLONG SavedByATime = LastWriteTime(CaseFile);
     ChooseMenuItem(B, 'f', 's');
     Question = AwaitWindowTitled("File Changed");
     ASSERT_NE(Question, nullptr) << DescribeWindows();
     PressAltWith(Question, 'y');
-    const std::string SavedByB = AwaitCaseFileHolding("12 Kiln Road");
-    EXPECT_TRUE(Holds(SavedByB, "Old Works")) << SavedByB;
+    const std::string SavedByB = AwaitCaseFileWrittenAfter(SavedByATime);
+    EXPECT_TRUE(Holds(SavedByB, "12 Kiln Road") and Holds(SavedByB, "Old Works")) << SavedByB;
     EXPECT_FALSE(Holds(SavedByB, "Kiln Works")) << SavedByB;
     ASSERT_TRUE(ShowsOnlyTheMainWindow(B)) << DescribeWindows() << Log();
 
     RunUserSpecifiedAction(B, "RenameThePlant");
+    const ULONGLONG SavedByBTime = LastWriteTime(CaseFile);
     ChooseMenuItem(B, 'f', 's');
-    EXPECT_TRUE(Holds(AwaitCaseFileHolding("Kiln Works"), "12 Kiln Road"));
+    const std::string SavedAgain = AwaitCaseFileWrittenAfter(SavedByBTime);
+    EXPECT_TRUE(Holds(SavedAgain, "Kiln Works") and Holds(SavedAgain, "12 Kiln Road")) << SavedAgain;
     EXPECT_TRUE(ShowsOnlyTheMainWindow(B)) << DescribeWindows() << Log();
 }
 
@@ -192,8 +195,10 @@ TEST_F(CaseFileRunTest, AfterASaveAsThatWasRefusedSaveWritesTheCasesOwnFile)
     PressKey(Refusal, VK_RETURN);
     ASSERT_TRUE(ShowsOnlyTheMainWindow(Main)) << DescribeWindows() << Log();
 
+    const ULONGLONG Opened = LastWriteTime(CaseFile);
     ChooseMenuItem(Main, 'f', 's');
-    EXPECT_TRUE(Holds(AwaitCaseFileHolding("Kiln Works"), "1 Old Road"));
+    const std::string Saved = AwaitCaseFileWrittenAfter(Opened);
+    EXPECT_TRUE(Holds(Saved, "Kiln Works") and Holds(Saved, "1 Old Road")) << Saved;
     EXPECT_TRUE(ShowsOnlyTheMainWindow(Main)) << DescribeWindows() << Log();
     EXPECT_EQ(ReadFile(Locked), PlantCase);
     SetFileAttributesA(Locked.c_str(), FILE_ATTRIBUTE_NORMAL);

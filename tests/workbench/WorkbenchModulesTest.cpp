@@ -1,7 +1,8 @@
 // The workbench's modules in process: what the command line names at start-up, the shell's screen check, the about
-// box's texts, the units conversion dialog's calculation and its errors, and the CRC that decides when the Reports
-// menu is rebuilt.
+// box's texts, the units conversion dialog's calculation and its errors, the CRC that decides when the Reports
+// menu is rebuilt, and the stamp that tells when the case's file was changed by another program.
 #include "workbench/TAMGUI_Application.h"
+#include "workbench/TAMGUI_CaseFileStamp.h"
 #include "workbench/TAMGUI_ProcessCommandStreamProgressDialogBox.h"
 #include "workbench/TAMGUI_UnitsConversionDialogBox.h"
 #include "workbench/TAMGUI_ViewManagerGlyph.h"
@@ -22,6 +23,7 @@
 #include "lib/core/HV_Array.h"
 #include "lib/core/HV_CRC.h"
 
+#include "tests/support/TestFiles.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -192,6 +194,60 @@ TEST_F(UnitsConversionTest, TextsThatCannotBeConvertedLeaveTheResultAsItWas)
     for (const Case& C : Cases)
         EXPECT_EQ(Convert(C.Amount, C.Top, C.Bottom), HVString("3.28084")) << C.Amount << " " << C.Top;
     EXPECT_EQ(TAMGUI_GetRememberedUnitsTexts().Amount, HVString("1.0"));
+}
+
+// Sets the file's last write time, as a program that writes the file within one tick of the clock would leave it.
+void SetLastWriteTime(const std::string& Path, const FILETIME& Time)
+{
+    HANDLE File = CreateFileA(Path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(File, INVALID_HANDLE_VALUE);
+    EXPECT_TRUE(SetFileTime(File, nullptr, nullptr, &Time));
+    CloseHandle(File);
+}
+
+// The stamp of the case's file tells every change another program makes: of the bytes alone (the size and the time
+// as they were), of the time alone, of the size; and none where there is none. A file that is gone has the stamp of
+// no file.
+TEST(CaseFileStamp, TellsEveryChangeOfTheFile)
+{
+    const std::string Path = "stamped-case.nam";
+    const std::string Original = "{setvar PlantName {Old Works}}\n";
+    WriteFile(Path, Original);
+    const HVFileName Name(Path.c_str());
+    const TAMGUI_CaseFileStamp Read = TAMGUI_CaseFileStamp::Take(Name);
+    ASSERT_TRUE(Read.IsOfAFile());
+    EXPECT_TRUE(TAMGUI_CaseFileStamp::Take(Name) == Read);
+    WIN32_FILE_ATTRIBUTE_DATA Attributes;
+    ASSERT_TRUE(GetFileAttributesExA(Path.c_str(), GetFileExInfoStandard, &Attributes));
+    const FILETIME Written = Attributes.ftLastWriteTime;
+    FILETIME Later = Written;
+    Later.dwLowDateTime += 10000000;
+    if (Later.dwLowDateTime < Written.dwLowDateTime)
+        ++Later.dwHighDateTime;
+
+    struct Change
+    {
+        const char* What;
+        std::string Bytes;
+        FILETIME Time;
+    };
+    const Change Changes[] = {{"the bytes alone", "{setvar PlantName {New Works}}\n", Written},
+                              {"the time alone", Original, Later},
+                              {"the size", "{setvar PlantName {Newer Works}}\n", Written}};
+    for (const Change& C : Changes)
+    {
+        WriteFile(Path, C.Bytes);
+        SetLastWriteTime(Path, C.Time);
+        EXPECT_TRUE(TAMGUI_CaseFileStamp::Take(Name) != Read) << C.What;
+        // Put back as it was, it is the file that was read.
+        WriteFile(Path, Original);
+        SetLastWriteTime(Path, Written);
+        EXPECT_TRUE(TAMGUI_CaseFileStamp::Take(Name) == Read) << C.What;
+    }
+
+    ASSERT_TRUE(DeleteFileA(Path.c_str()));
+    EXPECT_FALSE(TAMGUI_CaseFileStamp::Take(Name).IsOfAFile());
 }
 
 } // namespace
