@@ -67,6 +67,26 @@ void HVFO_Block::LayoutForWidth(double)
 {
 }
 
+bool HVFO_Block::DivideWidth(double, std::vector<std::unique_ptr<HVFO_Block>>&)
+{
+    return false;
+}
+
+bool HVFO_Block::DivideToWidth(double ContentWidth, std::vector<std::unique_ptr<HVFO_Block>>& Parts)
+{
+    Parts.clear();
+    if (GetWidthRange().Min <= ContentWidth + 1e-6 or not DivideWidth(ContentWidth, Parts) or Parts.empty())
+    {
+        Parts.clear();
+        return false;
+    }
+    // The parts stand where the block stood: a page they begin shows its chapter.
+    for (const auto& Part : Parts)
+        Part->TOCNames = TOCNames;
+    Parts.front()->SetPageId(PageId);
+    return true;
+}
+
 HVFO_Range HVFO_Block::GetWidthRange()
 {
     if (not WidthRangeValid)
@@ -85,6 +105,14 @@ HVFO_Range HVFO_Block::GetHeightRange(double Width)
     HeightRange = ComputeHeightRange();
     HeightRangeWidth = Width;
     return HeightRange;
+}
+
+double HVFO_Block::GetWrappedWidth(double AvailableWidth, double WrapWidth)
+{
+    if (WrapWidth <= 0 or WrapWidth >= AvailableWidth)
+        return AvailableWidth;
+    const double Narrowest = GetWidthRange().Min + GetStyle().BlockLeftIndent + GetStyle().BlockRightIndent;
+    return std::min(AvailableWidth, std::max(WrapWidth, Narrowest));
 }
 
 void HVFO_Block::Layout(double ContentWidth)

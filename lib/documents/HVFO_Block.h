@@ -10,6 +10,9 @@
 #include "lib/documents/HVFO_Range.h"
 #include "lib/documents/HVFO_TOCNames.h"
 
+#include <memory>
+#include <vector>
+
 class HVFO_ContentArea;
 class HVFO_DistributionContext;
 class HVFO_TextFixupDictionary;
@@ -34,6 +37,9 @@ public:
     HVFO_Range GetWidthRange();
     // The height range when the block is given Width, indents included.
     HVFO_Range GetHeightRange(double Width);
+    // The width, indents included, that the block takes of an area AvailableWidth wide where text wraps at
+    // WrapWidth (0: at the area's width): no narrower than the block can be laid out, no wider than the area.
+    double GetWrappedWidth(double AvailableWidth, double WrapWidth);
     // Lays the content out for the width, unless it already is; never wider than the content can use.
     void Layout(double ContentWidth);
     // Lays out for the area's free width and makes the render objects in it.
@@ -41,6 +47,9 @@ public:
     // Splits into a part of at most Height and the rest, unless the block keeps together. Forced, for a block
     // that fits no area whole, keeps only one line or row on each side and ignores keeping together.
     bool TrySplit(double Width, double Height, HVFO_Block*& First, HVFO_Block*& Second, bool Forced = false);
+    // Divides a block wider at its narrowest than ContentWidth into blocks that fit it, to be placed one after the
+    // other in its stead, the first taking the block's page id; false when the kind cannot or it already fits.
+    bool DivideToWidth(double ContentWidth, std::vector<std::unique_ptr<HVFO_Block>>& Parts);
     void CollectOptions(HVFO_FormattingOptionsCollector& Collector) { CollectFormattingOptions(Collector); }
     // Writes the block as HTML on a new line, its left indent shown as levels of quotation.
     void WriteHTMLBlock(HVFO_ExportDocumentToHTML_ExportContext& ExportContext);
@@ -63,6 +72,8 @@ protected:
     virtual void CreateRenderObjects(HVFO_ContentArea& Area);
     virtual bool Split(double Height, bool Forced, HVFO_Block*& First, HVFO_Block*& Second);
     virtual void LayoutForWidth(double ContentWidth);
+    // The parts of DivideToWidth; the base cannot divide.
+    virtual bool DivideWidth(double ContentWidth, std::vector<std::unique_ptr<HVFO_Block>>& Parts);
 
     // The content changed: widths and heights are measured again.
     void InvalidateMeasurements()

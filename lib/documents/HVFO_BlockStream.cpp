@@ -59,8 +59,8 @@ HVFO_Range HVFO_BlockStream::GetWidthRange() const
     return Result;
 }
 
-HVFO_Range HVFO_BlockStream::GetHeightRange(double Width, bool IncludeFirstSpaceBefore,
-                                            bool IncludeLastSpaceAfter) const
+HVFO_Range HVFO_BlockStream::GetHeightRange(double Width, bool IncludeFirstSpaceBefore, bool IncludeLastSpaceAfter,
+                                            double WrapWidth) const
 {
     HVFO_Range Result(0, 0);
     const size_t N = Ref->Blocks.size();
@@ -72,7 +72,7 @@ HVFO_Range HVFO_BlockStream::GetHeightRange(double Width, bool IncludeFirstSpace
             Spaces += Block->GetStyle().BlockSpaceBefore;
         if (i + 1 < N or IncludeLastSpaceAfter)
             Spaces += Block->GetStyle().BlockSpaceAfter;
-        const HVFO_Range Height = Block->GetHeightRange(Width);
+        const HVFO_Range Height = Block->GetHeightRange(Block->GetWrappedWidth(Width, WrapWidth));
         Result.Min += Height.Min + Spaces;
         Result.Max += Height.Max + Spaces;
     }

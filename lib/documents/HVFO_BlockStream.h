@@ -25,8 +25,10 @@ public:
     // The largest minimum and the largest maximum of the blocks' widths: the widest block decides.
     HVFO_Range GetWidthRange() const;
     // The height at Width: the blocks' heights and the spaces between them, which add up; the space before the
-    // first and after the last block only when asked for.
-    HVFO_Range GetHeightRange(double Width, bool IncludeFirstSpaceBefore, bool IncludeLastSpaceAfter) const;
+    // first and after the last block only when asked for. Each block as wide as it is where text wraps at
+    // WrapWidth (HVFO_Block::GetWrappedWidth).
+    HVFO_Range GetHeightRange(double Width, bool IncludeFirstSpaceBefore, bool IncludeLastSpaceAfter,
+                              double WrapWidth = 0) const;
     void ResolveFixupText(const HVFO_TextFixupDictionary& Dictionary) const;
 
     HVFO_DistributionContext* GetContext() const;

@@ -368,6 +368,81 @@ void HVFO_Block_Table::CreateRenderObjects(HVFO_ContentArea& Area)
     }
 }
 
+bool HVFO_Block_Table::DivideWidth(double ContentWidth, std::vector<std::unique_ptr<HVFO_Block>>& Parts)
+{
+    // A part already is as narrow as the division could make it.
+    if (SharesCells or IsColumnPart)
+        return false;
+    GetWidthRange();
+    const int N = GetNumColumns();
+    auto Narrowest = [this](int Column) { return Columns[static_cast<size_t>(Column)].WidthLimits.Min; };
+    // The first column names the rows again when no cell of it spans into the next and every other column fits
+    // beside it.
+    bool RepeatFirst = N > 1 and Narrowest(0) <= ContentWidth / 3;
+    for (int Column = 1; Column < N and RepeatFirst; ++Column)
+        RepeatFirst = Narrowest(0) + Narrowest(Column) <= ContentWidth + 1e-6;
+    for (int i = 0; i < NumRows and RepeatFirst; ++i)
+    {
+        const RowInfoStruct& R = Row(i);
+        RepeatFirst = R.Cells.empty() or R.Cells[0]->ColumnSpan == 1;
+    }
+    std::vector<std::vector<int>> Groups;
+    for (int Column = 0; Column < N;)
+    {
+        std::vector<int> Group;
+        double Width = 0;
+        if (RepeatFirst and Column > 0)
+        {
+            Group.push_back(0);
+            Width = Narrowest(0);
+        }
+        const size_t Own = Group.size();
+        // At least one column of its own, however wide.
+        while (Column < N and (Group.size() == Own or Width + Narrowest(Column) <= ContentWidth + 1e-6))
+        {
+            Width += Narrowest(Column);
+            Group.push_back(Column++);
+        }
+        Groups.push_back(Group);
+    }
+    if (Groups.size() < 2)
+        return false;
+    for (const std::vector<int>& Group : Groups)
+        Parts.push_back(MakeColumnPart(Group));
+    return true;
+}
+
+std::unique_ptr<HVFO_Block_Table> HVFO_Block_Table::MakeColumnPart(const std::vector<int>& PartColumns) const
+{
+    auto Part = std::make_unique<HVFO_Block_Table>(Context, GetOptions());
+    for (int i = 0; i < NumRows; ++i)
+    {
+        const RowInfoStruct& R = Row(i);
+        // A cell spans as many of the part's columns as it covers of them, next to each other.
+        std::vector<std::pair<CellInfoStruct*, int>> Cells;
+        for (const int Column : PartColumns)
+        {
+            CellInfoStruct* Cell = GetCell(i, Column);
+            if (not Cell)
+                continue;
+            if (not Cells.empty() and Cells.back().first == Cell)
+                ++Cells.back().second;
+            else
+                Cells.emplace_back(Cell, 1);
+        }
+        // A row of none of these columns would be an empty row of unbounded height.
+        if (Cells.empty())
+            continue;
+        Part->BeginRow(R.Options);
+        for (const auto& [Cell, Span] : Cells)
+            Part->AddCell(Cell->BlockStream, Span, Cell->Options, Cell->Size);
+        Part->EndRow();
+    }
+    Part->FinishTable();
+    Part->IsColumnPart = true;
+    return Part;
+}
+
 bool HVFO_Block_Table::Split(double Height, bool Forced, HVFO_Block*& First, HVFO_Block*& Second)
 {
     // The leading rows that fit: a row after which no height is left does not count.

@@ -75,6 +75,9 @@ protected:
     void CreateRenderObjects(HVFO_ContentArea& Area) override;
     bool Split(double Height, bool Forced, HVFO_Block*& First, HVFO_Block*& Second) override;
     void LayoutForWidth(double ContentWidth) override;
+    // Tables of the columns side by side that fit the width at their narrowest, to be read one after the other.
+    // Each after the first repeats the first column, the rows' names, when that leaves two thirds of the width.
+    bool DivideWidth(double ContentWidth, std::vector<std::unique_ptr<HVFO_Block>>& Parts) override;
 
 private:
     // The rows and cells, shared with the parts of splits, which see a range of the rows each: splitting a long
@@ -102,6 +105,8 @@ private:
     void ComputeRowHeights();
     void AllocateRowHeights(double Height);
     void RenderCell(HVFO_ContentArea& CellArea, CellInfoStruct& Cell) const;
+    // A table of these columns of every row, in this order, its cells sharing the contents of these.
+    std::unique_ptr<HVFO_Block_Table> MakeColumnPart(const std::vector<int>& PartColumns) const;
 
     std::shared_ptr<RowStorage> Storage;
     int FirstRow = 0;
@@ -111,4 +116,6 @@ private:
     bool RowOpen = false;
     // The parts of a split neither own the cells nor compute the column limits again.
     bool SharesCells = false;
+    // A table of some columns of another, made by DivideWidth: it is not divided again.
+    bool IsColumnPart = false;
 };

@@ -58,6 +58,11 @@ private:
     using Group = std::vector<HVFO_Block*>;
 
     void EnterArea(HVFO_ContentArea* Area);
+    // The width, indents included, that a block takes of an area of the width: the whole area, unless a wrap
+    // width asks for less.
+    double BlockWidth(HVFO_Block* Block, double AvailableWidth);
+    // Pops the next block; one too wide for the area is first divided, when the options ask for it.
+    HVFO_Block* PopBlock();
     Group PopGroup();
     // Places the group, or as much of it as forms a group that can be placed: on return G ends with the last
     // block placed.
@@ -65,7 +70,7 @@ private:
     FitAnswer Fit(Group& G, bool Forced);
     void Queue(const Group& G);
     void PlaceQueued();
-    void PlaceBlock(HVFO_ContentArea& BlockArea, HVFO_Block* Block);
+    void PlaceBlock(HVFO_ContentArea& BlockArea, HVFO_Block* Block, double Width);
     void PlaceCutOff(HVFO_Block* Block);
     bool MoveOn(int Kind, const TOCNameInfoType& Names);
     void RecordPageIds(const Group& G);
@@ -79,7 +84,7 @@ private:
     // The current area holds a block cut off at its edge: nothing more goes into it.
     bool AreaIsFull = false;
     HVFO_Block* Remainder = nullptr;
-    // The parts made by splits; their render objects outlive them in the areas.
+    // The parts made by splits and divisions; their render objects outlive them in the areas.
     std::vector<std::unique_ptr<HVFO_Block>> NewBlocks;
     std::vector<HVFO_Block*> Pending;
     // The blocks still to place, the next one last.
@@ -128,18 +133,38 @@ bool Distributer::Run()
     }
 }
 
+double Distributer::BlockWidth(HVFO_Block* Block, double AvailableWidth)
+{
+    return Block->GetWrappedWidth(AvailableWidth, DistributionOptions.GetWrapWidth());
+}
+
+HVFO_Block* Distributer::PopBlock()
+{
+    HVFO_Block* Block = Stack.back();
+    Stack.pop_back();
+    if (not DistributionOptions.GetDivideWideBlocks())
+        return Block;
+    const auto& Style = Block->GetStyle();
+    std::vector<std::unique_ptr<HVFO_Block>> Parts;
+    if (not Block->DivideToWidth(AreaWidth - Style.BlockLeftIndent - Style.BlockRightIndent, Parts))
+        return Block;
+    for (auto Part = Parts.rbegin(); Part != Parts.rend(); ++Part)
+        Stack.push_back(Part->get());
+    for (auto& Part : Parts)
+        NewBlocks.push_back(std::move(Part));
+    Block = Stack.back();
+    Stack.pop_back();
+    return Block;
+}
+
 Distributer::Group Distributer::PopGroup()
 {
     Group G;
-    G.push_back(Stack.back());
-    Stack.pop_back();
+    G.push_back(PopBlock());
     while (not Stack.empty() and
            HVFO_CombineBlockBreaks(G.back()->GetStyle().BlockBreakAfter, Stack.back()->GetStyle().BlockBreakBefore) ==
                bbNever)
-    {
-        G.push_back(Stack.back());
-        Stack.pop_back();
-    }
+        G.push_back(PopBlock());
     HVAssertText(not G.empty(), "UnbrokenBlockGroupSize > 0");
     return G;
 }
@@ -197,7 +222,7 @@ FitAnswer Distributer::Fit(Group& G, bool Forced)
     double LastHeight = 0;
     for (size_t i = 0; i < N; ++i)
     {
-        LastHeight = G[i]->GetHeightRange(AreaWidth).Min;
+        LastHeight = G[i]->GetHeightRange(BlockWidth(G[i], AreaWidth)).Min;
         R -= LastHeight;
         if (i + 1 < N)
         {
@@ -214,7 +239,7 @@ FitAnswer Distributer::Fit(Group& G, bool Forced)
     }
     HVFO_Block* First = nullptr;
     HVFO_Block* Second = nullptr;
-    if (not G.back()->TrySplit(AreaWidth, LastHeight + R, First, Second, Forced))
+    if (not G.back()->TrySplit(BlockWidth(G.back(), AreaWidth), LastHeight + R, First, Second, Forced))
         return faDoesNotFit;
     NewBlocks.emplace_back(First);
     NewBlocks.emplace_back(Second);
@@ -231,12 +256,13 @@ void Distributer::Queue(const Group& G)
         if (not Pending.empty())
             RemainingHeight -= SpaceBefore(Block);
         Pending.push_back(Block);
-        RemainingHeight -= Block->GetHeightRange(AreaWidth).Min + SpaceAfter(Block);
+        RemainingHeight -= Block->GetHeightRange(BlockWidth(Block, AreaWidth)).Min + SpaceAfter(Block);
     }
 }
 
-void Distributer::PlaceBlock(HVFO_ContentArea& BlockArea, HVFO_Block* Block)
+void Distributer::PlaceBlock(HVFO_ContentArea& BlockArea, HVFO_Block* Block, double Width)
 {
+    BlockArea.CutRight(BlockArea.GetFreeWidth() - Width);
     BlockArea.CutLeft(Block->GetStyle().BlockLeftIndent);
     BlockArea.CutRight(Block->GetStyle().BlockRightIndent);
     // A block narrower than its area is placed by its justification.
@@ -268,7 +294,7 @@ void Distributer::PlaceQueued()
     double TotalFlex = 0;
     for (size_t i = 0; i < N; ++i)
     {
-        const HVFO_Range Height = Pending[i]->GetHeightRange(W);
+        const HVFO_Range Height = Pending[i]->GetHeightRange(BlockWidth(Pending[i], W));
         Total += Height.Min;
         if (i > 0)
             Total += SpaceBefore(Pending[i]);
@@ -306,8 +332,9 @@ void Distributer::PlaceQueued()
     for (size_t i = 0; i < N; ++i)
     {
         HVFO_Block* Block = Pending[i];
-        HVFO_ContentArea* BlockArea = A.AddTopArea(Extra[i] + Block->GetHeightRange(W).Min);
-        PlaceBlock(*BlockArea, Block);
+        const double Width = BlockWidth(Block, W);
+        HVFO_ContentArea* BlockArea = A.AddTopArea(Extra[i] + Block->GetHeightRange(Width).Min);
+        PlaceBlock(*BlockArea, Block, Width);
         A.CutTop(SpaceAfter(Block) + (i + 1 < N ? SpaceBefore(Pending[i + 1]) : 0));
     }
     Pending.clear();
@@ -319,10 +346,11 @@ void Distributer::PlaceCutOff(HVFO_Block* Block)
     HVFO_ContentArea& A = *CurrentArea;
     const double W = A.GetFreeWidth();
     const double H = A.GetFreeHeight();
-    const double Height = Block->GetHeightRange(W).Min;
+    const double Width = BlockWidth(Block, W);
+    const double Height = Block->GetHeightRange(Width).Min;
     HVFO_ContentArea* Holder = A.AddTopArea(H);
     Holder->SetFlags(Holder->GetFlags() | HVFO_ContentArea::caClipsContent);
-    PlaceBlock(*Holder->AddChildArea(HVRectangleDouble(0, H - Height, W, Height)), Block);
+    PlaceBlock(*Holder->AddChildArea(HVRectangleDouble(0, H - Height, W, Height)), Block, Width);
     RemainingHeight = 0;
     AreaIsFull = true;
 }

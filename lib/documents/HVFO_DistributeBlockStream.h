@@ -33,11 +33,22 @@ public:
     // Whether the first block's space before is taken from the first area.
     bool GetIncludeFirstSpaceBefore() const { return IncludeFirstSpaceBefore; }
     void SetIncludeFirstSpaceBefore(bool Value) { IncludeFirstSpaceBefore = Value; }
+    // Whether a block that is wider, at its narrowest, than the areas is divided into parts that fit, placed one
+    // after the other (a table by its columns): on paper nothing may run past the edge.
+    bool GetDivideWideBlocks() const { return DivideWideBlocks; }
+    void SetDivideWideBlocks(bool Value) { DivideWideBlocks = Value; }
+    // A width (blocks' indents included) above 0 at which blocks wrap on an area wider than that: only a block
+    // that cannot be laid out so narrow takes more, up to the whole area. A view narrower than a wide table keeps
+    // its text within the view while the table runs on to the right.
+    double GetWrapWidth() const { return WrapWidth; }
+    void SetWrapWidth(double Value) { WrapWidth = Value; }
 
 private:
     int32_t VerticalAllocation = VerticalAllocation_Maximize;
     int32_t VerticalJustification = 0;
     bool IncludeFirstSpaceBefore = false;
+    bool DivideWideBlocks = false;
+    double WrapWidth = 0;
 };
 
 // Distributes the whole stream, starting in Area. True when every block was placed; false when the areas ran out

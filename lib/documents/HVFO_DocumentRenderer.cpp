@@ -126,6 +126,7 @@ void HVFO_DocumentRenderer::LayOut(const HVFO_Document& Source, HVPICCanvas& Can
     const double Hm = LeftMargin + RightMargin;
     const double Vm = TopMargin + BottomMargin;
     const bool Paginated = SuggestedPageHeight != ContentHeight;
+    const double ContentWrapWidth = WrapWidth > 0 ? std::max(0.0, WrapWidth - Hm) : 0;
 
     HVFO_DistributionContext Context(Canvas, Source.GetExternalContext(), ImageCache, Paginated, Source.GetTitle(),
                                      TextExportLayout ? &TextExportFont : nullptr);
@@ -160,7 +161,7 @@ void HVFO_DocumentRenderer::LayOut(const HVFO_Document& Source, HVPICCanvas& Can
     {
         P = Vm + 0.000001;
         for (size_t i = 0; i < N; ++i)
-            P += Sections[i].GetBlockStream().GetHeightRange(W - Hm, i > 0, i + 1 < N).Min;
+            P += Sections[i].GetBlockStream().GetHeightRange(W - Hm, i > 0, i + 1 < N, ContentWrapWidth).Min;
     }
     else
         HVAssertText(P > 0, "SuggestedPageHeight > 0");
@@ -193,6 +194,9 @@ void HVFO_DocumentRenderer::LayOut(const HVFO_Document& Source, HVPICCanvas& Can
         }
         Options.SetVerticalJustification(Justification);
         Options.SetIncludeFirstSpaceBefore(not Paginated and j > 0);
+        // Paper has no scroll bar: what is too wide is divided to fit.
+        Options.SetDivideWideBlocks(Paginated);
+        Options.SetWrapWidth(ContentWrapWidth);
         HVFO_DistributeBlockStream(&Context, Stream, Area, Options);
     }
     Context.ResolvePageReferences();

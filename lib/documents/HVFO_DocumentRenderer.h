@@ -38,6 +38,9 @@ public:
     // Margins and the text-export layout take effect at the next repagination.
     void SetPageMargins(double Left, double Right, double Top, double Bottom);
     void SetTextExportLayout(bool aTextExportLayout) { TextExportLayout = aTextExportLayout; }
+    // A page width at which text wraps on a wider page (one made as wide as its widest table, MinWidth, for a
+    // narrower view): only the blocks that cannot be laid out so narrow take more. 0, the default, for none.
+    void SetWrapWidth(double aWrapWidth) { WrapWidth = aWrapWidth; }
     // A text export layout in that fixed font instead of the usual one (HVFO_GetTextExportFont).
     void SetTextExportFont(const HVRAbstractFont& Font)
     {
@@ -89,6 +92,7 @@ private:
     double LeftMargin = 0;
     double TopMargin = 0;
     double BottomMargin = 0;
+    double WrapWidth = 0;
     bool NeedsRepagination = true;
     bool FormattingFailed = false;
     double MinimumPageWidth = 0;

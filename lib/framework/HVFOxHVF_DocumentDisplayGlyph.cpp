@@ -209,10 +209,15 @@ void HVFOxHVF_DocumentDisplayGlyph::Repaginate(HVPICCanvas& Canvas, int Width, i
     if (Width <= 0)
         Width = GetContentArea().Extent.X;
     const double PageHeight = Height > 0 ? Height * PerPixel.Y : HVFO_DocumentRenderer::ContentHeight;
+    Renderer.SetWrapWidth(0);
     Renderer.Repaginate(Canvas, Width * PerPixel.X, PageHeight);
-    // Narrower than its widest unbreakable block, the page would cut it off: it takes that width and scrolls.
+    // Narrower than its widest unbreakable block, the page would cut it off: it takes that width and scrolls, while
+    // the text still wraps within the view.
     if (Renderer.GetMinimumPageWidth() > Width * PerPixel.X and not Renderer.HasFormattingFailed())
+    {
+        Renderer.SetWrapWidth(Width * PerPixel.X);
         Renderer.Repaginate(Canvas, HVFO_DocumentRenderer::MinWidth, PageHeight);
+    }
 }
 
 void HVFOxHVF_DocumentDisplayGlyph::ComputeDesiredSize()

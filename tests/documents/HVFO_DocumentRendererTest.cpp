@@ -185,3 +185,57 @@ TEST(HVFO_DocumentRenderer, AWordIsMeasuredOncePerFontInALayout)
     EXPECT_EQ(Canvas.NumMeasured, 3);
     EXPECT_EQ(TextOfPage(*Renderer.GetFormattedDocument().GetPage(0)), "aa bb aa bb aa bb aa");
 }
+
+namespace
+{
+// A table whose columns, at their narrowest, are 10 (the rows' names), 20, 20 and 20 mm wide, after a paragraph of
+// a dozen words of 2 mm each.
+const std::string WideTable =
+    "<hvfo_para>w w w w w w w w w w w w</hvfo_para>"
+    "<hvfo_table cell_margin='0 mm'>"
+    "<hvfo_row><hvfo_flowcell>name1</hvfo_flowcell><hvfo_flowcell>aaaaaaaaa1</hvfo_flowcell>"
+    "<hvfo_flowcell>bbbbbbbbb1</hvfo_flowcell><hvfo_flowcell>ccccccccc1</hvfo_flowcell></hvfo_row>"
+    "<hvfo_row><hvfo_flowcell>name2</hvfo_flowcell><hvfo_flowcell>aaaaaaaaa2</hvfo_flowcell>"
+    "<hvfo_flowcell>bbbbbbbbb2</hvfo_flowcell><hvfo_flowcell>ccccccccc2</hvfo_flowcell></hvfo_row>"
+    "</hvfo_table>";
+} // namespace
+
+// Paper shows a table wider than its page whole: the columns that do not fit continue below it, each row named
+// again by its first column; narrow enough, every column stands alone. Nothing is cut off at the page's edge.
+TEST(HVFO_DocumentRenderer, APageDividesATableWiderThanItByItsColumns)
+{
+    const RenderedDocument Fits(OneSection(WideTable, TenPointsNoSpaces), 70, 200);
+    EXPECT_EQ(Fits.Pages(), "w w w w w w w w w w w w name1 aaaaaaaaa1 bbbbbbbbb1 ccccccccc1 "
+                            "name2 aaaaaaaaa2 bbbbbbbbb2 ccccccccc2");
+    const RenderedDocument TwoParts(OneSection(WideTable, TenPointsNoSpaces), 50, 200);
+    EXPECT_EQ(TwoParts.Pages(), "w w w w w w w w w w w w name1 aaaaaaaaa1 bbbbbbbbb1 name2 aaaaaaaaa2 bbbbbbbbb2 "
+                                "name1 ccccccccc1 name2 ccccccccc2");
+    EXPECT_EQ(WordsCutOff(TwoParts.Renderer), std::vector<std::string>());
+    // Too narrow to name the rows again: one column after the other.
+    const RenderedDocument Narrow(OneSection(WideTable, TenPointsNoSpaces), 25, 200);
+    EXPECT_EQ(Narrow.Pages(), "w w w w w w w w w w w w name1 name2 aaaaaaaaa1 aaaaaaaaa2 bbbbbbbbb1 bbbbbbbbb2 "
+                              "ccccccccc1 ccccccccc2");
+    EXPECT_EQ(WordsCutOff(Narrow.Renderer), std::vector<std::string>());
+}
+
+// On a screen a table wider than the view makes the page as wide as the table, to be scrolled, while the text
+// around it still wraps at the view's width.
+TEST(HVFO_DocumentRenderer, AWrapWidthKeepsTheTextNarrowerThanAWideTable)
+{
+    LayoutTestCanvas Canvas;
+    HVFO_DocumentRenderer Renderer(MakeDocument(OneSection(WideTable, TenPointsNoSpaces)));
+    Renderer.SetWrapWidth(10);
+    Renderer.Repaginate(Canvas, HVFO_DocumentRenderer::MinWidth, HVFO_DocumentRenderer::ContentHeight);
+    EXPECT_NEAR(Renderer.GetPageWidth(), 70, 0.02);
+    const HVFO_Page& Page = *Renderer.GetFormattedDocument().GetPage(0);
+    double Right = 0;
+    double TableLeft = -1;
+    for (const auto& [Text, Area] : RenderObjectsIn<HVFO_RenderObject_Text>(*Page.GetFirstTopLevelArea()))
+        if (Text->GetText() == "w")
+            Right = std::max(Right, Area.Origin.X + Area.Extent.X);
+        else if (Text->GetText() == "ccccccccc1")
+            TableLeft = Area.Origin.X;
+    EXPECT_GT(Right, 0);
+    EXPECT_LE(Right, 10 + 1e-6) << "the paragraph wraps at the wrap width";
+    EXPECT_NEAR(TableLeft, 50, 1e-6) << "the table takes its width";
+}

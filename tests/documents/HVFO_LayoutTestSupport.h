@@ -9,8 +9,11 @@
 #include "lib/documents/HVFO_Document.h"
 #include "lib/documents/HVFO_DocumentRenderer.h"
 #include "lib/documents/HVFO_FormattedDocument.h"
+#include "lib/documents/HVFO_ImageCanvas.h"
+#include "lib/documents/HVFO_PageImageFiles.h"
 #include "lib/documents/HVFO_ParseDocument.h"
 #include "lib/documents/HVFO_Page.h"
+#include "lib/documents/HVFO_RenderObject_Text.h"
 #include "lib/graphics/HVPIC_Canvas.h"
 #include "lib/xml/HVXML_Reader.h"
 #include "tests/support/TestSupport.h"
@@ -234,6 +237,75 @@ std::vector<std::pair<const T*, HVRectangleDouble>> RenderObjectsIn(const HVFO_C
     std::vector<std::pair<const T*, HVRectangleDouble>> Found;
     CollectRenderObjects(Area, -Area.GetArea().Origin.X, -Area.GetArea().Origin.Y, Found);
     return Found;
+}
+
+// Adds the words of the area and its children that lie, wholly or in part, outside Visible (page coordinates), or
+// outside an area among them that cuts off what it holds.
+inline void CollectWordsCutOff(const HVFO_ContentArea& Area, double X, double Y, HVRectangleDouble Visible,
+                               const std::string& Page, std::vector<std::string>& Found)
+{
+    const double OriginX = X + Area.GetArea().Origin.X;
+    const double OriginY = Y + Area.GetArea().Origin.Y;
+    if (Area.GetFlags() & HVFO_ContentArea::caClipsContent)
+    {
+        const HVRectangleDouble Own = Area.GetArea().OffsetBy(HVPoint2DDouble(X, Y));
+        const double Left = std::max(Visible.Origin.X, Own.Origin.X);
+        const double Bottom = std::max(Visible.Origin.Y, Own.Origin.Y);
+        const double Right = std::min(Visible.Origin.X + Visible.Extent.X, Own.Origin.X + Own.Extent.X);
+        const double Top = std::min(Visible.Origin.Y + Visible.Extent.Y, Own.Origin.Y + Own.Extent.Y);
+        Visible = HVRectangleDouble(Left, Bottom, std::max(0.0, Right - Left), std::max(0.0, Top - Bottom));
+    }
+    constexpr double Tolerance = 0.01;
+    for (int Layer = 0; Layer < 2; ++Layer)
+        for (const HVFO_RenderObject* Object = Area.GetFirstRenderObject(Layer); Object; Object = Object->NextSibling)
+            if (const auto* Text = dynamic_cast<const HVFO_RenderObject_Text*>(Object))
+            {
+                const HVRectangleDouble R = Object->GetArea().OffsetBy(HVPoint2DDouble(OriginX, OriginY));
+                if (R.Origin.X < Visible.Origin.X - Tolerance or R.Origin.Y < Visible.Origin.Y - Tolerance or
+                    R.Origin.X + R.Extent.X > Visible.Origin.X + Visible.Extent.X + Tolerance or
+                    R.Origin.Y + R.Extent.Y > Visible.Origin.Y + Visible.Extent.Y + Tolerance)
+                    Found.push_back(std::string(Text->GetText().GetChars()) + " (" + Page + ")");
+            }
+    for (const HVFO_ContentArea* Child = Area.GetFirstChild(); Child; Child = Child->NextSibling)
+        CollectWordsCutOff(*Child, OriginX, OriginY, Visible, Page, Found);
+}
+
+// The words of a laid-out document that its pages do not show whole, each with its page: "word (page N)".
+inline std::vector<std::string> WordsCutOff(const HVFO_DocumentRenderer& Renderer)
+{
+    std::vector<std::string> Found;
+    const HVRectangleDouble Page(0, 0, Renderer.GetPageWidth(), Renderer.GetPageHeight());
+    for (int i = 0; i < Renderer.GetNumPages(); ++i)
+        for (const HVFO_ContentArea* Area = Renderer.GetFormattedDocument().GetPage(i)->GetFirstTopLevelArea(); Area;
+             Area = Area->NextSibling)
+            CollectWordsCutOff(*Area, 0, 0, Page, "page " + std::to_string(i + 1), Found);
+    return Found;
+}
+
+// Lays the renderer's document out on paper of the size, with the margins and on the canvas of the page images.
+inline void RepaginateAsPageImages(HVFO_DocumentRenderer& Renderer, const HVPoint2DDouble& PageSize)
+{
+    HVFO_PageImageFileOptions Paper;
+    Paper.PageSize = PageSize;
+    Renderer.SetPageMargins(Paper.Margin, Paper.Margin, Paper.Margin, Paper.Margin);
+    HVFO_ImageCanvas Measuring(HVIMG_Image(2, 2, 1),
+                               HVRectangleInt32(0, 0, static_cast<long>(PageSize.X * Paper.DotsPerInch / 25.4),
+                                                static_cast<long>(PageSize.Y * Paper.DotsPerInch / 25.4)),
+                               HVPICCanvas::dkMemoryBitmap, PageSize);
+    Renderer.Repaginate(Measuring.GetCanvas(), PageSize.X, PageSize.Y);
+}
+
+// A4 and A5 paper, in millimetres.
+const HVPoint2DDouble PaperSizes[] = {HVPoint2DDouble(210, 297), HVPoint2DDouble(148, 210)};
+
+// Whether a page of the laid-out document shows the word, whole.
+inline bool ShowsWord(const HVFO_DocumentRenderer& Renderer, const std::string& Word)
+{
+    for (int i = 0; i < Renderer.GetNumPages(); ++i)
+        for (const PageWord& Each : WordsOfPage(*Renderer.GetFormattedDocument().GetPage(i)))
+            if (Each.Text == Word)
+                return true;
+    return false;
 }
 
 // Spaces before and after blocks are 0 in the layout tests unless a test sets them.

@@ -7,6 +7,7 @@
 #include "lib/documents/HVFO_RenderObject_Img.h"
 #include "lib/documents/HVFO_RenderObject_Text.h"
 #include "lib/documents/HVFO_RenderObject_Text_PageRefFixup.h"
+#include "lib/documents/HVRPT_ReportDocument.h"
 #include "lib/graphics/HVIMG_Image.h"
 #include "lib/graphics/HVPIC_DeviceContextCanvas.h"
 
@@ -14,6 +15,7 @@
 #include "ReportTestSupport.h"
 
 #include <cctype>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <set>
@@ -286,5 +288,21 @@ TEST(HVFO_ReportLayout, AHeadingStaysOnThePageOfWhatFollowsIt)
                 ADD_FAILURE() << "the heading ends page " << Page + 1 << " after " << Lines << " lines, before "
                               << Body.substr(0, 40);
             }
+        }
+}
+
+// The sample reports that render, on A4 and on A5 paper as the page images lay them out: the pages show every word
+// whole. (The sample of absurd lengths indents and pads its text past any page on purpose.)
+TEST(HVFO_ReportLayout, SampleReportsOnPaperShowEveryWordWhole)
+{
+    const char* Root = std::getenv("WORKBENCH_SOURCE_DIR");
+    for (const HVPoint2DDouble& Paper : PaperSizes)
+        for (const char* Report : {"emission-study.yam", "byte-order-mark.yam", "missing-image.yam"})
+        {
+            const std::string Path = std::string(Root ? Root : ".") + "/tests/documents/samples/" + Report;
+            HVFO_DocumentRenderer Renderer(
+                HVRPT_ReadReportFile(HVFileName(HVString(Path.c_str())), HVRPT_FormattingStylesheetOptions()));
+            RepaginateAsPageImages(Renderer, Paper);
+            EXPECT_EQ(WordsCutOff(Renderer), std::vector<std::string>()) << Report << " " << Paper.X;
         }
 }

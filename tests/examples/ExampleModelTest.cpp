@@ -28,10 +28,12 @@
 #include "lib/core/HV_FileName.h"
 #include "lib/core/HV_FileUtilities.h"
 #include "lib/core/HV_StringStream.h"
+#include "lib/documents/HVFO_DocumentRenderer.h"
 #include "lib/documents/HVFO_ExportDocumentToText.h"
 #include "lib/documents/HVRPT_ReportDTD.h"
 #include "lib/documents/HVRPT_ReportDocument.h"
 #include "lib/xml/HVXML_Reader.h"
+#include "tests/documents/HVFO_LayoutTestSupport.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestSupport.h"
 
@@ -899,6 +901,19 @@ TEST(ExampleModel, ShippedDocumentsAreValidReportXML)
     }
 }
 
+// The analyses of the Analysis menu: their actions and the reports they write.
+const struct
+{
+    const char* Action;
+    const char* File;
+} Analyses[] = {{"MenuAction27", "Emission Rates"},
+                {"SummarizeEmissions_DirectlyOutOfEmissionUnits", "Uncontrolled Emissions"},
+                {"SummarizeEmissions_FromStack", "Stack Emissions"},
+                {"MenuAction32", "Control Technology Analysis"},
+                {"MenuAction4", "Applicable Regulations"},
+                {"MenuAction33", "Pollution Prevention"},
+                {"MenuAction39", "Suggestions"}};
+
 // The figures in the table cells of a report: each run of digits with the separators and point among them.
 std::vector<std::string> TableFigures(const std::string& Report)
 {
@@ -928,17 +943,6 @@ TEST(ExampleModel, TheAnalysesWriteTheirTableFiguresWithTheThousandsGrouped)
     ASSERT_TRUE(CreateDirectoryA(Folder.c_str(), nullptr));
     TAMSetReportFolder(HVString(Folder.c_str()));
 
-    const struct
-    {
-        const char* Action;
-        const char* File;
-    } Analyses[] = {{"MenuAction27", "Emission Rates"},
-                    {"SummarizeEmissions_DirectlyOutOfEmissionUnits", "Uncontrolled Emissions"},
-                    {"SummarizeEmissions_FromStack", "Stack Emissions"},
-                    {"MenuAction32", "Control Technology Analysis"},
-                    {"MenuAction4", "Applicable Regulations"},
-                    {"MenuAction33", "Pollution Prevention"},
-                    {"MenuAction39", "Suggestions"}};
     std::vector<std::string> Grouped;
     for (const auto& Analysis : Analyses)
     {
@@ -975,6 +979,70 @@ TEST(ExampleModel, TheAnalysesWriteTheirTableFiguresWithTheThousandsGrouped)
     const std::string Text = ReadFile(Report + ".txt");
     for (const std::string& Figure : Grouped)
         EXPECT_NE(Text.find(Figure), std::string::npos) << Figure << "\n" << Text;
+    RemoveFolder(Folder + "\\");
+}
+
+// The words of a report laid out on pages of the size as the page images lay them out that the pages do not show
+// whole, each with its page; the report's name and why when it cannot be read.
+std::vector<std::string> WordsCutOffOnPaper(const std::string& Report, const HVPoint2DDouble& PageSize)
+{
+    try
+    {
+        HVFO_DocumentRenderer Renderer(HVRPT_ReadReportFile(HVFileName(HVString(Report.c_str())),
+                                                            HVRPT_FormattingStylesheetOptions()));
+        RepaginateAsPageImages(Renderer, PageSize);
+        std::vector<std::string> CutOff = WordsCutOff(Renderer);
+        if (Report.find("Chemical Library") != std::string::npos)
+            // The vapour pressures of benzene, acetone and n-hexane, the last column of the widest table.
+            for (const char* Figure : {"74.66", "184.2", "120.6"})
+                if (not ShowsWord(Renderer, Figure))
+                    CutOff.push_back(std::string(Figure) + " (on no page)");
+        return CutOff;
+    }
+    catch (const HVException& E)
+    {
+        return {Report + ": " + E.GetTitle().GetChars() + "\n" + E.GetMessage().GetChars()};
+    }
+}
+
+// Every report of the example, those of the Reports menu and of the analyses as the model writes them and the
+// documents it ships, on A4 and on A5 paper: the pages show every word whole, the values of the widest tables
+// included, however narrow the paper.
+TEST(ExampleModel, EveryReportOnPaperShowsEveryWordWhole)
+{
+    ASSERT_EQ(LoadObjectFiles().size(), 2u);
+    ASSERT_EQ(LoadObjectFiles()[1].Error, "");
+    char Temp[MAX_PATH];
+    GetTempPathA(MAX_PATH, Temp);
+    const std::string Folder = std::string(Temp) + "tam_example_paper_" + std::to_string(GetCurrentProcessId());
+    RemoveFolder(Folder + "\\");
+    ASSERT_TRUE(CreateDirectoryA(Folder.c_str(), nullptr));
+    TAMSetReportFolder(HVString(Folder.c_str()));
+    std::vector<std::string> Reports;
+    try
+    {
+        // The Reports menu runs each report of the library's list so.
+        TAMGetProgram().ExecuteCodeFragment(HVString("foreach Report in Library.Get_All_Library_Reports do\n"
+                                                     "    Report.CreateReport;\n"
+                                                     "end foreach;\n"));
+        for (const auto& Analysis : Analyses)
+        {
+            TAMGetProgram().ExecuteAction(Analysis.Action);
+            Reports.push_back(Folder + "\\" + Analysis.File + ".yam");
+        }
+    }
+    catch (const TAMCompilerErrorException& E)
+    {
+        ADD_FAILURE() << ErrorReport(E);
+    }
+    TAMSetReportFolder(HVString());
+    for (const char* Library : {"Emission Inventory", "Control Technology Options", "Chemical Library",
+                                "Cost Parameters"})
+        Reports.push_back(Folder + "\\" + Library + ".yam");
+    Reports.push_back(ExamplePath("DRO User Guide.yam"));
+    for (const HVPoint2DDouble& Paper : PaperSizes)
+        for (const std::string& Report : Reports)
+            EXPECT_EQ(WordsCutOffOnPaper(Report, Paper), std::vector<std::string>()) << Report << " " << Paper.X;
     RemoveFolder(Folder + "\\");
 }
 }  // namespace
