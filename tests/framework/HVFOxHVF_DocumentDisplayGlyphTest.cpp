@@ -327,3 +327,32 @@ TEST_F(DocumentDisplayTest, FitToDocumentAsksForTheWidthBetweenItsNarrowestAndIt
     EXPECT_THROW(Unknown.SetPreferredWidthFraction(0.0), HVFailedAssertion);
     EXPECT_THROW(Unknown.SetPreferredWidthFraction(1.5), HVFailedAssertion);
 }
+
+// A table wider than the view (as a report's tables are on a screen of many dots per inch, where the view holds
+// fewer millimetres) is scrolled to sideways; the paragraphs around it still wrap within the view.
+TEST_F(DocumentDisplayTest, ParagraphsWrapWithinTheViewBesideATableWiderThanIt)
+{
+    std::string Row = "<hvfo_row>";
+    for (int Column = 0; Column < 8; ++Column)
+        Row += "<hvfo_flowcell>Unbreakable" + std::to_string(Column) + "</hvfo_flowcell>";
+    Row += "</hvfo_row>";
+    ShowDisplay(OneSection(Section("s1", "Analysis", 3) + "<hvfo_table>" + Row + Row + "</hvfo_table>" +
+                           Section("s2", "Results", 3)),
+                300, 300);
+    EXPECT_TRUE(Display->IsHorizontalBarShown());
+    EXPECT_GT(Display->GetDocumentSize().X, Display->GetContentArea().Extent.X);
+    const double ViewWidth = Display->GetContentArea().Extent.X * PerPixel().X;
+    const HVFO_Page& Page = *Display->GetRenderer().GetFormattedDocument().GetPage(0);
+    double TextRight = 0;
+    double TableRight = 0;
+    for (const auto& [Text, Area] : RenderObjectsIn<HVFO_RenderObject_Text>(*Page.GetFirstTopLevelArea()))
+    {
+        const double Right = Area.Origin.X + Area.Extent.X;
+        if (std::string(Text->GetText().GetChars()).rfind("Unbreakable", 0) == 0)
+            TableRight = std::max(TableRight, Right);
+        else
+            TextRight = std::max(TextRight, Right);
+    }
+    EXPECT_LE(TextRight, ViewWidth) << "the paragraphs wrap within the view";
+    EXPECT_GT(TableRight, ViewWidth) << "the table runs on to the right";
+}
