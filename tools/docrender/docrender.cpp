@@ -10,8 +10,8 @@
 // which cannot name a file exactly: nothing is then read or written).
 //
 // The pages replace an earlier set in DIR as a whole, and so do the web page and its pictures an earlier export of
-// that name. An output that writes or removes the report itself or a picture it shows, however named, is refused
-// before anything is written.
+// that name. An output that would write or remove the report itself or a picture it shows, however named, is
+// refused, and every file stays as it was.
 //
 // The dialect is the workbench's: the standard report dialect, which it renders as every other program does, plus
 // the workbench's elements for objects, slots and parts of its windows, so that the reports a model's analysis
