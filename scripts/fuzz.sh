@@ -66,13 +66,16 @@
 # copy appended; one byte changed anywhere; a 4-byte field at an entry's start (name length, class id, count) set to
 # 0x7FFFFFFF, 0x80000000 or -1; a sub-folder's head repeated 2000 times; the check record removed (the earlier
 # format); 1 to 3 bytes added or removed among the settings. Each input is the configuration file of a batch run
-# (tamgui.exe -controlstream on the example's data file) in a copy of the model, classed as
+# (tamgui.exe -controlstream on the example's data file) in a copy of the model, every other one with the copy of an
+# earlier damage there as TAMGUI.cfg.bad, classed as
 #   read-whole     no "Configuration file damaged" in tamgui.log, no .bad: the input is the seed or the earlier format;
-#   salvaged       one "Configuration file damaged" notice with the "Not read:" list, TAMGUI.cfg.bad byte for byte
-#                  the input, TAMGUI.cfg unchanged;
+#   salvaged       one "Configuration file damaged" notice with the "Not read:" list, naming the copy it kept (then
+#                  TAMGUI.cfg.bad-2, else TAMGUI.cfg.bad) and saying that the run leaves TAMGUI.cfg as it is; the
+#                  copy byte for byte the input, the earlier copy as it was, TAMGUI.cfg unchanged;
 #   missed-damage  a damaged file (not the earlier format) read without a notice;
 #   false-notice   a notice for the seed or the earlier format;
-#   copy-wrong     a notice, but not one, not naming the file, or the .bad missing or other than the input;
+#   copy-wrong     a notice, but not one, not naming the file or its copy, the copy missing or other than the input,
+#                  or the earlier copy changed or another copy made;
 #   file-changed   the batch run changed TAMGUI.cfg;
 #   named-wrong    one byte changed in an entry, but the list does not name that setting or folder alone (with its
 #                  key as the damaged file holds it);
@@ -654,12 +657,19 @@ EOF
 
   # run_cfg INPUT: a batch run in a copy of the model whose configuration file is INPUT; prints "<class> <input>".
   run_cfg() {
-    local input=$1 name dir status=0 class output log notices expected
+    local input=$1 name dir status=0 class output log notices expected copy copies earlier=""
     name=$(basename "$input" .cfg)
     dir="$work/run-$name"
     mkdir -p "$dir"
     cp -r "$work/model/." "$dir/"
     cp "$input" "$dir/TAMGUI.cfg"
+    # Every other run finds the copy of an earlier damage, which the copy of this one must not replace.
+    copy=TAMGUI.cfg.bad
+    if ((10#$name % 2)); then
+      earlier="an earlier damaged copy"
+      echo "$earlier" >"$dir/TAMGUI.cfg.bad"
+      copy=TAMGUI.cfg.bad-2
+    fi
     output="$dir/output"
     (cd "$dir" && timeout -k 5 "$timeout" "$WINE64" tamgui.exe -controlstream "Air Pollution Control Technology Data.dat") \
       </dev/null >"$output" 2>&1 || status=$?
@@ -683,8 +693,12 @@ EOF
       fi
     elif cmp -s "$input" "$work/seed.cfg" || cmp -s "$input" "$work/earlier.cfg"; then
       class=false-notice
-    elif ((notices != 1)) || ! grep -q -a -F "TAMGUI.cfg could not be read whole. Not read:" "$log" ||
-      ! cmp -s "$input" "$dir/TAMGUI.cfg.bad"; then
+    elif copies=$(cd "$dir" && ls -d TAMGUI.cfg.bad* 2>/dev/null | tr '\n' ' ')
+      ((notices != 1)) || ! grep -q -a -F "TAMGUI.cfg could not be read whole. Not read:" "$log" ||
+        ! grep -q -a -F "$copy. This run does not save its settings: " "$log" || ! cmp -s "$input" "$dir/$copy" ||
+        [[ -n $earlier && $(<"$dir/TAMGUI.cfg.bad") != "$earlier" ]] ||
+        [[ $copies != "${earlier:+TAMGUI.cfg.bad }$copy " ]]
+    then
       class=copy-wrong
     elif [[ -n $expected ]] &&
       [[ $(sed -n '/Not read:/,/^[A-Z]/p' "$log" | grep -a '^    - ') != "    - $expected"* ]]; then

@@ -11,6 +11,7 @@
 #include "language/runtime/TAM_CoreServices.h"
 #include "language/runtime/TAM_Report.h"
 
+#include "lib/framework/HVF_ConfigurationFile.h"
 #include "lib/framework/HVF_ErrorBoxes.h"
 #include "lib/framework/HVF_MessageDialogBoxes.h"
 #include "lib/framework/HVF_ProgressIndicatorDialogBox.h"
@@ -335,6 +336,8 @@ void TAMGUI_EnterBatchMode()
         return;
     BatchMode = true;
     HVFSetUnattendedMode(true);
+    // The run ends at start-up: its settings are never written back.
+    HVFSetConfigurationSavedAtEnd(false);
     HVSetBadAssertMode(3);
     HVSetReportErrorFunction(&LogBatchError);
 }

@@ -72,3 +72,13 @@ private:
     HVFileSinkFactory CreateSink;
     std::vector<Member> Members;
 };
+
+// What a set does to one of its files.
+enum class HVFileSetChange
+{
+    Write,
+    Remove
+};
+// Asked about every file a set will write or remove, before the set writes any: it throws to refuse the whole set,
+// as a tool refuses an output that is one of its inputs. An empty check takes every file.
+using HVFileSetCheck = std::function<void(const HVFileName& File, HVFileSetChange Change)>;

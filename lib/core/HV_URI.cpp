@@ -94,11 +94,6 @@ SchemeMapType& GetSchemeMap()
     return Map;
 }
 
-HVFileName GetFileName(const HVAbsoluteURI& URI)
-{
-    return HVFileName(URI.GetPath(true));
-}
-
 } // namespace
 
 // ---- HVURI ---------------------------------------------------------------------------------------------------
@@ -221,6 +216,11 @@ bool HV_URI_SchemeImp::TryOpen(const HVAbsoluteURI& URI, HVSeekableStreamSource&
         return false;
     Result = Open(URI);
     return true;
+}
+
+HVFileName HV_URI_SchemeImp_File::GetFileName(const HVAbsoluteURI& URI)
+{
+    return HVFileName(URI.GetPath(true));
 }
 
 bool HV_URI_SchemeImp_File::Exists(const HVAbsoluteURI& URI) const

@@ -95,6 +95,9 @@ public:
     HVSeekableStreamSource Open(const HVAbsoluteURI& URI) const override;
     // Refuses the name of a device (HVRefuseDeviceName) rather than find it nowhere: it is in every folder.
     bool TryOpen(const HVAbsoluteURI& URI, HVSeekableStreamSource& Result) const override;
+
+    // The file a "file" URI reads: its unescaped path.
+    static HVFileName GetFileName(const HVAbsoluteURI& URI);
 };
 
 // A resource of the executable, found as RCDATA, BITMAP or STRING.

@@ -1,10 +1,15 @@
 #include "lib/documents/HVFO_Document.h"
 
 #include "lib/core/HV_Debug.h"
+#include "lib/core/HV_FileName.h"
 #include "lib/core/HV_URI.h"
 #include "lib/documents/HVFO_ParseDocument.h"
 #include "lib/xml/HVXML_DocumentTypeDefinitionParser.h"
+#include "lib/xml/HVXML_Node.h"
 #include "lib/xml/HVXML_Reader.h"
+
+#include <set>
+#include <string>
 
 struct HVFO_Document::HVFO_DocumentRef
 {
@@ -141,4 +146,31 @@ HVXML_Tree HVFO_GetDefaultDocumentTree()
         DefaultTree = Reader.Read();
     }
     return DefaultTree;
+}
+
+HVAbsoluteURI HVFO_GetImageSource(const HVXML_Node& ImageElement, const HVFO_ExternalContext& Context)
+{
+    return HVURI(ImageElement.GetAttributeValue("src", HVString()), 0).MakeAbsolute(Context.GetBaseURI());
+}
+
+std::vector<HVFileName> HVFO_GetImageFiles(const HVFO_Document& Document)
+{
+    std::vector<HVFileName> Files;
+    std::set<std::string> Names;
+    const HVXML_NodeSequence Elements = Document.GetXMLTree().GetRootNode()->SelectDescendants(nkElement, "*");
+    for (long i = 0; i < Elements.GetNumNodes(); ++i)
+    {
+        const HVXML_Node& Element = *Elements[i];
+        if (Element.GetLocalName() != "hvfo_img")
+            continue;
+        const HVAbsoluteURI Source = HVFO_GetImageSource(Element, Document.GetExternalContext());
+        // Resources of the program and schemes nothing reads are no files.
+        if (HVFindURISchemeImplementation(Source).GetName() != "file")
+            continue;
+        const HVFileName File = HV_URI_SchemeImp_File::GetFileName(Source);
+        const HVString& Name = File.GetName();
+        if (Names.insert(std::string(Name.GetChars(), static_cast<size_t>(Name.GetLength()))).second)
+            Files.push_back(File);
+    }
+    return Files;
 }

@@ -12,6 +12,10 @@
 #include "lib/xml/HVXML_XMLTree.h"
 
 #include <cstdint>
+#include <vector>
+
+class HVFileName;
+class HVXML_Node;
 
 class HVFO_Document
 {
@@ -55,3 +59,10 @@ private:
 HVXML_DocumentTypeDefinition HVFO_GetDocumentTypeDefinition();
 // The minimal tree every new document starts with, read once and shared.
 HVXML_Tree HVFO_GetDefaultDocumentTree();
+
+// Where an image element (hvfo_img) takes its image from: its "src" resolved against the base of the document's
+// external context.
+HVAbsoluteURI HVFO_GetImageSource(const HVXML_Node& ImageElement, const HVFO_ExternalContext& Context);
+// The files the document's images are read from, each name once, in the order the document first shows them: a
+// program that writes files while it reads the document can keep from writing over them.
+std::vector<HVFileName> HVFO_GetImageFiles(const HVFO_Document& Document);

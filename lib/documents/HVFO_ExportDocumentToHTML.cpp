@@ -10,7 +10,8 @@
 #include "lib/documents/HVFO_ParseDocument.h"
 #include "lib/graphics/HVPIC_Canvas.h"
 
-void HVFO_ExportDocumentToHTML(const HVFO_Document& Document, const HVFileName& FileName)
+void HVFO_ExportDocumentToHTML(const HVFO_Document& Document, const HVFileName& FileName,
+                               const HVFileSetCheck& CheckFile)
 {
     // Text is measured as on a screen of 400 x 600 pixels at about 2.83 pixels per millimetre.
     constexpr double MillimetersPerPixel = 0.35336;
@@ -21,7 +22,7 @@ void HVFO_ExportDocumentToHTML(const HVFO_Document& Document, const HVFileName& 
     HVFO_DistributionContext Context(Measuring.GetCanvas(), Document.GetExternalContext(), Cache, false,
                                      Document.GetTitle(), nullptr);
     const HVFO_ParsedDocument Parsed = HVFO_ParseDocument(Document.GetXMLTree(), Context);
-    HVFO_ExportDocumentToHTML_ExportContext Export(Document, FileName, &Context);
+    HVFO_ExportDocumentToHTML_ExportContext Export(Document, FileName, &Context, CheckFile);
     Parsed.WriteHTMLPage(Export);
     Export.Finish();
 }

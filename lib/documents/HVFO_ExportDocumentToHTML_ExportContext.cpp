@@ -1,7 +1,6 @@
 #include "lib/documents/HVFO_ExportDocumentToHTML_ExportContext.h"
 
 #include "lib/core/HV_Numeric.h"
-#include "lib/core/HV_StringSubroutines.h"
 #include "lib/core/HV_URIEscape.h"
 #include "lib/documents/HVFO_DistributionContext.h"
 #include "lib/documents/HVFO_ParseDocument_StandardOptions.h"
@@ -18,13 +17,29 @@ HVString HVFO_EscapeHTMLAttribute(const HVString& Text)
 
 HVFO_ExportDocumentToHTML_ExportContext::HVFO_ExportDocumentToHTML_ExportContext(const HVFO_Document& aDocument,
                                                                                  const HVFileName& anExportFileName,
-                                                                                 HVFO_DistributionContext* aContext)
-    : Document(aDocument), ExportFileName(anExportFileName), Context(aContext)
+                                                                                 HVFO_DistributionContext* aContext,
+                                                                                 const HVFileSetCheck& aCheckFile)
+    : Document(aDocument), ExportFileName(anExportFileName), Context(aContext), CheckFile(aCheckFile)
 {
+    if (CheckFile)
+        CheckFile(ExportFileName, HVFileSetChange::Write);
+}
+
+HVNumberedFileNames HVFO_ExportDocumentToHTML_ExportContext::ImageFileNaming() const
+{
+    return HVNumberedFileNames(ExportFileName.GetBaseName() + "_Image_", ".jpg");
 }
 
 void HVFO_ExportDocumentToHTML_ExportContext::Finish()
 {
+    // An earlier export with more images leaves them beside the page otherwise, where nothing refers to them.
+    for (const HVNumberedFileNames::NumberedFile& Earlier : ImageFileNaming().FindIn(ExportFileName.GetDirectory()))
+        if (Earlier.Number > ImageCount)
+        {
+            if (CheckFile)
+                CheckFile(Earlier.Name, HVFileSetChange::Remove);
+            Files.Remove(Earlier.Name);
+        }
     Files.Write(Output, ExportFileName);
     Files.Commit();
 }
@@ -34,10 +49,12 @@ HVString HVFO_ExportDocumentToHTML_ExportContext::GetImageFileName(const HVIMG_I
     const auto Known = ImageFileNames.find(Image);
     if (Known != ImageFileNames.end())
         return Known->second;
-    const HVString Name = ExportFileName.GetBaseName() + "_Image_" + HVToString(++ImageCount, HVString()) + ".jpg";
+    const HVString Name = ImageFileNaming().GetName(++ImageCount);
+    const HVFileName File(ExportFileName.GetDirectory() + Name);
+    if (CheckFile)
+        CheckFile(File, HVFileSetChange::Write);
     // The page gives the size the image is shown at: one longer than a JPEG file holds is written reduced.
-    HVIMGIO_SaveJPGFile(HVIMGIO_FitJPGSize(Image), HVFileName(ExportFileName.GetDirectory() + Name), ImageQuality,
-                        Files);
+    HVIMGIO_SaveJPGFile(HVIMGIO_FitJPGSize(Image), File, ImageQuality, Files);
     // Recorded once written: an image whose file failed has no file to refer to.
     ImageFileNames.emplace(Image, Name);
     return Name;

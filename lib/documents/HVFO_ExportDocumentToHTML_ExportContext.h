@@ -3,10 +3,12 @@
 // document's images, the size an image gets in the page, and the anchors already written.
 //
 // The page is collected in memory, and the page and its image files replace earlier files of their names together,
-// only when Finish is called: an export that fails leaves an earlier export of that name as it was.
+// only when Finish is called, which also removes the image files of an earlier export of that name that this one
+// does not write: an export that fails leaves an earlier export of that name as it was.
 #pragma once
 
 #include "lib/core/HV_FileName.h"
+#include "lib/core/HV_NumberedFileNames.h"
 #include "lib/core/HV_PointsAndRectangles.h"
 #include "lib/core/HV_String.h"
 #include "lib/core/HV_StringStream.h"
@@ -29,13 +31,17 @@ public:
     // The JPEG quality of the image files.
     static constexpr int ImageQuality = 90;
 
-    // Context: the layout run the document was read in, for its canvas and its image cache; not owned.
+    // Context: the layout run the document was read in, for its canvas and its image cache; not owned. CheckFile
+    // (which may be empty) is asked about the page at once, and about each image file before it is written or
+    // removed.
     HVFO_ExportDocumentToHTML_ExportContext(const HVFO_Document& aDocument, const HVFileName& anExportFileName,
-                                            HVFO_DistributionContext* aContext);
+                                            HVFO_DistributionContext* aContext,
+                                            const HVFileSetCheck& aCheckFile = HVFileSetCheck());
     HVFO_ExportDocumentToHTML_ExportContext(const HVFO_ExportDocumentToHTML_ExportContext&) = delete;
     HVFO_ExportDocumentToHTML_ExportContext& operator=(const HVFO_ExportDocumentToHTML_ExportContext&) = delete;
 
-    // Writes what Output holds as the HTML file, and puts it and the image files in place of earlier ones.
+    // Writes what Output holds as the HTML file, and puts it and the image files in place of earlier ones, removing
+    // the image files of the earlier export beyond those written.
     void Finish();
 
     // The name of the JPEG file of the image, beside the HTML file: its base name, "_Image_", a running number and
@@ -64,7 +70,11 @@ private:
         size_t operator()(const HVIMG_Image& Image) const { return Image.Hash(); }
     };
 
+    // The page's own naming of its image files.
+    HVNumberedFileNames ImageFileNaming() const;
+
     HVFO_DistributionContext* Context;
+    HVFileSetCheck CheckFile;
     int ImageCount = 0;
     std::unordered_map<HVIMG_Image, HVString, ImageHash> ImageFileNames;
     std::unordered_set<std::string> WrittenAnchors;

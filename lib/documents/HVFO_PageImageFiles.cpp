@@ -4,8 +4,7 @@
 #include "lib/core/HV_Exception.h"
 #include "lib/core/HV_FileName.h"
 #include "lib/core/HV_Numeric.h"
-#include "lib/core/HV_ScopeGuard.h"
-#include "lib/core/HV_StringSubroutines.h"
+#include "lib/core/HV_NumberedFileNames.h"
 #include "lib/core/HV_Win32.h"
 #include "lib/documents/HVFO_DocumentRenderer.h"
 #include "lib/documents/HVFO_ImageCanvas.h"
@@ -13,12 +12,12 @@
 #include "lib/graphics/HVIMGIO_ImageFileQueue.h"
 #include "lib/graphics/HVPIC_Canvas.h"
 
+#include <vector>
+
 namespace
 {
 void MakeFolder(const HVString& Folder)
 {
-    // The pages would go to files inside the device, which the system refuses without saying why.
-    HVRefuseDeviceName(HVFileName(Folder));
     const DWORD Attributes = ::GetFileAttributesA(Folder.GetChars());
     if (Attributes != INVALID_FILE_ATTRIBUTES and (Attributes & FILE_ATTRIBUTE_DIRECTORY))
         return;
@@ -27,47 +26,17 @@ void MakeFolder(const HVString& Folder)
                           "The folder \"" + Folder + "\" for the page images does not exist and could not be made.");
 }
 
-// The number of the page whose file Name is, as HVFO_GetPageImageFileName names it; 0 for any other name.
-int GetPageNumberOfFile(const HVString& Name, HVFO_PageImageFormat Format)
+// The names of the pages of a set: "page-", the number with at least three digits, and the format's extension.
+HVNumberedFileNames PageFileNames(HVFO_PageImageFormat Format)
 {
-    long Number = 0;
-    for (int i = 5; i < Name.GetLength() and Name[i] >= '0' and Name[i] <= '9' and Number < 100000000; ++i)
-        Number = Number * 10 + (Name[i] - '0');
-    const int Page = static_cast<int>(Number);
-    return Page > 0 and HVFO_GetPageImageFileName(Page, Format) == Name ? Page : 0;
-}
-
-// Asks the queue to remove the files of an earlier set in Folder that have a higher number than NumPages.
-void RemoveLaterPages(const HVString& Folder, int NumPages, HVFO_PageImageFormat Format,
-                      HVIMGIO_ImageFileQueue& Files)
-{
-    HVFileName File;
-    File.SetDirectory(Folder);
-    File.SetBaseNameAndExtension("page-*" + HVFileName(HVFO_GetPageImageFileName(1, Format)).GetExtension());
-    WIN32_FIND_DATAA Found;
-    const HANDLE Search = ::FindFirstFileA(File.GetName().GetChars(), &Found);
-    if (Search == INVALID_HANDLE_VALUE)
-        return;
-    const auto EndSearch = HVOnScopeExit([&] { ::FindClose(Search); });
-    do
-    {
-        const HVString Name(Found.cFileName);
-        if (not(Found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) and GetPageNumberOfFile(Name, Format) > NumPages)
-        {
-            File.SetBaseNameAndExtension(Name);
-            Files.Remove(File);
-        }
-    } while (::FindNextFileA(Search, &Found));
+    return HVNumberedFileNames("page-", Format == HVFO_PageImageFormat::PNG ? ".png" : ".jpg", 3);
 }
 
 } // namespace
 
 HVString HVFO_GetPageImageFileName(int PageNumber, HVFO_PageImageFormat Format)
 {
-    HVString Digits = HVToString(static_cast<long>(PageNumber), HVString());
-    while (Digits.GetLength() < 3)
-        Digits = "0" + Digits;
-    return "page-" + Digits + (Format == HVFO_PageImageFormat::PNG ? ".png" : ".jpg");
+    return PageFileNames(Format).GetName(PageNumber);
 }
 
 int HVFO_WritePageImageFiles(const HVFO_Document& Document, const HVString& Folder,
@@ -82,21 +51,43 @@ int HVFO_WritePageImageFiles(const HVFO_Document& Document, const HVString& Fold
                                    HVPICCanvas::dkMemoryBitmap, Options.PageSize);
         Renderer.Repaginate(Measuring.GetCanvas(), Options.PageSize.X, Options.PageSize.Y);
     }
-    MakeFolder(Folder);
     HVFO_ImageDocumentRenderer Images(Document, Pixels, Options.PageSize, Options.OversampleFactor);
     Images.SetDocumentRenderer(&Renderer);
-    HVFileName File;
-    File.SetDirectory(Folder);
     const int NumPages = Images.GetNumPages();
+
+    // The pages would go to files inside the device, which the system refuses without saying why.
+    HVRefuseDeviceName(HVFileName(Folder));
+    const HVNumberedFileNames Names = PageFileNames(Options.Format);
+    HVFileName File;
+    if (Folder.GetLength() > 0)
+        File.SetDirectory(Folder);
+    std::vector<HVFileName> LaterPages;
+    for (const HVNumberedFileNames::NumberedFile& Earlier : Names.FindIn(Folder))
+        if (Earlier.Number > NumPages)
+            LaterPages.push_back(Earlier.Name);
+    if (Options.CheckFile)
+    {
+        for (int Page = 1; Page <= NumPages; ++Page)
+        {
+            File.SetBaseNameAndExtension(Names.GetName(Page));
+            Options.CheckFile(File, HVFileSetChange::Write);
+        }
+        for (const HVFileName& Later : LaterPages)
+            Options.CheckFile(Later, HVFileSetChange::Remove);
+    }
+
+    MakeFolder(Folder);
     HVIMGIO_ImageFileQueue Files(Options.Format == HVFO_PageImageFormat::PNG ? HVIMGIO_ImageFileQueue::PNG()
                                                                             : HVIMGIO_ImageFileQueue::JPEG(Options.Quality),
                                  Options.NumThreads);
-    for (int Page = 0; Page < NumPages; ++Page)
+    for (int Page = 1; Page <= NumPages; ++Page)
     {
-        File.SetBaseNameAndExtension(HVFO_GetPageImageFileName(Page + 1, Options.Format));
-        Files.Add(Images.GetPageImage(Page), File);
+        File.SetBaseNameAndExtension(Names.GetName(Page));
+        Files.Add(Images.GetPageImage(Page - 1), File);
     }
-    RemoveLaterPages(Folder, NumPages, Options.Format, Files);
+    // What an earlier, longer set left goes with it.
+    for (const HVFileName& Later : LaterPages)
+        Files.Remove(Later);
     Files.Finish();
     return NumPages;
 }

@@ -4,6 +4,7 @@
 
 #include "lib/core/HV_PointsAndRectangles.h"
 #include "lib/core/HV_String.h"
+#include "lib/core/HV_TextOutputFile.h"
 #include "lib/graphics/HVIMGIO_ImageFileQueue.h"
 
 class HVFO_Document;
@@ -29,6 +30,9 @@ struct HVFO_PageImageFileOptions
     // Threads that encode and write the files while the next pages are drawn; 0 does it all on the caller's
     // thread. The files are the same either way.
     int NumThreads = HVIMGIO_ImageFileQueue::GetDefaultNumThreads();
+    // Asked about each page the set writes and each earlier page it removes, before any file is written; it
+    // throws to refuse the set (a tool refuses a page that is one of its inputs).
+    HVFileSetCheck CheckFile;
 };
 
 // The name of the file of page PageNumber (from 1): "page-" and the number, at least three digits, then ".jpg" or
@@ -38,6 +42,7 @@ HVString HVFO_GetPageImageFileName(int PageNumber, HVFO_PageImageFormat Format =
 // Lays the document out and writes each page as an image file in Folder, which is made when it does not exist. The
 // pages replace an earlier set of the format in the folder as a whole: its pages that the new set has no page for
 // are removed (only files named as the set names its pages), and a set that fails leaves the earlier one as it was
-// (HVFileSetWriter). Returns the number of pages. A layout that fails throws before any file is written.
+// (HVFileSetWriter). Returns the number of pages. A layout that fails, or a page that Options.CheckFile refuses,
+// throws before any file is written.
 int HVFO_WritePageImageFiles(const HVFO_Document& Document, const HVString& Folder,
                              const HVFO_PageImageFileOptions& Options);

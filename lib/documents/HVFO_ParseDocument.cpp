@@ -7,6 +7,7 @@
 #include "lib/documents/HVFO_Block_Paragraph.h"
 #include "lib/documents/HVFO_Block_Table.h"
 #include "lib/documents/HVFO_DistributionContext.h"
+#include "lib/documents/HVFO_Document.h"
 #include "lib/documents/HVFO_ErrorDocument.h"
 #include "lib/documents/HVFO_FlowObject.h"
 #include "lib/documents/HVFO_PageSequenceGenerator.h"
@@ -524,8 +525,7 @@ void HVFO_DocumentParser::ReadSymbol(const HVXML_Node& Element, HVFO_Block_Parag
 
 void HVFO_DocumentParser::ReadImage(const HVXML_Node& Element, HVFO_Block_Paragraph& P)
 {
-    const HVAbsoluteURI Source = HVURI(Element.GetAttributeValue("src", HVString()), 0)
-                                     .MakeAbsolute(Context.GetExternalContext().GetBaseURI());
+    const HVAbsoluteURI Source = HVFO_GetImageSource(Element, Context.GetExternalContext());
     const bool Resample = Element.GetAttributeValueAsBool("resample", true);
     HVPoint2DInt32 Pixels;
     bool Failed = false;

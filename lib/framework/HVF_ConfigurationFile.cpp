@@ -11,6 +11,7 @@
 #include "lib/core/HV_ErrorReport.h"
 #include "lib/core/HV_Exception.h"
 #include "lib/core/HV_FileUtilities.h"
+#include "lib/core/HV_NumberedFileNames.h"
 #include "lib/core/HV_Registry.h"
 #include "lib/core/HV_RegistryFile.h"
 #include "lib/core/HV_StreamSink.h"
@@ -18,6 +19,7 @@
 #include "lib/core/HV_TextOutputFile.h"
 #include "lib/core/HV_Win32.h"
 
+#include <algorithm>
 #include <climits>
 #include <vector>
 
@@ -25,6 +27,9 @@ namespace {
 
 const char* const RunStatisticsFolder = "Last Run Statistics";
 const char* const DamagedFileTitle = "Configuration file damaged";
+
+// Whether this run writes its settings back at its end.
+bool SavedAtEnd = true;
 
 // Only the log hears of a file that could not be used: it is a convenience, and the run goes on without it.
 void LogConfigurationProblem(const HVString& Title, const HVString& Message)
@@ -69,6 +74,57 @@ bool ReadFileBytes(const HVFileName& FileName, HVString& Bytes, HVString& Failur
         return true;
     }
     return Attempt([&] { Bytes = HVReadFileContents(FileName); }, Failure);
+}
+
+bool Exists(const HVFileName& FileName)
+{
+    return GetFileAttributesA(FileName.GetName().GetChars()) != INVALID_FILE_ATTRIBUTES;
+}
+
+// Whether the file holds exactly these bytes; a file of another size is not read.
+bool HoldsBytes(const HVFileName& FileName, const HVString& Bytes)
+{
+    WIN32_FILE_ATTRIBUTE_DATA Data{};
+    if (not GetFileAttributesExA(FileName.GetName().GetChars(), GetFileExInfoStandard, &Data) or
+        (Data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) or Data.nFileSizeHigh != 0 or
+        Data.nFileSizeLow != static_cast<DWORD>(Bytes.GetLength()))
+        return false;
+    HVString Held;
+    HVString Failure;
+    return ReadFileBytes(FileName, Held, Failure) and Held == Bytes;
+}
+
+// Where the copy of a damaged file with these bytes is kept: a copy that holds them already, or else a name no
+// copy has: NAME.bad, or when there is one, NAME.bad-2, NAME.bad-3 and so on, one past the largest there. So a
+// later damage never replaces the only copy of an earlier one, and runs on one damaged file keep one copy.
+HVFileName FindDamagedCopy(const HVFileName& FileName, const HVString& Bytes, bool& Kept)
+{
+    const HVFileName First(FileName.GetName() + ".bad");
+    const HVNumberedFileNames Later(First.GetBaseNameAndExtension() + "-", "");
+    std::vector<HVFileName> Copies;
+    int Largest = 0;
+    if (Exists(First))
+    {
+        Copies.push_back(First);
+        Largest = 1;
+    }
+    for (const HVNumberedFileNames::NumberedFile& Copy : Later.FindIn(First.GetDirectory()))
+    {
+        Copies.push_back(Copy.Name);
+        Largest = std::max(Largest, Copy.Number);
+    }
+    for (const HVFileName& Copy : Copies)
+        if (HoldsBytes(Copy, Bytes))
+        {
+            Kept = true;
+            return Copy;
+        }
+    Kept = false;
+    if (Largest == 0)
+        return First;
+    HVFileName Next(First);
+    Next.SetBaseNameAndExtension(Later.GetName(Largest + 1));
+    return Next;
 }
 
 HVString Listed(const std::vector<HVString>& Lines)
@@ -143,11 +199,18 @@ void HVF_PLUGIN_ApplicationConfigurationRegistryPlugin::LoadConfiguration(HVRegi
                    (Report.SettingsLost ? "The settings that could be read are in use."
                                         : "Every setting was read and is in use.");
     // The damaged file is replaced at the end of the run only once a copy of it is kept.
-    const HVFileName KeptCopy(FileName.GetName() + ".bad");
+    bool Kept = false;
+    const HVFileName KeptCopy = FindDamagedCopy(FileName, Bytes, Kept);
     HVString CopyFailure;
-    if (Attempt([&] { HVWriteFileContents(Bytes, KeptCopy); }, CopyFailure))
-        DamageNotice += " A copy of the damaged file was kept as " + KeptCopy.GetName() + ", and " +
-                        FileName.GetName() + " will hold the settings in use when the program ends.";
+    if (Kept or Attempt([&] { HVWriteFileContents(Bytes, KeptCopy); }, CopyFailure))
+    {
+        DamageNotice += " A copy of the damaged file was kept as " + KeptCopy.GetName();
+        if (SavedAtEnd)
+            DamageNotice += ", and " + FileName.GetName() + " will hold the settings in use when the program ends.";
+        else
+            DamageNotice += ". This run does not save its settings: " + FileName.GetName() +
+                            " is left as it is until a run that ends normally replaces it with the settings in use.";
+    }
     else
     {
         LeaveFileAsItIs = true;
@@ -191,6 +254,8 @@ void HVF_PLUGIN_ApplicationConfigurationRegistryPlugin::RecordRunEnd(HVRegistryF
 
 void HVF_PLUGIN_ApplicationConfigurationRegistryPlugin::SaveConfiguration(HVRegistryFolder* Root)
 {
+    if (not SavedAtEnd)
+        return;
     const HVFileName FileName = GetConfigurationFileName();
     if (LeaveFileAsItIs)
     {
@@ -218,6 +283,11 @@ HVFileName HVF_PLUGIN_ApplicationConfigurationRegistryPlugin::GetConfigurationFi
 {
     HVFApplicationMetrics* Metrics = HVFApplicationMetrics::GetInstance();
     return HVFileName(Metrics->GetExecutableDirectory() + Metrics->GetApplicationName() + ".cfg");
+}
+
+void HVFSetConfigurationSavedAtEnd(bool Saved)
+{
+    SavedAtEnd = Saved;
 }
 
 HVRegistryFolder* HVFGetDialogBoxConfigurationFolder(const HVString& Name)

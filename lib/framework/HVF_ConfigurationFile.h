@@ -6,11 +6,12 @@
 // The file is the executable's directory, the application's name and the extension "cfg", a registry file
 // (HV_RegistryFile.h) holding the root folder. A missing file leaves an empty tree, so every reader falls back to
 // its defaults, and the log says so. Of a damaged file every setting that can be read exactly is kept; the file
-// itself is kept beside as the same name with ".bad" added, before the settings in use replace it at the end of the
-// run, and a box at start-up (stage 6; the log alone in an unattended run) says which file could not be read whole,
-// what was not read and where the damaged copy is. A file that can neither be read nor copied is never replaced. A
-// file that cannot be written stays as it was; it is written beside the old one, which is replaced only once the
-// new one is complete.
+// itself is kept beside under a name of its own, the same name with ".bad" added (".bad-2", ".bad-3" and so on when
+// copies of other damage are there; a copy that holds the same bytes already is kept as it is), before the settings
+// in use replace it at the end of the run, and a box at start-up (stage 6; the log alone in an unattended run) says
+// which file could not be read whole, what was not read and where the damaged copy is. A file that can neither be
+// read nor copied is never replaced. A file that cannot be written stays as it was; it is written beside the old
+// one, which is replaced only once the new one is complete.
 #pragma once
 
 #include "lib/framework/HVF_Plugins.h"
@@ -42,6 +43,11 @@ private:
     // The file could not be read, and no copy of it kept: it must not be replaced.
     bool LeaveFileAsItIs = false;
 };
+
+// Whether this run writes its settings back at its end (stage 11); it does unless told otherwise before stage 1. A
+// run that will not, such as the workbench's batch run, which ends at start-up, leaves the file as it is, and the
+// notice of a damaged file says so.
+void HVFSetConfigurationSavedAtEnd(bool Saved);
 
 // The folder Name inside "Dialog Box Configuration", or inside "Wizard Configuration", of the configuration root;
 // both levels are made when missing. Usable between stages 0 and 12; before stage 1 the tree is empty.

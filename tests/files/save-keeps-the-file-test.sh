@@ -50,6 +50,11 @@ make_report() {
     echo '</section>'
   } >"$file"
 }
+# A report that shows one picture, named as the report refers to it.
+report_showing() {
+  printf '%s\n' '<?xml version="1.0"?>' '<section><title>A picture</title>' \
+    "<para>It shows <img src=\"$1\" width=\"30 mm\"/>.</para>" '</section>'
+}
 make_report 1 "$reports/one-page.yam"
 make_report 120 "$reports/many-pages.yam"
 out="$scratch/out"
@@ -264,6 +269,60 @@ case $case_name in
     expect_message "Output is an input" "the case"
     after=$(snapshot "$model")
     [[ "$after" == "$before" ]] || fail "the model changed:"$'\n'"$(diff <(echo "$before") <(echo "$after"))"
+    ;;
+  set-over-input)
+    # Every file an output written as a set writes or removes is checked against the report and the pictures it
+    # shows, before anything is written: a page that is the report, an earlier page that the shorter set would
+    # remove and that is the report, a web page's picture and a text output that are a picture the report shows.
+    mkdir "$out/set" "$out/set2"
+    make_report 1 "$out/set/page-001.jpg"
+    make_report 1 "$out/set2/page-002.jpg"
+    cp "$reports/stack.jpg" "$out/out_Image_1.jpg"
+    cp "$reports/stack.jpg" "$out/photo.jpg"
+    report_showing out_Image_1.jpg >"$out/pic.yam"
+    report_showing photo.jpg >"$out/pic2.yam"
+    before=$(snapshot "$out")
+    run "$out" "$docrender" 'set\page-001.jpg' --pages set
+    expect_status 1
+    expect_message "Output is an input" 'set\page-001.jpg' "the report"
+    run "$out" "$docrender" 'set2\page-002.jpg' --pages set2
+    expect_status 1
+    expect_message "Output is an input" 'page-002.jpg' "the report" "would remove"
+    run "$out" "$docrender" pic.yam --html out.html
+    expect_status 1
+    expect_message "Output is an input" "out_Image_1.jpg" "the picture"
+    run "$out" "$docrender" pic2.yam --text photo.jpg
+    expect_status 1
+    expect_message "Output is an input" "photo.jpg" "the picture"
+    expect_kept
+    ;;
+  web-page-shorter)
+    # A web page over an earlier export with more pictures: the earlier export's pictures that the new one does not
+    # write go with it, and nothing else: files of other naming stay, and a picture the report shows is never
+    # removed (the export is refused instead).
+    render emission-study.yam --html "$(windows "$out/h.html")"
+    expect_status 0
+    ls "$out"/h_Image_2.jpg >/dev/null || fail "the export wrote fewer than two pictures"
+    cp "$reports/stack.jpg" "$out/h_Image_9.jpg"
+    for foreign in h_Image_02.jpg h_Image_9.png h_Image_x.jpg other_Image_5.jpg h_Image_; do
+      echo "not a picture of the export" >"$out/$foreign"
+    done
+    report_showing stack.jpg >"$reports/one-picture.yam"
+    render one-picture.yam --html "$(windows "$out/h.html")"
+    expect_status 0
+    (cd "$out" && ls | LC_ALL=C sort | tr '\n' ' ') >"$scratch/left"
+    expected="h.html h_Image_ h_Image_02.jpg h_Image_1.jpg h_Image_9.png h_Image_x.jpg other_Image_5.jpg "
+    [[ $(<"$scratch/left") == "$expected" ]] || fail "the folder holds $(<"$scratch/left")"
+    grep -q 'src="h_Image_1.jpg"' "$out/h.html" || fail "the page does not show h_Image_1.jpg"
+    # The earlier export again, and then a report that shows one of its pictures: refused, every file kept.
+    render emission-study.yam --html "$(windows "$out/h.html")"
+    expect_status 0
+    report_showing h_Image_2.jpg >"$out/shows-a-picture.yam"
+    before=$(snapshot "$out")
+    run "$out" "$docrender" shows-a-picture.yam --html h.html
+    expect_status 1
+    expect_message "Output is an input" "h_Image_2.jpg" "the picture"
+    expect_kept
     ;;
   long-folders)
     # Folders whose paths are about as long as the system takes: a save works, or is refused with the reason,

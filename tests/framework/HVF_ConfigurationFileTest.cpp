@@ -161,9 +161,15 @@ TEST_F(ConfigurationFileTest, ADamagedFileThatCannotBeCopiedAsideStaysAsItWas)
 {
     const std::string Damaged = "37 D4 8F 12 damaged";
     File.WriteAll(Damaged);
-    const std::string Bad = File.GetPath() + ".bad";
+    // Folders in the places of the first copy and of the next one, which the copy is then written to.
+    const std::string First = File.GetPath() + ".bad";
+    const std::string Bad = File.GetPath() + ".bad-2";
+    ASSERT_TRUE(CreateDirectoryA(First.c_str(), nullptr));
     ASSERT_TRUE(CreateDirectoryA(Bad.c_str(), nullptr));
-    const auto RemoveBad = HVOnScopeExit([&] { RemoveDirectoryA(Bad.c_str()); });
+    const auto RemoveBad = HVOnScopeExit([&] {
+        RemoveDirectoryA(First.c_str());
+        RemoveDirectoryA(Bad.c_str());
+    });
 
     HVRegistryFolder Root;
     HVLOW_DebugLogCapture Log;

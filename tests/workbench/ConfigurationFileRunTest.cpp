@@ -1,6 +1,6 @@
 // Whole runs of tamgui.exe on a damaged configuration file: the settings that can still be read stay in effect, a
 // box at start-up says what was not read and where the damaged file was kept, and at the end the settings in use
-// are written in its place.
+// are written in its place; a batch run keeps the copy, says where, and leaves the file as it is.
 #include "tests/workbench/WorkbenchRun.h"
 
 #include "lib/core/HV_Registry.h"
@@ -66,6 +66,44 @@ TEST_F(WorkbenchRunTest, ADamagedConfigurationFileKeepsWhatCanBeReadAndIsKeptAsi
     EXPECT_EQ(Written.GetExistingSubFolder("Last Run Statistics")->GetInt32("Execution Count", 0), 42);
     EXPECT_EQ(Written.GetExistingSubFolder("Named Topics")->GetExistingSubFolder("User Options")->GetInt32("UserLevel", 0),
               2);
+}
+
+// The copy of an earlier damage stays: the new damage is kept under a name of its own, which the log names, and the
+// log says what a batch run does with the file: nothing. A second run on the same damage keeps no second copy.
+TEST_F(WorkbenchRunTest, ABatchRunKeepsADamagedConfigurationFileBesideTheCopyOfAnEarlierDamage)
+{
+    SKIP_WITHOUT_DISPLAY();
+    const std::string Configuration = Folder + "TAMGUI.cfg";
+    {
+        HVRegistryFolder Root;
+        Root.CreateSubFolder("Named Topics")->CreateSubFolder("User Options")->SetInt32("UserLevel", 2);
+        ConfigurationFile(Configuration).SaveConfiguration(&Root);
+    }
+    std::string Damaged = ReadFile(Configuration);
+    Damaged.resize(Damaged.size() - 3);
+    WriteFile(Configuration, Damaged);
+    const std::string Earlier = "the copy of an earlier damage";
+    WriteFile(Configuration + ".bad", Earlier);
+    // A data file that the import refuses: the run ends early, as a failed batch run.
+    WriteFile(Folder + "Data.dat", "");
+
+    for (int Run = 1; Run <= 2; ++Run)
+    {
+        SCOPED_TRACE("run " + std::to_string(Run));
+        Start("-controlstream Data.dat");
+        ASSERT_EQ(WaitForExit(), 1) << Log();
+        const std::string Text = Log();
+        EXPECT_NE(Text.find("TAMGUI.cfg could not be read whole. Not read:"), std::string::npos) << Text;
+        EXPECT_NE(Text.find("A copy of the damaged file was kept as "), std::string::npos) << Text;
+        EXPECT_NE(Text.find("TAMGUI.cfg.bad-2. This run does not save its settings: "), std::string::npos) << Text;
+        EXPECT_NE(Text.find("TAMGUI.cfg is left as it is until a run that ends normally replaces it"),
+                  std::string::npos)
+            << Text;
+        EXPECT_EQ(ReadFile(Configuration + ".bad"), Earlier);
+        EXPECT_EQ(ReadFile(Configuration + ".bad-2"), Damaged);
+        EXPECT_FALSE(FileExists(Configuration + ".bad-3"));
+        EXPECT_EQ(ReadFile(Configuration), Damaged);
+    }
 }
 
 } // namespace

@@ -9,8 +9,9 @@
 // empty or begins with "--", an empty name; and for an argument with characters that the system's code page lacks,
 // which cannot name a file exactly: nothing is then read or written).
 //
-// The pages replace an earlier set in DIR as a whole, and an output that is the report itself, however named, is
-// refused.
+// The pages replace an earlier set in DIR as a whole, and so do the web page and its pictures an earlier export of
+// that name. An output that would write or remove the report itself or a picture it shows, however named, is
+// refused, and every file stays as it was.
 //
 // The dialect is the workbench's: the standard report dialect, which it renders as every other program does, plus
 // the workbench's elements for objects, slots and parts of its windows, so that the reports a model's analysis
@@ -23,6 +24,7 @@
 #include "lib/core/HV_Exception.h"
 #include "lib/core/HV_FileName.h"
 #include "lib/core/HV_FileUtilities.h"
+#include "lib/documents/HVFO_Document.h"
 #include "lib/documents/HVFO_ExportDocumentToHTML.h"
 #include "lib/documents/HVFO_ExportDocumentToText.h"
 #include "lib/documents/HVFO_PageImageFiles.h"
@@ -126,6 +128,8 @@ static int RunTheTool()
     }
 
     HVFO_Document Document;
+    // No output may write or remove the report or a picture it shows, whichever name leads to them.
+    HVTOOL_Inputs Inputs;
     if (not Make("read report", R.Report, [&] {
             // A device is no file that exists, but saying so would not say what is wrong with the name.
             HVRefuseDeviceName(HVFileName(R.Report));
@@ -134,19 +138,19 @@ static int RunTheTool()
                                                              " does not exist.\n\nThis error occurred while "
                                                              "attempting to read the report to render it.");
             Document = HVRPT_ReadReportFile(HVFileName(R.Report), TAMRPT_GetReportDialect());
+            Inputs.Add(HVFileName(R.Report), "the report");
+            for (const HVFileName& Picture : HVFO_GetImageFiles(Document))
+                Inputs.Add(Picture, "the picture");
         }))
         return 1;
 
     bool Succeeded = true;
-    const HVFileName Report(R.Report);
     if (R.HTML)
-        Succeeded &= Make("write HTML", R.HTML, [&] {
-            HVTOOL_RefuseOutputOverInput(HVFileName(R.HTML), Report, "the report");
-            HVFO_ExportDocumentToHTML(Document, HVFileName(R.HTML));
-        });
+        Succeeded &= Make("write HTML", R.HTML,
+                          [&] { HVFO_ExportDocumentToHTML(Document, HVFileName(R.HTML), Inputs.GetFileSetCheck()); });
     if (R.Text)
         Succeeded &= Make("write text", R.Text, [&] {
-            HVTOOL_RefuseOutputOverInput(HVFileName(R.Text), Report, "the report");
+            Inputs.RefuseOutput(HVFileName(R.Text));
             HVFO_ExportDocumentToText(Document, HVFileName(R.Text));
         });
     if (R.Pages)
@@ -154,6 +158,7 @@ static int RunTheTool()
             HVFO_PageImageFileOptions Options;
             if (R.PNG)
                 Options.Format = HVFO_PageImageFormat::PNG;
+            Options.CheckFile = Inputs.GetFileSetCheck();
             const int NumPages = HVFO_WritePageImageFiles(Document, R.Pages, Options);
             std::printf("%d pages\n", NumPages);
         });
