@@ -4,6 +4,7 @@
 
 #include "workbench/TAMGUI_CommandMessages.h"
 #include "workbench/TAMGUI_CommandStreamText.h"
+#include "workbench/TAMGUI_WorkProgress.h"
 
 #include "language/compiler/TAM_Program.h"
 
@@ -51,6 +52,8 @@ void TAMGUI_ViewManagerGlyph::RunActionWithWaitCursor(const HVString& Name)
     // A program brought up to date by the action may list its reports again.
     ReportsMenuRefreshStopped = false;
     const WaitCursor Wait;
+    TAMGUI_WorkProgress Progress("Running TAM Action");
+    Progress.SetLabel(Name);
     TAMGetProgram().ExecuteAction(Name);
 }
 

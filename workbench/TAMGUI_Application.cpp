@@ -4,6 +4,7 @@
 #include "workbench/TAMGUI_DataFileImport.h"
 #include "workbench/TAMGUI_ProcessCommandStreamProgressDialogBox.h"
 #include "workbench/TAMGUI_ViewManagerGlyph.h"
+#include "workbench/TAMGUI_WorkProgress.h"
 
 #include "language/compiler/TAM_Program.h"
 #include "language/runtime/TAM_CompilerErrorException.h"
@@ -262,6 +263,7 @@ void TAMGUI_RegisterStageCallbacks()
     HVRegisterInitializationCallback(&TAMGUI_ViewManagerStage);
     HVRegisterInitializationCallback(&TAMGUI_ControlStreamWizardAnswersStage);
     HVRegisterInitializationCallback(&TAMGUI_InstallObjectLoadingProgress);
+    HVRegisterInitializationCallback(&TAMGUI_InstallWorkProgressHooks);
     HVRegisterInitializationCallback(&TAMGUI_CheckScreenSize);
     HVRegisterInitializationCallback(&TAMGUI_PerformWorkbenchStartup);
 }

@@ -7,6 +7,7 @@
 #include "workbench/TAMGUI_ViewManagerGlyph.h"
 
 #include "workbench/TAMGUI_CaseFileStamp.h"
+#include "workbench/TAMGUI_WorkProgress.h"
 
 #include "language/compiler/TAM_ObjectFileSorter.h"
 #include "language/compiler/TAM_ProcessTAMCommandStream.h"
@@ -201,6 +202,8 @@ void TAMGUI_ViewManagerGlyph::WriteCaseFile(const HVFileName& Name)
         ConfirmReplacingChangedFile(Name);
     try
     {
+        TAMGUI_WorkProgress Progress("Saving Case");
+        Progress.SetLabel(Name.GetBaseNameAndExtension());
         TAMGetProgramServices().SaveStateToFile(Name);
     }
     catch (const HVFailedAssertion&)

@@ -2,6 +2,7 @@
 
 #include "workbench/TAMGUI_Application.h"
 #include "workbench/TAMGUI_ViewManagerGlyph.h"
+#include "workbench/TAMGUI_WorkProgress.h"
 
 #include "language/compiler/TAM_FileScrambling.h"
 #include "language/compiler/TAM_ProcessTAMCommandStream.h"
@@ -130,56 +131,31 @@ private:
     Functor0 SavedCallback;
 };
 
-// The "Loading Objects" box while an object file's commands run with progress shown. It shows only once a load
-// has run for LoadingBoxDelaySeconds: a quick load (the library at start-up) would otherwise flash the box and then
-// wait out its minimum display time, which would make every start-up last a second longer than its work.
-constexpr double LoadingBoxDelaySeconds = 0.5;
-
-struct ObjectLoadingProgressState
-{
-    bool Loading = false;
-    HVStopwatch SinceStart;
-    std::unique_ptr<HVFProgressIndicatorDialogBox> Box;
-};
-
-ObjectLoadingProgressState ObjectLoading;
+// The "Loading Objects" box while an object file's commands run with progress shown: it shows once a load has run
+// for half a second (a quick load, the library's at start-up, would otherwise flash the box and then wait out its
+// minimum display time, which would make every start-up last a second longer than its work), and then stays at
+// least a second.
+std::unique_ptr<TAMGUI_WorkProgress> ObjectLoading;
 
 void StartObjectLoadingProgress()
 {
-    HVAssertText(not ObjectLoading.Loading, "ProgressIndicatorDialogBox == NULL");
-    ObjectLoading.Loading = true;
-    ObjectLoading.SinceStart.Reset();
-    ObjectLoading.SinceStart.Start();
+    HVAssertText(not ObjectLoading, "ProgressIndicatorDialogBox == NULL");
+    ObjectLoading = std::make_unique<TAMGUI_WorkProgress>("Loading Objects", 1.0);
 }
 
 void StopObjectLoadingProgress()
 {
-    HVAssertText(ObjectLoading.Loading, "ProgressIndicatorDialogBox != NULL");
-    ObjectLoading.Loading = false;
-    ObjectLoading.SinceStart.Stop();
+    HVAssertText(ObjectLoading != nullptr, "ProgressIndicatorDialogBox != NULL");
     // Taken first, so that a failing close still leaves no box behind for the next load.
-    const std::unique_ptr<HVFProgressIndicatorDialogBox> Box = std::move(ObjectLoading.Box);
-    if (Box)
-        Box->Close();
+    const std::unique_ptr<TAMGUI_WorkProgress> Loading = std::move(ObjectLoading);
+    if (Loading)
+        Loading->Finish();
 }
 
 void UpdateObjectLoadingProgress(double Fraction)
 {
-    if (not ObjectLoading.Loading)
-        return;
-    if (not ObjectLoading.Box)
-    {
-        if (ObjectLoading.SinceStart.GetElapsedSeconds() < LoadingBoxDelaySeconds)
-            return;
-        auto Box = std::make_unique<HVFProgressIndicatorDialogBox>("Loading Objects", false);
-        Box->SetMinimumDisplayTime(1.0);
-        Box->Open();
-        ObjectLoading.Box = std::move(Box);
-    }
-    if (not ObjectLoading.Box->IsRefreshDue())
-        return;
-    ObjectLoading.Box->SetFractionDone(Fraction);
-    ObjectLoading.Box->ProcessMessages();
+    if (ObjectLoading)
+        ObjectLoading->Step(Fraction);
 }
 
 // A code fragment that fails has written its error and its text to the log. The user sees the error in a box; a

@@ -1,5 +1,7 @@
 #include "workbench/TAMRPT_ReportDocument.h"
 
+#include "workbench/TAMGUI_WorkProgress.h"
+
 #include "language/runtime/TAM_Class.h"
 #include "language/runtime/TAM_ClassMember.h"
 #include "language/runtime/TAM_Instance.h"
@@ -287,6 +289,8 @@ HVString TAMRPT_CreateRawReportDocumentText(const HVString& ReportXML)
 
 HVFO_Document TAMRPT_BuildReportDocument(const HVString& Title, const HVString& ReportXML, const HVString& ElementId)
 {
+    // A report of some megabytes takes a while at each stage: the window repaints between them.
+    TAMGUI_StepCurrentWork("Reading the report \"" + Title + "\"");
     HVString FormattedText;
     try
     {
@@ -296,6 +300,7 @@ HVFO_Document TAMRPT_BuildReportDocument(const HVString& Title, const HVString& 
         // A topic the document lacks shows the whole document.
         if (ElementId.IsNotNull() and Report.FindElementById(ElementId))
             Report.IsolateElementById(ElementId);
+        TAMGUI_StepCurrentWork("Formatting the report \"" + Title + "\"");
         FormattedText = TAMRPT_GetReportStylesheet().Transform(Report);
     }
     catch (const HVException& Error)
@@ -303,6 +308,7 @@ HVFO_Document TAMRPT_BuildReportDocument(const HVString& Title, const HVString& 
         FormattedText = ShowXMLErrorsFlag.GetValue() ? HVFO_CreateErrorDocumentText(ReportXML, Error, ErrorContext)
                                                      : TAMRPT_CreateRawReportDocumentText(ReportXML);
     }
+    TAMGUI_StepCurrentWork("Laying out the report \"" + Title + "\"");
     HVXML_Tree Formatted;
     try
     {

@@ -5,6 +5,7 @@
 #include "language/compiler/TAM_Program.h"
 #include "language/runtime/TAM_BracedText.h"
 #include "language/runtime/TAM_Class.h"
+#include "language/runtime/TAM_CoreServices.h"
 #include "language/runtime/TAM_IdentifierInfo.h"
 #include "language/runtime/TAM_Instance.h"
 #include "lib/core/HV_Exception.h"
@@ -79,7 +80,10 @@ bool IsBefore(const TAMObjectID& A, const TAMObjectID& B)
 class ObjectWriter
 {
 public:
-    explicit ObjectWriter(HVTextStreamFormatter& aF) : F(aF) {}
+    explicit ObjectWriter(HVTextStreamFormatter& aF)
+        : F(aF), ObjectsToWrite(InstanceVMT::GetNumInstancesOfClasses())
+    {
+    }
 
     void Visit(DecNode* Declaration)
     {
@@ -149,12 +153,15 @@ private:
         });
         for (const TAMObjectHandle& Object : Objects)
         {
+            TAMNotifyWorkStep(ObjectsToWrite > 0 ? static_cast<double>(ObjectsWritten++) / ObjectsToWrite : -1.0);
             Object.GetInstanceVMT()->WriteCommandStream(F);
             F << NewLine;
         }
     }
 
     HVTextStreamFormatter& F;
+    const int ObjectsToWrite;
+    int ObjectsWritten = 0;
     std::vector<Frame> Stack;
     // Declarations being visited (false) and visited (true).
     std::unordered_map<DecNode*, bool> Done;

@@ -2,6 +2,7 @@
 
 #include "language/runtime/TAM_BackingObject.h"
 #include "language/runtime/TAM_CompilerErrorException.h"
+#include "language/runtime/TAM_CoreServices.h"
 #include "language/runtime/TAM_EXETree.h"
 #include "language/runtime/TAM_StackFrameRecord.h"
 #include "language/runtime/TAM_VirtualMachine.h"
@@ -36,6 +37,7 @@ void ForEXENode::Execute()
     for (int64_t Counter = Start; Upward ? Counter <= End : Counter >= End; Counter += Step)
     {
         TAMWriteAt(BP + VarOffset, static_cast<int32_t>(Counter));
+        TAMNotifyWorkStep();
         Body.Run(Child2);
         if (TAMReturnPending)
             return;
@@ -53,6 +55,7 @@ void WhileEXENode::Execute()
     {
         if (!Condition.Test(Child0))
             return;
+        TAMNotifyWorkStep();
         Body.Run(Child1);
         if (TAMReturnPending)
             return;
@@ -68,6 +71,7 @@ void RepeatEXENode::Execute()
 {
     for (;;)
     {
+        TAMNotifyWorkStep();
         Body.Run(Child0);
         if (TAMReturnPending)
             return;

@@ -169,6 +169,7 @@ void TAMNotifyCompileProgress()
 
 TAMGetCharCallbackFunction TAMGetCharCallbackFun = nullptr;
 TAMBeepCallbackFunction TAMBeepCallbackFun = nullptr;
+TAMWorkStepCallbackFunction TAMWorkStepCallbackFun = nullptr;
 
 int TAMCallGetCharCallback()
 {

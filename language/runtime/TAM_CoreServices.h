@@ -124,3 +124,14 @@ void TAMSetBeepCallback(TAMBeepCallbackFunction Function);
 // The host's beep; without a host callback a beep makes no sound, so that TAM code that beeps (an action, the
 // execute command of a case file) runs the same without a user interface.
 void TAMCallBeepCallback();
+
+// Long work: every turn of a loop of TAM code and every object a state file takes tells the host, which keeps its
+// window alive meanwhile. Fraction is how much of the work is done (0 to 1), or below 0 when the step cannot tell.
+// Null while no host listens; nothing else may run in it but painting.
+using TAMWorkStepCallbackFunction = void (*)(double Fraction);
+extern TAMWorkStepCallbackFunction TAMWorkStepCallbackFun;
+inline void TAMNotifyWorkStep(double Fraction = -1.0)
+{
+    if (TAMWorkStepCallbackFun)
+        TAMWorkStepCallbackFun(Fraction);
+}

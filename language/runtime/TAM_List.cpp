@@ -5,6 +5,7 @@
 #include "language/runtime/TAM_BackingObject.h"
 #include "language/runtime/TAM_BracedText.h"
 #include "language/runtime/TAM_CompilerErrorException.h"
+#include "language/runtime/TAM_CoreServices.h"
 #include "language/runtime/TAM_CurleyBracketStreamParser.h"
 #include "language/runtime/TAM_EXENode.h"
 #include "language/runtime/TAM_TemporaryValue.h"
@@ -141,6 +142,7 @@ void TAMList::ForEach(void* LoopVariable, EXENode* Condition, EXENode* Body) con
     const TAMType& ElementType = Walked.Ref->ElementType;
     for (TAMListLink* Link = Walked.Ref->Head; Link; Link = Link->Next)
     {
+        TAMNotifyWorkStep();
         ElementType.PushValue(Link->GetValue());
         ElementType.PopValue(LoopVariable);
         if (Condition)

@@ -532,6 +532,18 @@ bool HVFApplication::ProcessPendingMessagesBeforeInput()
     return ProcessWaitingMessages(nullptr, PendingInput::Leave);
 }
 
+void HVFApplication::ProcessPaintMessages()
+{
+    // A window that does not validate what it was asked to paint would be asked again at once: each window gets
+    // its turns, and no more.
+    constexpr int MostPaints = 64;
+    MSG Message;
+    for (int Paint = 0; Paint < MostPaints and HVLOW_WINUSER::PeekMessageA(&Message, nullptr, WM_PAINT, WM_PAINT,
+                                                                           PM_REMOVE);
+         ++Paint)
+        HVLOW_WINUSER::DispatchMessageA(&Message);
+}
+
 bool HVFApplication::ProcessWaitingMessages(HWND Filter, PendingInput Input)
 {
     RunIdleProcessing(Filter);

@@ -93,6 +93,9 @@ public:
     // waiting: after a box closed, the windows beneath repaint, while what the user typed meanwhile runs only once
     // the command that opened the box has acted on its answer.
     virtual bool ProcessPendingMessagesBeforeInput();
+    // Repaints every window of the program whose picture is out of date and takes no other message: work that
+    // runs long on this thread keeps its windows drawn, and nothing of the user's or of the idle steps runs inside it.
+    void ProcessPaintMessages();
     virtual Glyph* CreateDefaultClientGlyph();
 
     // ---- The main window ----
