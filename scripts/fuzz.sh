@@ -7,6 +7,7 @@
 #   dat  control-technology data files, run by tamgui.exe -controlstream in batch mode on a private display;
 #   zam  object export files, imported by tools/zamimport into the example's library case;
 #   fs   not damaged files but a hostile file system under the writers (see below);
+#   kill not damaged files but the writers killed at random moments and cut at random steps of their saves (below);
 #   cfg  the workbench's configuration file TAMGUI.cfg, read by a batch run of tamgui.exe (see below);
 #   img  not damaged files but pictures of extreme sizes in reports, rendered by tools/docrender (see below);
 #   mem  not damaged files but the tools under a memory limit (see below).
@@ -113,13 +114,31 @@
 # build/fuzz/mem/classes tells each run's class, task and limit, and the step or why; the task and limit of every run
 # but the done and refused ones are kept in build/fuzz/mem/<class>/ with what the tool printed. Replay one with
 # WORKBENCH_MEMORY_LIMIT=LIMIT in a copy of the examples and the generated inputs.
+#
+# kill runs the writers over an older output of theirs and ends each run part-way: tamrun --save (a case), docrender
+# --pages (over a page set three pages longer), --html (over an export with pictures), --text, zamimport --export,
+# and the batch run (tamgui.exe -controlstream on a private display, over an older "Control Technology Analysis.yam";
+# the workbench writes its reports and, as it exits, its configuration file). Half the runs are killed (SIGKILL) at
+# a random moment within the time an uncut run takes and a little beyond; the other half are cut at a random step of
+# their saves by the test seam WORKBENCH_CUT_SAVE_AT_STEP (the program ends at once at that step, as a kill would).
+# Then another writer saves a file of its own into the same folder (docrender --text), which finishes or undoes what
+# the run cut short left. Each run is classed, by the output's files after that, as
+#   old-whole  the old output, byte for byte, and nothing else of the writer's;
+#   new-whole  the output of an uncut run (the batch run's report compared without its date and time), and nothing
+#              else of the writer's;
+#   lost       neither: a mix of old and new files, a file short or missing;
+#   leftover   old or new whole, but a file of the writer's left beside it (a temporary file, a journal);
+#   crashed    the writer ended otherwise than by the kill or with exit code 0, a failed assertion, or the next
+#              writer failed.
+# build/fuzz/kill/classes tells each run's class, writer and kill point (kill SECONDS or step N); the folders of
+# the lost, leftover and crashed runs are kept in build/fuzz/kill/<class>/.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$root/build"
 kind=${1:-}
 count=${2:-}
-if [[ ! $kind =~ ^(nam|tam|yam|dat|zam|fs|cfg|img|mem)$ || ! $count =~ ^[0-9]+$ ]]; then
-  echo "usage: fuzz.sh nam|tam|yam|dat|zam|fs|cfg|img|mem COUNT" >&2
+if [[ ! $kind =~ ^(nam|tam|yam|dat|zam|fs|kill|cfg|img|mem)$ || ! $count =~ ^[0-9]+$ ]]; then
+  echo "usage: fuzz.sh nam|tam|yam|dat|zam|fs|kill|cfg|img|mem COUNT" >&2
   exit 2
 fi
 jobs=${FUZZ_JOBS:-4}
@@ -142,7 +161,7 @@ cleanup() {
 trap cleanup EXIT
 rm -rf "$out"
 mkdir -p "$work/inputs"
-[[ $kind == fs ]] || mkdir -p "$out"/{crashed,hung,assertion}
+[[ $kind == fs || $kind == kill ]] || mkdir -p "$out"/{crashed,hung,assertion}
 
 # print_counts CLASS...: how many runs of each class $out/classes holds, in the order given.
 print_counts() {
@@ -157,6 +176,7 @@ targets=(tamrun)
 [[ $kind == dat || $kind == cfg ]] && targets=(tamgui)
 [[ $kind == zam ]] && targets=(zamimport)
 [[ $kind == fs ]] && targets=(tamrun docrender zamimport hold_file)
+[[ $kind == kill ]] && targets=(tamrun docrender zamimport tamgui)
 [[ $kind == mem ]] && targets=(tamrun docrender zamimport xmlcheck)
 # Another user than the build's (the fs runs as such a user) takes the programs as they were built.
 if [[ -w $build ]]; then
@@ -552,6 +572,158 @@ if [[ $kind == fs ]]; then
   print_counts refused written killed wrong-success wrong-refusal file-lost leftover crashed hung
   # Runs per situation and class.
   awk '{print "    " $4 " " $1}' "$out/classes" | sort | uniq -c
+  exit 0
+fi
+
+if [[ $kind == kill ]]; then
+  source "$root/scripts/virtual-display.sh"
+  start_virtual_display "$work"
+  cp -r "$root/examples" "$work/model"
+  cp "$root"/tests/documents/samples/{emission-study.yam,plant.png,stack.jpg} "$work/model/"
+  cp "$build/workbench/tamgui.exe" "$work/model/"
+  object_id=$(grep -m1 -o '<:[0-9a-f:]*:>' "$root/examples/Library.nam")
+  mkdir -p "$out"/{lost,leftover,crashed}
+  batch_report="Control Technology Analysis.yam"
+
+  # kill_write WRITER FOLDER: becomes the writer, writing its output into FOLDER (the batch run: in FOLDER, a copy of
+  # the model).
+  kill_write() {
+    local folder=$2
+    if [[ $1 == batch ]]; then
+      cd "$folder" && exec "$WINE64" tamgui.exe -controlstream "Air Pollution Control Technology Data.dat"
+    fi
+    cd "$work/model"
+    case $1 in
+      save) exec "$WINE64" "$build/tools/tamrun/tamrun.exe" --state Library.nam --save "$(windows "$folder/Omega.nam")" tamgui.gam SetObjectNames ;;
+      pages) exec "$WINE64" "$build/tools/docrender/docrender.exe" "DRO User Guide.yam" --pages "$(windows "$folder/set")" ;;
+      html) exec "$WINE64" "$build/tools/docrender/docrender.exe" emission-study.yam --html "$(windows "$folder/Omega.html")" ;;
+      text) exec "$WINE64" "$build/tools/docrender/docrender.exe" "DRO User Guide.yam" --text "$(windows "$folder/Omega.txt")" ;;
+      zam) exec "$WINE64" "$build/tools/zamimport/zamimport.exe" --state Library.nam --export "$object_id" tamgui.gam "$(windows "$folder/Omega.zam")" ;;
+    esac
+  }
+  # The folder the output is in (relative), where the next writer writes.
+  declare -A set_folder=([save]=. [pages]=set [html]=. [text]=. [zam]=. [batch]=.)
+  # set_listing WRITER FOLDER: the output's files with the digests of their bytes (the batch run's report without
+  # its date and time), then every other file of the writer's naming or unknown to the folder's start.
+  set_listing() {
+    (cd "$2" && find . -type f | LC_ALL=C sort | while IFS= read -r f; do
+      case $1 in
+        batch)
+          case $f in
+            "./$batch_report") echo "$f $(sed -E 's/[0-9]+[:\/.-][0-9]+([:\/.-][0-9]+)*//g' "$f" | md5sum | cut -d' ' -f1)" ;;
+            ./hv*) echo "$f" ;;
+          esac ;;
+        pages) [[ $f == ./set/* ]] && echo "$f $(md5sum <"$f" | cut -d' ' -f1)" ;;
+        *) [[ $f == ./Omega* || $f == ./hv* ]] && echo "$f $(md5sum <"$f" | cut -d' ' -f1)" ;;
+      esac
+    done)
+  }
+  # old_output WRITER FOLDER: the older output the run is over.
+  old_output() {
+    local i
+    case $1 in
+      pages)
+        mkdir -p "$2/set"
+        for ((i = 1; i <= pages + 3; i++)); do echo "old page $i" >"$2/set/$(printf 'page-%03d.jpg' "$i")"; done ;;
+      html)
+        echo "old page" >"$2/Omega.html"
+        for ((i = 1; i <= pictures; i++)); do echo "old picture $i" >"$2/Omega_Image_$i.jpg"; done ;;
+      batch)
+        cp -r "$work/model/." "$2/"
+        echo "old report" >"$2/$batch_report" ;;
+      *) echo "old output" >"$2/Omega${extension[$1]}" ;;
+    esac
+  }
+  declare -A extension=([save]=.nam [text]=.txt [zam]=.zam)
+  writers=(save pages html text zam batch)
+
+  # Each writer once uncut: its new output, how long it runs.
+  declare -A milliseconds new_listing old_listing
+  for writer in "${writers[@]}"; do
+    reference="$work/reference-$writer"
+    mkdir -p "$reference"
+    [[ $writer == batch ]] && cp -r "$work/model/." "$reference/"
+    started=$(date +%s%N)
+    (kill_write "$writer" "$reference") </dev/null >"$work/reference-$writer.output" 2>&1 ||
+      { cat "$work/reference-$writer.output" >&2; echo "fuzz.sh: the $writer writer fails uncut" >&2; exit 1; }
+    milliseconds[$writer]=$((($(date +%s%N) - started) / 1000000))
+    new_listing[$writer]=$(set_listing "$writer" "$reference")
+  done
+  pages=$(ls "$work/reference-pages/set" | wc -l)
+  pictures=$(ls "$work/reference-html" | grep -c '_Image_') || true
+  for writer in "${writers[@]}"; do
+    mkdir -p "$work/old-$writer"
+    old_output "$writer" "$work/old-$writer"
+    old_listing[$writer]=$(set_listing "$writer" "$work/old-$writer")
+  done
+
+  # The kill points: "WRITER kill SECONDS" or "WRITER step N", N up to a bound on the steps of the writer's save.
+  RANDOM=$seed
+  for ((n = 0; n < count; n++)); do
+    writer=${writers[RANDOM % ${#writers[@]}]}
+    if ((RANDOM % 2)); then
+      ms=$((1 + RANDOM * 12 * ${milliseconds[$writer]} / 10 / 32768))
+      point="kill $(printf '%d.%03d' $((ms / 1000)) $((ms % 1000)))"
+    else
+      files=$(wc -l <<<"${new_listing[$writer]}")
+      [[ $writer == pages ]] && files=$((files + 3))
+      [[ $writer == batch ]] && files=12
+      point="step $((1 + RANDOM % (6 * files + 8)))"
+    fi
+    echo "$writer $point" >"$work/inputs/$(printf '%05d' "$n").scenario"
+  done
+
+  # run_kill SCENARIO: runs one and prints "<class> <scenario> <writer> <kill point>".
+  run_kill() {
+    local input=$1 name dir folder writer how point status=0 class output left
+    name=$(basename "$input" .scenario)
+    read -r writer how point <"$input"
+    dir="$work/run-$name"
+    folder="$dir/out"
+    mkdir -p "$folder"
+    output="$dir/output"
+    old_output "$writer" "$folder"
+    if [[ $how == kill ]]; then
+      timeout -s KILL "$point" bash -c 'kill_write "$@"' _ "$writer" "$folder" </dev/null >"$output" 2>&1 || status=$?
+    else
+      WORKBENCH_CUT_SAVE_AT_STEP=$point timeout -s KILL "$timeout" bash -c 'kill_write "$@"' _ "$writer" "$folder" \
+        </dev/null >"$output" 2>&1 || status=$?
+    fi
+    [[ -f $folder/tamgui.log ]] && cat "$folder/tamgui.log" >>"$output"
+    local next="$folder/${set_folder[$writer]}/next.txt"
+    mkdir -p "$(dirname "$next")"
+    (cd "$work/model" && timeout -s KILL "$timeout" "$WINE64" "$build/tools/docrender/docrender.exe" emission-study.yam \
+      --text "$(windows "$next")") </dev/null >>"$output" 2>&1 || { echo "the next writer failed" >>"$output"; status=next; }
+    rm -f "$next"
+    left=$(set_listing "$writer" "$folder")
+    if [[ $status == next || ! $status =~ ^(0|137)$ ]] || grep -q -i -a 'assertion failed\|unhandled\|page fault' "$output"; then
+      class=crashed
+    elif [[ $left == "${old_listing[$writer]}" ]]; then
+      class=old-whole
+    elif [[ $left == "${new_listing[$writer]}" ]]; then
+      class=new-whole
+    else
+      left=$(grep -v '^\./\(set/\)\?hv' <<<"$left" || true)
+      if [[ $left == "${old_listing[$writer]}" || $left == "${new_listing[$writer]}" ]]; then class=leftover; else class=lost; fi
+    fi
+    if [[ $class =~ ^(lost|leftover|crashed)$ ]]; then
+      { echo "scenario: $writer $how $point  exit code: $status"; cat "$output"; echo "--- left"; set_listing "$writer" "$folder"; } \
+        >"$out/$class/$name.output"
+      [[ $writer == batch ]] || cp -a "$folder" "$out/$class/$name.files" 2>/dev/null || true
+    fi
+    rm -rf "$dir"
+    echo "$class $name $writer $how $point"
+  }
+  export -f run_kill kill_write set_listing old_output windows
+  export work build out timeout WINE64 WINEPREFIX WINEDEBUG WINEDLLOVERRIDES DISPLAY object_id batch_report pages pictures
+  declarations="$(declare -p extension set_folder new_listing old_listing)"
+  export declarations
+  find "$work/inputs" -name '*.scenario' | sort |
+    xargs -P "$jobs" -I{} bash -c 'eval "$declarations"; run_kill "$@"' _ {} >"$out/classes"
+  echo "fuzz.sh kill: $count runs (seed $seed), kept in $out"
+  print_counts old-whole new-whole lost leftover crashed
+  # Runs per writer, way of ending and class.
+  awk '{print "    " $3 " " $4 " " $1}' "$out/classes" | sort | uniq -c
   exit 0
 fi
 

@@ -5,8 +5,6 @@
 #include "lib/core/HV_StreamSink.h"
 #include "lib/core/HV_Win32.h"
 
-#include <atomic>
-#include <cstdio>
 
 namespace {
 
@@ -43,20 +41,17 @@ bool IsTaken(DWORD Error)
     return Error == ERROR_FILE_EXISTS or Error == ERROR_ALREADY_EXISTS;
 }
 
-// Names of the form "hvXXXX.tmp" beside the file at Path, each asked for once by the whole program, at most as
-// many as there are such names; the first that Take accepts is returned, empty when Take fails for another reason
-// than the name being taken (it leaves the error for GetLastError) or when every name is taken.
+// Names beside the file at Path, from NextName (empty when it has none: it leaves the error for GetLastError), until
+// Take accepts one, which is returned; empty when Take fails for another reason than the name being taken (it leaves
+// the error for GetLastError) or after as many names as there are of the save's naming.
 template <class Action>
-std::string TakeNameBeside(const std::string& Path, Action&& Take)
+std::string TakeNameBeside(const std::string& Path, const HVNameBeside& NextName, Action&& Take)
 {
-    static std::atomic<unsigned> Next(::GetTickCount() ^ (::GetCurrentProcessId() << 4));
-    const size_t Separator = Path.find_last_of("\\/:");
-    const std::string Folder = Separator == std::string::npos ? std::string() : Path.substr(0, Separator + 1);
     for (unsigned Tries = 0; Tries < 0x10000; ++Tries)
     {
-        char Name[16];
-        std::snprintf(Name, sizeof Name, "hv%04X.tmp", Next++ & 0xFFFFu);
-        const std::string Candidate = Folder + Name;
+        const std::string Candidate = NextName(Path);
+        if (Candidate.empty())
+            return std::string();
         if (Take(Candidate))
             return Candidate;
         if (not IsTaken(::GetLastError()))
@@ -118,10 +113,10 @@ HVSaveTarget HVSaveTarget::ToRemove(const HVFileName& Name)
     return Target;
 }
 
-std::string HVSaveTarget::CreateNewFile() const
+std::string HVSaveTarget::CreateNewFile(const HVNameBeside& NextName) const
 {
     const std::string NewPath = TakeNameBeside(
-        Path, [&](const std::string& Candidate) { return Permissions.CreateFileWithThem(Candidate).IsOpen(); });
+        Path, NextName, [&](const std::string& Candidate) { return Permissions.CreateFileWithThem(Candidate).IsOpen(); });
     if (NewPath.empty())
         ThrowCouldNotMake(Name, ::GetLastError());
     // A system may make the file with rules of its own (the folder's, or the user's umask): the old file's are given
@@ -136,9 +131,9 @@ std::string HVSaveTarget::CreateNewFile() const
     return NewPath;
 }
 
-std::string HVSaveTarget::MoveAside() const
+std::string HVSaveTarget::MoveAside(const HVNameBeside& NextName) const
 {
-    const std::string Aside = TakeNameBeside(Path, [&](const std::string& Candidate) {
+    const std::string Aside = TakeNameBeside(Path, NextName, [&](const std::string& Candidate) {
         return ::MoveFileExA(Path.c_str(), Candidate.c_str(), MOVEFILE_WRITE_THROUGH);
     });
     if (not Aside.empty())
@@ -147,6 +142,11 @@ std::string HVSaveTarget::MoveAside() const
     if (Error == ERROR_FILE_NOT_FOUND)
         return std::string();
     ThrowFailedStep("Could not replace file", Name, "replaced", Error);
+}
+
+void HVSaveTarget::RefuseNewFile(unsigned long Error) const
+{
+    ThrowCouldNotMake(Name, Error);
 }
 
 void HVSaveTarget::PutInPlace(const std::string& NewPath, bool OverOld) const

@@ -14,7 +14,12 @@
 #include "lib/core/HV_FileName.h"
 #include "lib/core/HV_FilePermissions.h"
 
+#include <functional>
 #include <string>
+
+// The name for a file a save makes beside the file at the path given (HVSaveJournal names them); empty when there
+// is none, with the reason for GetLastError.
+using HVNameBeside = std::function<std::string(const std::string& Path)>;
 
 class HVSaveTarget
 {
@@ -31,13 +36,15 @@ public:
     const std::string& GetPath() const { return Path; }
     bool Exists() const { return Existing; }
 
-    // Makes an empty file beside the target under a name of its own, with the old file's permissions, and returns
-    // its path. Throws "Could not open file", as HVDiskFullException when the disk has no room for another file,
-    // or refuses the save when the new file cannot take the old one's permissions; nothing is left behind then.
-    std::string CreateNewFile() const;
-    // Moves the old file to a name of its own beside it, for a set given up to put back, and returns that name;
+    // Makes an empty file beside the target under a name from NextName, with the old file's permissions, and
+    // returns its path. Throws "Could not open file", as HVDiskFullException when the disk has no room for another
+    // file, or refuses the save when the new file cannot take the old one's permissions; nothing is left behind then.
+    std::string CreateNewFile(const HVNameBeside& NextName) const;
+    // Refuses the save as CreateNewFile does when the system will not make a file beside the target for Error.
+    [[noreturn]] void RefuseNewFile(unsigned long Error) const;
+    // Moves the old file to a name from NextName beside it, for a set given up to put back, and returns that name;
     // empty when the file is gone. Throws "Could not replace file".
-    std::string MoveAside() const;
+    std::string MoveAside(const HVNameBeside& NextName) const;
     // Puts the new file at the target's path by one rename: over the old file when it is still there (OverOld),
     // else where there must be no file now. Throws "Could not replace file".
     void PutInPlace(const std::string& NewPath, bool OverOld) const;

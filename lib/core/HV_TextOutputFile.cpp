@@ -3,6 +3,7 @@
 #include "lib/core/HV_DeviceNames.h"
 #include "lib/core/HV_Exception.h"
 #include "lib/core/HV_FileName.h"
+#include "lib/core/HV_SaveJournal.h"
 #include "lib/core/HV_SaveTarget.h"
 #include "lib/core/HV_ScopeGuard.h"
 #include "lib/core/HV_StreamSink.h"
@@ -34,12 +35,8 @@ struct HVFileSetWriter::Member
 
 HVFileSetWriter::HVFileSetWriter(HVFileSinkFactory aCreateSink) : CreateSink(std::move(aCreateSink)) {}
 
-HVFileSetWriter::~HVFileSetWriter()
-{
-    for (const Member& File : Members)
-        if (not File.NewPath.empty() and not File.InPlace)
-            HVSaveTarget::DeleteNewFile(File.NewPath);
-}
+// The journal removes the new files not in place, as it would for a set cut short (HVSaveJournal::Close).
+HVFileSetWriter::~HVFileSetWriter() = default;
 
 HVFileSetWriter::Member* HVFileSetWriter::Find(const std::string& Path)
 {
@@ -53,8 +50,13 @@ void HVFileSetWriter::Write(const HVString& Text, const HVFileName& Name)
 {
     // The rename at Commit would put the new file onto the device, or fail without saying why.
     HVRefuseDeviceName(Name);
+    EnterFolderOf(Name, true);
     HVSaveTarget Target = HVSaveTarget::ToReplace(Name);
-    const std::string NewPath = Target.CreateNewFile();
+    if (not Journal)
+        Target.RefuseNewFile(JournalError);
+    const std::string NewPath =
+        Target.CreateNewFile([this](const std::string& Beside) { return Journal->NameNewFile(Beside); });
+    HVSaveStepTaken();
     // A file written again gets the later text.
     if (Member* Earlier = Find(Target.GetPath()))
     {
@@ -85,6 +87,7 @@ void HVFileSetWriter::Write(const HVString& Text, const HVFileName& Name)
         Sink->Write(Text.GetChars(), Text.GetLength());
         Sink->Flush();
         Sink = HVStreamSink();   // closes the new file
+        HVSaveStepTaken();
     }
     catch (const HVDiskFullException&)
     {
@@ -98,47 +101,109 @@ void HVFileSetWriter::Write(const HVString& Text, const HVFileName& Name)
 
 void HVFileSetWriter::Remove(const HVFileName& Name)
 {
+    EnterFolderOf(Name, false);
     HVSaveTarget Target = HVSaveTarget::ToRemove(Name);
     if (Target.Exists() and not Find(Target.GetPath()))
         Members.push_back(Member{std::move(Target), std::string()});
 }
 
+void HVFileSetWriter::EnterFolderOf(const HVFileName& Name, bool ToWrite)
+{
+    const std::string Folder = HVSaveJournal::FolderOf(Name.GetName().GetChars());
+    bool Entered = false;
+    for (const std::string& Earlier : Folders)
+        Entered = Entered or lstrcmpiA(Earlier.c_str(), Folder.c_str()) == 0;
+    // What a save cut short left there is finished or undone before this set looks at its files; the journal
+    // begins with the first file the set writes.
+    if (ToWrite and not Journal)
+    {
+        Journal = HVSaveJournal::Begin(Folder);
+        if (not Journal)
+            JournalError = ::GetLastError();
+    }
+    else if (not Entered)
+        HVSaveJournal::Recover(Folder);
+    if (not Entered)
+        Folders.push_back(Folder);
+}
+
 void HVFileSetWriter::Commit()
 {
+    if (Members.empty())
+        return;
+    const Member& First = Members.front();
+    if (Members.size() == 1 and First.NewPath.empty())
+    {
+        // One file removed: nothing to journal.
+        First.Target.Remove();
+        Members.clear();
+        EndJournal();
+        return;
+    }
+    if (not Journal)
+    {
+        // A set that only removes files.
+        Journal = HVSaveJournal::Begin(HVSaveJournal::FolderOf(First.Target.GetName().GetName().GetChars()));
+        if (not Journal)
+            First.Target.RefuseNewFile(::GetLastError());
+    }
+    // No other save into the folder, nor the finishing of one cut short, renames files meanwhile.
+    const HVSaveTurn Turn(Journal->GetFolder());
+    HVSaveJournal::Recover(Journal->GetFolder());
     // Each file is put in place by a rename, never by a copy, which would leave neither file when it failed
     // half-way. One rename over the old file is all or nothing; a set of files moves the old ones aside first, so
     // that every step after can be undone.
     if (Members.size() == 1)
     {
-        const Member& File = Members.front();
-        if (File.NewPath.empty())
-            File.Target.Remove();
-        else
-            File.Target.PutInPlace(File.NewPath, File.Target.Exists());
+        Member& File = Members.front();
+        File.Target.PutInPlace(File.NewPath, File.Target.Exists());
+        File.InPlace = true;
+        HVSaveStepTaken();
         Members.clear();
+        EndJournal();
         return;
+    }
+    for (const Member& File : Members)
+        if (File.NewPath.empty() and not Journal->RecordRemove(File.Target.GetPath()))
+            File.Target.RefuseNewFile(::GetLastError());
+    if (not Journal->RecordCommit())
+    {
+        const DWORD Error = ::GetLastError();
+        Journal->RecordRollBack();
+        Members.front().Target.RefuseNewFile(Error);
     }
     try
     {
         for (Member& File : Members)
             if (File.Target.Exists())
-                File.AsidePath = File.Target.MoveAside();
+            {
+                File.AsidePath =
+                    File.Target.MoveAside([this](const std::string& Beside) { return Journal->NameAside(Beside); });
+                HVSaveStepTaken();
+            }
         for (Member& File : Members)
             if (not File.NewPath.empty())
             {
                 File.Target.PutInPlace(File.NewPath, false);
                 File.InPlace = true;
+                HVSaveStepTaken();
             }
     }
     catch (HVException& Failure)
     {
+        Journal->RecordRollBack();
         RollBack(Failure);
         throw;
     }
-    for (const Member& File : Members)
-        if (not File.AsidePath.empty())
-            ::DeleteFileA(File.AsidePath.c_str());
     Members.clear();
+    // The old files moved aside go with the journal.
+    EndJournal();
+}
+
+void HVFileSetWriter::EndJournal()
+{
+    Journal.reset();
+    Folders.clear();
 }
 
 void HVFileSetWriter::RollBack(HVException& Failure)

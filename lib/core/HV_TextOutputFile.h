@@ -6,11 +6,13 @@
 #include "lib/core/HV_TextStreamFormatter.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 class HVException;
 class HVFileName;
+class HVSaveJournal;
 class HVString;
 
 // A text formatter whose sink is a file sink: the file is created, or truncated when it exists, at construction
@@ -41,8 +43,10 @@ void HVWriteFileContents(const HVString& Text, const HVFileName& Name, const HVF
 // new file beside the one it replaces as it comes, and Commit puts every new file in place once the last is
 // complete, and removes the files the set gives up. Until then the old files stay as they were; a set given up
 // before Commit removes its new files, and a Commit that fails on any file puts every old file back: the files end
-// as the old set or as the whole new one. Write, Remove and Commit throw as HVWriteFileContents does, naming the
-// file as the caller gave it.
+// as the old set or as the whole new one. A set cut short by the end of the program (a kill, a stopped machine) is
+// finished or undone by the next set written into its folder, as its journal says (HVSaveJournal), which leaves no
+// file of its own there. Write, Remove and Commit throw as HVWriteFileContents does, naming the file as the caller
+// gave it.
 class HVFileSetWriter
 {
 public:
@@ -65,12 +69,21 @@ public:
 private:
     struct Member;
 
+    // Finishes or undoes what a save cut short left in the folder of Name, the first time the set comes there, and
+    // starts the set's journal with the first file it writes (ToWrite).
+    void EnterFolderOf(const HVFileName& Name, bool ToWrite);
+    // Closes the journal once the set is in place: a set written after starts afresh.
+    void EndJournal();
     // Puts back what a failed Commit had moved, and says in Failure what could not be.
     void RollBack(HVException& Failure);
     Member* Find(const std::string& Path);
 
     HVFileSinkFactory CreateSink;
     std::vector<Member> Members;
+    std::unique_ptr<HVSaveJournal> Journal;
+    // Why the journal could not be made.
+    unsigned long JournalError = 0;
+    std::vector<std::string> Folders;
 };
 
 // What a set does to one of its files.

@@ -241,6 +241,38 @@ TEST(HVFileSetWriter, ReplacesItsFilesTogetherOrNone)
     EXPECT_EQ(Folder.GetFileNames(), Names);
 }
 
+// A save finishes or undoes only what ended saves left in its folder: the new files of a save still running (here
+// another set of the same program, which holds its journal open as another program would) stay, and so do files of
+// the save's naming that no journal names.
+TEST(HVFileSetWriter, LeavesTheFilesOfARunningSaveAndFilesItCannotProveItsOwn)
+{
+    TemporaryFolder Folder("set_running");
+    const std::vector<std::string> Foreign{"hv0001.tmp", "hv1234-1.tmp", "hvABCD.journal"};
+    for (const std::string& Name : Foreign)
+        HVWriteFileContents(("not of this save: " + Name).c_str(), (Folder / Name.c_str()).c_str());
+    HVWriteFileContents("old 1", (Folder / "page-001.jpg").c_str());
+
+    HVFileSetWriter Running;
+    Running.Write("new 1", HVFileName((Folder / "page-001.jpg").c_str()));
+    const std::vector<std::string> WhileRunning = Folder.GetFileNames();
+    ASSERT_EQ(WhileRunning.size(), Foreign.size() + 3) << "the running save has a journal and a new file";
+
+    HVWriteFileContents("other", (Folder / "other.txt").c_str());
+    std::vector<std::string> Expected = WhileRunning;
+    Expected.push_back("other.txt");
+    std::sort(Expected.begin(), Expected.end());
+    EXPECT_EQ(Folder.GetFileNames(), Expected);
+
+    Running.Commit();
+    EXPECT_EQ(Contents(Folder / "page-001.jpg"), "new 1");
+    Expected = Foreign;
+    Expected.insert(Expected.end(), {"other.txt", "page-001.jpg"});
+    std::sort(Expected.begin(), Expected.end());
+    EXPECT_EQ(Folder.GetFileNames(), Expected);
+    for (const std::string& Name : Foreign)
+        EXPECT_EQ(Contents(Folder / Name.c_str()), "not of this save: " + Name);
+}
+
 // What the user set on a file holds: a read-only file, a folder and a file with other names (hard links) are refused
 // before anything is written, saying why; the file stays as it was and nothing is left beside it. A set refuses to
 // remove a read-only file or a folder alike.
