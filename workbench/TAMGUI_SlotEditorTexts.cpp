@@ -1,5 +1,8 @@
 #include "workbench/TAMGUI_SlotEditorTexts.h"
 
+#include "language/runtime/TAM_Class.h"
+#include "language/runtime/TAM_CompilerErrorException.h"
+#include "language/runtime/TAM_ObjectID.h"
 #include "language/runtime/TAM_PhysicalUnits.h"
 #include "language/runtime/TAM_SlotMember.h"
 
@@ -8,6 +11,8 @@
 
 #include "lib/core/HV_DateAndTime.h"
 #include "lib/core/HV_Debug.h"
+#include "lib/core/HV_DebugLog.h"
+#include "lib/core/HV_Exception.h"
 #include "lib/core/HV_StringStream.h"
 #include "lib/core/HV_StringSubroutines.h"
 
@@ -50,14 +55,45 @@ void TAMxHVF_TextSlotManager::TransferSlotToGlyph(Glyph* Editor)
 
 namespace {
 
+// A typed text the slot refused, in the log: what was typed, into which slot of which object, and why.
+void LogRefusedText(const TAMxHVF_SlotManager& Manager, const HVString& Text, const HVException& Refusal)
+{
+    const TAMObjectHandle& Object = Manager.GetObject();
+    const TAMClassInfo* Class = Object.GetClassInfo();
+    const HVString SlotName = Manager.GetSlot()->GetName();
+    HVDebugLog << NewLine << NewLine << NewLine << "Typed value refused" << NewLine << "Slot = "
+               << (Class ? Class->DescribeSlot(SlotName) : SlotName) << " of the object "
+               << Object.GetObjectID().GetText() << NewLine << "Typed = '" << Text << "'" << NewLine << "Name = '"
+               << Refusal.GetTitle() << "'" << NewLine << "Description = '" << Refusal.GetMessage() << "'"
+               << NewLine << NewLine;
+    HVDebugLog.Flush();
+}
+
 // "RESET" returns the slot to its class default; any other text is parsed by the slot's type and kept as typed.
 void StoreTypedText(const TAMxHVF_SlotManager& Manager, const HVString& Text)
 {
     TAMObjectHandle Object = Manager.GetObject();
     if (TAMGUI_IsResetText(Text))
+    {
         Object.ResetSlot(Manager.GetSlot());
-    else
+        return;
+    }
+    try
+    {
+        // The text is the user's, read by the slot's type: no declaration is being compiled and the error has no
+        // place in a source, so it is logged as the text refused, below, not as a compiler error.
+        const TAMTempErrorLoggerDisabler NotACompilerError;
         Object.SetSlotFromText(Manager.GetSlot(), Text, true);
+    }
+    catch (const HVFailedAssertion&)
+    {
+        throw;
+    }
+    catch (const HVException& Refusal)
+    {
+        LogRefusedText(Manager, Text, Refusal);
+        throw;
+    }
 }
 
 } // namespace

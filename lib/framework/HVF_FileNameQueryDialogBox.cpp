@@ -1,6 +1,7 @@
 #include "lib/framework/HVF_FileNameQueryDialogBox.h"
 
 #include "lib/framework/HVF_ErrorBoxes.h"
+#include "lib/framework/HVF_FileDialogNameGuard.h"
 
 #include "lib/gui/HVF_ApplicationServices.h"
 #include "lib/gui/HVF_Window.h"
@@ -239,6 +240,18 @@ int HVFFileNameQueryDialogBox::GetDefaultFilterIndex() const
     return 0;
 }
 
+size_t HVFFileNameQueryDialogBox::GetLongestAddedExtension() const
+{
+    // The dialog adds the first extension of the filter chosen, or the default one.
+    if (DefaultExtension.IsNull())
+        return 0;
+    size_t Longest = 1 + DefaultExtension.GetLength();
+    for (HVReadOnlyIterator<HVFFilterInfoStruct> F = Filters.Filters.GetReadOnlyIterator(); F.IsValid(); F.Advance())
+        for (HVReadOnlyIterator<HVString> E = F->Extensions.GetReadOnlyIterator(); E.IsValid(); E.Advance())
+            Longest = std::max(Longest, static_cast<size_t>(E->GetLength()));
+    return Longest;
+}
+
 DWORD HVFFileNameQueryDialogBox::BuildFlags() const
 {
     DWORD Flags = OFN_HIDEREADONLY | OFN_LONGNAMES;
@@ -312,6 +325,8 @@ void HVFFileNameQueryDialogBox::Open()
     Arguments.lpstrTitle = Title.IsNull() ? nullptr : WideTitle.c_str();
     Arguments.lpstrDefExt = DefaultExtension.IsNull() ? nullptr : WideDefaultExtension.c_str();
     Arguments.Flags = BuildFlags();
+    HVFFileDialogNameGuard Guard(GetLongestAddedExtension());
+    Guard.Install(Arguments);
 
     HVString Chosen;
     for (;;)

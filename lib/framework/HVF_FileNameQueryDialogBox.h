@@ -6,6 +6,8 @@
 // The dialogs are the system's wide ones: a name whose characters the code page lacks (HV_CodePageNames.h) would
 // otherwise come back as another name ("Ωmega.nam" as "Omega.nam"). Such a name is refused with an error box that
 // names it, and the dialog opens again on it, for the user to choose another name or cancel.
+// A name the system's dialog itself cannot take (too long with its folder, several names) is refused over the
+// dialog before the dialog reads it (HVF_FileDialogNameGuard.h).
 //
 // One folder is remembered across all file dialogs of the program, so each starts where the last one ended, while
 // the process's current directory stays as it was.
@@ -102,6 +104,8 @@ private:
     std::string BuildFilterText() const;
     int GetDefaultFilterIndex() const;
     DWORD BuildFlags() const;
+    // The length, with its ".", of the longest extension the system's dialog may add to a name typed without one.
+    size_t GetLongestAddedExtension() const;
     // Runs the system dialog of the query type on the arguments; its result.
     BOOL RunSystemDialog(OPENFILENAMEW& Arguments);
     // Runs it in the remembered folder, when that is asked for, and returns once the user confirmed a name: Cancel

@@ -121,7 +121,10 @@ TEST_F(FileNameQueryTest, TheSystemDialogGetsItsStructureFiltersFlagsAndStarting
     EXPECT_EQ(Dialogs.FilterText, std::string(Filters, sizeof Filters));
     // The default filter, the second, counted from 1.
     EXPECT_EQ(Dialogs.FilterIndex, 2u);
-    EXPECT_EQ(Dialogs.Flags, DWORD(OFN_HIDEREADONLY | OFN_LONGNAMES | OFN_FILEMUSTEXIST | OFN_OVERWRITEPROMPT));
+    // The names typed are looked at before the dialog takes them, through its hook.
+    const DWORD Guarded = OFN_EXPLORER | OFN_ENABLEHOOK | OFN_ENABLESIZING;
+    EXPECT_EQ(Dialogs.Flags,
+              DWORD(OFN_HIDEREADONLY | OFN_LONGNAMES | OFN_FILEMUSTEXIST | OFN_OVERWRITEPROMPT | Guarded));
     EXPECT_EQ(Dialogs.StartName, L"C:\\cases\\first.nam");
     EXPECT_EQ(Dialogs.DefaultExtension, "nam");
     EXPECT_EQ(Query.GetDefaultExtension(), "nam");
@@ -138,7 +141,7 @@ TEST_F(FileNameQueryTest, TheSystemDialogGetsItsStructureFiltersFlagsAndStarting
     EXPECT_EQ(Dialogs.Function, "save");
     EXPECT_EQ(Dialogs.FilterIndex, 1u);
     EXPECT_EQ(Query.GetFilters().Filters.CountElements(), 3);
-    EXPECT_EQ(Dialogs.Flags, DWORD(OFN_HIDEREADONLY | OFN_LONGNAMES | OFN_NOCHANGEDIR));
+    EXPECT_EQ(Dialogs.Flags, DWORD(OFN_HIDEREADONLY | OFN_LONGNAMES | OFN_NOCHANGEDIR | Guarded));
 }
 
 TEST_F(FileNameQueryTest, AFilterOfEverythingLeavesOutAllFiles)

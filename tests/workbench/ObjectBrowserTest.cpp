@@ -24,6 +24,7 @@
 #include "language/runtime/TAM_ClassType.h"
 #include "language/runtime/TAM_CoreServices.h"
 #include "language/runtime/TAM_List.h"
+#include "language/runtime/TAM_ObjectID.h"
 #include "language/runtime/TAM_ProgramServices.h"
 #include "language/runtime/TAM_Report.h"
 #include "language/runtime/TAM_SlotMember.h"
@@ -214,6 +215,14 @@ protected:
     {
         View->Refresh();
         PumpMessages();
+    }
+    // The log so far, read once closed; it is opened afresh for what follows.
+    static std::string ReadLog()
+    {
+        HVCloseDebugLogFile();
+        const std::string Log = ReadFile(LogFileName);
+        HVOpenDebugLogFile(LogFileName);
+        return Log;
     }
     HVString SlotText(const TAMObjectHandle& Object, const char* SlotName)
     {
@@ -957,6 +966,27 @@ TEST_F(ObjectBrowserTest, ATextTheSlotsTypeCannotReadIsRefusedAndTheModelKeepsIt
     EXPECT_EQ(ShownText(Row("CostYear")->GetValueEditor()->GetControlGlyph()), "next year");
 }
 
+// A unit typed without its quotes is refused, and the log tells what was typed into which slot of which object; it
+// names no place in a source, which a typed value does not come from.
+TEST_F(ObjectBrowserTest, AUnitTypedWithoutItsQuotesIsLoggedAsTheTextTypedIntoTheSlot)
+{
+    Element* Facility = TopElement("InstallationObject");
+    ASSERT_NE(Facility, nullptr);
+    const TAMObjectHandle Object = ObjectOf(Facility);
+    Focus(Facility);
+    const std::string Before = ReadLog();
+    TypeIntoRow("OperatingLaborRate", "20 dollar/hr");
+    PostKey(VK_TAB, '\t');
+    const std::string Log = ReadLog();
+    const std::string Added = Log.compare(0, Before.size(), Before) == 0 ? Log.substr(Before.size()) : Log;
+    EXPECT_NE(Added.find("Typed = '20 dollar/hr'"), std::string::npos) << Added;
+    EXPECT_NE(Added.find("Slot = \"Operating labor\""), std::string::npos) << Added;
+    EXPECT_NE(Added.find(Object.GetObjectID().GetText().GetChars()), std::string::npos) << Added;
+    EXPECT_NE(Added.find("Error 107"), std::string::npos) << Added;
+    EXPECT_EQ(Added.find("line 0, column 0"), std::string::npos) << Added;
+    EXPECT_EQ(Added.find("Current declaration being compiled"), std::string::npos) << Added;
+}
+
 // The example model names an object the user has not named by its kind and its place in its list.
 TEST_F(ObjectBrowserTest, ANewObjectInAListIsNamedByItsKindAndPlaceUntilTheUserNamesIt)
 {
@@ -1150,13 +1180,6 @@ protected:
     {
         Element* Top = TopElement("InstallationObject");
         return Top ? ObjectOf(Top) : TAMObjectHandle();
-    }
-    std::string ReadLog()
-    {
-        HVCloseDebugLogFile();
-        const std::string Log = ReadFile(LogFileName);
-        HVOpenDebugLogFile(LogFileName);
-        return Log;
     }
 };
 
