@@ -947,13 +947,16 @@ if [[ $kind == mem ]]; then
     done
     floor[$tool]=$high
   done
-  # The peak of each task: the least limit under which it does all its work.
+  # The peak of each task: the least limit under which it does all its work. (The virtual display runs beside
+  # them: only the searches are waited for.)
+  searches=()
   while read -r name rest; do
     read -r _ tool _ <<<"$rest"
     echo "$name ${floor[$tool]} $(least_limit "${floor[$tool]}" $((4 * 1024 * 1024 * 1024)) "$name" $rest)" &
-    while (($(jobs -r | wc -l) >= jobs)); do wait -n; done
+    searches+=($!)
+    while (($(jobs -r | wc -l) > jobs)); do wait -n; done
   done <"$work/tasks" >"$work/needs"
-  wait
+  wait "${searches[@]}"
 
   # The inputs: a task and a limit drawn between its tool's floor and its peak, a few above the peak.
   RANDOM=$seed
