@@ -92,21 +92,25 @@
 #   assertion, crashed (a signal, exit code 3 or more, an unhandled exception), hung.
 # The picture and report of every run but the loaded ones are kept in build/fuzz/img/<class>/.
 #
-# mem runs the tools under the memory manager's limit (WORKBENCH_MEMORY_LIMIT, in bytes; an allocation beyond it
-# fails as on a real shortage): docrender --text and --html on generated reports of 1, 25 and 200 chapters
-# (bench/DocRenderBenchDocuments.cpp), tamrun --state --save on the example's library case, zamimport --export and an
-# import, xmlcheck on a small and a large document. Every output's name holds an old file of known contents before
-# the run. It first finds, to 16 KB, each tool's start-up floor (the least limit under which it gets as far as
-# refusing an empty command line) and each task's peak (the least limit under which it does all its work); each run
-# then draws a task and a limit between its tool's floor and a twentieth above its peak. (A virtual-memory limit,
-# ulimit -v, cannot reach the program's handling under wine: it bites only within some 80 MB of wine's own start-up
-# floor, and then fails inside wine.) Each run is classed as
-#   done           exit code 0, the output and what it printed as without a limit;
+# mem runs every writer and the batch run under the memory manager's limit (WORKBENCH_MEMORY_LIMIT, in bytes; an
+# allocation beyond it fails as on a real shortage): docrender --text, --html and --pages (JPEG and PNG) on
+# generated reports of 1, 25 and 200 chapters (bench/DocRenderBenchDocuments.cpp) and on a report that shows ten
+# pictures, tamrun --state --save on the example's library case, zamimport --export and an import, xmlcheck on a
+# small and a large document, and the workbench's batch run (tamgui.exe -controlstream on the example's data file,
+# on a private display). Every output's name holds old contents before the run (a page set's folder an old set of
+# three pages of each format; the batch run's report "Control Technology Analysis.yam"). It first finds, to 16 KB,
+# each tool's start-up floor (the least limit under which it gets as far as refusing an empty command line; the
+# batch run's runs start from nothing) and each task's peak (the least limit under which it does all its work);
+# each run then draws a task and a limit between its tool's floor and a twentieth above its peak. (A virtual-memory
+# limit, ulimit -v, reaches the program's handling under wine only within a narrow band above wine's own start-up
+# floor, and below it fails inside wine.) Each run is classed as
+#   done           exit code 0, every file of its folder and what it printed as without a limit;
 #   refused        exit code 1, nothing printed but the tool's one line "TOOL: not enough memory to STEP" (xmlcheck:
-#                  "error: not enough memory to read FILE" on standard output), the old output and every file of the
-#                  model byte for byte as they were, nothing new beside them;
-#   mis-reported   exit code 1 with another message, or more than that line;
-#   wrong-success  exit code 0, but an output or what it printed differs from a run without a limit;
+#                  "error: not enough memory to read FILE" on standard output; the batch run: one "Out Of Memory"
+#                  error in its log in a step it names, or the fatal error at its start), the old output and every
+#                  file of the model byte for byte as they were, nothing new beside them;
+#   mis-reported   exit code 1 with another message, or more than that;
+#   wrong-success  exit code 0, but a file or what it printed differs from a run without a limit;
 #   file-lost      the old output changed after exit code 1, or a file of the model changed or is gone;
 #   leftover       refused, but a new file is left in the folder;
 #   crashed        another exit code, "terminate called", "std::bad_alloc", an assertion, a page fault;
@@ -177,7 +181,7 @@ targets=(tamrun)
 [[ $kind == zam ]] && targets=(zamimport)
 [[ $kind == fs ]] && targets=(tamrun docrender zamimport hold_file)
 [[ $kind == kill ]] && targets=(tamrun docrender zamimport tamgui)
-[[ $kind == mem ]] && targets=(tamrun docrender zamimport xmlcheck)
+[[ $kind == mem ]] && targets=(tamrun docrender zamimport xmlcheck tamgui)
 # Another user than the build's (the fs runs as such a user) takes the programs as they were built.
 if [[ -w $build ]]; then
   cmake --build "$build" --target "${targets[@]}" >/dev/null
@@ -994,12 +998,20 @@ if [[ $kind == mem ]]; then
   classes=(done refused mis-reported wrong-success file-lost leftover crashed hung)
   mkdir -p "${classes[@]/#/$out/}" "$work/model"
   cp -r "$root/examples/." "$work/model/"
+  # The batch run reads the example's data file under a name without blanks.
+  cp "$root/examples/Air Pollution Control Technology Data.dat" "$work/model/data.dat"
   object_id=$(grep -m1 -o '<:[0-9a-f:]*:>' "$root/examples/Library.nam")
   # Reports from small to large, made by the benchmark's generator (chapters of sections, lists, tables, listings).
   g++ -O2 -o "$work/documents" "$root/bench/DocRenderBenchDocuments.cpp"
   for chapters in 1 25 200; do
     "$work/documents" "$chapters" "$work/model/report-$chapters.yam" /dev/null /dev/null
   done
+  # A report that shows the sample pictures ten times at ten sizes, each a picture of its own in the web page.
+  cp "$root"/tests/documents/samples/{plant.png,stack.jpg} "$work/model/"
+  python3 -c 'import sys; open(sys.argv[1], "w").write("<?xml version=\"1.0\"?>\n<section><title>Pictures</title>\n" +
+    "".join("<para>Picture %d</para><exhibit><img src=\"%s\" width=\"%d mm\"/></exhibit>\n"
+            % (i, ("plant.png", "stack.jpg")[i % 2], 30 + 7 * i) for i in range(10)) + "</section>\n")' \
+    "$work/model/pictures.yam"
   # Well-formed XML documents without a DTD, small and large, for xmlcheck.
   for size in small:1000 large:300000; do
     python3 -c 'import sys; n = int(sys.argv[2]); open(sys.argv[1], "w").write(
@@ -1009,48 +1021,85 @@ if [[ $kind == mem ]]; then
   (cd "$work/model" && "$WINE64" "$build/tools/zamimport/zamimport.exe" --state Library.nam --export "$object_id" tamgui.gam \
     export.zam) </dev/null >/dev/null 2>&1 || { echo "fuzz.sh: the export to import fails" >&2; exit 1; }
   printf 'old contents, which no failure may cost\n' >"$work/old"
-  # Every file of the model, by its checksum: a run may change none of them.
-  (cd "$work/model" && find . -type f -print0 | sort -z | xargs -0 md5sum) >"$work/model.md5"
+  source "$root/scripts/virtual-display.sh"
+  start_virtual_display "$work"
 
-  # The tasks: "NAME OUTPUT TOOL ARGUMENT...", run in a folder of their own holding the model; OUTPUT (or -) is the
-  # file written, which holds the old contents before the run.
+  # The tasks: "NAME OUTPUT TOOL ARGUMENT...", run in a folder of their own holding the model. OUTPUT (or -) is
+  # what the task writes, which holds old contents before the run: a file, a folder of page images (NAME/, holding
+  # an old set of three pages of either format) or @report, the batch run's report "Control Technology
+  # Analysis.yam".
   tasks=(
     "text-1 o.txt docrender report-1.yam --text o.txt"
     "text-25 o.txt docrender report-25.yam --text o.txt"
     "text-200 o.txt docrender report-200.yam --text o.txt"
     "html-1 o.html docrender report-1.yam --html o.html"
     "html-25 o.html docrender report-25.yam --html o.html"
+    "html-pictures o.html docrender pictures.yam --html o.html"
+    "pages-1 set/ docrender report-1.yam --pages set"
+    "pages-png-25 set/ docrender report-25.yam --pages set --png"
+    "pages-pictures set/ docrender pictures.yam --pages set --png"
     "save-library o.nam tamrun --state Library.nam --save o.nam tamgui.gam SetObjectNames"
     "export o.zam zamimport --state Library.nam --export $object_id tamgui.gam o.zam"
     "import - zamimport --state Library.nam tamgui.gam export.zam"
     "xml-small - xmlcheck small.xml"
     "xml-large - xmlcheck large.xml"
+    "batch @report tamgui -controlstream data.dat"
   )
   for t in "${tasks[@]}"; do echo "$t"; done >"$work/tasks"
   WINEDEBUG=-all
 
-  # run_task DIR LIMIT NAME OUTPUT TOOL ARGUMENT...: runs the task in DIR (a copy of the model) with the memory
-  # manager's limit LIMIT in bytes (none: -), with the old contents in its output; the exit code is in DIR/status,
-  # what the tool printed (both streams) in DIR/output.
-  run_task() {
-    local dir=$1 limit=$2 output=$4 tool=$5 status=0
-    shift 5
+  output_name() { if [[ $1 == @report ]]; then echo "Control Technology Analysis.yam"; else echo "${1%/}"; fi; }
+  # manifest DIR: the checksum of every file in DIR but what the runs keep beside the model (what the tool
+  # printed, its exit code, the workbench's program and log).
+  manifest() {
+    (cd "$1" && find . -type f ! -name output ! -name status ! -name tamgui.exe ! -name tamgui.log -print0 |
+      sort -z | xargs -0 md5sum)
+  }
+  # prepare DIR OUTPUT: a copy of the model in DIR with the old contents in OUTPUT.
+  prepare() {
+    local dir=$1 output=$2 page
     mkdir -p "$dir"
     cp -r "$work/model/." "$dir/"
-    [[ $output == - ]] || cp "$work/old" "$dir/$output"
+    case $output in
+      -) ;;
+      */)
+        mkdir -p "$dir/$output"
+        for page in page-001 page-002 page-003; do cp "$work/old" "$dir/$output$page.jpg"; cp "$work/old" "$dir/$output$page.png"; done ;;
+      *) cp "$work/old" "$dir/$(output_name "$output")" ;;
+    esac
+  }
+  # run_task DIR LIMIT NAME OUTPUT TOOL ARGUMENT...: runs the task in DIR (prepared) with the memory manager's limit
+  # LIMIT in bytes (none: -); the exit code is in DIR/status, what the tool printed (both streams; the workbench:
+  # its log) in DIR/output.
+  run_task() {
+    local dir=$1 limit=$2 output=$4 tool=$5 status=0 program
+    shift 5
+    prepare "$dir" "$output"
+    program="$build/tools/$tool/$tool.exe"
+    if [[ $tool == tamgui ]]; then
+      # The workbench writes its log beside itself.
+      cp "$build/workbench/tamgui.exe" "$dir/"
+      program="$dir/tamgui.exe"
+    fi
     (cd "$dir" && if [[ $limit != - ]]; then export WORKBENCH_MEMORY_LIMIT=$limit; fi
-      exec timeout -k 5 "$timeout" "$WINE64" "$build/tools/$tool/$tool.exe" "$@") </dev/null >"$dir/output" 2>&1 ||
+      exec timeout -k 5 "$timeout" "$WINE64" "$program" "$@") </dev/null >"$dir/output" 2>&1 ||
       status=$?
+    [[ $tool == tamgui && -f $dir/tamgui.log ]] && cat "$dir/tamgui.log" >>"$dir/output"
     echo "$status" >"$dir/status"
   }
-  export -f run_task
-  export work build out timeout WINE64 WINEPREFIX WINEDEBUG WINEDLLOVERRIDES 2>/dev/null || true
+  export -f run_task prepare manifest output_name
+  export work build out timeout WINE64 WINEPREFIX WINEDEBUG WINEDLLOVERRIDES DISPLAY 2>/dev/null || true
 
-  # Each task once without a limit: its complete output and what it printed.
+  # Each task once without a limit: its complete output and what it printed; and what its folder holds before a
+  # run.
   while read -r -a task; do
     run_task "$work/reference-${task[0]}" - "${task[@]}"
     [[ $(<"$work/reference-${task[0]}/status") == 0 ]] ||
       { cat "$work/reference-${task[0]}/output" >&2; echo "fuzz.sh: ${task[0]} fails without a limit" >&2; exit 1; }
+    manifest "$work/reference-${task[0]}" >"$work/reference-${task[0]}.md5"
+    prepare "$work/initial-${task[0]}" "${task[1]}"
+    manifest "$work/initial-${task[0]}" >"$work/initial-${task[0]}.md5"
+    rm -rf "$work/initial-${task[0]}"
   done <"$work/tasks"
 
   # least_limit LOW HIGH NAME OUTPUT TOOL ARGUMENT...: the least limit (to 16 KB) between LOW and HIGH under which
@@ -1068,8 +1117,9 @@ if [[ $kind == mem ]]; then
   }
   export -f least_limit
   # The start-up floor of each tool: the least limit under which it gets as far as its command line (it is given
-  # none, which it refuses as without a limit). Below it the program's start itself runs out of memory.
-  declare -A floor
+  # none, which it refuses as without a limit). Below it the program's start itself runs out of memory. The
+  # workbench's batch run has none: its runs are drawn from nothing up, through its start.
+  declare -A floor=([tamgui]=0)
   for tool in docrender tamrun zamimport xmlcheck; do
     run_task "$work/usage-$tool" - usage - "$tool"
     usage_status=$(<"$work/usage-$tool/status")
@@ -1083,13 +1133,16 @@ if [[ $kind == mem ]]; then
     done
     floor[$tool]=$high
   done
-  # The peak of each task: the least limit under which it does all its work.
+  # The peak of each task: the least limit under which it does all its work. (The virtual display runs beside
+  # them: only the searches are waited for.)
+  searches=()
   while read -r name rest; do
     read -r _ tool _ <<<"$rest"
     echo "$name ${floor[$tool]} $(least_limit "${floor[$tool]}" $((4 * 1024 * 1024 * 1024)) "$name" $rest)" &
-    while (($(jobs -r | wc -l) >= jobs)); do wait -n; done
+    searches+=($!)
+    while (($(jobs -r | wc -l) > jobs)); do wait -n; done
   done <"$work/tasks" >"$work/needs"
-  wait
+  wait "${searches[@]}"
 
   # The inputs: a task and a limit drawn between its tool's floor and its peak, a few above the peak.
   RANDOM=$seed
@@ -1103,43 +1156,43 @@ if [[ $kind == mem ]]; then
 
   # run_mem INPUT: runs one task under its limit and prints "<class> <input> <task> <limit> [why]".
   run_mem() {
-    local input=$1 name dir limit task output tool status class why="" said prefix reference left
+    local input=$1 name dir limit task output tool status class why="" said expected prefix after lost added
     name=$(basename "$input" .task)
     read -r limit task output tool _ <"$input"
     dir="$work/run-$name"
-    reference="$work/reference-$task"
     # shellcheck disable=SC2046
     run_task "$dir" $(cat "$input")
     status=$(<"$dir/status")
     said=$(tr -d '\r' <"$dir/output" | grep -a -v '^$' || true)
-    prefix="$tool: "
-    [[ $tool == xmlcheck ]] && prefix="error: "
-    left=$(cd "$dir" && find . -type f ! -name output ! -name status ! -path "./$output" -print0 | sort -z |
-      xargs -0 md5sum | diff - "$work/model.md5" || true)
+    expected=$(tr -d '\r' <"$work/reference-$task/output" | grep -a -v '^$' || true)
+    after=$(manifest "$dir")
+    # Files of the folder before the run that are gone or changed after it, and files new or changed.
+    lost=$(comm -23 <(sort "$work/initial-$task.md5") <(sort <<<"$after"))
+    added=$(comm -13 <(sort "$work/initial-$task.md5") <(sort <<<"$after"))
+    local output_path="./$(output_name "$output")"
     if [[ $status -eq 124 || $status -eq 137 ]]; then
       class=hung
     elif [[ $status -ne 0 && $status -ne 1 ]] ||
       grep -q -a -i 'terminate called\|bad_alloc\|assertion\|page fault\|unhandled' <<<"$said"; then
-      class=crashed why="exit code $status: $(grep -a -m1 . <<<"$said" | sed 's/0x[0-9A-Fa-f]*\|[0-9A-F]\{8,\}/N/g; s/ (thread [0-9a-f]*)//' | cut -c1-90)"
-    elif grep -q '^>' <<<"$left"; then
-      class=file-lost why="$(grep -m1 '^>' <<<"$left" | cut -c1-90)"
-    elif [[ $status -eq 1 && $output != - ]] && ! cmp -s "$work/old" "$dir/$output"; then
-      class=file-lost why="the old $output changed"
+      class=crashed why="exit code $status: $(grep -a -i -m1 'assertion\|page fault\|unhandled\|terminate\|bad_alloc\|.' <<<"$said" | sed 's/0x[0-9A-Fa-f]*\|[0-9A-F]\{8,\}/N/g; s/ (thread [0-9a-f]*)//' | cut -c1-90)"
+    elif grep -v -F -e "  $output_path" <<<"$lost" | grep -q .; then
+      class=file-lost why="$(grep -v -F -e "  $output_path" <<<"$lost" | head -n1 | cut -c1-90)"
+    elif [[ $status -eq 1 && -n $lost ]]; then
+      class=file-lost why="the old $(output_name "$output") changed: $(head -n1 <<<"$lost" | cut -c35-120)"
     elif [[ $status -eq 0 ]]; then
-      if [[ $output != - ]] && ! cmp -s "$reference/$output" "$dir/$output"; then
-        class=wrong-success why="$output differs from a run without a limit"
-      elif [[ $said != "$(tr -d '\r' <"$reference/output" | grep -a -v '^$' || true)" ]]; then
+      if [[ $after != "$(<"$work/reference-$task.md5")" ]]; then
+        class=wrong-success why="what it wrote differs from a run without a limit"
+      elif [[ $tool != tamgui && $said != "$expected" ]]; then
         class=wrong-success why="it printed other than without a limit: $(head -c 80 <<<"$said")"
       else
         class=done
       fi
-    elif [[ $(wc -l <<<"$said") -ne 1 || ! $said =~ ^"$prefix"not\ enough\ memory\ to\ [^\ ] ||
-      ($tool == xmlcheck && $said != "error: not enough memory to read ${task#xml-}.xml") ]]; then
-      class=mis-reported why="$(head -n1 <<<"$said" | cut -c1-90)"
-    elif [[ -n $left ]]; then
-      class=leftover why="$(head -n1 <<<"$left")"
+    elif ! is_shortage_message "$tool" "$task" "$said"; then
+      class=mis-reported why="$(grep -a -v '^Batch run: \(importing\|running\|the import\)' <<<"$said" | head -n1 | cut -c1-90)"
+    elif [[ -n $added ]]; then
+      class=leftover why="$(head -n1 <<<"$added" | cut -c35-120)"
     else
-      class=refused why="${said#"$prefix"}"
+      class=refused why="$(shortage_step "$tool" "$said")"
     fi
     if [[ $class != done && $class != refused ]]; then
       cp "$input" "$out/$class/"
@@ -1148,7 +1201,34 @@ if [[ $kind == mem ]]; then
     rm -rf "$dir"
     echo "$class $name $task $limit${why:+ ($why)}"
   }
-  export -f run_mem
+  # is_shortage_message TOOL TASK SAID: whether a run that ended with exit code 1 said only that memory ran short,
+  # and in which step. A tool prints one line "TOOL: not enough memory to STEP" (xmlcheck: "error: not enough
+  # memory to read FILE" on standard output). The workbench's log tells of one error, "Out Of Memory", in a step of
+  # the batch run that it names, and the run's end; or, short at its start, the fatal error with that title.
+  is_shortage_message() {
+    local tool=$1 task=$2 said=$3 errors
+    case $tool in
+      tamgui)
+        errors=$(grep -a -c '^\*\*\*\*\*  ERROR \*\*\*\*\*$' <<<"$said" || true)
+        if grep -a -q "^Batch run: failed" <<<"$said"; then
+          [[ $errors == 1 ]] && grep -a -A1 '^\*\*\*\*\*  ERROR \*\*\*\*\*$' <<<"$said" | grep -a -q "^Out Of Memory$" &&
+            grep -a -q "This error occurred while attempting to [a-z]" <<<"$said"
+        else
+          grep -a -q "Fatal Error Occurred - Application Terminating" <<<"$said" &&
+            grep -a -q "ErrorMessage = 'Out Of Memory" <<<"$said"
+        fi ;;
+      xmlcheck) [[ $said == "error: not enough memory to read ${task#xml-}.xml" ]] ;;
+      *) [[ $(wc -l <<<"$said") -eq 1 && $said =~ ^"$tool: "not\ enough\ memory\ to\ [^\ ] ]] ;;
+    esac
+  }
+  shortage_step() {
+    if [[ $1 == tamgui ]]; then
+      grep -a -o -m1 "attempting to [a-z-]* [a-z-]*\|Fatal Error Occurred" <<<"$2" || true
+    else
+      sed 's/^[a-z]*: //' <<<"$2"
+    fi
+  }
+  export -f run_mem is_shortage_message shortage_step
   find "$work/inputs" -name '*.task' | sort | xargs -P "$jobs" -I{} bash -c 'run_mem "$@"' _ {} >"$out/classes"
   echo "fuzz.sh mem: $count runs (seed $seed), kept in $out; each task's floor and peak (bytes):"
   sed 's/^/    /' "$work/needs"

@@ -17,7 +17,6 @@
 
 #include "lib/core/HVLOW_WINBASE.h"
 #include "lib/core/HV_CancelCurrentOperationException.h"
-#include "lib/core/HV_CodePageNames.h"
 #include "lib/core/HV_ErrorReport.h"
 #include "lib/core/HV_Initialization.h"
 #include "lib/core/HV_StringStream.h"
@@ -124,9 +123,9 @@ TAMGUIApplication::~TAMGUIApplication() = default;
 
 int TAMGUIApplication::Run(int ShowCode)
 {
-    // Characters the code page lacks are spelled out, never mapped to others that could make up the option; the
-    // command line's own parse refuses the word that holds them.
-    if (TAMGUI_IsBatchCommandLine(HVDescribeInCodePage(HVLOW_WINBASE::GetCommandLineW())))
+    // Characters the code page lacks are never mapped to others that could make up the option; the command line's
+    // own parse refuses the word that holds them.
+    if (TAMGUI_IsBatchCommandLine(HVLOW_WINBASE::GetCommandLineW()))
         TAMGUI_EnterBatchMode();
     try
     {

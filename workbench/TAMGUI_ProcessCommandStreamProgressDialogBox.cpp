@@ -28,8 +28,11 @@
 #include "lib/core/HV_ErrorReport.h"
 #include "lib/core/HV_Exception.h"
 #include "lib/core/HV_List.h"
+#include "lib/core/HV_ScopeGuard.h"
 #include "lib/core/HV_StringStream.h"
+#include "lib/core/HV_TextOutputFile.h"
 
+#include <algorithm>
 #include <memory>
 #include <new>
 
@@ -290,6 +293,11 @@ void TAMGUI_RunControlStreamBatch(const HVFileName& DataFile)
     TAMGUI_EnterBatchMode();
     // A report shown in a dialog would wait for a person: the reports of a batch run go to their files.
     TAMSetReportDialogCallback(TAMReportCallback());
+    // The reports of a run replace the old ones only once the whole run has succeeded: a run that fails half-way
+    // keeps the reports of the last one that did not.
+    HVFileSetWriter Reports;
+    TAMSetReportFileWriter(TAMReportFileWriter(&Reports, &HVFileSetWriter::Write));
+    const auto WriteReportsAtOnce = HVOnScopeExit([] { TAMSetReportFileWriter(TAMReportFileWriter()); });
     HVDebugLog << "Batch run: importing the control-technology data file '" << DataFile.GetName() << "'" << NewLine;
     // An analysis of a case that the file did not make, or made only in part, would report on the wrong data.
     if (RunBatchStep("import the control-technology data file '" + DataFile.GetName() + "'",
@@ -297,7 +305,10 @@ void TAMGUI_RunControlStreamBatch(const HVFileName& DataFile)
         not BatchRunFailed)
     {
         HVDebugLog << "Batch run: running the control-technology analysis" << NewLine;
-        RunBatchStep("run the control-technology analysis", [] { TAMGetProgram().ExecuteAction("MenuAction32"); });
+        if (RunBatchStep("run the control-technology analysis",
+                         [] { TAMGetProgram().ExecuteAction("MenuAction32"); }) and
+            not BatchRunFailed)
+            RunBatchStep("write the reports", [&] { Reports.Commit(); });
     }
     else
         HVDebugLog << "Batch run: the import failed; the analysis does not run" << NewLine;
@@ -318,21 +329,27 @@ void TAMGUI_EnterBatchMode()
     HVSetReportErrorFunction(&LogBatchError);
 }
 
-bool TAMGUI_IsBatchCommandLine(const HVString& CommandLine)
+bool TAMGUI_IsBatchCommandLine(const wchar_t* CommandLine)
 {
-    const char* P = CommandLine.GetChars();
-    const char* const End = P + CommandLine.GetLength();
-    while (P < End)
+    // Characters beyond ASCII are letters of a word here: none of them makes up the option or parts words.
+    const auto IsSeparator = [](wchar_t Ch) { return Ch == L'"' or (Ch < 128 and HVLOW_IsWhitespace(char(Ch))); };
+    const auto IsSameLetter = [](wchar_t Ch, char Letter) {
+        return Ch < 128 and HVLOW_ToLowerCase(char(Ch)) == Letter;
+    };
+    static const char Option[] = "-controlstream";
+    const size_t OptionLength = sizeof Option - 1;
+    const wchar_t* P = CommandLine;
+    while (*P)
     {
-        while (P < End and (HVLOW_IsWhitespace(*P) or *P == '"'))
+        while (*P and IsSeparator(*P))
             ++P;
-        const char* Start = P;
-        while (P < End and not HVLOW_IsWhitespace(*P) and *P != '"')
+        const wchar_t* Start = P;
+        while (*P and not IsSeparator(*P))
             ++P;
-        HVString Word(Start, static_cast<int>(P - Start));
-        if (Word.GetLength() > 0 and Word.GetLastChar() == '+')
-            Word = HVString(Word(0, Word.GetLength() - 1));
-        if (Word.Compare("-controlstream", true) == 0)
+        size_t Length = static_cast<size_t>(P - Start);
+        if (Length > 0 and Start[Length - 1] == L'+')
+            --Length;
+        if (Length == OptionLength and std::equal(Start, Start + Length, Option, IsSameLetter))
             return true;
     }
     return false;

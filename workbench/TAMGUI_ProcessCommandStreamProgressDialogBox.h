@@ -40,9 +40,10 @@ bool TAMGUI_DidBatchRunFail();
 // Makes the run unattended: boxes, failed assertions and reported errors go to the log, and a reported error or a
 // failed code fragment fails the run. The option -controlstream does so as soon as the command line is read; a
 // command line that names it (TAMGUI_IsBatchCommandLine) does so before anything else, so that even an error in
-// reading the command line waits for nobody.
+// reading the command line, or a run short of memory from its start, waits for nobody. TAMGUI_IsBatchCommandLine
+// reads the system's command line as it is, and takes no memory.
 void TAMGUI_EnterBatchMode();
-bool TAMGUI_IsBatchCommandLine(const HVString& CommandLine);
+bool TAMGUI_IsBatchCommandLine(const wchar_t* CommandLine);
 
 // The import of a control-technology data file, which the data-entry wizards install. Until one is installed a
 // batch import fails with an error that says so.

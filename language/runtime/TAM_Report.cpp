@@ -33,6 +33,7 @@ struct ReportState
     long Counter = 0;
     TAMReportCallback WrittenCallback;
     TAMReportCallback DialogCallback;
+    TAMReportFileWriter FileWriter;
 };
 
 ReportState& GetReportState()
@@ -69,7 +70,12 @@ void WriteReportFile(ReportState& State)
             ++State.Counter;
             State.FileName = "Report" + HVToString(State.Counter, HVString()) + ".yam";
         } while (HVDoesFileExist(PlaceInReportFolder(State, State.FileName)));
-    HVWriteFileContents(State.Body + "\n", PlaceInReportFolder(State, State.FileName));
+    const HVString Text = State.Body + "\n";
+    const HVFileName Name = PlaceInReportFolder(State, State.FileName);
+    if (State.FileWriter)
+        State.FileWriter(Text, Name);
+    else
+        HVWriteFileContents(Text, Name);
 }
 
 const int ReportStageCallbackIndex = HVRegisterInitializationCallback(&TAMReportStageCallback);
@@ -156,6 +162,11 @@ void TAMSetReportWrittenCallback(const TAMReportCallback& Callback)
 void TAMSetReportDialogCallback(const TAMReportCallback& Callback)
 {
     GetReportState().DialogCallback = Callback;
+}
+
+void TAMSetReportFileWriter(const TAMReportFileWriter& Writer)
+{
+    GetReportState().FileWriter = Writer;
 }
 
 void TAMSetGUIMainWindowTitle(const HVString&)

@@ -11,6 +11,7 @@
 // captured at a time. The title is escaped for XML; what the program writes is report XML already.
 #pragma once
 
+#include "lib/core/HV_FileName.h"
 #include "lib/core/HV_Functor.h"
 #include "lib/core/HV_String.h"
 
@@ -48,6 +49,12 @@ void TAMSetReportWrittenCallback(const TAMReportCallback& Callback);
 // method 1); nothing is written then. Without one installed, such a report goes to its file like any other, so
 // that a program run without a user interface loses nothing.
 void TAMSetReportDialogCallback(const TAMReportCallback& Callback);
+
+// Writes a report file: the text as the whole contents of the file Name. Without one installed, report files are
+// written at once (HVWriteFileContents); a host that puts a run's reports in place only once the whole run has
+// succeeded installs one that holds them back.
+using TAMReportFileWriter = HVFunctor<void(const HVString& Text, const HVFileName& Name)>;
+void TAMSetReportFileWriter(const TAMReportFileWriter& Writer);
 
 // The host's main window title; the host does nothing with it.
 void TAMSetGUIMainWindowTitle(const HVString& Title);

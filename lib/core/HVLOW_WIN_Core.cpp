@@ -6,6 +6,7 @@
 #include "lib/core/HV_String.h"
 
 #include <cstdio>
+#include <new>
 
 namespace {
 
@@ -109,6 +110,11 @@ HWND HVLOW_WIN_GetProgramMainWindowHandle()
 void HVLOW_WIN_ReportAPIFunctionFailure(const char* FunctionName, const char* aMessage, int Flags)
 {
     // The error code is read first, before anything else can change it.
+    const DWORD ErrorCode = ::GetLastError();
+    // The system had not the memory for the call: a shortage as every other, which the caller reports as one.
+    if (aMessage == nullptr and (ErrorCode == ERROR_NOT_ENOUGH_MEMORY or ErrorCode == ERROR_OUTOFMEMORY) and
+        FailureReportMode == 0)
+        throw std::bad_alloc();
     HVString Message = FailureMessage(FunctionName, aMessage);
     HVString Title = HVString("Function ") + FunctionName + " failed.";
 

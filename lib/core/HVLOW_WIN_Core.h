@@ -20,5 +20,6 @@ constexpr int HVLOW_WIN_DontFlushDebugLog = 1;
 
 // Reports the failure of the Win32 function FunctionName (named without the character-set suffix): logs a block
 // to the debug log, then throws HVException titled "Function <name> failed.". The message is aMessage when given,
-// else the system's text for GetLastError, else a fixed sentence naming the function.
+// else the system's text for GetLastError, else a fixed sentence naming the function. A function that failed for
+// want of memory (ERROR_NOT_ENOUGH_MEMORY, ERROR_OUTOFMEMORY) throws std::bad_alloc instead, as an allocation does.
 void HVLOW_WIN_ReportAPIFunctionFailure(const char* FunctionName, const char* aMessage, int Flags);

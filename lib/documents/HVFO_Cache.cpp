@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <new>
 
 namespace
 {
@@ -52,6 +53,11 @@ HVFO_Cache_ImageValueType HVFO_Cache::Identify(const HVAbsoluteURI& URI)
     }
     catch (const HVException&)
     {
+    }
+    catch (const std::bad_alloc&)
+    {
+        // A picture that there was not the memory to read is no broken picture: the caller fails.
+        throw;
     }
     catch (const std::exception&)
     {
@@ -133,6 +139,10 @@ HVIMG_Image HVFO_Cache::GetImage(const HVAbsoluteURI& URI, HVPoint2DInt32 ImageS
         catch (const HVException&)
         {
             SetErrorImage(Value);
+        }
+        catch (const std::bad_alloc&)
+        {
+            throw;
         }
         catch (const std::exception&)
         {

@@ -175,10 +175,12 @@ void HVFO_ContentArea::TakeWordsOfFinishedChildren()
         HVFO_ContentArea** Place = &FirstChild;
         while (not((*Place)->NextSibling->Flags & caHoldsTextWords))
             Place = &(*Place)->NextSibling;
+        // Out of the list before its words are taken: running short of memory while they are, the child goes
+        // with the unwinding and the list holds only what it still owns.
         const std::unique_ptr<HVFO_ContentArea> Finished(*Place);
-        Kept.Take(*Finished, OriginX, OriginY);
         *Place = Finished->NextSibling;
         Finished->NextSibling = nullptr;
+        Kept.Take(*Finished, OriginX, OriginY);
     }
 }
 

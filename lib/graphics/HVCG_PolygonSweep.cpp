@@ -901,13 +901,7 @@ void HVCGSweepPolygons(const HVCGPolygon& A, const HVCGPolygon& B, int CoreOpera
 {
     SweepPools& Pools = GetPools();
     const auto Release = HVOnScopeExit([&Pools] { Pools.RecycleAll(); });
-    try
-    {
-        PolygonSweep Sweep(CoreOperation, Pools, HVCGGetSweepPerturbation());
-        Sweep.Run(A, B, Result);
-    }
-    catch (const std::bad_alloc&)
-    {
-        throw HVCGPolygonBinopAttemptFailureException(psfNumericOrMemoryFault);
-    }
+    // Running short of memory is no numeric failure that another perturbation could mend: it leaves the operation.
+    PolygonSweep Sweep(CoreOperation, Pools, HVCGGetSweepPerturbation());
+    Sweep.Run(A, B, Result);
 }

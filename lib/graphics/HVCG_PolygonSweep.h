@@ -22,7 +22,7 @@ private:
 // Numbers of the checks an attempt can fail, beyond those named in the sweep itself.
 enum HVCGPolygonSweepFailure : int32_t
 {
-    // A coordinate or an intermediate result is not a finite number, or the attempt ran out of memory.
+    // A coordinate or an intermediate result is not a finite number.
     psfNumericOrMemoryFault = 2905,
     // The two edges of the lowest remaining intersection are not neighbours in the active edge list.
     psfIntersectionNotAdjacent = 2301,

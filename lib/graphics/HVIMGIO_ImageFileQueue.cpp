@@ -24,7 +24,7 @@ struct HVIMGIO_ImageFileQueue::Job
         }
         catch (const std::bad_alloc&)
         {
-            KitCode = kitNoMemory;
+            RanShort = true;
         }
     }
 
@@ -32,6 +32,8 @@ struct HVIMGIO_ImageFileQueue::Job
     // caller's thread, so that the file is saved as every other file is: whole, or not at all.
     void Write(HVFileSetWriter& Files) const
     {
+        if (RanShort)
+            throw std::bad_alloc();
         if (KitCode != kitOK)
         {
             try
@@ -52,6 +54,7 @@ struct HVIMGIO_ImageFileQueue::Job
     HVFileName File;
     std::vector<unsigned char> Bytes{};   // encoded on a worker
     int KitCode = kitOK;
+    bool RanShort = false;   // the worker had not the memory to encode
     bool Finished = false;   // under the queue's lock
 };
 

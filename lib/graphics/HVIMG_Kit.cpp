@@ -1,6 +1,7 @@
 #include "lib/graphics/HVIMG_Kit.h"
 
 #include <cstring>
+#include <memory>
 #include <new>
 
 namespace
@@ -45,9 +46,7 @@ bool IsGreyRamp(const HVIMG_KitImage& Image)
 // The header block: a BITMAPINFOHEADER followed by a full palette table.
 BITMAPINFOHEADER* NewHeader(int Width, int Height, int BitsPerPixel)
 {
-    void* Block = ::operator new(sizeof(BITMAPINFOHEADER) + PaletteTableSize * sizeof(RGBQUAD), std::nothrow);
-    if (Block == nullptr)
-        return nullptr;
+    void* Block = ::operator new(sizeof(BITMAPINFOHEADER) + PaletteTableSize * sizeof(RGBQUAD));
     std::memset(Block, 0, sizeof(BITMAPINFOHEADER) + PaletteTableSize * sizeof(RGBQUAD));
     auto* Header = static_cast<BITMAPINFOHEADER*>(Block);
     Header->biSize = sizeof(BITMAPINFOHEADER);
@@ -84,18 +83,17 @@ int HVIMG_KitAllocate(HVIMG_KitImage& Image, int Width, int Height, int BitsPerP
     if (const int Code = CheckAllocationSize(Width, Height, BitsPerPixel))
         return Code;
     BITMAPINFOHEADER* Header = NewHeader(Width, Height, BitsPerPixel);
-    if (Header == nullptr)
-        return kitNoMemory;
     FillGreyRamp(GetHeaderPalette(Header), BitsPerPixel);
     void* Bits = nullptr;
     HBITMAP Bitmap =
         ::CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(Header), DIB_RGB_COLORS, &Bits, nullptr, 0);
     if (Bitmap == nullptr or Bits == nullptr)
     {
+        // The size is one the kit allows: the system had not the memory for it.
         if (Bitmap != nullptr)
             ::DeleteObject(Bitmap);
         ::operator delete(Header);
-        return kitNoMemory;
+        throw std::bad_alloc();
     }
     Image.Buffer = static_cast<unsigned char*>(Bits);
     Image.RowBytes = static_cast<int>(GetStride(Width, BitsPerPixel));
@@ -114,17 +112,10 @@ int HVIMG_KitAllocatePlain(HVIMG_KitImage& Image, int Width, int Height, int Bit
         return kitBitsPerPixel;
     if (const int Code = CheckAllocationSize(Width, Height, BitsPerPixel))
         return Code;
-    BITMAPINFOHEADER* Header = NewHeader(Width, Height, BitsPerPixel);
-    if (Header == nullptr)
-        return kitNoMemory;
     const long long Stride = GetStride(Width, BitsPerPixel);
-    auto* Buffer = new (std::nothrow) unsigned char[static_cast<size_t>(Stride * Height)];
-    if (Buffer == nullptr)
-    {
-        ::operator delete(Header);
-        return kitNoMemory;
-    }
-    Image.Buffer = Buffer;
+    std::unique_ptr<unsigned char[]> Buffer(new unsigned char[static_cast<size_t>(Stride * Height)]);
+    BITMAPINFOHEADER* Header = NewHeader(Width, Height, BitsPerPixel);
+    Image.Buffer = Buffer.release();
     Image.RowBytes = static_cast<int>(Stride);
     Image.Palette = GetHeaderPalette(Header);
     Image.Header = Header;

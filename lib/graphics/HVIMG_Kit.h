@@ -1,8 +1,10 @@
 // The image kit: the low-level raster layer under HVIMG_Image. It keeps images of 1, 8 or 24 bits per pixel as
 // Win32 DIB sections (and 16-bit sample buffers in plain memory for decoding), decodes and encodes image files,
 // converts colour depths and resizes. Kit operations never throw on bad data: they return 0 or one of the negative
-// codes below, which HVIMG_ThrowIfKitError turns into an exception with its message. They report long work through
-// progress hooks that the image layer installs when it attaches the kit.
+// codes below, which HVIMG_ThrowIfKitError turns into an exception with its message; kitNoMemory is a size beyond
+// what the kit takes. When the system has not the memory for a size it takes, they throw std::bad_alloc, as every
+// other allocation does. They report long work through progress hooks that the image layer installs when it
+// attaches the kit.
 //
 // Image files are outside input: every reader checks sizes, counts and offsets against the data it has and against
 // HVIMG_KitMaxFilePixels before it allocates anything.

@@ -1,7 +1,30 @@
 #include "lib/graphics/HVIMG_KitJPEG.h"
 
 #include <climits>
+#include <cstdlib>
 #include <memory>
+#include <new>
+
+namespace
+{
+// stb says no alike to data it cannot read and when it could not get memory, and may say the one after the other;
+// only the first is the file's fault. Its blocks come through these, which remember a refusal.
+bool StbRanShort = false;
+
+void* StbAllocate(size_t Size)
+{
+    void* Block = std::malloc(Size);
+    StbRanShort |= Block == nullptr;
+    return Block;
+}
+
+[[maybe_unused]] void* StbReallocate(void* Block, size_t Size)
+{
+    void* Moved = std::realloc(Block, Size);
+    StbRanShort |= Moved == nullptr;
+    return Moved;
+}
+} // namespace
 
 // stb_image, reduced to its JPEG decoder and kept private to this file.
 #define STB_IMAGE_IMPLEMENTATION
@@ -11,6 +34,9 @@
 #define STBI_NO_LINEAR
 #define STBI_NO_HDR
 #define STBI_MAX_DIMENSIONS 65535
+#define STBI_MALLOC(Size) StbAllocate(Size)
+#define STBI_REALLOC(Block, Size) StbReallocate(Block, Size)
+#define STBI_FREE(Block) std::free(Block)
 #include <stb_image.h>
 
 namespace
@@ -26,6 +52,17 @@ struct StbFree
     void operator()(stbi_uc* Pixels) const { stbi_image_free(Pixels); }
 };
 
+// Runs a call of stb; a refusal that a shortage of memory caused is thrown as one.
+template <class Call>
+auto CallStb(Call&& Run)
+{
+    StbRanShort = false;
+    auto Result = Run();
+    if (not Result and StbRanShort)
+        throw std::bad_alloc();
+    return Result;
+}
+
 } // namespace
 
 int HVIMG_KitReadJPEGInfo(const unsigned char* Data, size_t Length, HVIMG_KitFileInfo& Info)
@@ -33,7 +70,8 @@ int HVIMG_KitReadJPEGInfo(const unsigned char* Data, size_t Length, HVIMG_KitFil
     if (not HasJPEGSignature(Data, Length))
         return kitBadJPEG;
     int Width = 0, Height = 0, Components = 0;
-    if (not stbi_info_from_memory(Data, static_cast<int>(Length), &Width, &Height, &Components))
+    const int Length32 = static_cast<int>(Length);
+    if (not CallStb([&] { return stbi_info_from_memory(Data, Length32, &Width, &Height, &Components); }))
         return kitBadJPEG;
     if (const int Code = HVIMG_KitCheckFileImageSize(Width, Height))
         return Code;
@@ -59,8 +97,9 @@ int HVIMG_KitDecodeJPEG(const unsigned char* Data, size_t Length, HVIMG_KitImage
         return kitRangeError;
     const int Components = Depth / 8;
     int Width = 0, Height = 0, FileComponents = 0;
-    std::unique_ptr<stbi_uc, StbFree> Pixels(
-        stbi_load_from_memory(Data, static_cast<int>(Length), &Width, &Height, &FileComponents, Components));
+    const int Length32 = static_cast<int>(Length);
+    std::unique_ptr<stbi_uc, StbFree> Pixels(CallStb(
+        [&] { return stbi_load_from_memory(Data, Length32, &Width, &Height, &FileComponents, Components); }));
     if (Pixels == nullptr)
         return kitBadJPEG;
     if (Width != Info.Width or Height != Info.Height)

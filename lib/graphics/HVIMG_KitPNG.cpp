@@ -3,6 +3,7 @@
 #include <zlib.h>
 
 #include <cstring>
+#include <new>
 #include <vector>
 
 namespace
@@ -179,7 +180,11 @@ public:
         std::memset(&Stream, 0, sizeof Stream);
         const int Result = inflateInit(&Stream);
         if (Result != Z_OK)
-            return Result == Z_MEM_ERROR ? kitNoMemory : kitPNGCompressor;
+        {
+            if (Result == Z_MEM_ERROR)
+                throw std::bad_alloc();
+            return kitPNGCompressor;
+        }
         Initialised = true;
         return kitOK;
     }
@@ -234,7 +239,7 @@ private:
         if (Result == Z_STREAM_END)
             Ended = true;
         else if (Result == Z_MEM_ERROR)
-            return kitNoMemory;
+            throw std::bad_alloc();
         else if (Result != Z_OK)
             return kitBadPNG;
         return kitOK;

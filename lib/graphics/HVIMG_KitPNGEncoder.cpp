@@ -3,6 +3,7 @@
 #include <zlib.h>
 
 #include <cstring>
+#include <new>
 
 namespace
 {
@@ -50,7 +51,10 @@ public:
 
     bool Start()
     {
-        Started = deflateInit(&Stream, CompressionLevel) == Z_OK;
+        const int Result = deflateInit(&Stream, CompressionLevel);
+        if (Result == Z_MEM_ERROR)
+            throw std::bad_alloc();
+        Started = Result == Z_OK;
         return Started;
     }
 
@@ -70,6 +74,8 @@ public:
             Out.resize(Out.size() - Stream.avail_out);
             if (Result == Z_STREAM_END)
                 return true;
+            if (Result == Z_MEM_ERROR)
+                throw std::bad_alloc();
             if (Result != Z_OK and Result != Z_BUF_ERROR)
                 return false;
             if (Stream.avail_in == 0 and not Last)
