@@ -42,6 +42,10 @@
 #   symlink          the name a link to sub/real, which holds the old file: written through the link, which stays;
 #   hardlink         the old file has a second name: refused, the message names hard links, both names kept;
 #   private          the old file chmod 600: written, nothing for other users, no execute bits, owner read+write;
+#   runnable         the old file chmod 751: written as private is;
+#   dangling-link    (not pages) the name a link to sub/real, which does not exist: written through the link, which
+#                    stays;
+#   link-loop        (not pages) the name a link to a link back to it: refused, the message says "loop of links";
 #   foreign-owner    (root only) the old file chown nobody, chmod 600: refused, the message says "permissions";
 #   held             tests/files/hold_file holds a file of the old set open (pages: page-002.jpg of three; html: a
 #                    picture; else the file itself): refused, it "could not be replaced" (or removed) and "Another
@@ -247,12 +251,12 @@ if [[ $kind == fs ]]; then
   RANDOM=$seed
   writers=(save html text pages zam)
   situations=(full kill name readonly missing readonly-file symlink hardlink private held folder-in-set stale-set
-    output-is-input)
+    output-is-input runnable dangling-link link-loop)
   [[ $(id -u) == 0 ]] && situations+=(foreign-owner)
   applies() {
     case $2 in
       stale-set) [[ $1 == pages ]] ;;
-      output-is-input) [[ $1 != pages ]] ;;
+      output-is-input | dangling-link | link-loop) [[ $1 != pages ]] ;;
       *) true ;;
     esac
   }
@@ -341,13 +345,21 @@ if [[ $kind == fs ]]; then
         old_set "$writer" "$folder/sub/real" 1
         ln -s sub/real "$named"
         expected=written excluded=("./sub/real") ;;
+      dangling-link)
+        mkdir -p "$folder/sub"
+        ln -s sub/real "$named"
+        expected=written excluded=("./sub/real") ;;
+      link-loop)
+        ln -s Omega-loop "$named"
+        ln -s "$(basename "$named")" "$folder/Omega-loop"
+        expected=refused texts=("loop of links") ;;
       hardlink)
         old_set "$writer" "$named" 1
         ln "$(old_file "$writer" "$named")" "$folder/other-name"
         expected=refused texts=("hard links") ;;
-      private)
+      private | runnable)
         old_set "$writer" "$named" 1
-        chmod 600 "$(old_file "$writer" "$named")"
+        chmod "$([[ $situation == private ]] && echo 600 || echo 751)" "$(old_file "$writer" "$named")"
         expected=written excluded=("./Omega${extension[$writer]}") ;;
       foreign-owner)
         old_set "$writer" "$named" 1
@@ -446,10 +458,10 @@ if [[ $kind == fs ]]; then
     [[ $status -eq 0 ]] || { if [[ "$keep_after" != "$keep_before" ]]; then echo file-lost; else echo wrong-refusal; fi; return; }
     [[ "$keep_after" == "$keep_before" ]] || { echo file-lost; return; }
     case $situation in
-      symlink)
+      symlink | dangling-link)
         [[ -L $named && $(readlink "$named") == sub/real ]] || { echo wrong-success; return; }
         as_written_without_situation "$writer" "$folder/sub/real" || { echo wrong-success; return; } ;;
-      private)
+      private | runnable)
         local file mode
         file=$(old_file "$writer" "$named")
         mode=$(stat -c '%a' "$file")

@@ -12,6 +12,15 @@ DWORD WithoutRightToRun(DWORD Mask)
     return Mask & ~static_cast<DWORD>(FILE_EXECUTE);
 }
 
+// True for the rights to run the file and those that come with it (its attributes, its permissions, waiting on it),
+// and nothing more.
+bool GrantsOnlyRightToRun(DWORD Mask)
+{
+    GENERIC_MAPPING FileRights = {FILE_GENERIC_READ, FILE_GENERIC_WRITE, FILE_GENERIC_EXECUTE, FILE_ALL_ACCESS};
+    ::MapGenericMask(&Mask, &FileRights);
+    return (Mask & ~static_cast<DWORD>(FILE_GENERIC_EXECUTE)) == 0;
+}
+
 // The allowing and denying entries hold a rights mask followed by the user's identifier.
 bool HasMaskAndIdentifier(const ACE_HEADER* Entry)
 {
@@ -107,10 +116,16 @@ HVFilePermissions HVFilePermissions::Of(const std::string& Path)
         return Permissions;
     const auto* Bytes = reinterpret_cast<const unsigned char*>(List);
     Permissions.List.assign(Bytes, Bytes + List->AclSize);
-    for (DWORD i = 0; i < CountEntries(Permissions.List); ++i)
+    for (DWORD i = CountEntries(Permissions.List); i-- > 0;)
     {
         auto* Entry = const_cast<ACE_HEADER*>(EntryOf(Permissions.List, i));
-        if (Entry->AceType == ACCESS_ALLOWED_ACE_TYPE)
+        if (Entry->AceType != ACCESS_ALLOWED_ACE_TYPE)
+            continue;
+        // An entry that let someone do no more than run the file lets them do nothing with a file of data: it
+        // goes, as no file the system makes without that right would show it (wine: mode 751 saved as 640).
+        if (GrantsOnlyRightToRun(MaskOf(Entry)))
+            ::DeleteAce(reinterpret_cast<PACL>(Permissions.List.data()), i);
+        else
             MaskOf(Entry) = WithoutRightToRun(MaskOf(Entry));
     }
     return Permissions;

@@ -2,7 +2,8 @@
 // replaces it in a save: a save neither opens a file to users it was closed to nor shuts out those it was open to.
 //
 // A saved file is data, so the copy grants no one the right to run it as a program: a copied "full control" would
-// carry that right along, and wine, which keeps permissions as a Unix mode, would set it as execute bits.
+// carry that right along, and wine, which keeps permissions as a Unix mode, would set it as execute bits. An entry
+// that granted nothing but that right is left out.
 //
 // What wine shows a program and makes of what it is given (wine 8, measured): a file's mode appears as the owner's
 // rights and everyone's, nothing for its group; a list given to a file sets the group's bits as the owner's, and a

@@ -2,13 +2,15 @@
 // replacing it: a new file made beside it, the old file moved aside (when it is saved with others), the new file
 // put in place, and the old one put back when the save is given up.
 //
-// What the user set on the file holds: a link is followed to the file it names, which is the one written, so the
-// link stays a link; a read-only file and a folder are refused, and so is a file with other names (hard links),
+// What the user set on the file holds: a link is followed to the file it names, which is the one written (and made,
+// when the link leads to no file yet), so the link stays a link; a read-only file and a folder are refused, and so is a file with other names (hard links),
 // which would keep the old contents under those names while this one got the new; the new file takes the old
 // one's permissions (HVFilePermissions), and a file whose permissions no new file can take is refused.
 //
 // The refusals are thrown before anything is written: HVException "Could not open file" whose message names the
-// file as the caller gave it and then says why.
+// file as the caller gave it and then says why; so are an empty name, a name longer than a file's may be, a path
+// longer than the system's calls take, a link in a loop of links, and a folder that does not exist or in which the
+// user may not make files.
 #pragma once
 
 #include "lib/core/HV_FileName.h"

@@ -156,7 +156,8 @@ TEST(HVWriteFileContents, AFailedSaveKeepsTheOldContents)
 
     const std::string Missing = Folder / "missing\\x.txt";
     ExpectHVException([&] { HVWriteFileContents("new", Missing.c_str()); }, "Could not open file",
-                      HVString(("The file " + Missing + " could not be opened for output.").c_str()));
+                      HVString(("The file " + Missing + " could not be opened for output.\n\nIts folder does not exist.")
+                                   .c_str()));
 }
 
 // A save onto a disk that fills up fails saying so, names the file asked for, and leaves it as it was, with nothing

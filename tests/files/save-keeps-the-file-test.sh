@@ -15,12 +15,33 @@ case_name=$1 source=$2 prefix=$3 tamrun=$4 docrender=$5 zamimport=$6 hold_file=$
 
 fail() { echo "FAILED: $*" >&2; exit 1; }
 
+# The writers run as the test's user, or after use_other_user as another user (root only), whose folder of its own
+# is user_folder.
+as_user=()
+user_folder() { echo "$out"; }
+use_other_user() {
+  local home="$scratch/other-user"
+  chmod 755 "$scratch"
+  mkdir -p "$home"
+  chown nobody "$home"
+  as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups env HOME="$home" WINEPREFIX="$home/prefix")
+  "${as_user[@]}" bash -c 'source "$1/scripts/wine-env.sh" "$WINEPREFIX" && wine_prepare_prefix' _ "$source" ||
+    fail "no wine prefix could be made for another user"
+  user_folder() { echo "$scratch/other-user"; }
+  # That user opens and saves the case in a copy of the model of its own.
+  model="$home/model"
+  "${as_user[@]}" cp -r "$scratch/model" "$model"
+}
+stop_other_user() { [[ ${#as_user[@]} == 0 ]] || "${as_user[@]}" wineserver -k >/dev/null 2>&1 || true; }
+
 # Under the build's folder rather than /tmp: a case that needs a namespace of its own puts a private /tmp there.
 scratch="$(mktemp -d "$(dirname "$prefix")/save-test.XXXXXX")"
 holder_pid=""
 cleanup() {
   [[ -n "$holder_pid" ]] && kill "$holder_pid" 2>/dev/null || true
+  stop_other_user
   [[ $(id -u) == 0 ]] && umount "$scratch/out/disk" 2>/dev/null || true
+  [[ $(id -u) == 0 ]] && umount "$scratch/out/read-only-disk" 2>/dev/null || true
   chmod -R u+w "$scratch" 2>/dev/null || true
   rm -rf "$scratch"
 }
@@ -67,14 +88,16 @@ run() {
   local folder=$1
   shift
   set +e
-  (cd "$folder" && "$WINE64" "$@") </dev/null >"$scratch/stdout" 2>"$scratch/stderr"
+  (cd "$folder" && "${as_user[@]}" "$WINE64" "$@") </dev/null >"$scratch/stdout" 2>"$scratch/stderr"
   status=$?
   set -e
   echo "--- $(basename "$1") ${*:2}: exit code $status"
   cat "$scratch/stdout"
   cat "$scratch/stderr" >&2
 }
-save_case() { run "$model" "$tamrun" --state Library.nam --save "$(windows "$1")" tamgui.gam SetObjectNames; }
+save_case() { save_case_as "$(windows "$1")"; }
+# The same with the name as given.
+save_case_as() { run "$model" "$tamrun" --state Library.nam --save "$1" tamgui.gam SetObjectNames; }
 render() { run "$reports" "$docrender" "$(windows "$reports/$1")" "${@:2}"; }
 object_id=$(grep -o -m 1 '<:[0-9a-f:]*:>' "$model/Library.nam")
 export_object() { run "$model" "$zamimport" --state Library.nam --export "$object_id" tamgui.gam "$(windows "$1")"; }
@@ -173,6 +196,119 @@ case $case_name in
     (((8#$mode & 8#600) == 8#600)) || fail "the owner may no longer read and write private.nam: mode $mode"
     [[ $(stat -c '%U' "$out/private.nam") == $(id -un) ]] || fail "private.nam has another owner"
     expect_only_changed private.nam
+    # A case its owner could run and everyone else only run (751) is saved as data: the right to run it goes, and
+    # with it the only right other users had.
+    old_case runnable.nam
+    chmod 751 "$out/runnable.nam"
+    before=$(snapshot "$out")
+    save_case "$out/runnable.nam"
+    expect_status 0
+    mode=$(stat -c '%a' "$out/runnable.nam")
+    echo "runnable.nam was 751, is $mode (umask $(umask))"
+    ((8#$mode & 8#111)) && fail "runnable.nam is still a program: mode $mode"
+    ((8#$mode & 8#007)) && fail "other users gained a right to runnable.nam: mode $mode"
+    (((8#$mode & 8#600) == 8#600)) || fail "the owner may no longer read and write runnable.nam: mode $mode"
+    expect_only_changed runnable.nam
+    ;;
+  dangling-link)
+    # A symbolic link to a file that does not exist yet: the save makes the file the link names, and the link stays.
+    # A link into a folder that does not exist is refused, saying so.
+    mkdir -p "$out/real"
+    ln -s real/case.nam "$out/link.nam"
+    ln -s real/report.txt "$out/report-link.txt"
+    ln -s gone/case.nam "$out/nowhere.nam"
+    before=$(snapshot "$out")
+    save_case "$out/link.nam"
+    expect_status 0
+    render one-page.yam --text "$(windows "$out/report-link.txt")"
+    expect_status 0
+    [[ -L "$out/link.nam" && $(readlink "$out/link.nam") == real/case.nam ]] || fail "link.nam is no longer the link"
+    [[ -L "$out/report-link.txt" ]] || fail "report-link.txt is no longer a link"
+    grep -q -F '{instance' "$out/real/case.nam" || fail "real/case.nam does not hold the saved case"
+    grep -q -F 'Paragraph 1' "$out/real/report.txt" || fail "real/report.txt does not hold the report"
+    expect_only_changed real/case.nam real/report.txt
+    before=$(snapshot "$out")
+    save_case "$out/nowhere.nam"
+    expect_status 1
+    expect_message nowhere.nam "a folder that does not exist"
+    expect_kept
+    ;;
+  long-relative-name)
+    # A case saved under a relative name whose full path is longer than the system's calls take is refused as too
+    # long at once, rather than saved once and refused ever after; one just short enough saves every time.
+    deep="$out/$(printf 'd%.0s' $(seq 1 150))"
+    mkdir -p "$deep"
+    # From the model's folder, where the case is saved.
+    relative="../out/$(basename "$deep")"
+    room=$((259 - $(windows "$deep" | wc -c) - 1))
+    fits="$(printf 'f%.0s' $(seq 1 $((room - 4)))).nam"
+    too_long="$(printf 't%.0s' $(seq 1 $((room - 4 + 6)))).nam"
+    [[ $(windows "$deep/$fits" | wc -c) == 259 ]] || fail "could not make a path of 259 characters"
+    before=$(snapshot "$out")
+    for attempt in 1 2; do
+      save_case_as "$relative/$too_long"
+      expect_status 1
+      expect_message "$too_long" "The path of its folder is too long for a file to be saved there."
+    done
+    expect_kept
+    for attempt in 1 2; do
+      save_case_as "$relative/$fits"
+      expect_status 0
+    done
+    expect_only_changed "$(basename "$deep")/$fits"
+    ;;
+  refusals)
+    # Saves the system refuses say why, and keep the files as they were: a link in a loop, a name longer than the
+    # name of a file may be, an empty name given to the language's SaveStateToFile, a folder made read-only, a
+    # folder of another user, and (as root) a read-only disk. The system lets root make files in any folder: the
+    # folders are tried by another user then, with a wine prefix of that user's own.
+    ln -s loop-b.nam "$out/loop-a.nam"
+    ln -s loop-a.nam "$out/loop-b.nam"
+    long_name="$(printf 'n%.0s' $(seq 1 252)).nam"
+    before=$(snapshot "$out")
+    save_case "$out/loop-a.nam"
+    expect_status 1
+    expect_message loop-a.nam "loop of links"
+    save_case "$out/$long_name"
+    expect_status 1
+    expect_message "Its name is too long"
+    expect_kept
+    printf "program Unnamed;\nuses 'unnamed.tam';\n" >"$small/unnamed.gam"
+    printf "action SaveUnnamed;\n    SaveStateToFile ('');\nend action SaveUnnamed;\n" >"$small/unnamed.tam"
+    small_before=$(snapshot "$small")
+    run "$small" "$tamrun" unnamed.gam SaveUnnamed
+    expect_status 1
+    expect_message "Its name is empty."
+    [[ $(snapshot "$small") == "$small_before" ]] || fail "saving under an empty name changed the model's folder"
+    if [[ $(id -u) == 0 ]]; then
+      mkdir "$out/read-only-disk"
+      mount --bind "$out/read-only-disk" "$out/read-only-disk"
+      mount -o remount,bind,ro "$out/read-only-disk"
+      before=$(snapshot "$out")
+      save_case "$out/read-only-disk/x.nam"
+      umount "$out/read-only-disk"
+      expect_status 1
+      expect_message x.nam "may not make files in its folder"
+      expect_kept
+      use_other_user
+      theirs="$out/theirs"
+      mkdir "$theirs"
+    else
+      theirs=/
+    fi
+    mine="$(user_folder)/mine"
+    "${as_user[@]}" mkdir -p "$mine"
+    "${as_user[@]}" chmod 555 "$mine"
+    before=$(snapshot "$mine")
+    save_case "$mine/x.nam"
+    expect_status 1
+    expect_message x.nam "Its folder is read-only"
+    [[ $(snapshot "$mine") == "$before" ]] || fail "the read-only folder changed"
+    before=$(snapshot "$out")
+    save_case "$theirs/y.nam"
+    expect_status 1
+    expect_message y.nam "may not make files in its folder"
+    expect_kept
     ;;
   other-owner)
     # A case of another user: no file this program makes can keep that user's rights, so the save is refused.
