@@ -248,7 +248,7 @@ std::string HVSaveTarget::MoveAside(const HVNameBeside& NextName) const
 
 void HVSaveTarget::RefuseNewFile(unsigned long Error) const
 {
-    ThrowCouldNotMake(Name, Error);
+    ThrowCouldNotOpen(Name, Error, FolderOf(Path));
 }
 
 void HVSaveTarget::PutInPlace(const std::string& NewPath, bool OverOld) const
