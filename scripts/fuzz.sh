@@ -1013,6 +1013,10 @@ if [[ $kind == mem ]]; then
   # The batch run reads the example's data file under a name without blanks.
   cp "$root/examples/Air Pollution Control Technology Data.dat" "$work/model/data.dat"
   object_id=$(grep -m1 -o '<:[0-9a-f:]*:>' "$root/examples/Library.nam")
+  # The display comes before the first program of the prefix: a wine server started without one gives the batch
+  # run no windows.
+  source "$root/scripts/virtual-display.sh"
+  start_virtual_display "$work"
   # Reports from small to large, made by the benchmark's generator (chapters of sections, lists, tables, listings).
   g++ -O2 -o "$work/documents" "$root/bench/DocRenderBenchDocuments.cpp"
   for chapters in 1 25 200; do
@@ -1033,8 +1037,6 @@ if [[ $kind == mem ]]; then
   (cd "$work/model" && "$WINE64" "$build/tools/zamimport/zamimport.exe" --state Library.nam --export "$object_id" tamgui.gam \
     export.zam) </dev/null >/dev/null 2>&1 || { echo "fuzz.sh: the export to import fails" >&2; exit 1; }
   printf 'old contents, which no failure may cost\n' >"$work/old"
-  source "$root/scripts/virtual-display.sh"
-  start_virtual_display "$work"
 
   # The tasks: "NAME OUTPUT TOOL ARGUMENT...", run in a folder of their own holding the model. OUTPUT (or -) is
   # what the task writes, which holds old contents before the run: a file, a folder of page images (NAME/, holding
