@@ -1250,7 +1250,7 @@ if [[ $kind == mem ]]; then
   echo "  refused, by step:"
   grep '^refused ' "$out/classes" | sed 's/^[^(]*//; s/"[^"]*"/"…"/g' | sort | uniq -c | sed 's/^/    /'
   echo "  faults, by why:"
-  grep -v '^done \|^refused ' "$out/classes" | sed 's/^\([^ ]*\) [^(]*/\1 /' | sort | uniq -c | sed 's/^/    /'
+  { grep -v '^done \|^refused ' "$out/classes" || true; } | sed 's/^\([^ ]*\) [^(]*/\1 /' | sort | uniq -c | sed 's/^/    /'
   exit 0
 fi
 
