@@ -129,6 +129,22 @@ expect_only_changed() {
   [[ "$new" == "$old" ]] || fail "other files changed:"$'\n'"$(diff <(echo "$old") <(echo "$new"))"
 }
 old_case() { printf '{comment the old case %s, which the save must keep}\n' "$1" >"$out/$1"; }
+# expect_saved_as_data NAME MODE: an old case of mode MODE saved over: written, no right of other users, no
+# program, and its owner still reads and writes it; nothing else changed.
+expect_saved_as_data() {
+  local name=$1 mode
+  old_case "$name"
+  chmod "$2" "$out/$name"
+  before=$(snapshot "$out")
+  save_case "$out/$name"
+  expect_status 0
+  mode=$(stat -c '%a' "$out/$name")
+  echo "$name was $2, is $mode (umask $(umask))"
+  ((8#$mode & 8#007)) && fail "other users may use $name: mode $mode"
+  ((8#$mode & 8#111)) && fail "$name is still a program: mode $mode"
+  (((8#$mode & 8#600) == 8#600)) || fail "the owner may no longer read and write $name: mode $mode"
+  expect_only_changed "$name"
+}
 needs_root() {
   if [[ $(id -u) != 0 ]]; then
     echo "SKIPPED: $case_name needs root: $1"
@@ -184,31 +200,11 @@ case $case_name in
     ;;
   permissions)
     # A case only its owner may read stays closed to every other user after a save, and is no program.
-    old_case private.nam
-    chmod 600 "$out/private.nam"
-    before=$(snapshot "$out")
-    save_case "$out/private.nam"
-    expect_status 0
-    mode=$(stat -c '%a' "$out/private.nam")
-    echo "private.nam was 600, is $mode (umask $(umask))"
-    ((8#$mode & 8#007)) && fail "other users may use private.nam: mode $mode"
-    ((8#$mode & 8#111)) && fail "private.nam became a program: mode $mode"
-    (((8#$mode & 8#600) == 8#600)) || fail "the owner may no longer read and write private.nam: mode $mode"
+    expect_saved_as_data private.nam 600
     [[ $(stat -c '%U' "$out/private.nam") == $(id -un) ]] || fail "private.nam has another owner"
-    expect_only_changed private.nam
     # A case its owner could run and everyone else only run (751) is saved as data: the right to run it goes, and
     # with it the only right other users had.
-    old_case runnable.nam
-    chmod 751 "$out/runnable.nam"
-    before=$(snapshot "$out")
-    save_case "$out/runnable.nam"
-    expect_status 0
-    mode=$(stat -c '%a' "$out/runnable.nam")
-    echo "runnable.nam was 751, is $mode (umask $(umask))"
-    ((8#$mode & 8#111)) && fail "runnable.nam is still a program: mode $mode"
-    ((8#$mode & 8#007)) && fail "other users gained a right to runnable.nam: mode $mode"
-    (((8#$mode & 8#600) == 8#600)) || fail "the owner may no longer read and write runnable.nam: mode $mode"
-    expect_only_changed runnable.nam
+    expect_saved_as_data runnable.nam 751
     ;;
   dangling-link)
     # A symbolic link to a file that does not exist yet: the save makes the file the link names, and the link stays.
