@@ -929,6 +929,18 @@ std::vector<std::string> TableFigures(const std::string& Report)
     return Figures;
 }
 
+// Makes Folder a new empty folder under the temporary one, named Stem and the process id, and has the model write
+// its reports there.
+static void UseFreshReportFolder(const char* Stem, std::string& Folder)
+{
+    char Temp[MAX_PATH];
+    GetTempPathA(MAX_PATH, Temp);
+    Folder = std::string(Temp) + Stem + std::to_string(GetCurrentProcessId());
+    RemoveFolder(Folder + "\\");
+    ASSERT_TRUE(CreateDirectoryA(Folder.c_str(), nullptr));
+    TAMSetReportFolder(HVString(Folder.c_str()));
+}
+
 // The analyses of the Analysis menu, run on the sample case as the workbench runs them, write the figures of their
 // tables alike: a figure of four digits or more has its thousands grouped, as the amounts in dollars beside it
 // have; the text the analysis report renders to shows them so.
@@ -936,12 +948,8 @@ TEST(ExampleModel, TheAnalysesWriteTheirTableFiguresWithTheThousandsGrouped)
 {
     ASSERT_EQ(LoadObjectFiles().size(), 2u);
     ASSERT_EQ(LoadObjectFiles()[1].Error, "");
-    char Temp[MAX_PATH];
-    GetTempPathA(MAX_PATH, Temp);
-    const std::string Folder = std::string(Temp) + "tam_example_reports_" + std::to_string(GetCurrentProcessId());
-    RemoveFolder(Folder + "\\");
-    ASSERT_TRUE(CreateDirectoryA(Folder.c_str(), nullptr));
-    TAMSetReportFolder(HVString(Folder.c_str()));
+    std::string Folder;
+    ASSERT_NO_FATAL_FAILURE(UseFreshReportFolder("tam_example_reports_", Folder));
 
     std::vector<std::string> Grouped;
     for (const auto& Analysis : Analyses)
@@ -1012,12 +1020,8 @@ TEST(ExampleModel, EveryReportOnPaperShowsEveryWordWhole)
 {
     ASSERT_EQ(LoadObjectFiles().size(), 2u);
     ASSERT_EQ(LoadObjectFiles()[1].Error, "");
-    char Temp[MAX_PATH];
-    GetTempPathA(MAX_PATH, Temp);
-    const std::string Folder = std::string(Temp) + "tam_example_paper_" + std::to_string(GetCurrentProcessId());
-    RemoveFolder(Folder + "\\");
-    ASSERT_TRUE(CreateDirectoryA(Folder.c_str(), nullptr));
-    TAMSetReportFolder(HVString(Folder.c_str()));
+    std::string Folder;
+    ASSERT_NO_FATAL_FAILURE(UseFreshReportFolder("tam_example_paper_", Folder));
     std::vector<std::string> Reports;
     try
     {
