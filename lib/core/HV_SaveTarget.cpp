@@ -4,6 +4,7 @@
 #include "lib/core/HV_Exception.h"
 #include "lib/core/HV_FileHandle.h"
 #include "lib/core/HV_FileUtilities.h"
+#include "lib/core/HV_SaveJournal.h"
 #include "lib/core/HV_StreamSink.h"
 #include "lib/core/HV_Win32.h"
 
@@ -30,8 +31,8 @@ constexpr DWORD ShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELET
 // The folder of the file at Path, "." for a name without one.
 std::string FolderOf(const std::string& Path)
 {
-    const size_t Separator = Path.find_last_of("\\/:");
-    return Separator == std::string::npos ? std::string(".") : Path.substr(0, Separator + 1);
+    const std::string Folder = HVSaveJournal::FolderOf(Path);
+    return Folder.empty() ? std::string(".") : Folder;
 }
 
 // Why the system would not open the file Name, or make a new file for it in Folder (empty when no file was to be
