@@ -18,10 +18,27 @@ bench_stop_wine() {
 }
 
 bench_cleanup() {
+  [[ -z ${bench_keeper_pid-} ]] || kill "$bench_keeper_pid" 2>/dev/null || true
   bench_stop_wine
-  rm -rf "$bench_data"
+  [[ -n ${BENCH_KEEP_DATA-} ]] || rm -rf "$bench_data"
 }
 trap bench_cleanup EXIT
+
+# bench_keep_desktop FOLDER: keeps wine's desktop process up for the whole run, by a window of startup_floor.exe
+# (built in bench_build_dir) started in FOLDER, and returns once that window shows. Wine's desktop process
+# (explorer.exe) ends a while after the last window of the prefix has gone, and a program that starts as it ends
+# waits two seconds more for a new one, or fails to make its first window. A user's desktop is always there.
+bench_keep_desktop() {
+  cp "$bench_build_dir/bench/startup_floor.exe" "$1/"
+  (cd "$1" && exec "$WINE64" startup_floor.exe "Desktop keeper" </dev/null >/dev/null 2>&1) &
+  bench_keeper_pid=$!
+  # A program started while the desktop process is still coming up may end at once.
+  local waited
+  for ((waited = 0; waited < 600; waited++)); do
+    xdotool search --name '^Desktop keeper$' >/dev/null 2>&1 && return 0
+    sleep 0.05
+  done
+}
 
 # bench_build_targets FOLDER BUILD_TYPE TARGET...: configures the build folder once and builds the targets. Sets
 # bench_build_dir. Enough for a benchmark of ours alone, run through scripts/wine-run.

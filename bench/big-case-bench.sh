@@ -17,7 +17,7 @@ set -euo pipefail
 source "$(dirname "$0")/bench-common.sh"
 tamgui_target=tamgui
 [[ -z ${BIG_CASE_TAMGUI-} ]] || tamgui_target=""
-bench_build_targets "${1:-$bench_root/build}" RelWithDebInfo $tamgui_target big_case_bench
+bench_build_targets "${1:-$bench_root/build}" RelWithDebInfo $tamgui_target big_case_bench startup_floor
 build=$bench_build_dir
 rounds=${BENCH_ROUNDS:-3}
 sizes=${BIG_CASE_SIZES:-10000 30000 100000}
@@ -61,6 +61,7 @@ run="$bench_data/run"
 mkdir -p "$run"
 cp -r "$bench_root/examples/." "$run/"
 cp "${BIG_CASE_TAMGUI:-$build/workbench/tamgui.exe}" "$run/tamgui.exe"
+bench_keep_desktop "$run"
 driver="$build/bench/big_case_bench.exe"
 
 median() { printf '%s\n' "$@" | sort -n | sed -n "$((($# + 1) / 2))p"; }

@@ -28,25 +28,13 @@ floor_title="Start-up floor"
 run="$bench_data/example"
 cp -r "$bench_root/examples" "$run"
 cp "$build/workbench/tamgui.exe" "$run/"
-cp "$build/bench/startup_floor.exe" "$run/"
 
 source "$bench_root/scripts/virtual-display.sh"
 start_virtual_display "$bench_data"
-keeper_pid=""
-trap 'kill $keeper_pid $virtual_display_pid 2>/dev/null || true; bench_cleanup' EXIT
+trap 'kill $virtual_display_pid 2>/dev/null || true; bench_cleanup' EXIT
 wineserver -p >/dev/null 2>&1 || true
 "$WINE64" cmd /c exit </dev/null >/dev/null 2>&1 || true
-# Wine's desktop process (explorer.exe) ends a while after the last window of the prefix has gone, and a program
-# that starts as it ends waits two seconds more for a new one: one start in two did when each run followed the
-# last at once. A user's desktop is always there; so is this one, kept up by a window of its own for the whole run.
-(cd "$run" && exec "$WINE64" startup_floor.exe "Desktop keeper" </dev/null >/dev/null 2>&1) &
-keeper_pid=$!
-# Timing starts once the keeper's window is up: a program started while the desktop process is still coming up may
-# end at once.
-for ((waited = 0; waited < 600; waited++)); do
-  xdotool search --name '^Desktop keeper$' >/dev/null 2>&1 && break
-  sleep 0.05
-done
+bench_keep_desktop "$run"
 
 # start_once PROGRAM TITLE: starts the program in the run folder and sets started_seconds to the seconds until a
 # window with that title shows, or to "failed" when the program ends, shows "Fatal Error" or no such window within 60 seconds. The
