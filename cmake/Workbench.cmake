@@ -77,7 +77,8 @@ function(workbench_program_resources target)
 endfunction()
 
 # workbench_test(<name> [MOVES_POINTER] [PRINTS] LIBS <libs...> [RESOURCES <bundles and .rc scripts...>]
-#                [TIMEOUT <seconds>] [WITHOUT_PRINTER <tests...>] [PEER_TESTS <tests...>])
+#                [TIMEOUT <seconds>] [WITHOUT_PRINTER <tests...>] [PEER_TESTS <tests...>] [OWN_WINE_SERVER <tests...>]
+#                [AT_144_DPI <tests...>])
 # One console test program of every .cpp in the calling directory, run as one ctest test under wine. A run that skips
 # a test and fails none counts as skipped (tests/support/TestMain.cpp). Tests are named as GoogleTest filters name
 # them (Suite.Name, Suite.*):
@@ -88,9 +89,12 @@ endfunction()
 #                    every program of its server that size until the server ends, so they run apart, as
 #                    <name>_own_wine_server, in a wine prefix and server of their own; their desktops cover the
 #                    display, so they take the display's turn, and they print as the print preview lays out pages.
+#   AT_144_DPI       tests of a screen of 144 dots per inch: wine takes them from the user's settings of its prefix, for
+#                    every program of the prefix, so they run apart, as <name>_144_dpi, in a wine prefix of their own
+#                    prepared with wine-144-dpi.reg of the calling directory; they take the display's turn.
 function(workbench_test name)
-  cmake_parse_arguments(ARG "MOVES_POINTER;PRINTS" "TIMEOUT" "LIBS;RESOURCES;WITHOUT_PRINTER;PEER_TESTS;OWN_WINE_SERVER"
-                        ${ARGN})
+  cmake_parse_arguments(ARG "MOVES_POINTER;PRINTS" "TIMEOUT"
+                        "LIBS;RESOURCES;WITHOUT_PRINTER;PEER_TESTS;OWN_WINE_SERVER;AT_144_DPI" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE test_support ${ARG_LIBS} GTest::gtest)
@@ -107,7 +111,7 @@ function(workbench_test name)
   endif()
   set(environment "TZ=UTC;WORKBENCH_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
   # Full GoogleTest output: ctest shows it only for a failed run, where the last test started names a hang.
-  set(left_out ${ARG_WITHOUT_PRINTER} ${ARG_PEER_TESTS} ${ARG_OWN_WINE_SERVER})
+  set(left_out ${ARG_WITHOUT_PRINTER} ${ARG_PEER_TESTS} ${ARG_OWN_WINE_SERVER} ${ARG_AT_144_DPI})
   set(leave_out_argument)
   if(left_out)
     list(JOIN left_out ":" left_out)
@@ -140,6 +144,18 @@ function(workbench_test name)
     set_tests_properties(${name}_own_wine_server PROPERTIES TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT "${environment}"
                          SKIP_RETURN_CODE ${WORKBENCH_SKIPPED_TESTS_EXIT_CODE}
                          RESOURCE_LOCK "display_input;test_print_server")
+  endif()
+
+  if(ARG_AT_144_DPI)
+    list(JOIN ARG_AT_144_DPI ":" filter)
+    add_test(NAME ${name}_144_dpi
+             COMMAND env WORKBENCH_WINE64=${WORKBENCH_WINE64}
+                     WORKBENCH_WINE_SETTINGS=${CMAKE_CURRENT_SOURCE_DIR}/wine-144-dpi.reg
+                     ${PROJECT_SOURCE_DIR}/scripts/wine-run ${CMAKE_BINARY_DIR}/wineprefix-144-dpi
+                     $<TARGET_FILE:${name}> --gtest_filter=${filter}
+             WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+    set_tests_properties(${name}_144_dpi PROPERTIES TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT "${environment}"
+                         SKIP_RETURN_CODE ${WORKBENCH_SKIPPED_TESTS_EXIT_CODE} RESOURCE_LOCK display_input)
   endif()
 
   if(ARG_WITHOUT_PRINTER)

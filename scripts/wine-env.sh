@@ -1,5 +1,7 @@
 # Sourced by the scripts that run our Windows programs under wine64.
 # Usage: source wine-env.sh <absolute prefix folder>
+# WORKBENCH_WINE_SETTINGS, when set, names a .reg file of further settings that the prefix is prepared with, after
+# wine-setup.reg (a prefix whose screen differs from the usual one, for example).
 # The wine64 loader is $WORKBENCH_WINE64 when set (the build's cache variable of that name), else Debian's; the
 # scripts run it as "$WINE64", which starts it with the address space laid out as linked (see wine64 here).
 wine_loader="${WORKBENCH_WINE64:-/usr/lib/wine/wine64}"
@@ -19,7 +21,10 @@ WINE_SETUP_DIR="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 # The stamp of a prepared prefix holds the digest of the settings and the preparation applied to it, so that
 # changed ones are applied again.
 wine_settings_digest() {
-  { cat "$WINE_SETUP_DIR/wine-setup.reg"; declare -f wine_prepare_prefix; } | sha256sum | cut -d' ' -f1
+  {
+    cat "$WINE_SETUP_DIR/wine-setup.reg" ${WORKBENCH_WINE_SETTINGS:+"$WORKBENCH_WINE_SETTINGS"}
+    declare -f wine_prepare_prefix
+  } | sha256sum | cut -d' ' -f1
 }
 
 wine_prefix_is_prepared() { [[ -f "$WINEPREFIX/.prepared" && "$(<"$WINEPREFIX/.prepared")" == "$1" ]]; }
@@ -44,6 +49,10 @@ wine_prepare_prefix() {
     "$WINE64" wineboot -i </dev/null >>"$log" 2>&1 || fail "wineboot failed"
     "$WINE64" regedit /S "$(winepath_of "$WINE_SETUP_DIR/wine-setup.reg")" </dev/null >>"$log" 2>&1 ||
       fail "regedit could not apply wine-setup.reg"
+    if [[ -n "${WORKBENCH_WINE_SETTINGS:-}" ]]; then
+      "$WINE64" regedit /S "$(winepath_of "$WORKBENCH_WINE_SETTINGS")" </dev/null >>"$log" 2>&1 ||
+        fail "regedit could not apply $WORKBENCH_WINE_SETTINGS"
+    fi
     # A file dialog asks for the label and serial of every drive, Z: (the Unix root) too; wine reads them from the
     # device of the root's file system, which a user may not read (nor, in a container, root), and then prints
     # "Read access denied for device" each time. An empty file as Z:'s device holds no file system wine knows, so

@@ -1,6 +1,7 @@
 // Whole runs of tamgui.exe in which a language error reaches the user's error box: the box, and the log block that
 // holds the box's text, say where the error occurred, in the file the user can open: a case opened with File / Open,
-// and a source file of the model edited while the workbench runs.
+// and a source file of the model edited while the workbench runs; a value typed into a slot, which comes from no file,
+// is logged with the slot and the object it was typed into.
 #include "tests/workbench/WorkbenchRun.h"
 
 #include <gtest/gtest.h>
@@ -111,6 +112,43 @@ TEST_F(WorkbenchRunTest, AModelEditedWhileTheWorkbenchRunsNamesTheFileLineAndCol
                         Folder + "Actions.tam\"."),
               std::string::npos)
         << Log();
+}
+
+// The interest rate of the plant (the eighth field of the standard view's slot pane, which Tab reaches from the tree)
+// typed without the quotes of its unit: the slot refuses it with an error box, and the log tells what was typed into
+// which slot of which object, as no compiler error at a place in a source.
+TEST_F(WorkbenchRunTest, AValueASlotRefusesIsLoggedWithTheSlotTheObjectAndWhatWasTyped)
+{
+    SKIP_WITHOUT_DISPLAY();
+    HWND Main = StartOnTheExampleModel();
+    ASSERT_NE(Main, nullptr);
+    const std::string Library = ReadFile(Folder + "Library.nam");
+    const size_t Plant = Library.find("{instance InstallationObject");
+    ASSERT_NE(Plant, std::string::npos);
+    const size_t IdBegin = Library.find("<:", Plant);
+    const std::string PlantId = Library.substr(IdBegin, Library.find(":>", IdBegin) + 2 - IdBegin);
+
+    for (int Field = 0; Field < 8; ++Field)
+        PressKey(Main, VK_TAB);
+    TypeAndPressReturn(Main, "8 percent");
+    const std::string Title = "Command-Time Error 107: A floating point number with units equivalent to \"percent\" "
+                              "was expected.";
+    HWND Error = AwaitWindow([&](HWND Window) { return WindowText(Window).find(Title) != std::string::npos; });
+    ASSERT_NE(Error, nullptr) << DescribeWindows() << Log();
+    PressKey(Error, VK_RETURN);
+    ASSERT_TRUE(ShowsOnlyTheMainWindow(Main)) << DescribeWindows() << Log();
+
+    // Escape gives the field its slot's value back; the log is read once the program has ended.
+    PressKey(Main, VK_ESCAPE);
+    EXPECT_EQ(ExitWithoutSaving(Main), 0) << DescribeWindows() << Log();
+    const std::string Logged = Log();
+    const size_t Refused = Logged.find("Typed value refused\n");
+    ASSERT_NE(Refused, std::string::npos) << Logged;
+    const std::string Refusal =
+        "Slot = \"Interest rate\" (InterestRate) of the object " + PlantId + "\nTyped = '8 percent'\n";
+    EXPECT_NE(Logged.find(Refusal, Refused), std::string::npos) << Logged;
+    EXPECT_EQ(Logged.find("TAM Compiler Error"), std::string::npos) << Logged;
+    EXPECT_EQ(Logged.find("line 0, column 0"), std::string::npos) << Logged;
 }
 
 } // namespace

@@ -95,19 +95,7 @@ protected:
             if (HasFatalFailure())
                 return;
             // An analysis changed the case: Exit asks first, and "No" lets the program end.
-            ChooseMenuItem(Main, 'f', 'x');
-            HWND Question = nullptr;
-            AwaitCondition([&] {
-                if (WaitForSingleObject(Process.hProcess, 0) == WAIT_OBJECT_0)
-                    return true;
-                for (HWND Window : WindowsOf(Process.dwProcessId))
-                    if (WindowText(Window) == "Save?")
-                        Question = Window;
-                return Question != nullptr;
-            });
-            if (Question)
-                AnswerNo(Question);
-            EXPECT_EQ(WaitForExit(), 0) << DescribeWindows() << Log();
+            EXPECT_EQ(ExitWithoutSaving(Main), 0) << DescribeWindows() << Log();
         });
         User.join();
         EndDesktopProcessesStartedBy(Programs.back());

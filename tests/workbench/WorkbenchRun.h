@@ -240,6 +240,25 @@ protected:
         EXPECT_TRUE(AwaitCondition([&] { return not IsWindowVisible(Popup) and not IsWindowVisible(Submenu); }));
     }
 
+    // File / Exit, and "No" should the program ask to save the case first; its exit code, or -1 when it did not end
+    // in time.
+    long ExitWithoutSaving(HWND Main)
+    {
+        ChooseMenuItem(Main, 'f', 'x');
+        HWND Question = nullptr;
+        AwaitCondition([&] {
+            if (WaitForSingleObject(Process.hProcess, 0) == WAIT_OBJECT_0)
+                return true;
+            for (HWND Window : WindowsOf(Process.dwProcessId))
+                if (WindowText(Window) == "Save?")
+                    Question = Window;
+            return Question != nullptr;
+        });
+        if (Question)
+            AnswerNo(Question);
+        return WaitForExit();
+    }
+
     std::string Log() const { return ReadFile(Folder + "tamgui.log"); }
 
     // The file once the program has put it in place: the program writes a file whole beside the name and gives it
