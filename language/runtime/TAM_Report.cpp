@@ -6,6 +6,7 @@
 #include "lib/core/HV_FileUtilities.h"
 #include "lib/core/HV_FormatSpecification.h"
 #include "lib/core/HV_Initialization.h"
+#include "lib/core/HV_ScopeGuard.h"
 #include "lib/core/HV_StreamSink.h"
 #include "lib/core/HV_StringSubroutines.h"
 #include "lib/core/HV_TextOutputFile.h"
@@ -49,7 +50,15 @@ HVString WrapReport(const ReportState& State)
     const HVString TitleLine = GenericTitle ? HVString("<title>Report</title>")
                                             : "<title> " + HVXML_EscapeText(State.Title, HVXML_EscapeElementContent)
                                                   + " </title>";
-    return "<section>\n" + TitleLine + "\n" + State.Body + "\n</section>\n";
+    const HVString Before = "<section>\n" + TitleLine + "\n";
+    const HVString After = "\n</section>\n";
+    // Built in one block with room for the file's line end (WriteReportFile): a report may run to many megabytes,
+    // which each concatenation would copy whole.
+    HVString Wrapped;
+    Wrapped.SetEmptyWithCapacity(Before.GetLength() + State.Body.GetLength() + After.GetLength() + 1);
+    for (const HVString* Piece : {&Before, &State.Body, &After})
+        Wrapped.ReplaceWithoutShrinking(Wrapped.GetLength(), 0, Piece->GetChars(), Piece->GetLength());
+    return Wrapped;
 }
 
 // Where a report file of that name goes: into the report folder when the name is relative and a folder is set.
@@ -70,8 +79,13 @@ void WriteReportFile(ReportState& State)
             ++State.Counter;
             State.FileName = "Report" + HVToString(State.Counter, HVString()) + ".yam";
         } while (HVDoesFileExist(PlaceInReportFolder(State, State.FileName)));
-    const HVString Text = State.Body + "\n";
     const HVFileName Name = PlaceInReportFolder(State, State.FileName);
+    // The file ends with a line end that the report handed on has not: added in the room kept for it and taken
+    // off again, rather than a copy of the whole report made for it.
+    HVString& Text = State.Body;
+    Text.ReplaceWithoutShrinking(Text.GetLength(), 0, "\n", 1);
+    const auto TakeOffLineEnd =
+        HVOnScopeExit([&Text] { Text.ReplaceWithoutShrinking(Text.GetLength() - 1, 1, nullptr, 0); });
     if (State.FileWriter)
         State.FileWriter(Text, Name);
     else

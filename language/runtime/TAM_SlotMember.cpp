@@ -1,11 +1,13 @@
 // Slot evaluation, caching, dependency recording and invalidation, the caching level, and the slot debug dump.
 #include "language/runtime/TAM_SlotMember.h"
 
+#include "language/runtime/TAM_BlockNodes.h"
 #include "language/runtime/TAM_Class.h"
 #include "language/runtime/TAM_CompilerErrorException.h"
 #include "language/runtime/TAM_ControlNodes.h"
 #include "language/runtime/TAM_EXENode.h"
 #include "language/runtime/TAM_Instance.h"
+#include "language/runtime/TAM_PrefixNodes.h"
 #include "lib/core/HV_Debug.h"
 #include "lib/core/HV_ScopeGuard.h"
 #include "lib/core/HV_TextStreamFormatter.h"
@@ -16,6 +18,21 @@
 
 namespace
 {
+// The undefined value when it is all that Code yields, before anything else runs: a slot set to "?", or a body of
+// one "return ?" in its frame and block. Null for any other code, which runs to find out.
+ThrowUndefinedEXENode* FindUndefinedResult(EXENode* Code)
+{
+    while (Code)
+    {
+        if (auto* Undefined = dynamic_cast<ThrowUndefinedEXENode*>(Code))
+            return Undefined;
+        if (Code->GetFramePrefix() != Code and !dynamic_cast<OneChildBlockEXENode*>(Code))
+            return nullptr;
+        Code = Code->GetChild(0);
+    }
+    return nullptr;
+}
+
 int CachingLevel = SlotClassMemberInfo::clNoExceptionCaching;
 int DisableCachingCount = 0;
 int SavedCachingLevel = SlotClassMemberInfo::clNoExceptionCaching;
@@ -232,6 +249,9 @@ bool SlotClassMemberInfo::Evaluate(TAMByte* Place, bool AnswerUndefined)
     if (CachingLevel == clNoCaching)
     {
         const SlotEvaluation Evaluation(Entry, false);
+        if (AnswerUndefined)
+            if (ThrowUndefinedEXENode* Undefined = FindUndefinedResult(Entry.CompiledMethodCode))
+                return Undefined->ExecuteIfDefined();
         TAMRunAbsorbingReturn(Entry.CompiledMethodCode);
         return true;
     }
@@ -242,13 +262,14 @@ bool SlotClassMemberInfo::Evaluate(TAMByte* Place, bool AnswerUndefined)
     if (Entry.Cache and AnswerUndefined)
         return TAMRunAbsorbingReturnIfDefined(Entry.Cache);
     if (Entry.Cache)
+    {
         TAMRunAbsorbingReturn(Entry.Cache);
-    else
-        ComputeAndCache(Entry, Evaluation.GetInvalidatedFlag());
-    return true;
+        return true;
+    }
+    return ComputeAndCache(Entry, Evaluation.GetInvalidatedFlag(), AnswerUndefined);
 }
 
-void SlotClassMemberInfo::ComputeAndCache(SlotVMTEntry& Entry, const bool& Invalidated)
+bool SlotClassMemberInfo::ComputeAndCache(SlotVMTEntry& Entry, const bool& Invalidated, bool AnswerUndefined)
 {
     EXENode* Code = Entry.CompiledMethodCode;
     // A value computed while the slot's inputs were invalidated or all caches cleared is not kept.
@@ -256,14 +277,24 @@ void SlotClassMemberInfo::ComputeAndCache(SlotVMTEntry& Entry, const bool& Inval
         return CachingLevel != clNoCaching and !Invalidated and Entry.Cache == nullptr and
                Entry.CompiledMethodCode == Code;
     };
+    const auto KeepUndefinedResult = [this, &Entry, &MayKeepResult]() {
+        if (CachingLevel == clFullCaching and MayKeepResult())
+            Entry.Cache = new ThrowUndefinedWithStackFrameRecordedEXENode(ParentDecNode);
+    };
+    if (AnswerUndefined)
+        if (ThrowUndefinedEXENode* Undefined = FindUndefinedResult(Code))
+        {
+            Undefined->ExecuteIfDefined();
+            KeepUndefinedResult();
+            return false;
+        }
     try
     {
         TAMRunAbsorbingReturn(Code);
     }
     catch (const TAMUndefinedValueCompilerErrorException&)
     {
-        if (CachingLevel == clFullCaching and MayKeepResult())
-            Entry.Cache = new ThrowUndefinedWithStackFrameRecordedEXENode(ParentDecNode);
+        KeepUndefinedResult();
         throw;
     }
     if (MayKeepResult())
@@ -273,6 +304,7 @@ void SlotClassMemberInfo::ComputeAndCache(SlotVMTEntry& Entry, const bool& Inval
         SlotType.PushValue(BP + GetResultOffset(SlotType));
         Entry.Cache = BuildValueNode(false);
     }
+    return true;
 }
 
 EXENode* SlotClassMemberInfo::BuildValueNode(bool Deep)

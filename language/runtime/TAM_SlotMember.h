@@ -116,10 +116,12 @@ public:
                    const TAMClassInfo* InstanceClass) const;
 
 private:
-    // Execute; with AnswerUndefined, a cached undefined value returns false instead of being thrown.
+    // Execute; with AnswerUndefined, an undefined value known without a throw (cached, or all that the code
+    // yields) returns false instead of being thrown.
     bool Evaluate(TAMByte* Place, bool AnswerUndefined);
-    // Computes the entry's value into the result location and caches it unless Invalidated was set meanwhile.
-    void ComputeAndCache(SlotVMTEntry& Entry, const bool& Invalidated);
+    // Computes the entry's value into the result location and caches it unless Invalidated was set meanwhile. With
+    // AnswerUndefined, code that yields nothing but the undefined value returns false instead of throwing it.
+    bool ComputeAndCache(SlotVMTEntry& Entry, const bool& Invalidated, bool AnswerUndefined);
     // Pops the node that writes the value now in the result location.
     EXENode* BuildValueNode(bool Deep);
     // Deletes Code unless it is class-default code, which the member's declaration owns.
