@@ -2,6 +2,7 @@
 
 #include "lib/core/HV_Debug.h"
 #include "lib/core/HV_ScopeGuard.h"
+#include "lib/documents/HVFO_ChildAreaIndex.h"
 #include "lib/documents/HVFO_DistributionContext.h"
 #include "lib/documents/HVFO_FormattedDocument.h"
 #include "lib/documents/HVFO_Page.h"
@@ -16,6 +17,9 @@
 
 namespace
 {
+// Below this many children a walk over them all costs less than an index.
+constexpr int IndexedChildCount = 32;
+
 void DeleteRenderObjects(HVFO_RenderObject* First)
 {
     while (First)
@@ -108,7 +112,14 @@ HVFO_ContentArea* HVFO_ContentArea::AddChild(std::unique_ptr<HVFO_ContentArea> C
         TakeWordsOfFinishedChildren();
     ChildContentArea->NextSibling = FirstChild;
     FirstChild = ChildContentArea.release();
+    ++ChildCount;
+    ChildrenChanged();
     return FirstChild;
+}
+
+void HVFO_ContentArea::ChildrenChanged()
+{
+    ChildIndex.reset();
 }
 
 // A negative amount grows the free area on that side (lines closer than their height, text overflowing a
@@ -180,6 +191,8 @@ void HVFO_ContentArea::TakeWordsOfFinishedChildren()
         const std::unique_ptr<HVFO_ContentArea> Finished(*Place);
         *Place = Finished->NextSibling;
         Finished->NextSibling = nullptr;
+        --ChildCount;
+        ChildrenChanged();
         Kept.Take(*Finished, OriginX, OriginY);
     }
 }
@@ -273,6 +286,27 @@ bool HVFO_ContentArea::IsOutsideCanvas(HVPICCanvas& Canvas, const HVRectangleDou
     return not R.Overlaps(HVRectangleDouble(0, 0, Extent.X, Extent.Y));
 }
 
+template <typename DrawChild>
+void HVFO_ContentArea::ForEachChildOnCanvas(HVPICCanvas& Canvas, const HVRectangleDouble& R, DrawChild Draw) const
+{
+    if (ChildCount < IndexedChildCount)
+    {
+        for (const HVFO_ContentArea* Child = FirstChild; Child; Child = Child->NextSibling)
+            Draw(*Child);
+        return;
+    }
+    if (not ChildIndex)
+        ChildIndex = std::make_unique<HVFO_ChildAreaIndex>(*this);
+    // The canvas spans heights 0 to its extent; in this area's coordinates that band starts at -R.Origin.Y. It is
+    // widened by more than the sums of the children's own test can round: that test decides at the edges.
+    const double CanvasHeight = Canvas.GetCanvasAreaExtent().Y;
+    const double Margin = ChildIndex->GetRoundingMargin(R.Origin.Y, CanvasHeight);
+    const HVFO_ChildAreaIndex::Run Run =
+        ChildIndex->FindChildrenBetween(-R.Origin.Y - Margin, CanvasHeight - R.Origin.Y + Margin);
+    for (size_t Index = Run.Begin; Index < Run.End; ++Index)
+        Draw((*ChildIndex)[Index]);
+}
+
 void HVFO_ContentArea::DrawBackgrounds(HVPICCanvas& Canvas, double X, double Y, HVRColor InheritedColor) const
 {
     const HVRectangleDouble R = GetCanvasRectangle(X, Y);
@@ -283,8 +317,9 @@ void HVFO_ContentArea::DrawBackgrounds(HVPICCanvas& Canvas, double X, double Y, 
         Canvas.SetFillColor(BackgroundColor);
         Canvas.FillPolygon(HVCGPolygon(R), false);
     }
-    for (const HVFO_ContentArea* Child = FirstChild; Child; Child = Child->NextSibling)
-        Child->DrawBackgrounds(Canvas, R.Origin.X, R.Origin.Y, BackgroundColor);
+    ForEachChildOnCanvas(Canvas, R, [&](const HVFO_ContentArea& Child) {
+        Child.DrawBackgrounds(Canvas, R.Origin.X, R.Origin.Y, BackgroundColor);
+    });
 }
 
 void HVFO_ContentArea::DrawRenderObjects(HVPICCanvas& Canvas, double X, double Y, int Pass) const
@@ -304,13 +339,15 @@ void HVFO_ContentArea::DrawRenderObjects(HVPICCanvas& Canvas, double X, double Y
     {
         for (const HVFO_RenderObject* Object = RenderObjects; Object; Object = Object->NextSibling)
             Object->Draw(Canvas, R.Origin.X, R.Origin.Y);
-        for (const HVFO_ContentArea* Child = FirstChild; Child; Child = Child->NextSibling)
-            Child->DrawRenderObjects(Canvas, R.Origin.X, R.Origin.Y, 0);
+        ForEachChildOnCanvas(Canvas, R, [&](const HVFO_ContentArea& Child) {
+            Child.DrawRenderObjects(Canvas, R.Origin.X, R.Origin.Y, 0);
+        });
     }
     else
     {
-        for (const HVFO_ContentArea* Child = FirstChild; Child; Child = Child->NextSibling)
-            Child->DrawRenderObjects(Canvas, R.Origin.X, R.Origin.Y, 1);
+        ForEachChildOnCanvas(Canvas, R, [&](const HVFO_ContentArea& Child) {
+            Child.DrawRenderObjects(Canvas, R.Origin.X, R.Origin.Y, 1);
+        });
         for (const HVFO_RenderObject* Object = OverlayRenderObjects; Object; Object = Object->NextSibling)
             Object->Draw(Canvas, R.Origin.X, R.Origin.Y);
     }

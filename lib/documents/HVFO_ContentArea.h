@@ -19,6 +19,7 @@
 #include <memory>
 
 class HVPICCanvas;
+class HVFO_ChildAreaIndex;
 class HVFO_Page;
 class HVFO_DistributionContext;
 
@@ -137,6 +138,12 @@ private:
                                                  HVFO_DistributionContext& Context);
     HVRectangleDouble GetCanvasRectangle(double X, double Y) const;
     bool IsOutsideCanvas(HVPICCanvas& Canvas, const HVRectangleDouble& R) const;
+    // Calls Draw(Child) for the children, in list order, that can overlap the canvas when this area's canvas
+    // rectangle is R; the others lie wholly above or below it and are left out.
+    template <typename DrawChild>
+    void ForEachChildOnCanvas(HVPICCanvas& Canvas, const HVRectangleDouble& R, DrawChild Draw) const;
+    // The list of children changed.
+    void ChildrenChanged();
 
     HVFO_Page* ContainingPage;
     HVRectangleDouble Area;
@@ -150,4 +157,7 @@ private:
     HVFO_RenderObject* OverlayRenderObjects = nullptr;
     HVString LinkTarget;
     HVString IdPath;
+    int ChildCount = 0;
+    // Made on the first drawing of an area with many children, dropped when they change.
+    mutable std::unique_ptr<HVFO_ChildAreaIndex> ChildIndex;
 };
