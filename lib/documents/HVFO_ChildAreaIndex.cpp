@@ -8,6 +8,7 @@
 
 HVFO_ChildAreaIndex::HVFO_ChildAreaIndex(const HVFO_ContentArea& Parent)
 {
+    Children.reserve(Parent.GetChildCount());
     for (const HVFO_ContentArea* Child = Parent.GetFirstChild(); Child; Child = Child->NextSibling)
         Children.push_back(Child);
     const size_t Count = Children.size();

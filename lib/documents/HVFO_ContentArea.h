@@ -69,6 +69,7 @@ public:
     HVFO_ContentArea* GetPrev() const { return Prev; }
     // The children, most recently added first, linked through NextSibling.
     HVFO_ContentArea* GetFirstChild() const { return FirstChild; }
+    int GetChildCount() const { return ChildCount; }
     // The render objects of a layer (0 drawn before the children, 1 after every area), most recent first.
     const HVFO_RenderObject* GetFirstRenderObject(int Layer) const
     {
