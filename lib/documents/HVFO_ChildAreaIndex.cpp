@@ -8,7 +8,6 @@
 
 HVFO_ChildAreaIndex::HVFO_ChildAreaIndex(const HVFO_ContentArea& Parent)
 {
-    Children.reserve(Parent.GetChildCount());
     for (const HVFO_ContentArea* Child = Parent.GetFirstChild(); Child; Child = Child->NextSibling)
         Children.push_back(Child);
     const size_t Count = Children.size();
@@ -60,6 +59,11 @@ HVFO_ChildAreaIndex::Run HVFO_ChildAreaIndex::FindChildrenBetween(double Low, do
     const size_t Begin = First - HighestTopSoFar.begin();
     const size_t End = Last - LowestBottomFromHere.begin();
     return {Begin, std::max(Begin, End)};
+}
+
+bool HVFO_ChildAreaIndex::IsCurrent(const HVFO_ContentArea& Parent) const
+{
+    return not Children.empty() and Children.front() == Parent.GetFirstChild();
 }
 
 double HVFO_ChildAreaIndex::GetRoundingMargin(double Offset, double CanvasHeight) const

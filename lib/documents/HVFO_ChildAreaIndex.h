@@ -5,7 +5,8 @@
 // The children stay in their list order (the order they are drawn in); the index narrows that order to a run
 // [Begin, End) outside which no child reaches into the band. Strips cut from the top lie in list order from the
 // bottom up, so the run holds little more than the children that do meet the band; children in any other order
-// make the run longer, never wrong. Built on a finished list: adding a child makes it stale.
+// make the run longer, never wrong. Children are only ever added at the front of the list: a new first child makes
+// an index stale.
 #pragma once
 
 #include <cstddef>
@@ -31,6 +32,9 @@ public:
     // A margin that covers the rounding of the sums that place the children on a canvas at Offset with a canvas
     // height of CanvasHeight: a band widened by it keeps every child that such sums could show.
     double GetRoundingMargin(double Offset, double CanvasHeight) const;
+
+    // Whether the index still holds every child of Parent.
+    bool IsCurrent(const HVFO_ContentArea& Parent) const;
 
     size_t GetCount() const { return Children.size(); }
     const HVFO_ContentArea& operator[](size_t Index) const { return *Children[Index]; }

@@ -17,9 +17,6 @@
 
 namespace
 {
-// Below this many children a walk over them all costs less than an index.
-constexpr int IndexedChildCount = 32;
-
 void DeleteRenderObjects(HVFO_RenderObject* First)
 {
     while (First)
@@ -112,14 +109,7 @@ HVFO_ContentArea* HVFO_ContentArea::AddChild(std::unique_ptr<HVFO_ContentArea> C
         TakeWordsOfFinishedChildren();
     ChildContentArea->NextSibling = FirstChild;
     FirstChild = ChildContentArea.release();
-    ++ChildCount;
-    ChildrenChanged();
     return FirstChild;
-}
-
-void HVFO_ContentArea::ChildrenChanged()
-{
-    ChildIndex.reset();
 }
 
 // A negative amount grows the free area on that side (lines closer than their height, text overflowing a
@@ -191,8 +181,6 @@ void HVFO_ContentArea::TakeWordsOfFinishedChildren()
         const std::unique_ptr<HVFO_ContentArea> Finished(*Place);
         *Place = Finished->NextSibling;
         Finished->NextSibling = nullptr;
-        --ChildCount;
-        ChildrenChanged();
         Kept.Take(*Finished, OriginX, OriginY);
     }
 }
@@ -289,14 +277,15 @@ bool HVFO_ContentArea::IsOutsideCanvas(HVPICCanvas& Canvas, const HVRectangleDou
 template <typename DrawChild>
 void HVFO_ContentArea::ForEachChildOnCanvas(HVPICCanvas& Canvas, const HVRectangleDouble& R, DrawChild Draw) const
 {
-    if (ChildCount < IndexedChildCount)
+    // An area that keeps only words has nothing else to draw; its children leave the list.
+    const HVFO_ChildAreaIndex* ChildIndex =
+        ContainingPage and not(Flags & caKeepsOnlyTextWords) ? ContainingPage->GetChildAreaIndex(*this) : nullptr;
+    if (not ChildIndex)
     {
         for (const HVFO_ContentArea* Child = FirstChild; Child; Child = Child->NextSibling)
             Draw(*Child);
         return;
     }
-    if (not ChildIndex)
-        ChildIndex = std::make_unique<HVFO_ChildAreaIndex>(*this);
     // The canvas spans heights 0 to its extent; in this area's coordinates that band starts at -R.Origin.Y. It is
     // widened by more than the sums of the children's own test can round: that test decides at the edges.
     const double CanvasHeight = Canvas.GetCanvasAreaExtent().Y;

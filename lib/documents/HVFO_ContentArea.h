@@ -19,7 +19,6 @@
 #include <memory>
 
 class HVPICCanvas;
-class HVFO_ChildAreaIndex;
 class HVFO_Page;
 class HVFO_DistributionContext;
 
@@ -69,7 +68,6 @@ public:
     HVFO_ContentArea* GetPrev() const { return Prev; }
     // The children, most recently added first, linked through NextSibling.
     HVFO_ContentArea* GetFirstChild() const { return FirstChild; }
-    int GetChildCount() const { return ChildCount; }
     // The render objects of a layer (0 drawn before the children, 1 after every area), most recent first.
     const HVFO_RenderObject* GetFirstRenderObject(int Layer) const
     {
@@ -143,8 +141,6 @@ private:
     // rectangle is R; the others lie wholly above or below it and are left out.
     template <typename DrawChild>
     void ForEachChildOnCanvas(HVPICCanvas& Canvas, const HVRectangleDouble& R, DrawChild Draw) const;
-    // The list of children changed.
-    void ChildrenChanged();
 
     HVFO_Page* ContainingPage;
     HVRectangleDouble Area;
@@ -158,7 +154,4 @@ private:
     HVFO_RenderObject* OverlayRenderObjects = nullptr;
     HVString LinkTarget;
     HVString IdPath;
-    int ChildCount = 0;
-    // Made on the first drawing of an area with many children, dropped when they change.
-    mutable std::unique_ptr<HVFO_ChildAreaIndex> ChildIndex;
 };
