@@ -9,8 +9,9 @@ constexpr int NumUsedNumberBuckets = 401;
 
 } // namespace
 
+// The set grows: the transformation of a long report names every section, tens of thousands of names.
 HVUniqueNameGenerator::HVUniqueNameGenerator(const HVString& aBaseName)
-    : BaseName(aBaseName), UsedNumbers(NumUsedNumberBuckets)
+    : BaseName(aBaseName), UsedNumbers(NumUsedNumberBuckets, hmGrowing)
 {
     HVAssert(BaseName.IsNotNull());
 }

@@ -2,6 +2,7 @@
 
 #include "lib/core/HV_Debug.h"
 #include "lib/core/HV_ScopeGuard.h"
+#include "lib/documents/HVFO_ChildAreaIndex.h"
 #include "lib/documents/HVFO_DistributionContext.h"
 #include "lib/documents/HVFO_FormattedDocument.h"
 #include "lib/documents/HVFO_Page.h"
@@ -273,6 +274,28 @@ bool HVFO_ContentArea::IsOutsideCanvas(HVPICCanvas& Canvas, const HVRectangleDou
     return not R.Overlaps(HVRectangleDouble(0, 0, Extent.X, Extent.Y));
 }
 
+template <typename DrawChild>
+void HVFO_ContentArea::ForEachChildOnCanvas(HVPICCanvas& Canvas, const HVRectangleDouble& R, DrawChild Draw) const
+{
+    // An area that keeps only words has nothing else to draw; its children leave the list.
+    const HVFO_ChildAreaIndex* ChildIndex =
+        ContainingPage and not(Flags & caKeepsOnlyTextWords) ? ContainingPage->GetChildAreaIndex(*this) : nullptr;
+    if (not ChildIndex)
+    {
+        for (const HVFO_ContentArea* Child = FirstChild; Child; Child = Child->NextSibling)
+            Draw(*Child);
+        return;
+    }
+    // The canvas spans heights 0 to its extent; in this area's coordinates that band starts at -R.Origin.Y. It is
+    // widened by more than the sums of the children's own test can round: that test decides at the edges.
+    const double CanvasHeight = Canvas.GetCanvasAreaExtent().Y;
+    const double Margin = ChildIndex->GetRoundingMargin(R.Origin.Y, CanvasHeight);
+    const HVFO_ChildAreaIndex::Run Run =
+        ChildIndex->FindChildrenBetween(-R.Origin.Y - Margin, CanvasHeight - R.Origin.Y + Margin);
+    for (size_t Index = Run.Begin; Index < Run.End; ++Index)
+        Draw((*ChildIndex)[Index]);
+}
+
 void HVFO_ContentArea::DrawBackgrounds(HVPICCanvas& Canvas, double X, double Y, HVRColor InheritedColor) const
 {
     const HVRectangleDouble R = GetCanvasRectangle(X, Y);
@@ -283,8 +306,9 @@ void HVFO_ContentArea::DrawBackgrounds(HVPICCanvas& Canvas, double X, double Y, 
         Canvas.SetFillColor(BackgroundColor);
         Canvas.FillPolygon(HVCGPolygon(R), false);
     }
-    for (const HVFO_ContentArea* Child = FirstChild; Child; Child = Child->NextSibling)
-        Child->DrawBackgrounds(Canvas, R.Origin.X, R.Origin.Y, BackgroundColor);
+    ForEachChildOnCanvas(Canvas, R, [&](const HVFO_ContentArea& Child) {
+        Child.DrawBackgrounds(Canvas, R.Origin.X, R.Origin.Y, BackgroundColor);
+    });
 }
 
 void HVFO_ContentArea::DrawRenderObjects(HVPICCanvas& Canvas, double X, double Y, int Pass) const
@@ -304,13 +328,15 @@ void HVFO_ContentArea::DrawRenderObjects(HVPICCanvas& Canvas, double X, double Y
     {
         for (const HVFO_RenderObject* Object = RenderObjects; Object; Object = Object->NextSibling)
             Object->Draw(Canvas, R.Origin.X, R.Origin.Y);
-        for (const HVFO_ContentArea* Child = FirstChild; Child; Child = Child->NextSibling)
-            Child->DrawRenderObjects(Canvas, R.Origin.X, R.Origin.Y, 0);
+        ForEachChildOnCanvas(Canvas, R, [&](const HVFO_ContentArea& Child) {
+            Child.DrawRenderObjects(Canvas, R.Origin.X, R.Origin.Y, 0);
+        });
     }
     else
     {
-        for (const HVFO_ContentArea* Child = FirstChild; Child; Child = Child->NextSibling)
-            Child->DrawRenderObjects(Canvas, R.Origin.X, R.Origin.Y, 1);
+        ForEachChildOnCanvas(Canvas, R, [&](const HVFO_ContentArea& Child) {
+            Child.DrawRenderObjects(Canvas, R.Origin.X, R.Origin.Y, 1);
+        });
         for (const HVFO_RenderObject* Object = OverlayRenderObjects; Object; Object = Object->NextSibling)
             Object->Draw(Canvas, R.Origin.X, R.Origin.Y);
     }

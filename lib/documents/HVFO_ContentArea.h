@@ -137,6 +137,10 @@ private:
                                                  HVFO_DistributionContext& Context);
     HVRectangleDouble GetCanvasRectangle(double X, double Y) const;
     bool IsOutsideCanvas(HVPICCanvas& Canvas, const HVRectangleDouble& R) const;
+    // Calls Draw(Child) for the children, in list order, that can overlap the canvas when this area's canvas
+    // rectangle is R; the others lie wholly above or below it and are left out.
+    template <typename DrawChild>
+    void ForEachChildOnCanvas(HVPICCanvas& Canvas, const HVRectangleDouble& R, DrawChild Draw) const;
 
     HVFO_Page* ContainingPage;
     HVRectangleDouble Area;

@@ -4,6 +4,21 @@
 #include "lib/documents/HVFO_PageSequenceGenerator.h"
 #include "lib/graphics/HVPIC_Canvas.h"
 
+namespace
+{
+// Below this many children a walk over them all costs less than an index.
+constexpr int IndexedChildCount = 32;
+
+bool HasManyChildren(const HVFO_ContentArea& Area)
+{
+    int Count = 0;
+    for (const HVFO_ContentArea* Child = Area.GetFirstChild(); Child; Child = Child->NextSibling)
+        if (++Count >= IndexedChildCount)
+            return true;
+    return false;
+}
+} // namespace
+
 HVFO_Page::HVFO_Page(HVFO_FormattedDocument* aFormattedDocument, const HVFO_PageSequenceGenerator& Generator)
     : Options(Generator.GetOptions()), FormattedDocument(aFormattedDocument)
 {
@@ -44,6 +59,16 @@ void HVFO_Page::Draw(HVPICCanvas& Canvas, double X, double Y) const
     for (int Pass = 0; Pass < 2; ++Pass)
         for (const HVFO_ContentArea* Area = TopLevelAreas; Area; Area = Area->NextSibling)
             Area->DrawRenderObjects(Canvas, X, Y, Pass);
+}
+
+const HVFO_ChildAreaIndex* HVFO_Page::GetChildAreaIndex(const HVFO_ContentArea& Area) const
+{
+    if (not HasManyChildren(Area))
+        return nullptr;
+    std::unique_ptr<HVFO_ChildAreaIndex>& Index = ChildAreaIndexes[&Area];
+    if (not Index or not Index->IsCurrent(Area))
+        Index = std::make_unique<HVFO_ChildAreaIndex>(Area);
+    return Index.get();
 }
 
 HVReadOnlyIterator<const HVFO_ContentArea*> HVFO_Page::GetAreasAt(double X, double Y) const

@@ -6,10 +6,12 @@
 #include "lib/core/HV_Array.h"
 #include "lib/core/HV_Iterator.h"
 #include "lib/core/HV_String.h"
+#include "lib/documents/HVFO_ChildAreaIndex.h"
 #include "lib/documents/HVFO_ContentArea.h"
 #include "lib/documents/HVFO_FormattingOptions.h"
 
 #include <memory>
+#include <unordered_map>
 
 class HVPICCanvas;
 class HVFO_FormattedDocument;
@@ -43,9 +45,15 @@ public:
     void LocateId(const HVString& Id, HVFO_LocateIdResult& Result) const;
     void CollectTextWords(HVFO_ExportDocumentToText_WordInfoTable& Words, int& Count) const;
 
+    // The index of the children of an area of this page that has many, or null for one with few. Made on the
+    // first call and again once the area has a new child.
+    const HVFO_ChildAreaIndex* GetChildAreaIndex(const HVFO_ContentArea& Area) const;
+
 private:
     HVFO_FormattingOptions Options;
     HVFO_FormattedDocument* FormattedDocument;
     HVFO_ContentArea* TopLevelAreas = nullptr;
     HVFO_ContentArea* FirstDefaultContentArea = nullptr;
+    // Kept here rather than in the areas, which are many and mostly have few children.
+    mutable std::unordered_map<const HVFO_ContentArea*, std::unique_ptr<HVFO_ChildAreaIndex>> ChildAreaIndexes;
 };

@@ -39,9 +39,10 @@ ListGlyph* HVFOxHVF_DocumentBrowserGlyph::CreateSectionList(int TreeMode)
     return List;
 }
 
+// The map of sections grows: a long report has tens of thousands.
 HVFOxHVF_DocumentBrowserGlyph::HVFOxHVF_DocumentBrowserGlyph(const HVFO_Document& aDocument,
                                                              const HVString& InitialId)
-    : ColumnGlyph(HVFAlignStart), Document(aDocument), SectionElements(751)
+    : ColumnGlyph(HVFAlignStart), Document(aDocument), SectionElements(751, hmGrowing)
 {
     Toolbar = new ToolbarGlyph(ToolbarGlyph::ButtonActive_FocusPath);
     Toolbar->AddStandardButton(ToolbarGlyph::sbPageSetup, "HVF_PageSetupToolbarButtonBitmap",
