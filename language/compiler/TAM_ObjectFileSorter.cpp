@@ -15,7 +15,9 @@
 namespace
 {
 // What follows every section in the sorted text: an empty line.
-constexpr const char* Separator = "\n\n";
+constexpr char Separator[] = "\n\n";
+// What ends the shell of an instance command, after its id.
+constexpr char ShellEnd[] = "\n}";
 
 enum SectionKind
 {
@@ -24,39 +26,78 @@ enum SectionKind
     skNamed = 3        // named, without references
 };
 
+// A section as a stretch of the text, which is copied only once, into the sorted text. Sorting a whole case touches
+// each of its bytes no more than that: memory that a program touches for the first time costs far more than the
+// work done in it.
 struct Section
 {
-    std::string Text;   // from its "{" through the matching "}"
-    // Ids in the one form the writer gives them (TAMObjectID::GetText), however the text spells them.
-    std::string Name;   // the id directly inside the outer braces
-    size_t NameEnd = 0; // where the name's ">" ends in Text
-    std::vector<std::string> References;
+    size_t Start = 0;   // its "{" in the text
+    size_t Length = 0;  // through the matching "}"
+    TAMObjectID Name = TAMObjectID::MakeZero();   // the id directly inside the outer braces
+    bool Named = false;
+    size_t NameEnd = 0;  // where the name's ">" ends, from Start
+    // Its references: a run of the sorter's list of references.
+    size_t FirstReference = 0;
+    size_t ReferenceCount = 0;
     int Kind = 0;
     bool IsInstance = false;   // an instance command
-
-    bool IsNamed() const { return not Name.empty(); }
-    // The instance command cut after its id: creates the object and sets nothing.
-    std::string GetShell() const { return Text.substr(0, NameEnd) + "\n}"; }
 };
 
+struct IDHash
+{
+    size_t operator()(const TAMObjectID& ID) const { return HVHash(ID); }
+};
+
+// The ids of the objects that the sections written so far create.
+using IDSet = std::unordered_set<TAMObjectID, IDHash>;
+
 // The command name of a section is "instance", in any case.
-bool StartsInstanceCommand(const std::string& Text)
+bool StartsInstanceCommand(const char* Text, size_t Length)
 {
     size_t At = 1;
-    while (At < Text.size() and HVLOW_IsWhitespace(Text[At]))
+    while (At < Length and HVLOW_IsWhitespace(Text[At]))
         ++At;
     static const std::string Command = "instance";
-    if (Text.size() - At < Command.size())
+    if (Length - At < Command.size())
         return false;
     for (size_t Index = 0; Index < Command.size(); ++Index)
         if (HVLOW_ToLowerCase(Text[At + Index]) != Command[Index])
             return false;
     const size_t After = At + Command.size();
-    return After == Text.size() or not HVLOW_IsIdentifierChar(Text[After]);
+    return After == Length or not HVLOW_IsIdentifierChar(Text[After]);
 }
 
-// Reads the sections of Text; false when the text ends inside one.
-bool ReadSections(const HVString& Text, std::vector<Section>& Sections)
+class CommandStream
+{
+public:
+    explicit CommandStream(const HVString& aText) : Text(aText) {}
+
+    // Reads the sections of the text; false when the text ends inside one.
+    bool ReadSections();
+    TAMSortResult Sort(HVString& Sorted, HVString& Problem);
+
+private:
+    // A stretch of the sorted text: a section, the start of one (a shell) or a literal.
+    struct Piece
+    {
+        const char* Chars;
+        size_t Length;
+    };
+
+    bool CanWrite(const Section& S) const;
+    const Section* FindObjectToCreateFirst(const std::deque<const Section*>& Waiting) const;
+    void Append(std::vector<Piece>& Out, const Section& S) const;
+    void AppendShell(std::vector<Piece>& Out, const Section& S) const;
+
+    const HVString& Text;
+    std::vector<Section> Sections;
+    // The references of every section, in their order: ids in the one form the writer gives them (the same id
+    // however the text spells it).
+    std::vector<TAMObjectID> References;
+    IDSet Created;
+};
+
+bool CommandStream::ReadSections()
 {
     const char* Chars = Text.GetChars();
     const size_t Length = static_cast<size_t>(Text.GetLength());
@@ -68,8 +109,9 @@ bool ReadSections(const HVString& Text, std::vector<Section>& Sections)
             ++At;
             continue;
         }
-        const size_t Start = At++;
         Section S;
+        S.Start = At++;
+        S.FirstReference = References.size();
         long Depth = 1;
         while (Depth > 0)
         {
@@ -81,18 +123,17 @@ bool ReadSections(const HVString& Text, std::vector<Section>& Sections)
             if (const char* IDEnd = Ch == '<' ? TAMObjectID::ReadText(Chars + At, Chars + Length, ID) : nullptr)
             {
                 At = static_cast<size_t>(IDEnd - Chars);
-                const HVString Canonical = ID.GetText();
-                std::string Name(Canonical.GetChars(), static_cast<size_t>(Canonical.GetLength()));
                 if (Depth == 1)
                 {
-                    S.Name = std::move(Name);
-                    S.NameEnd = At - Start;
+                    S.Name = ID;
+                    S.Named = true;
+                    S.NameEnd = At - S.Start;
                 }
                 // The zero id stands for no object: an object value that is not set.
                 else if (ID != TAMObjectID::MakeZero())
                 {
-                    S.References.push_back(std::move(Name));
-                    S.Kind = S.IsNamed() ? skReferring : skOther;
+                    References.push_back(ID);
+                    S.Kind = S.Named ? skReferring : skOther;
                 }
                 continue;
             }
@@ -102,69 +143,68 @@ bool ReadSections(const HVString& Text, std::vector<Section>& Sections)
             else if (Ch == '}')
                 --Depth;
         }
-        S.Text.assign(Chars + Start, At - Start);
+        S.Length = At - S.Start;
+        S.ReferenceCount = References.size() - S.FirstReference;
         if (S.Kind == 0)
-            S.Kind = S.IsNamed() ? skNamed : skOther;
-        S.IsInstance = StartsInstanceCommand(S.Text);
-        Sections.push_back(std::move(S));
+            S.Kind = S.Named ? skNamed : skOther;
+        S.IsInstance = StartsInstanceCommand(Chars + S.Start, S.Length);
+        Sections.push_back(S);
     }
     return true;
 }
 
-// The ids of the objects that the sections written so far create.
-using CreatedSet = std::unordered_set<std::string>;
-
-bool CanWrite(const Section& S, const CreatedSet& Created)
+bool CommandStream::CanWrite(const Section& S) const
 {
-    for (const std::string& Reference : S.References)
-        if (not Created.count(Reference))
+    for (size_t Index = 0; Index < S.ReferenceCount; ++Index)
+        if (not Created.count(References[S.FirstReference + Index]))
             return false;
     return true;
 }
 
-void Append(std::string& Out, const std::string& Text)
+void CommandStream::Append(std::vector<Piece>& Out, const Section& S) const
 {
-    Out += Text;
-    Out += Separator;
+    Out.push_back({Text.GetChars() + S.Start, S.Length});
+    Out.push_back({Separator, sizeof Separator - 1});
+}
+
+// The instance command cut after its id: creates the object and sets nothing.
+void CommandStream::AppendShell(std::vector<Piece>& Out, const Section& S) const
+{
+    Out.push_back({Text.GetChars() + S.Start, S.NameEnd});
+    Out.push_back({ShellEnd, sizeof ShellEnd - 1});
+    Out.push_back({Separator, sizeof Separator - 1});
 }
 
 // The first waiting instance command that a waiting section refers to; null when the waiting sections refer only
 // to ids that no section of the text names.
-const Section* FindObjectToCreateFirst(const std::deque<const Section*>& Waiting, const CreatedSet& Created)
+const Section* CommandStream::FindObjectToCreateFirst(const std::deque<const Section*>& Waiting) const
 {
-    std::unordered_set<std::string> Wanted;
+    IDSet Wanted;
     for (const Section* S : Waiting)
-        for (const std::string& Reference : S->References)
-            if (not Created.count(Reference))
+        for (size_t Index = 0; Index < S->ReferenceCount; ++Index)
+            if (const TAMObjectID& Reference = References[S->FirstReference + Index]; not Created.count(Reference))
                 Wanted.insert(Reference);
     for (const Section* S : Waiting)
         if (S->IsInstance and not Created.count(S->Name) and Wanted.count(S->Name))
             return S;
     return nullptr;
 }
-}
 
-TAMSortResult TAMSortCommandStream(const HVString& Text, HVString& Sorted, HVString& Problem)
+TAMSortResult CommandStream::Sort(HVString& Sorted, HVString& Problem)
 {
-    Sorted = HVString();
-    Problem = HVString();
-    std::vector<Section> Sections;
-    if (not ReadSections(Text, Sections))
-        return srSectionNotClosed;
-
-    CreatedSet Created;
+    Created.reserve(Sections.size());
     // The objects that cycles need created first go right after the named sections without references, so that
     // sorting the result again gives it back unchanged.
-    std::string Named;
+    std::vector<Piece> Named;
     for (const Section& S : Sections)
         if (S.Kind == skNamed)
         {
-            Append(Named, S.Text);
+            Append(Named, S);
             Created.insert(S.Name);
         }
 
     TAMSortResult Result = srOK;
-    std::string Referring;
+    std::vector<Piece> Referring;
     std::deque<const Section*> Waiting;
     for (const Section& S : Sections)
         if (S.Kind == skReferring)
@@ -174,9 +214,9 @@ TAMSortResult TAMSortCommandStream(const HVString& Text, HVString& Sorted, HVStr
     {
         const Section* S = Waiting.front();
         Waiting.pop_front();
-        if (CanWrite(*S, Created))
+        if (CanWrite(*S))
         {
-            Append(Referring, S->Text);
+            Append(Referring, *S);
             Created.insert(S->Name);
             PutBack = 0;
             continue;
@@ -186,25 +226,45 @@ TAMSortResult TAMSortCommandStream(const HVString& Text, HVString& Sorted, HVStr
             continue;
         // None of the waiting sections can be written.
         PutBack = 0;
-        if (const Section* Cyclic = FindObjectToCreateFirst(Waiting, Created))
+        if (const Section* Cyclic = FindObjectToCreateFirst(Waiting))
         {
-            Append(Named, Cyclic->GetShell());
+            AppendShell(Named, *Cyclic);
             Created.insert(Cyclic->Name);
             continue;
         }
-        Problem = ("Circular ref with " + Waiting.front()->Name).c_str();
+        Problem = "Circular ref with " + Waiting.front()->Name.GetText();
         Result = srUnresolvedReference;
         for (const Section* Unresolved : Waiting)
-            Append(Referring, Unresolved->Text);
+            Append(Referring, *Unresolved);
         Waiting.clear();
     }
 
-    std::string Out = Named + Referring;
+    std::vector<Piece> Other;
     for (const Section& S : Sections)
         if (S.Kind == skOther)
-            Append(Out, S.Text);
-    Sorted = HVString(Out.data(), static_cast<int>(Out.size()));
+            Append(Other, S);
+
+    // The sorted text is as long as the text read, with the shells and the separators: made at its size at once.
+    size_t Length = 0;
+    for (const std::vector<Piece>* Group : {&Named, &Referring, &Other})
+        for (const Piece& P : *Group)
+            Length += P.Length;
+    Sorted = HVString(static_cast<int>(Length));
+    for (const std::vector<Piece>* Group : {&Named, &Referring, &Other})
+        for (const Piece& P : *Group)
+            Sorted.ReplaceWithoutShrinking(Sorted.GetLength(), 0, P.Chars, static_cast<int>(P.Length));
     return Result;
+}
+}
+
+TAMSortResult TAMSortCommandStream(const HVString& Text, HVString& Sorted, HVString& Problem)
+{
+    Sorted = HVString();
+    Problem = HVString();
+    CommandStream Stream(Text);
+    if (not Stream.ReadSections())
+        return srSectionNotClosed;
+    return Stream.Sort(Sorted, Problem);
 }
 
 TAMSortResult SortNAMFile(const HVString& FileName, HVString& Problem)

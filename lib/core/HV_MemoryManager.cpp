@@ -7,7 +7,8 @@
 // lists when the thread ends.
 //
 // Large blocks are mapped on their own (VirtualAlloc) and released when freed; a table of them, under a lock,
-// tells them apart from blocks of the C runtime's heap, which free and realloc pass on to the runtime.
+// tells them apart from blocks of the C runtime's heap, which free and realloc pass on to the runtime. A large block
+// that realloc makes grow gets address space to grow on, and grows there without a copy.
 //
 // Nothing of the manager has a constructor that runs at start-up: the C runtime allocates before any static
 // initialiser, so the manager sets itself up at its first call and all its state is zero-initialised. (One static
@@ -759,8 +760,11 @@ inline ThreadCache* ThisThreadsCache()
 
 // ---- Large blocks ----
 
-// Each large block starts this far into its own mapping, behind a header with the mapping's size.
+// Each large block starts this far into its own mapping, behind a header with the bytes committed for it and the
+// bytes of address space reserved for it.
 constexpr size_t LargeHeader = Alignment;
+static_assert(LargeHeader >= 2 * sizeof(size_t));
+constexpr size_t Page = 4096;
 
 // The large blocks, by address: open addressing with linear probing, under LargeLock.
 class LargeBlockTable
@@ -849,17 +853,48 @@ size_t LargeBlockCount;
 size_t LargeBlockBytes;
 
 size_t& MappedBytesOf(void* Block) { return *reinterpret_cast<size_t*>(static_cast<char*>(Block) - LargeHeader); }
+size_t& ReservedBytesOf(void* Block) { return reinterpret_cast<size_t*>(static_cast<char*>(Block) - LargeHeader)[1]; }
 
-void* MapLarge(size_t Size)
+// The bytes of the mapping of a large block of Size; 0 when that cannot be.
+size_t LargeMappingBytes(size_t Size)
 {
-    constexpr size_t Page = 4096;
-    if (Size > SIZE_MAX - LargeHeader - Page)
+    return Size > SIZE_MAX - LargeHeader - Page ? 0 : (Size + LargeHeader + Page - 1) & ~(Page - 1);
+}
+
+// A block that grows is given room to grow further where it lies, GrowthHeadroom times its size in address space,
+// of which only what it holds is committed: a text built by appending to it is then never copied again, nor the fresh
+// memory of each copy touched, which under wine costs far more than the copy. Address space is scarce in a 32-bit
+// program, which gets none.
+constexpr size_t GrowthHeadroom = sizeof(void*) == 8 ? 4 : 1;
+
+// A mapping of Bytes committed within ReservedBytes of address space; null when it cannot be had.
+char* MapCommitted(size_t Bytes, size_t ReservedBytes)
+{
+    if (ReservedBytes == Bytes)
+        return static_cast<char*>(VirtualAlloc(nullptr, Bytes, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
+    char* Mapping = static_cast<char*>(VirtualAlloc(nullptr, ReservedBytes, MEM_RESERVE, PAGE_READWRITE));
+    if (Mapping and not Commit(Mapping, Bytes))
+    {
+        VirtualFree(Mapping, 0, MEM_RELEASE);
+        Mapping = nullptr;
+    }
+    return Mapping;
+}
+
+// A new large block of Size, in a mapping of ReservedBytes of address space when that can be had (and no less than
+// Size needs).
+void* MapLarge(size_t Size, size_t ReservedBytes = 0)
+{
+    const size_t Bytes = LargeMappingBytes(Size);
+    if (Bytes == 0)
         return nullptr;
+    ReservedBytes = ReservedBytes > Bytes ? ReservedBytes : Bytes;
     LastErrorKeeper KeepError;
-    const size_t Bytes = (Size + LargeHeader + Page - 1) & ~(Page - 1);
     if (not Hold(Bytes))
         return nullptr;
-    char* Mapping = static_cast<char*>(VirtualAlloc(nullptr, Bytes, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
+    char* Mapping = MapCommitted(Bytes, ReservedBytes);
+    if (not Mapping and ReservedBytes != Bytes)
+        Mapping = MapCommitted(Bytes, ReservedBytes = Bytes);
     if (not Mapping)
     {
         Unhold(Bytes);
@@ -867,6 +902,7 @@ void* MapLarge(size_t Size)
     }
     void* Block = Mapping + LargeHeader;
     MappedBytesOf(Block) = Bytes;
+    ReservedBytesOf(Block) = ReservedBytes;
     {
         ExclusiveLock Guard(LargeLock);
         if (LargeBlocks.Insert(reinterpret_cast<uintptr_t>(Block)))
@@ -881,10 +917,10 @@ void* MapLarge(size_t Size)
     return nullptr;
 }
 
-__attribute__((noinline)) void* AllocateLarge(size_t Size)
+__attribute__((noinline)) void* AllocateLarge(size_t Size, size_t ReservedBytes = 0)
 {
     Initialize();
-    void* Block = MapLarge(Size);
+    void* Block = MapLarge(Size, ReservedBytes);
     if (not Block)
         GiveUpCushion();
     return Block;
@@ -898,6 +934,28 @@ size_t LargeBlockSize(const void* Block)
     return LargeBlocks.Contains(reinterpret_cast<uintptr_t>(Block))
                ? MappedBytesOf(const_cast<void*>(Block)) - LargeHeader
                : 0;
+}
+
+// Grows a large block to hold Size where it lies, within the address space reserved for it; false when it has
+// no room there or the memory cannot be had.
+bool GrowLargeInPlace(void* Block, size_t Size)
+{
+    const size_t Bytes = LargeMappingBytes(Size);
+    const size_t Mapped = MappedBytesOf(Block);
+    if (Bytes == 0 or Bytes > ReservedBytesOf(Block))
+        return false;
+    LastErrorKeeper KeepError;
+    if (not Hold(Bytes - Mapped))
+        return false;
+    if (not Commit(static_cast<char*>(Block) - LargeHeader + Mapped, Bytes - Mapped))
+    {
+        Unhold(Bytes - Mapped);
+        return false;
+    }
+    ExclusiveLock Guard(LargeLock);
+    MappedBytesOf(Block) = Bytes;
+    LargeBlockBytes += Bytes - Mapped;
+    return true;
 }
 
 // Frees a block from outside the arena: a large block of ours, or one of the runtime's heap.
@@ -1037,16 +1095,22 @@ void* Reallocate(void* Block, size_t Size)
         Free(Block);
         return nullptr;
     }
+    size_t Large = 0;
     if (const Span* S = SpanOf(Block))
     {
         if (Size <= SmallLimit and ClassOf(Size) == S->Class)
             return Block;
     }
-    else if (const size_t Large = LargeBlockSize(Block); Large and Size > SmallLimit and Size <= Large and
-                                                        Size >= Large / 2)
+    else if (Large = LargeBlockSize(Block); Large and Size > SmallLimit and Size <= Large and Size >= Large / 2)
+        return Block;
+    else if (Large and Size > Large and GrowLargeInPlace(Block, Size))
         return Block;
     const size_t OldSize = BlockSize(Block);
-    void* Moved = Allocate(Size);
+    // A block that grows past the small ones gets room to grow on.
+    const size_t Bytes = LargeMappingBytes(Size);
+    void* Moved = Size > SmallLimit and Size > OldSize and Bytes <= SIZE_MAX / GrowthHeadroom
+                      ? AllocateLarge(Size, GrowthHeadroom * Bytes)
+                      : Allocate(Size);
     if (Moved)
     {
         std::memcpy(Moved, Block, OldSize < Size ? OldSize : Size);

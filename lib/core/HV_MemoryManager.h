@@ -1,7 +1,8 @@
 // The memory manager behind every allocation of the program: operator new and delete in all their forms and the C
 // runtime's malloc, calloc, realloc, free, strdup and wcsdup are replaced by it at link time, in every program
 // that links the core library. Blocks of up to 512 KB come from size classes with free lists, cached per thread
-// without a lock; larger blocks are mapped from the system on their own and given back to it when freed. Every
+// without a lock; larger blocks are mapped from the system on their own and given back to it when freed (one that
+// grows through realloc grows where it lies, without a copy, while its room lasts). Every
 // block is aligned to 16 bytes. A block may be freed on any thread.
 //
 // The C runtime's own functions that hand out blocks (_strdup, _wcsdup, _fullpath and the like) still use the

@@ -59,6 +59,17 @@ HVStringReference* HVStringReference::Allocate(int Capacity)
     return Ref;
 }
 
+HVStringReference* HVStringReference::Reallocate(HVStringReference* Ref, int Capacity)
+{
+    HVAssert(Capacity >= Ref->NumChars and Ref->RefCount == 0);
+    void* Memory = std::realloc(Ref, HeaderSize + static_cast<size_t>(Capacity) + 1);
+    if (!Memory)
+        throw std::bad_alloc();
+    Ref = static_cast<HVStringReference*>(Memory);
+    Ref->Capacity = Capacity;
+    return Ref;
+}
+
 void HVStringReference::Free(HVStringReference* Ref)
 {
     std::free(Ref);
@@ -477,7 +488,11 @@ void HVString::ReplaceImpl(int Start, int Length, const char* Text, int TextLeng
                     && (NewLength < HVStringReference::EndOfLinearRange
                             ? Ref->Capacity - NewLength > HVStringReference::MinimumCapacity
                             : NewLength < Ref->Capacity / 2);
-    if (Ref->RefCount > 0 || Ref->Capacity < NewLength || TextInside || Wasteful)
+    // A text that grows by appending (a stream's) grows where it lies, when the memory manager has room for it
+    // there: a long text is then not copied at each growth.
+    if (Ref->RefCount == 0 && Ref->Capacity < NewLength && !TextInside)
+        Ref = HVStringReference::Reallocate(Ref, HVStringReference::RoundCapacity(NewLength));
+    else if (Ref->RefCount > 0 || Ref->Capacity < NewLength || TextInside || Wasteful)
     {
         HVStringReference* Block = HVStringReference::Allocate(HVStringReference::RoundCapacity(NewLength));
         std::memcpy(Block->Chars, Ref->Chars, Start);

@@ -27,6 +27,9 @@ struct HVStringReference
 
     // A new unshared block of exactly Capacity with an empty text.
     static HVStringReference* Allocate(int Capacity);
+    // The unshared block Ref with room for Capacity, its text kept; where the memory manager can, the same block
+    // grown where it lies. Ref is left as it was when that fails (std::bad_alloc).
+    static HVStringReference* Reallocate(HVStringReference* Ref, int Capacity);
     static void Free(HVStringReference* Ref);
 };
 

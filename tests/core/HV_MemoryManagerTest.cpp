@@ -198,6 +198,63 @@ TEST(HVMemoryManager, ReallocKeepsTheContents)
     EXPECT_EQ(std::realloc(Fresh, 0), nullptr);   // frees it, as the runtime's realloc does
 }
 
+// A block that grows past the small ones, as a long text built by appending does, gets room to grow on where it
+// lies: later growth neither moves it nor copies it, and it all goes back to the system when freed.
+TEST(HVMemoryManager, AGrowingLargeBlockGrowsWhereItLies)
+{
+    if (sizeof(void*) < 8)
+        GTEST_SKIP() << "a 32-bit program keeps its address space";
+    const HVMemoryStatistics Before = HVMemoryGetStatistics();
+    size_t Size = LargestClass;
+    char* Block = static_cast<char*>(std::malloc(Size));
+    Fill(Block, Size);
+    const uintptr_t Seed = SeedOf(Block);
+    Size *= 2;
+    char* Grown = static_cast<char*>(std::realloc(Block, Size));
+    ASSERT_NE(Grown, nullptr);
+    for (int Step = 0; Step < 2; ++Step)
+    {
+        SCOPED_TRACE(Size);
+        Size *= 2;
+        EXPECT_EQ(std::realloc(Grown, Size), Grown);
+        EXPECT_GE(HVMemoryBlockSize(Grown), Size);
+        EXPECT_GE(HVMemoryGetStatistics().LargeBlockBytes, Before.LargeBlockBytes + Size);
+        std::memset(Grown + Size / 2, 1, Size / 2);   // the new part is there to be written
+    }
+    EXPECT_TRUE(HoldsPattern(Grown, LargestClass, Seed));
+    // Past its room it moves, contents and all.
+    char* Moved = static_cast<char*>(std::realloc(Grown, 2 * Size));
+    ASSERT_NE(Moved, nullptr);
+    EXPECT_TRUE(HoldsPattern(Moved, LargestClass, Seed));
+    std::free(Moved);
+    MEMORY_BASIC_INFORMATION Region {};
+    ASSERT_NE(VirtualQuery(Grown, &Region, sizeof Region), 0u);
+    EXPECT_EQ(Region.State, static_cast<DWORD>(MEM_FREE));
+    EXPECT_EQ(HVMemoryGetStatistics().LargeBlockBytes, Before.LargeBlockBytes);
+}
+
+// Growing where it lies counts against the limit as any allocation does: refused, the block stays as it was.
+TEST(HVMemoryManager, GrowthBeyondTheLimitLeavesTheBlock)
+{
+    if (sizeof(void*) < 8)
+        GTEST_SKIP() << "a 32-bit program keeps its address space";
+    char* Block = static_cast<char*>(std::malloc(LargestClass));
+    Fill(Block, LargestClass);
+    const uintptr_t Seed = SeedOf(Block);
+    char* Grown = static_cast<char*>(std::realloc(Block, 2 * LargestClass));
+    ASSERT_NE(Grown, nullptr);
+    HVMemorySetLimit(HVMemoryGetStatistics().HeldBytes + LargestClass);
+    struct LiftLimit
+    {
+        ~LiftLimit() { HVMemorySetLimit(0); }
+    } Lift;
+    EXPECT_EQ(std::realloc(Grown, 4 * LargestClass), nullptr);
+    EXPECT_TRUE(HoldsPattern(Grown, LargestClass, Seed));
+    HVMemorySetLimit(0);
+    EXPECT_EQ(std::realloc(Grown, 4 * LargestClass), Grown);
+    std::free(Grown);
+}
+
 TEST(HVMemoryManager, CallocZeroesEvenAReusedBlock)
 {
     for (size_t Size : {size_t(24), size_t(4000), size_t(60000), size_t(300000), size_t(3) << 20})
