@@ -908,8 +908,12 @@ void ListGlyph::Draw(HVFCanvas& Canvas)
     for (HVFListGlyphElement* E = GetElementAt(TI, stVisible); E and (Index - TI) * ElementHeight < Area.Extent.Y;
          E = Successor(E, stVisible, nullptr), ++Index)
     {
+        const long RowY = Area.Origin.Y + (Index - TI) * ElementHeight;
+        // A window is painted in bands: the rows outside the band being painted are left alone.
+        if (not Canvas.IsRectangleVisible(Area.Origin.X, RowY, Area.Extent.X, ElementHeight, true))
+            continue;
         const int Indentation = GetElementIndentation(E);
-        const HVFRectangle R(Area.Origin.X + Indentation - HS, Area.Origin.Y + (Index - TI) * ElementHeight,
+        const HVFRectangle R(Area.Origin.X + Indentation - HS, RowY,
                              std::max(0L, Area.Extent.X + HS - Indentation), ElementHeight);
         ElementDrawState State;
         State.FocusState = not Canvas.IsOnFocusPath() ? 2 : Index == FI ? 0 : 1;

@@ -1,5 +1,7 @@
 #include "lib/gdi/HVR_Bitmap.h"
 
+#include "lib/gdi/HVR_MemoryDCCache.h"
+
 #include "lib/core/HVLOW_WINGDI.h"
 #include "lib/core/HVLOW_WINUSER.h"
 #include "lib/core/HVLOW_WIN_Core.h"
@@ -73,29 +75,36 @@ BITMAPINFO Describe32BitDIB(int Width, int Height)
     return Info;
 }
 
-// The executable's bitmap resource, in the screen's format. A resource loaded in a 32-bit screen's format comes as
-// a DIB section of the same pixels: selecting a device-dependent colour bitmap into a context makes the system check
-// the display's depth each time, and the button images of a toolbar are selected a dozen times each as they are
-// prepared and drawn.
-HBITMAP LoadResourceBitmap(const HVString& ResourceName)
+// A colour bitmap of a 32-bit screen as a DIB section of the same pixels (copied when KeepPixels), else the bitmap
+// itself. Selecting a device-dependent colour bitmap into a context makes the system check the display's depth each
+// time (under wine three calls to its server, for the selection and again for the deselection), and the icons of
+// lists, toolbars and the properties pane are selected at every drawing.
+HBITMAP AsDIBSection(HBITMAP Bitmap, bool KeepPixels)
 {
-    const HBITMAP Loaded = HVLOW_WINUSER::LoadBitmap(HVLOW_WIN_GetProgramInstanceHandle(), ResourceName.GetChars());
     BITMAP Description{};
-    HVLOW_WINGDI::GetObject(Loaded, sizeof(Description), &Description);
+    HVLOW_WINGDI::GetObject(Bitmap, sizeof(Description), &Description);
     if (Description.bmBitsPixel != 32 or Description.bmPlanes != 1 or Description.bmBits != nullptr)
-        return Loaded;
+        return Bitmap;
     BITMAPINFO Info = Describe32BitDIB(Description.bmWidth, Description.bmHeight);
     void* Bits = nullptr;
     const HBITMAP Section = ::CreateDIBSection(nullptr, &Info, DIB_RGB_COLORS, &Bits, nullptr, 0);
     if (not Section)
-        return Loaded;
-    if (not HVRRead32BitPixels(Loaded, Description.bmWidth, Description.bmHeight, Bits))
+        return Bitmap;
+    if (KeepPixels and not HVRRead32BitPixels(Bitmap, Description.bmWidth, Description.bmHeight, Bits))
     {
         ::DeleteObject(Section);
-        return Loaded;
+        return Bitmap;
     }
-    HVLOW_WINGDI::DeleteObject(Loaded);
+    HVLOW_WINGDI::DeleteObject(Bitmap);
     return Section;
+}
+
+// The executable's bitmap resource, in the screen's format (a toolbar's button images are selected a dozen times
+// each as they are prepared and drawn).
+HBITMAP LoadResourceBitmap(const HVString& ResourceName)
+{
+    return AsDIBSection(HVLOW_WINUSER::LoadBitmap(HVLOW_WIN_GetProgramInstanceHandle(), ResourceName.GetChars()),
+                        true);
 }
 
 } // namespace
@@ -176,10 +185,10 @@ namespace {
 HBITMAP CreateCompatibleHandle(HDC ModelDC, int Width, int Height)
 {
     if (ModelDC != nullptr)
-        return HVLOW_WINGDI::CreateCompatibleBitmap(ModelDC, Width, Height);
+        return AsDIBSection(HVLOW_WINGDI::CreateCompatibleBitmap(ModelDC, Width, Height), false);
     const HDC Screen = HVLOW_WINGDI::CreateDC("DISPLAY", nullptr, nullptr, nullptr);
     const auto Delete = HVOnScopeExit([Screen] { HVLOW_WINGDI::DeleteDC(Screen); });
-    return HVLOW_WINGDI::CreateCompatibleBitmap(Screen, Width, Height);
+    return AsDIBSection(HVLOW_WINGDI::CreateCompatibleBitmap(Screen, Width, Height), false);
 }
 
 } // namespace
@@ -238,15 +247,15 @@ int HVRRegularBitmapReference::GetBitsPerPixel() const
 
 HDC HVRRegularBitmapReference::SelectIntoDC(HDC ModelDC) const
 {
-    const HDC DC = HVLOW_WINGDI::CreateCompatibleDC(ModelDC);
-    const auto DeleteOnFailure = HVOnUnwinding([DC] { HVLOW_WINGDI::DeleteDC(DC); });
+    const HDC DC = HVRTakeMemoryDC(ModelDC);
+    const auto GiveBackOnFailure = HVOnUnwinding([DC] { HVRGiveBackMemoryDC(DC); });
     HVLOW_WINGDI::SelectObject(DC, Bitmap);
     return DC;
 }
 
 void HVRRegularBitmapReference::DeleteSelectionDC(HDC MemoryDC) const
 {
-    HVLOW_WINGDI::DeleteDC(MemoryDC);
+    HVRGiveBackMemoryDC(MemoryDC);
 }
 
 // ---- Handles -------------------------------------------------------------------------------------------------------
@@ -271,7 +280,7 @@ HVRBitmap HVRBitmap::TryLoad(const HVString& ResourceName, bool& Found)
 {
     const HBITMAP Loaded = HVLOW_WINUSER::LoadBitmapA(HVLOW_WIN_GetProgramInstanceHandle(), ResourceName.GetChars());
     Found = Loaded != nullptr;
-    return Found ? HVRBitmap(Loaded) : HVRBitmap();
+    return Found ? HVRBitmap(AsDIBSection(Loaded, true)) : HVRBitmap();
 }
 
 HVRBitmap HVRBitmap::CreateMonochrome(int Width, int Height)

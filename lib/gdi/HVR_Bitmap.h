@@ -33,8 +33,8 @@ public:
     virtual bool IsColor() const = 0;
     virtual int GetNumPlanes() const = 0;
     virtual int GetBitsPerPixel() const = 0;
-    // A new memory device context compatible with ModelDC (the screen when null) with the bitmap selected in it.
-    // It must go back through DeleteSelectionDC.
+    // A memory device context compatible with ModelDC (the screen when null) with the bitmap selected in it (a kept
+    // one of the screen, see HVR_MemoryDCCache). It must go back through DeleteSelectionDC, which frees the bitmap.
     virtual HDC SelectIntoDC(HDC ModelDC) const;
     virtual void DeleteSelectionDC(HDC MemoryDC) const = 0;
     // Copies the bitmap into the rectangle of Target with the raster operation. A width or height of 0 means the

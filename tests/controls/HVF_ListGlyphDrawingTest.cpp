@@ -91,6 +91,29 @@ TEST_F(ListDrawingTest, WithoutNodeBitmapsThereAreNoLines)
     EXPECT_EQ(Subtle.At(13, 9), Background);
 }
 
+// A window paints in bands, and the list draws only the rows that reach into the band being painted: every row,
+// cut by bands at any height, comes out as a paint in one go draws it, on a list scrolled down too.
+TEST_F(ListDrawingTest, APaintInBandsDrawsEveryRowAsAPaintInOneGo)
+{
+    List->AddElement(new TestElement("E"));
+    List->AddElement(new TestElement("F"));
+    List->AddElement(new TestElement("G"));
+    List->SetFocusIndex(4);
+    for (int Top : {0, 1})
+    {
+        List->SetTopIndex(Top);
+        PaintedTree Whole(Host, 200, 100, true);
+        for (int BandHeight : {5, 16, 23})
+        {
+            PaintedTree Banded(Host, 200, 100, true, BandHeight);
+            for (int Y = 0; Y < 100; ++Y)
+                for (int X = 0; X < 200; ++X)
+                    ASSERT_EQ(Banded.At(X, Y), Whole.At(X, Y))
+                        << "top row " << Top << ", bands of " << BandHeight << ", at " << X << ", " << Y;
+        }
+    }
+}
+
 TEST(ListNodeBitmapSetTest, SetsAreSharedAndFitTheRows)
 {
     HVFRefreshMetrics();

@@ -148,18 +148,29 @@ public:
     }
 };
 
-// Paints a tree whose root lies at (0, 0) into a screen-compatible bitmap and reads its pixels back.
+// Paints a tree whose root lies at (0, 0) into a screen-compatible bitmap and reads its pixels back. With
+// BandHeight, the tree is painted band by band, each pass clipped to a band of that many rows, as a window is.
 class PaintedTree
 {
 public:
-    PaintedTree(Glyph* Root, int Width, int Height, bool OnFocusPath)
+    PaintedTree(Glyph* Root, int Width, int Height, bool OnFocusPath, int BandHeight = 0)
     {
         ScreenDC = GetDC(nullptr);
         Memory = CreateCompatibleDC(ScreenDC);
         Bitmap = CreateCompatibleBitmap(ScreenDC, Width, Height);
         Old = SelectObject(Memory, Bitmap);
-        HVFCanvas Canvas(Memory, nullptr, OnFocusPath);
-        Root->Paint(Canvas);
+        if (BandHeight <= 0)
+        {
+            HVFCanvas Canvas(Memory, nullptr, OnFocusPath);
+            Root->Paint(Canvas);
+            return;
+        }
+        for (int Top = 0; Top < Height; Top += BandHeight)
+        {
+            // The canvas owns the region it is given.
+            HVFCanvas Canvas(Memory, CreateRectRgn(0, Top, Width, Top + BandHeight), OnFocusPath);
+            Root->Paint(Canvas);
+        }
     }
     ~PaintedTree()
     {
