@@ -1,7 +1,7 @@
 #include "workbench/TAMGUI_CaseFileStamp.h"
 
-#include "lib/core/HV_CRC.h"
 #include "lib/core/HV_FileHandle.h"
+#include "lib/core/HV_StreamSink.h"
 
 #include <vector>
 
@@ -12,7 +12,55 @@ std::uint64_t Join(DWORD High, DWORD Low)
     return (std::uint64_t(High) << 32) | Low;
 }
 
+// The file sink of a save, which counts and digests each byte as it goes to the file.
+class RecordingSinkReference : public HVStreamSinkReference
+{
+public:
+    RecordingSinkReference(const HVFileName& NewFile, std::shared_ptr<TAMGUI_CaseFileStamp::Recorder::Written> aBytes)
+        : File(HVCreateFileStreamSink(NewFile)), Bytes(std::move(aBytes))
+    {
+        *Bytes = TAMGUI_CaseFileStamp::Recorder::Written();
+    }
+
+    void Write(const void* Data, long NumBytes) override
+    {
+        File->Write(Data, NumBytes);
+        Bytes->Size += static_cast<std::uint64_t>(NumBytes);
+        Bytes->Digest.AddBytes(Data, static_cast<int>(NumBytes));
+    }
+
+    void Flush() override { File->Flush(); }
+
+private:
+    HVStreamSink File;
+    std::shared_ptr<TAMGUI_CaseFileStamp::Recorder::Written> Bytes;
+};
+
 } // namespace
+
+TAMGUI_CaseFileStamp::Recorder::Recorder() : Bytes(std::make_shared<Written>()) {}
+
+HVFileSinkFactory TAMGUI_CaseFileStamp::Recorder::GetSinkFactory() const
+{
+    return [Bytes = Bytes](const HVFileName& NewFile) {
+        return HVStreamSink(new RecordingSinkReference(NewFile, Bytes));
+    };
+}
+
+TAMGUI_CaseFileStamp TAMGUI_CaseFileStamp::Recorder::GetStamp(const HVFileName& Name) const
+{
+    WIN32_FILE_ATTRIBUTE_DATA Information;
+    if (not ::GetFileAttributesExA(Name.GetName().GetChars(), GetFileExInfoStandard, &Information))
+        return TAMGUI_CaseFileStamp();
+    TAMGUI_CaseFileStamp Stamp;
+    Stamp.OfAFile = true;
+    Stamp.Size = Join(Information.nFileSizeHigh, Information.nFileSizeLow);
+    if (Stamp.Size != Bytes->Size)
+        return Take(Name);
+    Stamp.LastWriteTime = Join(Information.ftLastWriteTime.dwHighDateTime, Information.ftLastWriteTime.dwLowDateTime);
+    Stamp.Digest = Bytes->Digest.GetCRC();
+    return Stamp;
+}
 
 TAMGUI_CaseFileStamp TAMGUI_CaseFileStamp::Take(const HVFileName& Name)
 {

@@ -3,9 +3,12 @@
 // least one of them; a save compares them first, so that it does not throw away unseen what the other wrote.
 #pragma once
 
+#include "lib/core/HV_CRC.h"
 #include "lib/core/HV_FileName.h"
+#include "lib/core/HV_TextOutputFile.h"
 
 #include <cstdint>
+#include <memory>
 
 class TAMGUI_CaseFileStamp
 {
@@ -16,6 +19,28 @@ public:
     // The file as it is now: the stamp of no file when there is none or it cannot be read, as then nothing in it
     // can be lost. The file is shared with every other program while it is read.
     static TAMGUI_CaseFileStamp Take(const HVFileName& Name);
+
+    // Stamps the file that a save writes from the bytes as they go to it, so that the stamp needs no second read of
+    // a large file. Its sinks are the plain file sinks of HVWriteFileContents.
+    class Recorder
+    {
+    public:
+        Recorder();
+        // The sink factory for the write; the bytes of the last sink it made are the ones stamped.
+        HVFileSinkFactory GetSinkFactory() const;
+        // The stamp of the file Name once the write has put it in place. A file that is not as long as what was
+        // written to it is another one by now, and stamped as it is.
+        TAMGUI_CaseFileStamp GetStamp(const HVFileName& Name) const;
+
+        struct Written
+        {
+            std::uint64_t Size = 0;
+            HVCRCHasher Digest;
+        };
+
+    private:
+        std::shared_ptr<Written> Bytes;
+    };
 
     bool IsOfAFile() const { return OfAFile; }
     bool operator==(const TAMGUI_CaseFileStamp& Other) const;

@@ -12,6 +12,7 @@
 #include "language/compiler/TAM_ObjectFileSorter.h"
 #include "language/compiler/TAM_ProcessTAMCommandStream.h"
 #include "language/compiler/TAM_Program.h"
+#include "language/compiler/TAM_StateSaver.h"
 #include "language/runtime/TAM_ProgramServices.h"
 
 #include "lib/framework/HVF_FileNameQueryDialogBox.h"
@@ -200,11 +201,12 @@ void TAMGUI_ViewManagerGlyph::WriteCaseFile(const HVFileName& Name)
     const TAMGUI_CaseFileStamp Before = ReplacesCaseFile ? TAMGUI_CaseFileStamp::Take(Name) : TAMGUI_CaseFileStamp();
     if (Before.IsOfAFile() and Before != CaseFileStamp)
         ConfirmReplacingChangedFile(Name);
+    const TAMGUI_CaseFileStamp::Recorder Written;
     try
     {
         TAMGUI_WorkProgress Progress("Saving Case");
         Progress.SetLabel(Name.GetBaseNameAndExtension());
-        TAMGetProgramServices().SaveStateToFile(Name);
+        TAMSaveStateToFile(TAMGetProgram(), Name, Written.GetSinkFactory());
     }
     catch (const HVFailedAssertion&)
     {
@@ -224,7 +226,7 @@ void TAMGUI_ViewManagerGlyph::WriteCaseFile(const HVFileName& Name)
     }
     // Only a case written whole takes the file's name: after a refused Save as, Save still writes the case's own
     // file.
-    SetCaseFile(Name, TAMGUI_CaseFileStamp::Take(Name));
+    SetCaseFile(Name, Written.GetStamp(Name));
     CaseChanged = false;
 }
 
