@@ -12,7 +12,6 @@
 #include "lib/core/HV_Debug.h"
 #include "lib/core/HV_StringSubroutines.h"
 
-#include <cstring>
 #include <memory>
 
 namespace
@@ -22,10 +21,6 @@ class CompilerServices : public TAMCompilerServices
 public:
     bool IsUndefinedText(const HVString& Text) override
     {
-        // The question mark is a token of its own: a text without one cannot start with it. Every value of a case
-        // saved comes here, and few hold one.
-        if (std::memchr(Text.GetChars(), '?', static_cast<size_t>(Text.GetLength())) == nullptr)
-            return false;
         const TAMTempErrorLoggerDisabler QuietScanner;
         TAMParserValue Token;
         int Code = 0;
