@@ -10,8 +10,9 @@
 // An operation has ended when its result is there (the loading box gone, the report or the saved file written),
 // the program shows no window but its main window, and the window is quiet: it answers at once and looks the same
 // on two looks in a row. Its time runs to the last look that found it busy (a late answer, or the picture
-// changing), so a frozen window counts in full. A key has been taken when the highlighted row of the tree has
-// moved; the slot pane has followed when the area right of the tree has changed.
+// changing), so a frozen window counts in full. A key has been taken when the highlighted row of the tree shows
+// whole in its new place; the slot pane has followed when its title and first slots have changed and the workbench
+// has painted it to the end.
 #include <windows.h>
 #include <psapi.h>
 
@@ -188,6 +189,45 @@ RECT HighlightedRow(const Picture& P)
     return Row;
 }
 
+// A key is timed by small looks, each a few thousand pixels: a look at a whole column costs the display server tens
+// of milliseconds on a busy machine, which would count in the key's time and hold up the workbench's own drawing.
+// The highlighted row reaches the right edge of the tree's rows; a strip a few pixels wide at that edge, down the
+// whole window, shows where it is.
+RECT SelectionStrip(const RECT& Row, const RECT& Client)
+{
+    return RECT{Row.right - 6, Client.top, Row.right - 2, Client.bottom};
+}
+
+// The top of the strip's first run of rows wholly in the selection colour that is as tall as a row (a row half
+// drawn does not count); -1 when none.
+int HighlightTopInStrip(const Picture& Strip, int RowHeight)
+{
+    int RunTop = -1;
+    for (int Y = 0; Y <= Strip.Height(); ++Y)
+    {
+        bool Highlighted = Y < Strip.Height();
+        for (int X = 0; X < Strip.Width() and Highlighted; ++X)
+            Highlighted = Strip.At(X, Y) == SelectionColour;
+        if (Highlighted and RunTop < 0)
+            RunTop = Y;
+        else if (not Highlighted and RunTop >= 0)
+        {
+            if (Y - RunTop >= RowHeight)
+                return RunTop + Strip.Area.top;
+            RunTop = -1;
+        }
+    }
+    return -1;
+}
+
+// The upper part of the slot pane, right of the tree's rows and its scroll bar: the pane's title and first slots,
+// which name the unit shown.
+RECT PaneTop(const RECT& Row, const RECT& Client)
+{
+    constexpr int ScrollBarAndGap = 24;
+    return RECT{Row.right + ScrollBarAndGap, Client.top, Client.right, Client.top + (Client.bottom - Client.top) / 4};
+}
+
 // Waits until the operation started at Start has ended (see the head of the file); its seconds.
 double AwaitQuiet(HWND Main, double Start, const std::function<bool()>& ResultThere)
 {
@@ -318,44 +358,43 @@ int main(int argc, char** argv)
     for (int Key = 0; Key < Keys; ++Key)
     {
         const RECT Client = ClientArea(Main);
-        const Picture Before = Look(Main, Client);
-        const RECT Row = HighlightedRow(Before);
+        const RECT Row = HighlightedRow(Look(Main, Client));
         if (Row.top < 0)
             Fail("no highlighted row in the tree");
-        // The tree's column, and the area right of it, where the slot pane shows the unit.
-        const RECT Column{Row.left, Client.top, Row.right, Client.bottom};
-        const RECT Pane{Row.right + 8, Client.top, Client.right, Client.bottom};
-        const Picture ColumnBefore = Look(Main, Column);
+        const RECT Strip = SelectionStrip(Row, Client);
+        const Picture RowBefore = Look(Main, Row);
+        const RECT Pane = PaneTop(Row, Client);
         const Picture PaneBefore = Look(Main, Pane);
         Start = Now();
         PressKey(Main, VK_DOWN);
         double Moved = 0;
         for (;;)
         {
-            const Picture Seen = Look(Main, Column);
-            const RECT Now_ = HighlightedRow(Seen);
-            // Moved: a highlighted row elsewhere, or (the list scrolled under it) the same place showing another
+            const int Top = HighlightTopInStrip(Look(Main, Strip), Row.bottom - Row.top);
+            // Moved: the highlighted row elsewhere, or (the list scrolled under it) the same place showing another
             // unit.
-            if (Now_.top >= 0 and (Now_.top != Row.top or Seen.Pixels != ColumnBefore.Pixels))
+            if (Top >= 0 and (Top != Row.top or Look(Main, Row).Pixels != RowBefore.Pixels))
             {
                 Moved = Now() - Start;
                 break;
             }
             if (Now() - Start > 60)
                 Fail("the highlighted row did not move");
+            Sleep(1);
         }
-        double Followed = 0;
         for (;;)
         {
             if (Look(Main, Pane).Pixels != PaneBefore.Pixels)
-            {
-                Followed = Now() - Start;
                 break;
-            }
             if (Now() - Start > 60)
                 Fail("the slot pane did not follow the key");
             Sleep(1);
         }
+        // The pane is painted from the top down: it has followed when the workbench is through with painting it,
+        // which is when it answers again.
+        DWORD_PTR Answer = 0;
+        SendMessageTimeoutA(Main, WM_NULL, 0, 0, SMTO_NORMAL, Patience, &Answer);
+        const double Followed = Now() - Start;
         std::printf("key %.1f\npane %.1f\n", Moved * 1000, Followed * 1000);
         std::fflush(stdout);
         AwaitQuiet(Main, Now(), [] { return true; });

@@ -9,12 +9,21 @@ HVRBitmap TAMGUI_GetClassBitmap(TAMClassInfo* Class)
     // A missing icon is no error: the model may name bitmaps this program does not carry.
     if (Class and Class->Icon.IsNotNull())
     {
-        bool Found = false;
-        HVRBitmap Icon = HVRBitmap::TryLoad(Class->Icon, Found);
-        if (Found)
+        // Each icon is loaded once: the properties pane shows the icons of the objects its slots hold anew at every
+        // selection.
+        static HVMap<HVString, HVRBitmap> Loaded(31);
+        HVRBitmap Icon;
+        if (Loaded.Lookup(Class->Icon, Icon))
             return Icon;
+        bool Found = false;
+        Icon = HVRBitmap::TryLoad(Class->Icon, Found);
+        if (Found)
+        {
+            Loaded.Insert(Class->Icon, Icon);
+            return Icon;
+        }
     }
-    return HVRBitmap("TAMGUI_DefaultBitmap");
+    return TAMGUI_GetKeptBitmap("TAMGUI_DefaultBitmap");
 }
 
 HVRBitmap TAMGUI_GetKeptBitmap(const HVString& ResourceName)

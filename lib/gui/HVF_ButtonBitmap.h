@@ -1,6 +1,7 @@
 // HVFButtonBitmap: a counted handle on a button image authored on a see-through key colour. The image is rendered
-// once onto the button's background colour, and its disabled look is made from that render on demand; buttons
-// draw on every repaint, so both are kept. One button bitmap serves one background colour.
+// onto the button's background colour (once in the program for each image and colours: the buttons showing it share
+// the render), and its disabled look is made from that render on demand; buttons draw on every repaint, so both are
+// kept. One button bitmap serves one background colour.
 #pragma once
 
 #include "lib/gdi/HVR_Bitmap.h"
