@@ -35,7 +35,7 @@ public:
     HVString Text;
 };
 
-class TAMObjectBackingTAMObjectClass : public BackingTAMObjectClass
+class TAMObjectBackingTAMObjectClass final : public BackingTAMObjectClass
 {
 public:
     TAMObjectBackingTAMObjectClass() = default;
@@ -59,7 +59,7 @@ public:
     virtual void Delete() = 0;
 };
 
-class TAMListBackingTAMObjectClass : public TAMCollectionBackingTAMObjectClass
+class TAMListBackingTAMObjectClass final : public TAMCollectionBackingTAMObjectClass
 {
 public:
     explicit TAMListBackingTAMObjectClass(const TAMList& aList) : List(aList) {}

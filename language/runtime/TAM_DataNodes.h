@@ -56,7 +56,7 @@ private:
 };
 
 // Freezes a computed backing value: pops the pointer on top of the value stack and keeps a clone.
-class BackingConstantEXENode : public EXENode
+class BackingConstantEXENode final : public EXENode
 {
 public:
     explicit BackingConstantEXENode(bool Deep);

@@ -15,162 +15,172 @@
 #include "language/runtime/TAM_SlotEntry.h"
 #include "language/runtime/TAM_SlotMember.h"
 
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
 namespace
 {
-// What one instance or one list body refers to.
-struct References
-{
-    std::vector<InstanceVMT*> Objects;
-    std::vector<const TAMListReference*> Lists;
-};
-
-void AddBackingReferences(const BackingTAMObjectClass* Backing, References& Found)
-{
-    if (const auto* Object = dynamic_cast<const TAMObjectBackingTAMObjectClass*>(Backing))
-    {
-        if (!Object->Object.IsUndefined())
-            Found.Objects.push_back(Object->Object.GetInstanceVMT());
-    }
-    else if (const auto* List = dynamic_cast<const TAMListBackingTAMObjectClass*>(Backing))
-        Found.Lists.push_back(List->List.GetBody());
-}
-
-// The values a cached value's tree holds: its constant nodes of objects and lists.
-void AddTreeReferences(EXENode* Head, References& Found)
-{
-    std::vector<EXENode*> Work{Head};
-    while (!Work.empty())
-    {
-        EXENode* Node = Work.back();
-        Work.pop_back();
-        if (const auto* Constant = dynamic_cast<const BackingConstantEXENode*>(Node))
-            AddBackingReferences(Constant->GetBacking(), Found);
-        for (int Index = 0; Index < Node->GetNumChildren(); ++Index)
-            if (EXENode* Child = Node->GetChild(Index))
-                Work.push_back(Child);
-    }
-}
-
-// The references of an instance's slot entries; the class's own code belongs to the declarations, not to it.
-References InstanceReferences(InstanceVMT* Instance)
-{
-    References Found;
-    const TAMClassInfo* Class = Instance->GetClass();
-    for (int Index = 0; Index < Class->GetNumMembers(); ++Index)
-    {
-        ClassMemberInfo* Member = Class->GetMember(Index);
-        if (!Member->IsSlotMember())
-            continue;
-        // A value, the user's or a computed one, is held by the entry's cache: a node that assigns a constant
-        // (for a user value the cache is the code itself). Code compiled from an instance's own source holds no
-        // objects (no object can be written in source), and code trees may reach routines they call.
-        const SlotVMTEntry& Entry = SlotClassMemberInfo::AsEntry(Instance->GetEntry(Member));
-        if (Entry.Cache)
-            AddTreeReferences(Entry.Cache, Found);
-    }
-    return Found;
-}
-
-References ListReferences(const TAMListReference* Body)
-{
-    References Found;
-    if (!Body->ElementType.IsClassType() and !Body->ElementType.IsListType())
-        return Found;
-    for (TAMListLink* Link = Body->Head; Link; Link = Link->Next)
-        AddBackingReferences(*static_cast<BackingTAMObjectClass* const*>(Link->GetValue()), Found);
-    return Found;
-}
-
-struct GraphNode
-{
-    References Refers;
-    int HeldByInstances = 0;
-    bool Reachable = false;
-};
-
+// The graph of what instances and list bodies refer to, in flat arrays: node I's references are the node numbers
+// Targets[FirstTarget[I] .. FirstTarget[I + 1]). The instances are the first nodes, in the order of the live list;
+// list bodies follow as they are found. A reference to an instance that is not live (one being built or copied:
+// its maker holds it) is left out.
 class InstanceGraph
 {
 public:
     explicit InstanceGraph(const HVArray<InstanceVMT*>& aLive) : Live(aLive)
     {
-        for (int Index = 0; Index < Live.GetLength(); ++Index)
-            Instances[Live[Index]];
-        for (auto& [Instance, Node] : Instances)
-            Node.Refers = InstanceReferences(Instance);
-        for (auto& [Instance, Node] : Instances)
-            Count(Node.Refers);
-        // Lists reached only now are counted as they are found.
-        for (size_t Next = 0; Next < ListOrder.size(); ++Next)
-            Count(Lists[ListOrder[Next]].Refers);
+        const int NumLive = Live.GetLength();
+        InstanceNumbers.reserve(NumLive);
+        for (int Index = 0; Index < NumLive; ++Index)
+            InstanceNumbers.emplace(Live[Index], Index);
+        Nodes.resize(NumLive);
+        for (int Index = 0; Index < NumLive; ++Index)
+        {
+            Nodes[Index].FirstTarget = Targets.size();
+            AddInstanceReferences(Live[Index]);
+        }
+        // Lists reached only now are followed as they are found.
+        for (size_t Next = 0; Next < Lists.size(); ++Next)
+        {
+            Nodes[NumLive + Next].FirstTarget = Targets.size();
+            AddListReferences(Lists[Next]);
+        }
     }
 
     // The instances that nothing outside the instances reaches.
     std::vector<InstanceVMT*> FindUnreachable()
     {
-        std::vector<const References*> Work;
-        for (auto& [Instance, Node] : Instances)
-            if (Instance->GetReferenceCount() > Node.HeldByInstances)
-                Mark(Node, Work);
-        for (auto& [Body, Node] : Lists)
-            if (Body->ReferenceCount > Node.HeldByInstances)
-                Mark(Node, Work);
+        const int NumLive = Live.GetLength();
+        std::vector<int> Work;
+        for (int Index = 0; Index < NumLive; ++Index)
+            if (Live[Index]->GetReferenceCount() > Nodes[Index].HeldByInstances)
+                Mark(Index, Work);
+        for (size_t Next = 0; Next < Lists.size(); ++Next)
+            if (Lists[Next]->ReferenceCount > Nodes[NumLive + Next].HeldByInstances)
+                Mark(NumLive + static_cast<int>(Next), Work);
         while (!Work.empty())
         {
-            const References* Refers = Work.back();
+            const int Number = Work.back();
             Work.pop_back();
-            for (InstanceVMT* Object : Refers->Objects)
-            {
-                const auto Found = Instances.find(Object);
-                if (Found != Instances.end())
-                    Mark(Found->second, Work);
-            }
-            for (const TAMListReference* Body : Refers->Lists)
-                Mark(Lists[Body], Work);
+            for (size_t Target = Nodes[Number].FirstTarget; Target < EndOfTargets(Number); ++Target)
+                Mark(Targets[Target], Work);
         }
         std::vector<InstanceVMT*> Unreachable;
-        for (int Index = 0; Index < Live.GetLength(); ++Index)
-            if (!Instances[Live[Index]].Reachable)
+        for (int Index = 0; Index < NumLive; ++Index)
+            if (!Nodes[Index].Reachable)
                 Unreachable.push_back(Live[Index]);
         return Unreachable;
     }
 
 private:
-    void Count(const References& Refers)
+    struct Node
     {
-        for (InstanceVMT* Object : Refers.Objects)
+        size_t FirstTarget = 0;
+        int HeldByInstances = 0;
+        bool Reachable = false;
+    };
+
+    size_t EndOfTargets(int Number) const
+    {
+        return Number + 1 < static_cast<int>(Nodes.size()) ? Nodes[Number + 1].FirstTarget : Targets.size();
+    }
+
+    void AddTarget(int Number)
+    {
+        Targets.push_back(Number);
+        ++Nodes[Number].HeldByInstances;
+    }
+
+    void AddObject(InstanceVMT* Object)
+    {
+        const auto Found = InstanceNumbers.find(Object);
+        if (Found != InstanceNumbers.end())
+            AddTarget(Found->second);
+    }
+
+    void AddList(const TAMListReference* Body)
+    {
+        const auto [Found, IsNew] = ListNumbers.try_emplace(Body, static_cast<int>(Nodes.size()));
+        if (IsNew)
         {
-            // One being built or copied is no candidate: its maker holds it.
-            const auto Found = Instances.find(Object);
-            if (Found != Instances.end())
-                ++Found->second.HeldByInstances;
+            Lists.push_back(Body);
+            Nodes.emplace_back();
         }
-        for (const TAMListReference* Body : Refers.Lists)
+        AddTarget(Found->second);
+    }
+
+    // The exact classes are final, so comparing types is the cheaper equivalent of a dynamic_cast (this runs for
+    // every node of every cached value after each action).
+    void AddBackingReferences(const BackingTAMObjectClass* Backing)
+    {
+        if (typeid(*Backing) == typeid(TAMObjectBackingTAMObjectClass))
         {
-            const auto [Found, IsNew] = Lists.try_emplace(Body);
-            if (IsNew)
-            {
-                Found->second.Refers = ListReferences(Body);
-                ListOrder.push_back(Body);
-            }
-            ++Found->second.HeldByInstances;
+            const auto* Object = static_cast<const TAMObjectBackingTAMObjectClass*>(Backing);
+            if (!Object->Object.IsUndefined())
+                AddObject(Object->Object.GetInstanceVMT());
+        }
+        else if (typeid(*Backing) == typeid(TAMListBackingTAMObjectClass))
+            AddList(static_cast<const TAMListBackingTAMObjectClass*>(Backing)->List.GetBody());
+    }
+
+    // The values a cached value's tree holds: its constant nodes of objects and lists.
+    void AddTreeReferences(EXENode* Head)
+    {
+        TreeWork.assign(1, Head);
+        while (!TreeWork.empty())
+        {
+            EXENode* Node = TreeWork.back();
+            TreeWork.pop_back();
+            if (typeid(*Node) == typeid(BackingConstantEXENode))
+                AddBackingReferences(static_cast<const BackingConstantEXENode*>(Node)->GetBacking());
+            for (int Index = 0; Index < Node->GetNumChildren(); ++Index)
+                if (EXENode* Child = Node->GetChild(Index))
+                    TreeWork.push_back(Child);
         }
     }
 
-    static void Mark(GraphNode& Node, std::vector<const References*>& Work)
+    // The references of an instance's slot entries; the class's own code belongs to the declarations, not to it.
+    void AddInstanceReferences(InstanceVMT* Instance)
     {
-        if (Node.Reachable)
+        const TAMClassInfo* Class = Instance->GetClass();
+        for (int Index = 0; Index < Class->GetNumMembers(); ++Index)
+        {
+            ClassMemberInfo* Member = Class->GetMember(Index);
+            if (!Member->IsSlotMember())
+                continue;
+            // A value, the user's or a computed one, is held by the entry's cache: a node that assigns a constant
+            // (for a user value the cache is the code itself). Code compiled from an instance's own source holds
+            // no objects (no object can be written in source), and code trees may reach routines they call.
+            const SlotVMTEntry& Entry = SlotClassMemberInfo::AsEntry(Instance->GetEntry(Member));
+            if (Entry.Cache)
+                AddTreeReferences(Entry.Cache);
+        }
+    }
+
+    void AddListReferences(const TAMListReference* Body)
+    {
+        if (!Body->ElementType.IsClassType() and !Body->ElementType.IsListType())
             return;
-        Node.Reachable = true;
-        Work.push_back(&Node.Refers);
+        for (TAMListLink* Link = Body->Head; Link; Link = Link->Next)
+            AddBackingReferences(*static_cast<BackingTAMObjectClass* const*>(Link->GetValue()));
+    }
+
+    void Mark(int Number, std::vector<int>& Work)
+    {
+        if (Nodes[Number].Reachable)
+            return;
+        Nodes[Number].Reachable = true;
+        Work.push_back(Number);
     }
 
     const HVArray<InstanceVMT*>& Live;
-    std::unordered_map<InstanceVMT*, GraphNode> Instances;
-    std::unordered_map<const TAMListReference*, GraphNode> Lists;
-    std::vector<const TAMListReference*> ListOrder;
+    std::unordered_map<const InstanceVMT*, int> InstanceNumbers;
+    std::unordered_map<const TAMListReference*, int> ListNumbers;
+    std::vector<const TAMListReference*> Lists;
+    std::vector<Node> Nodes;
+    std::vector<int> Targets;
+    std::vector<EXENode*> TreeWork;
 };
 } // namespace
 
