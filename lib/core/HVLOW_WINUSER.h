@@ -95,6 +95,7 @@ using ::InvalidateRgn;
 using ::IsClipboardFormatAvailable;
 using ::LoadBitmapA;
 using ::MessageBoxA;
+using ::MsgWaitForMultipleObjectsEx;
 using ::PeekMessageA;
 using ::PostQuitMessage;
 using ::SetCapture;

@@ -544,6 +544,12 @@ void HVFApplication::ProcessPaintMessages()
         HVLOW_WINUSER::DispatchMessageA(&Message);
 }
 
+void HVFApplication::WaitForMessage(double Seconds)
+{
+    const DWORD Milliseconds = Seconds > 0 ? static_cast<DWORD>(Seconds * 1000 + 0.5) : 0;
+    HVLOW_WINUSER::MsgWaitForMultipleObjectsEx(0, nullptr, Milliseconds, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+}
+
 bool HVFApplication::ProcessWaitingMessages(HWND Filter, PendingInput Input)
 {
     RunIdleProcessing(Filter);

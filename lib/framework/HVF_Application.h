@@ -96,6 +96,8 @@ public:
     // Repaints every window of the program whose picture is out of date and takes no other message: work that
     // runs long on this thread keeps its windows drawn, and nothing of the user's or of the idle steps runs inside it.
     void ProcessPaintMessages();
+    // Waits until a message is waiting for this thread or Seconds have passed, leaving the processor to others.
+    static void WaitForMessage(double Seconds);
     virtual Glyph* CreateDefaultClientGlyph();
 
     // ---- The main window ----

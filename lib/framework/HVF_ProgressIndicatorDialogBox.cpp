@@ -90,8 +90,13 @@ void HVFProgressIndicatorDialogBox::Close()
     SetFractionDone(1.0);
     try
     {
-        while (not IsCancelled() and Stopwatch.GetElapsedSeconds() < MinimumDisplayTime)
+        // Between refreshes the wait sleeps until a message comes: it keeps the window live without spinning.
+        for (double Left = MinimumDisplayTime - Stopwatch.GetElapsedSeconds(); not IsCancelled() and Left > 0;
+             Left = MinimumDisplayTime - Stopwatch.GetElapsedSeconds())
+        {
             ProcessMessages();
+            HVFApplication::WaitForMessage(std::min(Left, RefreshSeconds));
+        }
     }
     catch (const HVCancelCurrentOperationException&)
     {
