@@ -1,11 +1,11 @@
 // One session of the workbench on a big case, driven from outside as a user would through its menus and dialogs:
-// File / Open of the case, Down keys in the tree's list of emission units, Analysis / Estimate Emission Rates and
-// File / Save as. big-case-bench.sh runs it once per round and per size under a private virtual display.
+// File / Open of the case, Down keys in the tree's list of emission units, Analysis / Estimate Emission Rates,
+// File / Save as and Analysis / Summarize Emissions / Directly out of Emission Units. big-case-bench.sh runs it once per round and per size under a private virtual display.
 //
 // Usage: big_case_bench FOLDER CASE.nam SAVED.nam KEYS
 //   FOLDER holds tamgui.exe beside a copy of the example model; CASE is opened, SAVED written by Save as.
 // Prints one line per figure: "open S", "key MS" (each key), "pane MS" (each key), "analysis S", "save S",
-// "peak_kb KB"; or "failed: WHAT" and exit code 1.
+// "summary S", "peak_kb KB"; or "failed: WHAT" and exit code 1.
 //
 // An operation has ended when its result is there (the loading box gone, the report or the saved file written),
 // the program shows no window but its main window, and the window is quiet: it answers at once and looks the same
@@ -266,16 +266,31 @@ void PressKey(HWND Window, WPARAM Key)
 
 // Opens the menu with its key and, once its popup shows, posts the item's character; returns when the popup has
 // gone, which is when the command starts.
+// Waits until as many menus as Depth are open beside the main window.
+void AwaitMenus(HWND Main, size_t Depth)
+{
+    Await("menu", [&] {
+        size_t Menus = 0;
+        for (HWND Window : VisibleWindows())
+            if (Window != Main)
+                ++Menus;
+        return Menus >= Depth;
+    });
+}
+
 double ChooseMenuItem(HWND Main, char MenuKey, char ItemKey)
 {
     PostMessageA(Main, WM_SYSCOMMAND, SC_KEYMENU, MenuKey);
-    HWND Popup = nullptr;
-    Await("menu", [&] {
-        for (HWND Window : VisibleWindows())
-            if (Window != Main)
-                Popup = Window;
-        return Popup != nullptr;
-    });
+    AwaitMenus(Main, 1);
+    const double Start = Now();
+    PostMessageA(Main, WM_CHAR, static_cast<WPARAM>(ItemKey), 0);
+    return Start;
+}
+
+double ChooseSubmenuItem(HWND Main, char MenuKey, char SubmenuKey, char ItemKey)
+{
+    ChooseMenuItem(Main, MenuKey, SubmenuKey);
+    AwaitMenus(Main, 2);
     const double Start = Now();
     PostMessageA(Main, WM_CHAR, static_cast<WPARAM>(ItemKey), 0);
     return Start;
@@ -413,6 +428,14 @@ int main(int argc, char** argv)
     ChooseMenuItem(Main, 'f', 'a');
     Start = AnswerFileDialog(AwaitWindowTitled("Save as"), Saved);
     std::printf("save %.3f\n", AwaitQuiet(Main, Start, [&] { return LastWriteTime(Saved) != 0; }));
+
+    // Analysis / Summarize Emissions / Directly out of Emission Units: after the save, which it leaves as it is.
+    const std::string Summary = Folder + "Uncontrolled Emissions.yam";
+    const ULONGLONG SummaryBefore = LastWriteTime(Summary);
+    Start = ChooseSubmenuItem(Main, 'a', 'e', 'd');
+    std::printf("summary %.3f\n",
+                AwaitQuiet(Main, Start, [&] { return LastWriteTime(Summary) != SummaryBefore; }));
+    std::fflush(stdout);
 
     PROCESS_MEMORY_COUNTERS Memory{};
     Memory.cb = sizeof Memory;

@@ -8,7 +8,8 @@
 # units, each timed until the highlighted row has moved; analysis: Analysis / Estimate Emission Rates until its
 # report shows; save: File / Save as until the file is written and the window at rest. Each round starts a fresh
 # workbench; open, analysis and save are the best of the rounds. Below the lines: the slot pane's time after a key
-# (median), and the workbench's peak memory on each case.
+# (median), Analysis / Summarize Emissions / Directly out of Emission Units after the save (best of the rounds), and
+# the workbench's peak memory on each case.
 # Usage: bench/big-case-bench.sh [build folder, default build]
 #   BENCH_ROUNDS rounds (default 3), BIG_CASE_SIZES the sizes (default "10000 30000 100000"), BIG_CASE_KEYS the Down
 #   keys per round (default 7: 21 over three rounds); BIG_CASE_KEEP a folder that keeps each size's saved case and
@@ -72,9 +73,9 @@ printf 'big cases in the workbench (%d rounds; load %s on %d cores)\n' "$rounds"
 notes=()
 for size in $sizes; do
   make_case "$run/Big $size.nam" "$size"
-  opens=() key_times=() pane_times=() analyses=() saves=() peaks=()
+  opens=() key_times=() pane_times=() analyses=() saves=() summaries=() peaks=()
   for ((round = 1; round <= rounds; round++)); do
-    rm -f "$run/Saved.nam" "$run/Emission Rates.yam"
+    rm -f "$run/Saved.nam" "$run/Emission Rates.yam" "$run/Uncontrolled Emissions.yam"
     if ! output=$(cd "$run" && "$WINE64" "$driver" "$(winepath_of "$run")" "$(winepath_of "$run/Big $size.nam")" \
       "$(winepath_of "$run/Saved.nam")" "$keys" </dev/null 2>&1 | tr -d '\r'); then
       echo "big case $size objects: the run failed: $(grep -m1 '^failed' <<<"$output" || tail -3 <<<"$output")"
@@ -84,6 +85,7 @@ for size in $sizes; do
     opens+=("$(awk '$1 == "open" { print $2 }' <<<"$output")")
     analyses+=("$(awk '$1 == "analysis" { print $2 }' <<<"$output")")
     saves+=("$(awk '$1 == "save" { print $2 }' <<<"$output")")
+    summaries+=("$(awk '$1 == "summary" { print $2 }' <<<"$output")")
     peaks+=("$(awk '$1 == "peak_kb" { print $2 }' <<<"$output")")
     mapfile -t -O "${#key_times[@]}" key_times < <(awk '$1 == "key" { print $2 }' <<<"$output")
     mapfile -t -O "${#pane_times[@]}" pane_times < <(awk '$1 == "pane" { print $2 }' <<<"$output")
@@ -95,7 +97,8 @@ for size in $sizes; do
   fi
   printf 'big case %d objects: open %.2f s, list key %.0f ms, analysis %.2f s, save %.2f s\n' "$size" \
     "$(best "${opens[@]}")" "$(median "${key_times[@]}")" "$(best "${analyses[@]}")" "$(best "${saves[@]}")"
-  notes+=("$(printf '  %6d objects: slot pane after a key %.0f ms (median of %d), peak memory %d MB' "$size" \
-    "$(median "${pane_times[@]}")" "${#pane_times[@]}" "$(($(printf "%s\n" "${peaks[@]}" | sort -n | tail -1) / 1024))")")
+  notes+=("$(printf '  %6d objects: slot pane after a key %.0f ms (median of %d), summary %.2f s, peak memory %d MB' \
+    "$size" "$(median "${pane_times[@]}")" "${#pane_times[@]}" "$(best "${summaries[@]}")" \
+    "$(($(printf "%s\n" "${peaks[@]}" | sort -n | tail -1) / 1024))")")
 done
 printf '%s\n' "${notes[@]}"
