@@ -140,18 +140,33 @@ private:
         }
     }
 
+    // The slots of a class whose values may be or hold objects. A number, a text or a choice holds none: neither
+    // its cached value (a constant of the slot's type) nor code compiled from source (no object can be written in
+    // source) can, so their trees, most of a big case's, are not walked.
+    const std::vector<ClassMemberInfo*>& SlotsThatMayHoldObjects(TAMClassInfo* Class)
+    {
+        const auto [Found, IsNew] = ClassSlots.try_emplace(Class);
+        if (IsNew)
+            for (int Index = 0; Index < Class->GetNumMembers(); ++Index)
+            {
+                ClassMemberInfo* Member = Class->GetMember(Index);
+                if (not Member->IsSlotMember())
+                    continue;
+                const TAMType Type = Member->GetTAMType();
+                if (not(Type.IsNumericType() or Type.IsStringType() or Type.IsOrdinalType()))
+                    Found->second.push_back(Member);
+            }
+        return Found->second;
+    }
+
     // The references of an instance's slot entries; the class's own code belongs to the declarations, not to it.
     void AddInstanceReferences(InstanceVMT* Instance)
     {
-        const TAMClassInfo* Class = Instance->GetClass();
-        for (int Index = 0; Index < Class->GetNumMembers(); ++Index)
+        for (ClassMemberInfo* Member : SlotsThatMayHoldObjects(Instance->GetClass()))
         {
-            ClassMemberInfo* Member = Class->GetMember(Index);
-            if (!Member->IsSlotMember())
-                continue;
             // A value, the user's or a computed one, is held by the entry's cache: a node that assigns a constant
             // (for a user value the cache is the code itself). Code compiled from an instance's own source holds
-            // no objects (no object can be written in source), and code trees may reach routines they call.
+            // no objects, and code trees may reach routines they call.
             const SlotVMTEntry& Entry = SlotClassMemberInfo::AsEntry(Instance->GetEntry(Member));
             if (Entry.Cache)
                 AddTreeReferences(Entry.Cache);
@@ -177,6 +192,7 @@ private:
     const HVArray<InstanceVMT*>& Live;
     std::unordered_map<const InstanceVMT*, int> InstanceNumbers;
     std::unordered_map<const TAMListReference*, int> ListNumbers;
+    std::unordered_map<const TAMClassInfo*, std::vector<ClassMemberInfo*>> ClassSlots;
     std::vector<const TAMListReference*> Lists;
     std::vector<Node> Nodes;
     std::vector<int> Targets;
