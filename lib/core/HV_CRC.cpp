@@ -52,12 +52,31 @@ uint32_t AddEightBytes(uint32_t Value, const unsigned char* Bytes)
            Tables[1][(High >> 16) & 0xFF] ^ Tables[0][High >> 24];
 }
 
-// Feeds the object's bytes as they lie in memory: little-endian on every target we build for.
-template <typename T> void AddRaw(HVCRCHasher& Hasher, T Value)
+// Four bytes at once, as AddEightBytes does eight.
+uint32_t AddFourBytes(uint32_t Value, const unsigned char* Bytes)
+{
+    uint32_t Word;
+    std::memcpy(&Word, Bytes, 4);
+    Word ^= Value;
+    return Tables[3][Word & 0xFF] ^ Tables[2][(Word >> 8) & 0xFF] ^ Tables[1][(Word >> 16) & 0xFF] ^
+           Tables[0][Word >> 24];
+}
+}
+
+// Feeds the number's bytes as they lie in memory: little-endian on every target we build for. Numbers of four and
+// eight bytes, which fingerprints feed by the dozen, are folded in at once.
+template <typename T> void HVCRCHasher::AddNumber(T Number)
 {
     static_assert(sizeof(T) <= 8, "a number of at most 8 bytes");
-    Hasher.AddBytes(&Value, sizeof Value);
-}
+    unsigned char Bytes[sizeof Number];
+    std::memcpy(Bytes, &Number, sizeof Number);
+    if constexpr (sizeof Number == 8)
+        Value = AddEightBytes(Value, Bytes);
+    else if constexpr (sizeof Number == 4)
+        Value = AddFourBytes(Value, Bytes);
+    else
+        for (unsigned char Byte : Bytes)
+            Value = AddByte(Value, Byte);
 }
 
 void HVCRCHasher::AddBytes(const void* Data, int NumBytes)
@@ -72,16 +91,16 @@ void HVCRCHasher::AddBytes(const void* Data, int NumBytes)
         Value = AddByte(Value, Bytes[i]);
 }
 
-void HVCRCHasher::Add(unsigned short V) { AddRaw(*this, static_cast<uint16_t>(V)); }
-void HVCRCHasher::Add(short V) { AddRaw(*this, static_cast<int16_t>(V)); }
-void HVCRCHasher::Add(int V) { AddRaw(*this, static_cast<int32_t>(V)); }
-void HVCRCHasher::Add(unsigned int V) { AddRaw(*this, static_cast<uint32_t>(V)); }
+void HVCRCHasher::Add(unsigned short V) { AddNumber(static_cast<uint16_t>(V)); }
+void HVCRCHasher::Add(short V) { AddNumber(static_cast<int16_t>(V)); }
+void HVCRCHasher::Add(int V) { AddNumber(static_cast<int32_t>(V)); }
+void HVCRCHasher::Add(unsigned int V) { AddNumber(static_cast<uint32_t>(V)); }
 // long is 4 bytes on Windows; the cast keeps the feed at 4 bytes wherever it is compiled.
-void HVCRCHasher::Add(long V) { AddRaw(*this, static_cast<int32_t>(V)); }
-void HVCRCHasher::Add(unsigned long V) { AddRaw(*this, static_cast<uint32_t>(V)); }
-void HVCRCHasher::Add(float V) { AddRaw(*this, V); }
-void HVCRCHasher::Add(double V) { AddRaw(*this, V); }
-void HVCRCHasher::Add(bool V) { AddRaw(*this, static_cast<uint8_t>(V ? 1 : 0)); }
+void HVCRCHasher::Add(long V) { AddNumber(static_cast<int32_t>(V)); }
+void HVCRCHasher::Add(unsigned long V) { AddNumber(static_cast<uint32_t>(V)); }
+void HVCRCHasher::Add(float V) { AddNumber(V); }
+void HVCRCHasher::Add(double V) { AddNumber(V); }
+void HVCRCHasher::Add(bool V) { AddNumber(static_cast<uint8_t>(V ? 1 : 0)); }
 
 void HVCRCHasher::Add(const HVString& Text)
 {
