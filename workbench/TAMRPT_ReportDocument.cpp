@@ -57,11 +57,11 @@ HVString Italic(const HVString& Text)
 class TAMRPT_ElementRule : public HVXTR_Rule
 {
 public:
-    explicit TAMRPT_ElementRule(const char* anElementName) : HVXTR_Rule(0, 0), ElementName(anElementName) {}
-    bool Matches(const HVXTR_RuleContext& Context) const override { return Context.IsCurrentElementNamed(ElementName); }
-
-private:
-    HVString ElementName;
+    explicit TAMRPT_ElementRule(const char* anElementName) : HVXTR_Rule(0, 0, anElementName) {}
+    bool Matches(const HVXTR_RuleContext& Context) const override
+    {
+        return Context.IsCurrentElementNamed(GetElementName());
+    }
 };
 
 // tam_button, tam_objectpath, tam_objectname, tam_slotname, tam_window, tam_pane, tam_filename: the text in the

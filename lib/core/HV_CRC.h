@@ -34,5 +34,7 @@ public:
     uint32_t GetCRC() const { return ~Value; }
 
 private:
+    template <typename T> void AddNumber(T Number);
+
     uint32_t Value = 0xFFFFFFFF;
 };

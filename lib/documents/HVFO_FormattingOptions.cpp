@@ -220,24 +220,44 @@ bool HVFO_FormattingOptionsFactory::IsScreenDevice() const
 
 void HVFO_FormattingOptionsFactory::PushLevel()
 {
+    InterningStack.push_back({StyleFingerprintValid, StyleFingerprint, CurrentStyle, WorkingStyleIsInherited,
+                              IdPathFingerprintValid, IdPathFingerprint, CurrentIdPath});
     StyleStack.Push(WorkingStyle);
     StyleStack.Push(InheritedStyle);
+    // The child starts from the inherited style: the working one's record still holds when the two are the same.
+    StyleFingerprintValid = StyleFingerprintValid and WorkingStyleIsInherited;
     WorkingStyle = InheritedStyle;
+    WorkingStyleIsInherited = true;
+    // The working id path is always the inherited one (ids pass on to descendants), so its record holds.
     IdPathStack.Push(WorkingIdPath);
     IdPathStack.Push(InheritedIdPath);
     WorkingIdPath = InheritedIdPath;
-    StyleFingerprintValid = false;
-    IdPathFingerprintValid = false;
 }
 
 void HVFO_FormattingOptionsFactory::PopLevel()
 {
     InheritedStyle = StyleStack.Pop();
     WorkingStyle = StyleStack.Pop();
-    StyleFingerprintValid = false;
     InheritedIdPath = IdPathStack.Pop();
     WorkingIdPath = IdPathStack.Pop();
-    IdPathFingerprintValid = false;
+    if (InterningStack.empty())
+    {
+        // A level ended that never began (the stack's pop has failed its assertion): nothing is known.
+        StyleFingerprintValid = false;
+        WorkingStyleIsInherited = false;
+        IdPathFingerprintValid = false;
+        return;
+    }
+    // The styles are those the level began with, and so are their records.
+    const InterningState Saved = InterningStack.back();
+    InterningStack.pop_back();
+    StyleFingerprintValid = Saved.StyleFingerprintValid;
+    StyleFingerprint = Saved.StyleFingerprint;
+    CurrentStyle = Saved.CurrentStyle;
+    WorkingStyleIsInherited = Saved.WorkingStyleIsInherited;
+    IdPathFingerprintValid = Saved.IdPathFingerprintValid;
+    IdPathFingerprint = Saved.IdPathFingerprint;
+    CurrentIdPath = Saved.CurrentIdPath;
 }
 
 HVFO_FormattingOptions HVFO_FormattingOptionsFactory::GetFormattingOptions()
@@ -291,6 +311,8 @@ void HVFO_FormattingOptionsFactory::ChangeFont(F Change, bool Inherited)
     Change(WorkingStyle);
     if (Inherited)
         Change(InheritedStyle);
+    else
+        WorkingStyleIsInherited = false;
     StyleFingerprintValid = false;
 }
 

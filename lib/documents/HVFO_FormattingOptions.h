@@ -247,6 +247,8 @@ private:
         WorkingStyle.*Field = Value;
         if (Inherited)
             InheritedStyle.*Field = Value;
+        else
+            WorkingStyleIsInherited = false;
         StyleFingerprintValid = false;
     }
     void SetColor(HVRColor StyleType::*Field, HVRColor Value, bool Inherited);
@@ -263,6 +265,9 @@ private:
     StyleType WorkingStyle;
     StyleType InheritedStyle;
     HVStack<StyleType, 20> StyleStack;
+    // Whether the working style is still the inherited one: no value of the element's own has been set since the
+    // level began. A child then starts from the working style, and keeps its interned record.
+    bool WorkingStyleIsInherited = true;
     // Interned records by fingerprint; records that share a fingerprint stand side by side. The tables grow with
     // the records: a document of many links or ids has a record for each.
     std::unordered_map<uint32_t, std::vector<StyleType*>> StyleMap;
@@ -277,6 +282,19 @@ private:
     bool IdPathFingerprintValid = false;
     uint32_t IdPathFingerprint = 0;
     IdPathType* CurrentIdPath = nullptr;
+    // What was known of the interned records when each open level began, given back when it ends: after an element,
+    // the reader goes on in its parent's style, whose record need not be looked up again.
+    struct InterningState
+    {
+        bool StyleFingerprintValid;
+        uint32_t StyleFingerprint;
+        StyleType* CurrentStyle;
+        bool WorkingStyleIsInherited;
+        bool IdPathFingerprintValid;
+        uint32_t IdPathFingerprint;
+        IdPathType* CurrentIdPath;
+    };
+    std::vector<InterningState> InterningStack;
 };
 
 // The font of the text export's layout: "Courier New" at 10 points, asked for as a fixed-pitch face of the modern

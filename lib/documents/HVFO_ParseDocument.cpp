@@ -15,6 +15,7 @@
 #include "lib/documents/HVFO_TOCNames.h"
 #include "lib/graphics/HVPIC_Canvas.h"
 #include "lib/xml/HVXML_Node.h"
+#include "lib/xml/HVXML_RepeatedTexts.h"
 #include "lib/xml/HVXML_XMLTree.h"
 
 #include <cmath>
@@ -143,6 +144,8 @@ private:
     HVXML_Tree Tree;
     HVFO_DistributionContext& Context;
     HVFO_FormattingOptionsFactory& Factory;
+    // The words a document repeats, each held once by the flow objects that show it.
+    HVXML_RepeatedTexts Words;
     // Whether the flow content read last ended with whitespace.
     bool PendingWhitespace = false;
     // Elements open.
@@ -484,7 +487,7 @@ void HVFO_DocumentParser::ReadText(const HVString& Text, HVFO_Block_Paragraph& P
         while (i < Length and not IsWhitespace(Chars[i]))
             ++i;
         if (i > Start)
-            AppendText(P, HVString(Chars + Start, i - Start));
+            AppendText(P, Words.Share(Chars + Start, i - Start));
     }
     PendingWhitespace = Length > 0 and IsWhitespace(Chars[Length - 1]);
 }

@@ -251,37 +251,37 @@ static_assert(IsSortedByName(), "the route table is searched by bisection");
 template <int N>
 void CollectAttributes(const HVXML_Node& Element, const char* const (&Names)[N], HVString (&Values)[N])
 {
-    const HVXML_NodeSequence Attributes = Element.SelectAttributes();
-    for (long a = 0; a < Attributes.GetNumNodes(); ++a)
+    for (const HVXML_Node* Attribute = Element.GetFirstChild(); Attribute; Attribute = Attribute->GetNextSibling())
     {
-        const HVString Name = Attributes[a]->GetName();
+        if (Attribute->GetKind() != nkAttribute)
+            continue;
+        const HVString Name = Attribute->GetName();
         for (int n = 0; n < N; ++n)
             if (Name == Names[n])
-                Values[n] = Attributes[a]->GetValue();
+                Values[n] = Attribute->GetValue();
     }
 }
 } // namespace
 
 void HVFO_ApplyStandardAttributes(const HVXML_Node& Element, HVFO_FormattingOptionsFactory& Factory)
 {
-    static const HVString LocalPrefix("local_");
+    static constexpr char LocalPrefix[] = "local_";
+    static constexpr int LocalPrefixLength = sizeof LocalPrefix - 1;
     const RouteStruct* T = RouteTable;
-    const HVXML_NodeSequence Attributes = Element.SelectAttributes();
-    for (long a = 0; a < Attributes.GetNumNodes(); ++a)
+    // Every element of a document passes here: its attributes are walked in place, without a selection or copies
+    // of their names.
+    for (const HVXML_Node* Attribute = Element.GetFirstChild(); Attribute; Attribute = Attribute->GetNextSibling())
     {
-        const HVXML_Node* Node = Attributes[a];
-        const HVXML_Node* Attribute = (Node->GetKind() & HVXML_AttributeNodeKinds) ? Node : nullptr;
-        HVAssert(Attribute);
-        if (not Attribute)
+        if (Attribute->GetKind() != nkAttribute)
             continue;
-        HVString Name = Attribute->GetName();
+        const HVString Name = Attribute->GetName();
+        const char* Key = Name.GetChars();
         bool Inherited = true;
-        if (Name.StartsWith(LocalPrefix))
+        if (Name.GetLength() >= LocalPrefixLength and std::memcmp(Key, LocalPrefix, LocalPrefixLength) == 0)
         {
-            Name.Replace(0, LocalPrefix.GetLength(), nullptr, 0);
+            Key += LocalPrefixLength;
             Inherited = false;
         }
-        const char* const Key = Name.GetChars();
         if (CompareNames(Key, T[0].Name) < 0 or CompareNames(T[RouteTableSize - 1].Name, Key) < 0)
             continue;
         int Lo = 0;

@@ -34,18 +34,16 @@ class HVRPT_ElementRule : public HVXTR_Rule
 {
 public:
     explicit HVRPT_ElementRule(const char* anElementName, long aMode = HVXTR_AnyMode)
-        : HVXTR_Rule(0, aMode), ElementName(anElementName)
+        : HVXTR_Rule(0, aMode, anElementName)
     {
     }
 
     HVXTR_Rule* Clone() const override { return new Derived(static_cast<const Derived&>(*this)); }
+    // Rules of a subclass that adds conditions must keep to elements of this name.
     bool Matches(const HVXTR_RuleContext& Context) const override
     {
-        return Context.IsCurrentElementNamed(ElementName);
+        return Context.IsCurrentElementNamed(GetElementName());
     }
-
-protected:
-    HVString ElementName;
 };
 
 // A predicate for HVXTR_RuleContext::ApplyRulesToChildrenIf that passes every child except the elements of one

@@ -15,7 +15,12 @@ public:
 
     // An equal text seen before, or Text itself, which is then kept in place of the one in its slot.
     const HVString& Share(const HVString& Text);
+    // The same for the Length characters at Chars, made a string only when no equal text is kept.
+    HVString Share(const char* Chars, int Length);
 
 private:
+    // The slot of the text, or null for a text too long or too short to be kept.
+    HVString* FindSlot(const char* Chars, int Length);
+
     std::vector<HVString> Slots;
 };

@@ -94,11 +94,25 @@ void HVXTR_RuleContext::OutputAttribute(const HVString& Name)
     OutputStream += " " + Name + "='" + HVXML_EscapeText(Value, AllFiveCharacters) + "'";
 }
 
-void HVXTR_RuleContext::ApplyRulesToCurrentNode()
+const std::vector<HVXTR_Rule*>& HVXTR_RuleContext::GetCandidateRules(const HVString& ElementName)
 {
+    const auto Known = CandidateRules.find(ElementName);
+    if (Known != CandidateRules.end())
+        return Known->second;
+    std::vector<HVXTR_Rule*> Candidates;
     for (long i = 0; i < Stylesheet.NumMainRules; ++i)
     {
-        HVXTR_Rule* Rule = Stylesheet.MainRules[i];
+        const HVString& OnlyElement = Stylesheet.MainRules[i]->GetElementName();
+        if (OnlyElement.IsNull() or OnlyElement == ElementName)
+            Candidates.push_back(Stylesheet.MainRules[i]);
+    }
+    return CandidateRules.emplace(ElementName, std::move(Candidates)).first->second;
+}
+
+void HVXTR_RuleContext::ApplyRulesToCurrentNode()
+{
+    for (HVXTR_Rule* Rule : GetCandidateRules(CurrentElementName))
+    {
         if (not Rule->Matches(*this))
             continue;
         if (Rule->GetMode() != HVXTR_AnyMode and Rule->GetMode() != RuleModeStack.Top())

@@ -13,6 +13,7 @@
 #include "lib/xml/HVXML_XMLTree.h"
 
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 class HVXTR_RuleContext;
@@ -30,6 +31,12 @@ class HVXTR_Rule
 {
 public:
     HVXTR_Rule(double aPriority, long aMode) : Priority(aPriority), Mode(aMode) {}
+    // A rule that matches elements named anElementName and no other node: a transformation tries it at those
+    // elements alone. Its Matches must hold that promise.
+    HVXTR_Rule(double aPriority, long aMode, const HVString& anElementName)
+        : Priority(aPriority), Mode(aMode), ElementName(anElementName)
+    {
+    }
     HVXTR_Rule(const HVXTR_Rule& Other) = default;
     HVXTR_Rule& operator=(const HVXTR_Rule&) = delete;
     virtual ~HVXTR_Rule() = default;
@@ -42,6 +49,8 @@ public:
     double GetPriority() const { return Priority; }
     long GetMode() const { return Mode; }
     long GetInsertionNumber() const { return InsertionNumber; }
+    // The only elements the rule matches; empty for a rule that may match any node.
+    const HVString& GetElementName() const { return ElementName; }
 
 private:
     friend class HVXTR_Stylesheet;
@@ -49,6 +58,7 @@ private:
     double Priority;
     long InsertionNumber = 0;   // stamped by the stylesheet; later rules get higher numbers
     long Mode;
+    HVString ElementName;
 };
 
 // Whether A is tried before B: a rule of a particular mode before one of mode 0, then the higher priority, then
@@ -141,6 +151,14 @@ public:
 
 private:
     void ApplyRulesToChildrenWhere(const HVFunctor<bool(const HVXML_Node*)>* Predicate);
+    // The main rules, in rule order, that may match at an element named ElementName, or at a node that is no
+    // element for the empty name: worked out once per name, as a document has few names and many elements.
+    const std::vector<HVXTR_Rule*>& GetCandidateRules(const HVString& ElementName);
+
+    struct NameHash
+    {
+        size_t operator()(const HVString& Name) const { return Name.GetHashValue(false); }
+    };
 
     const HVXML_Tree& Tree;
     const HVXTR_StylesheetImp& Stylesheet;
@@ -152,4 +170,5 @@ private:
     std::vector<std::unique_ptr<HVXTR_RuleContextAdditionalInfo>> AdditionalInfo;   // innermost last
     std::vector<std::unique_ptr<HVXTR_RuleContext_Fixup>> Fixups;
     HVUniqueNameGenerator NameGenerator{"hvxtr"};
+    std::unordered_map<HVString, std::vector<HVXTR_Rule*>, NameHash> CandidateRules;
 };

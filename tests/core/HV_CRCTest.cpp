@@ -29,7 +29,7 @@ TEST(HVCRC, CheckValueAndEmpty)
 TEST(HVCRC, AgreesWithZlibOnRandomData)
 {
     std::mt19937 Random(20261214);
-    for (int Length : {1, 2, 3, 255, 256, 4097})
+    for (int Length : {1, 2, 3, 7, 8, 9, 15, 16, 17, 255, 256, 4097})
     {
         std::vector<unsigned char> Data(Length);
         for (auto& b : Data)

@@ -110,6 +110,51 @@ TEST(HVFO_FormattingOptions, LocalValuesStayWithTheirElementAndLevelsRestore)
     EXPECT_EQ(Factory.GetBlockRightIndent(), 0);
 }
 
+TEST(HVFO_FormattingOptions, EveryLevelGetsTheRecordOfItsOwnStyle)
+{
+    // The parent's record is current when a child begins and again when it ends; the child must still get the
+    // style it inherits, whichever kind of value the parent set for itself alone.
+    using Factory = HVFO_FormattingOptionsFactory;
+    const struct
+    {
+        const char* Kind;
+        void (*SetLocal)(Factory&);
+    } Cases[] = {
+        {"length", [](Factory& F) { F.SetBlockLeftIndent(7, false); }},
+        {"colour", [](Factory& F) { F.SetTextColor(HVRColor(200, 0, 0), false); }},
+        {"font", [](Factory& F) { F.SetFontWeight(700, false); }},
+        {"none", [](Factory&) {}},
+    };
+    for (const auto& Case : Cases)
+    {
+        FormattingTestCanvas Canvas;
+        Factory F(Canvas, false);
+        F.PushLevel();   // the parent
+        F.SetBlockRightIndent(3, true);
+        const HVFO_FormattingOptions Inherited = F.GetFormattingOptions();
+        Case.SetLocal(F);
+        const HVFO_FormattingOptions Parent = F.GetFormattingOptions();
+
+        F.PushLevel();   // a child without attributes has the inherited style
+        EXPECT_EQ(&F.GetFormattingOptions().GetStyle(), &Inherited.GetStyle()) << Case.Kind;
+        F.PushLevel();   // a grandchild with an inherited value of its own
+        F.SetBlockRightIndent(9, true);
+        const HVFO_FormattingOptions Grandchild = F.GetFormattingOptions();
+        EXPECT_EQ(Grandchild.GetStyle().BlockRightIndent, 9) << Case.Kind;
+        EXPECT_EQ(Grandchild.GetStyle().BlockLeftIndent, 0) << Case.Kind;
+        EXPECT_EQ(Grandchild.GetStyle().Font.GetWeight(), 400) << Case.Kind;
+        F.PushLevel();   // whose child inherits it
+        EXPECT_EQ(&F.GetFormattingOptions().GetStyle(), &Grandchild.GetStyle()) << Case.Kind;
+        F.PopLevel();
+        F.PopLevel();
+        EXPECT_EQ(&F.GetFormattingOptions().GetStyle(), &Inherited.GetStyle()) << Case.Kind;
+        F.PopLevel();
+        EXPECT_EQ(&F.GetFormattingOptions().GetStyle(), &Parent.GetStyle()) << Case.Kind;
+        F.PopLevel();
+        EXPECT_EQ(F.GetFormattingOptions().GetStyle().BlockRightIndent, 0) << Case.Kind;
+    }
+}
+
 TEST(HVFO_FormattingOptions, IdPathsNestOutermostFirst)
 {
     FormattingTestCanvas Canvas;

@@ -17,19 +17,20 @@ HVXML_Tree ReadTree(const char* Text)
     return Reader.Read();
 }
 
-// Matches elements of one name (any element for ""); writes a label and goes on with the children.
+// Matches elements of one name, which it declares, or any element for ""; writes a label and goes on with the
+// children.
 class LabelRule : public HVXTR_Rule
 {
 public:
     LabelRule(const char* aElementName, const char* aLabel, double Priority = 0, long Mode = HVXTR_AnyMode)
-        : HVXTR_Rule(Priority, Mode), ElementName(aElementName), Label(aLabel)
+        : HVXTR_Rule(Priority, Mode, aElementName), Label(aLabel)
     {
     }
     HVXTR_Rule* Clone() const override { return new LabelRule(*this); }
     bool Matches(const HVXTR_RuleContext& Context) const override
     {
         return Context.GetCurrentNode()->GetKind() == nkElement and
-               (ElementName.IsNull() or Context.IsCurrentElementNamed(ElementName));
+               (GetElementName().IsNull() or Context.IsCurrentElementNamed(GetElementName()));
     }
     void Apply(HVXTR_RuleContext& Context) override
     {
@@ -38,7 +39,6 @@ public:
     }
 
 private:
-    HVString ElementName;
     HVString Label;
 };
 
@@ -155,6 +155,11 @@ TEST(HVXTR_Stylesheet, RulesAreChosenByModeThenPriorityThenInsertion)
         {"priority", {LabelRule("a", "high", 5), LabelRule("a", "low", 1)}, "high"},
         // A rule of a mode that is not active is passed over; the next matching rule applies.
         {"inactive mode", {LabelRule("a", "plain"), LabelRule("a", "moded", 0, Mode)}, "plain"},
+        // Rules of one element and rules of any element keep one order between them.
+        {"one element's rule later", {LabelRule("", "any"), LabelRule("a", "A")}, "anyA"},
+        {"any element's rule later", {LabelRule("a", "A"), LabelRule("", "any")}, "anyany"},
+        {"any element's rule later, lower", {LabelRule("a", "A", 5), LabelRule("", "any", 1)}, "anyA"},
+        {"other element's rule", {LabelRule("b", "B", 5), LabelRule("", "any", 1)}, "anyany"},
     };
     for (const Case& Each : Cases)
     {
