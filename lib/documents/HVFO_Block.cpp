@@ -30,6 +30,7 @@ HVFO_Block::~HVFO_Block() = default;
 void HVFO_Block::ResolveFixupText(const HVFO_TextFixupDictionary&)
 {
     LaidOutWidth = -9999;
+    LayoutReleased = false;
     InvalidateMeasurements();
 }
 
@@ -72,6 +73,11 @@ bool HVFO_Block::DivideWidth(double, std::vector<std::unique_ptr<HVFO_Block>>&)
     return false;
 }
 
+bool HVFO_Block::ReleaseLayout()
+{
+    return false;
+}
+
 bool HVFO_Block::DivideToWidth(double ContentWidth, std::vector<std::unique_ptr<HVFO_Block>>& Parts)
 {
     Parts.clear();
@@ -104,6 +110,7 @@ HVFO_Range HVFO_Block::GetHeightRange(double Width)
     Layout(Width - GetStyle().BlockLeftIndent - GetStyle().BlockRightIndent);
     HeightRange = ComputeHeightRange();
     HeightRangeWidth = Width;
+    LayoutReleased = ReleaseLayout();
     return HeightRange;
 }
 
@@ -120,16 +127,18 @@ void HVFO_Block::Layout(double ContentWidth)
     HeightRangeWidth = -1;
     const double W = std::min(ContentWidth, GetWidthRange().Max + 1e-6);
     if (not IsApproximatelyEqual(LaidOutWidth, W, 1.1e-6))
-    {
         LaidOutWidth = W;
-        LayoutForWidth(W);
-    }
+    else if (not LayoutReleased)
+        return;
+    LayoutReleased = false;
+    LayoutForWidth(LaidOutWidth);
 }
 
 void HVFO_Block::Render(HVFO_ContentArea& Area)
 {
     Layout(Area.GetFreeWidth());
     CreateRenderObjects(Area);
+    LayoutReleased = ReleaseLayout();
 }
 
 bool HVFO_Block::TrySplit(double Width, double Height, HVFO_Block*& First, HVFO_Block*& Second, bool Forced)

@@ -74,6 +74,11 @@ protected:
     virtual void LayoutForWidth(double ContentWidth);
     // The parts of DivideToWidth; the base cannot divide.
     virtual bool DivideWidth(double ContentWidth, std::vector<std::unique_ptr<HVFO_Block>>& Parts);
+    // Lets go of what the layout for the current width holds, once the block is measured or rendered, when the
+    // kind can make it again the same; true when it did. The next Layout for that width makes it again, for the
+    // width it had. A long document is measured whole before any of it is placed: its blocks need not hold their
+    // layouts all at once.
+    virtual bool ReleaseLayout();
 
     // The content changed: widths and heights are measured again.
     void InvalidateMeasurements()
@@ -87,6 +92,8 @@ protected:
 private:
     HVFO_FormattingOptions Options;
     double LaidOutWidth = -9999;
+    // The layout for LaidOutWidth was let go and is made again when next asked for.
+    bool LayoutReleased = false;
     bool WidthRangeValid = false;
     HVFO_Range WidthRange;
     double HeightRangeWidth = -1;

@@ -18,6 +18,8 @@ struct HVFO_BlockStream::HVFO_BlockStreamImp
 
     HVFO_DistributionContext* Context;
     std::vector<HVFO_Block*> Blocks;
+    // Where the search for the next block to release starts.
+    size_t NextRelease = 0;
 };
 
 HVFO_BlockStream::HVFO_BlockStream(HVFO_DistributionContext* aContext)
@@ -40,6 +42,18 @@ void HVFO_BlockStream::AppendBlock(std::unique_ptr<HVFO_Block> Block)
 {
     Ref->Blocks.push_back(Block.get());
     Block.release();
+}
+
+void HVFO_BlockStream::ReleaseBlock(HVFO_Block* Block) const
+{
+    std::vector<HVFO_Block*>& Blocks = Ref->Blocks;
+    const auto Found = std::find(Blocks.begin() + static_cast<std::ptrdiff_t>(Ref->NextRelease), Blocks.end(), Block);
+    HVAssertText(Found != Blocks.end(), "Found != Blocks.end()");
+    if (Found == Blocks.end())
+        return;
+    *Found = nullptr;
+    Ref->NextRelease = static_cast<size_t>(Found - Blocks.begin()) + 1;
+    delete Block;
 }
 
 HVFO_DistributionContext* HVFO_BlockStream::GetContext() const

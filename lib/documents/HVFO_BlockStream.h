@@ -19,8 +19,13 @@ public:
     explicit HVFO_BlockStream(HVFO_DistributionContext* aContext);
 
     int GetNumBlocks() const;
+    // Null for a block released.
     HVFO_Block* GetBlock(int BlockIndex) const;
     void AppendBlock(std::unique_ptr<HVFO_Block> Block);
+    // Deletes one of the stream's blocks, for a distribution that has placed it and will not ask for it again; its
+    // place in the stream holds null from then on, and the stream is not to be measured any more. Blocks are
+    // released in their order: the search for each starts after the one released before.
+    void ReleaseBlock(HVFO_Block* Block) const;
 
     // The largest minimum and the largest maximum of the blocks' widths: the widest block decides.
     HVFO_Range GetWidthRange() const;

@@ -323,7 +323,8 @@ void HVFO_Line::Justify(FlowObjectInfos& FlowObjects) const
 void HVFO_Line::Underline(HVFO_ContentArea& Area, const HVFO_FlowObject& Object) const
 {
     const double Width = Area.GetFreeWidth();
-    HVCGLine Stroke;
+    // A segment prefix and two points.
+    HVCGLine Stroke(3);
     Stroke.BeginSegment();
     Stroke.AddPoint(HVPoint2DDouble(0, UnderlineOffset));
     Stroke.AddPoint(HVPoint2DDouble(Width, UnderlineOffset));
@@ -332,6 +333,35 @@ void HVFO_Line::Underline(HVFO_ContentArea& Area, const HVFO_FlowObject& Object)
                              Options, HVRectangleDouble(0, 0, Width, Area.GetFreeHeight()), Stroke, UnderlineThickness,
                              Object.GetStyle().TextColor),
                          0);
+}
+
+bool HVFO_Line::NeedsObjectAreas(FlowObjectInfos& FlowObjects, const HVFO_ContentArea& LineArea) const
+{
+    const HVString& LineIds = LineArea.GetIdPath();
+    double FreeWidth = LineArea.GetFreeWidth();
+    // Whether the strip cut off the free width is as wide as asked, to within a rounding error: then the object's
+    // area would lie inside the line's.
+    constexpr double Rounding = 1e-6;
+    const auto CutsWhole = [&FreeWidth](double Width) {
+        if (not(Width >= -Rounding and Width <= FreeWidth + Rounding))
+            return false;
+        FreeWidth = std::max(0.0, FreeWidth - Width);
+        return true;
+    };
+    for (size_t i = 0; i < FlowObjects.size(); ++i)
+    {
+        const HVFO_FlowObject& Object = *FlowObjects[i].FlowObject;
+        const auto& Style = Object.GetStyle();
+        const HVString& Ids = Object.GetOptions().GetIdPath().IdPath;
+        // Links are found and ids located by area; underlines are drawn in their areas.
+        if (Style.LinkTarget.IsNotNull() or Style.FontUnderline == 1 or (Ids.IsNotNull() and Ids != LineIds) or
+            not Object.MakesOnlyRenderObjects())
+            return true;
+        if (not CutsWhole(FlowObjects[i].LeadingSpace) or not CutsWhole(FlowObjects[i].AllocatedWidth) or
+            (i + 1 < FlowObjects.size() and not CutsWhole(Object.GetTrailingEscapement())))
+            return true;
+    }
+    return false;
 }
 
 void HVFO_Line::CreateRenderObjects(HVFO_ContentArea& LineArea)
@@ -363,6 +393,7 @@ void HVFO_Line::CreateRenderObjects(HVFO_ContentArea& LineArea)
     for (FlowObjectInfoType& Info : FlowObjects)
         Info.AllocatedWidth = std::min(Info.AllocatedWidth, Info.FlowObject->GetWidthRange(AH).Max);
     Justify(FlowObjects);
+    const bool OwnAreas = NeedsObjectAreas(FlowObjects, LineArea);
 
     bool PreviousUnderlined = false;
     double PreviousBottom = 0;
@@ -391,9 +422,6 @@ void HVFO_Line::CreateRenderObjects(HVFO_ContentArea& LineArea)
         else
             LineArea.CutLeft(Info.LeadingSpace);
 
-        HVFO_ContentArea* ObjectArea = LineArea.AddLeftArea(Info.AllocatedWidth);
-        ObjectArea->SetIdPath(Object.GetOptions().GetIdPath().IdPath);
-
         const double D = Object.GetDescentFraction();
         double Y = Baseline;
         double Below = D * Info.RenderHeight;
@@ -411,7 +439,20 @@ void HVFO_Line::CreateRenderObjects(HVFO_ContentArea& LineArea)
         }
         const double Bottom = Y - Below;
         PreviousBottom = Bottom;
-        Object.CreateRenderObjects(*ObjectArea, HVRectangleDouble(0, Bottom, Info.AllocatedWidth, Info.RenderHeight));
+        const HVRectangleDouble ObjectRect(0, Bottom, Info.AllocatedWidth, Info.RenderHeight);
+        HVFO_ContentArea* ObjectArea = nullptr;
+        if (OwnAreas)
+        {
+            ObjectArea = LineArea.AddLeftArea(Info.AllocatedWidth);
+            ObjectArea->SetIdPath(Object.GetOptions().GetIdPath().IdPath);
+            Object.CreateRenderObjects(*ObjectArea, ObjectRect);
+        }
+        else
+        {
+            // The line's free area starts where the object's area would: its objects land where they would in it.
+            Object.CreateRenderObjects(LineArea, ObjectRect);
+            LineArea.CutLeft(Info.AllocatedWidth);
+        }
 
         if (Link.IsNull() and not Underlined)
         {
@@ -881,6 +922,14 @@ void HVFO_Block_Paragraph::LayoutForWidth(double ContentWidth)
     const int StartKind = Lines ? Lines->GetStartKind() : HVFO_LineDistribution::WholeParagraph;
     Lines = std::make_unique<HVFO_LineDistribution>(Context, GetOptions(), ContentWidth, FirstFlowObject,
                                                     LastFlowObject, StartKind, false);
+}
+
+bool HVFO_Block_Paragraph::ReleaseLayout()
+{
+    if (not Lines or Lines->GetStartKind() != HVFO_LineDistribution::WholeParagraph)
+        return false;
+    Lines.reset();
+    return true;
 }
 
 bool HVFO_Block_Paragraph::Split(double Height, bool Forced, HVFO_Block*& First, HVFO_Block*& Second)

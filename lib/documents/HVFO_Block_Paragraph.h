@@ -112,6 +112,11 @@ private:
     // The objects with their widths and the widths the room on the line gives them.
     void AllocateWidths(FlowObjectInfos& FlowObjects) const;
     void Justify(FlowObjectInfos& FlowObjects) const;
+    // Whether the objects need areas of their own in the line's area: for their links, underlines or ids of their
+    // own, for an inline table, or because they do not all fit inside the line's area. Otherwise each object makes
+    // its render objects straight into the line's area at the place its own area would have had: a long document's
+    // words are many, and an area for each would cost more memory than the words themselves.
+    bool NeedsObjectAreas(FlowObjectInfos& FlowObjects, const HVFO_ContentArea& LineArea) const;
     void Underline(HVFO_ContentArea& Area, const HVFO_FlowObject& Object) const;
 
     HVFO_FlowObject* First = nullptr;
@@ -214,7 +219,8 @@ public:
     // The objects after After (from the first when null) to the end of the chain, as they are now.
     HVReadOnlyIterator<HVFO_FlowObject*> GetFlowObjectsAfter(HVFO_FlowObject* After);
 
-    // The current lines; null before the first layout.
+    // The current lines; null before the first layout, and once a whole paragraph has been measured or rendered
+    // until it is laid out again.
     const HVFO_LineDistribution* GetLines() const { return Lines.get(); }
 
     void ResolveFixupText(const HVFO_TextFixupDictionary& Dictionary) override;
@@ -228,6 +234,9 @@ protected:
     void CreateRenderObjects(HVFO_ContentArea& Area) override;
     bool Split(double Height, bool Forced, HVFO_Block*& First, HVFO_Block*& Second) override;
     void LayoutForWidth(double ContentWidth) override;
+    // A whole paragraph's lines are made again the same from its flow objects; a part keeps the lines it took
+    // over from the paragraph it was split from.
+    bool ReleaseLayout() override;
 
 private:
     // A part of Whole with the lines of Part.

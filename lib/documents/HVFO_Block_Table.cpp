@@ -28,7 +28,8 @@ const char* HTMLWord(int Code, const char* const (&Words)[3])
 
 HVCGLine Segment(double X1, double Y1, double X2, double Y2)
 {
-    HVCGLine Line;
+    // A segment prefix and two points: the line keeps no room for more.
+    HVCGLine Line(3);
     Line.BeginSegment();
     Line.AddPoint(HVPoint2DDouble(X1, Y1));
     Line.AddPoint(HVPoint2DDouble(X2, Y2));
@@ -315,18 +316,20 @@ void HVFO_Block_Table::RenderCell(HVFO_ContentArea& CellArea, CellInfoStruct& Ce
     {
         double Thickness;
         HVRColor Color;
-        HVCGLine Line;
+        double X1, Y1, X2, Y2;
     } Borders[] = {
-        {Style.CellLeftBorderThickness, Style.CellLeftBorderColor, Segment(X, Y, X, Y + H)},
-        {Style.CellRightBorderThickness, Style.CellRightBorderColor, Segment(X + W, Y, X + W, Y + H)},
-        {Style.CellTopBorderThickness, Style.CellTopBorderColor, Segment(X, Y + H, X + W, Y + H)},
-        {Style.CellBottomBorderThickness, Style.CellBottomBorderColor, Segment(X, Y, X + W, Y)},
+        {Style.CellLeftBorderThickness, Style.CellLeftBorderColor, X, Y, X, Y + H},
+        {Style.CellRightBorderThickness, Style.CellRightBorderColor, X + W, Y, X + W, Y + H},
+        {Style.CellTopBorderThickness, Style.CellTopBorderColor, X, Y + H, X + W, Y + H},
+        {Style.CellBottomBorderThickness, Style.CellBottomBorderColor, X, Y, X + W, Y},
     };
     for (const auto& Border : Borders)
         if (Border.Thickness > 1e-6)
-            CellArea.AddRenderObject(std::make_unique<HVFO_RenderObject_Line>(Cell.Options, R, Border.Line,
-                                                                              Border.Thickness, Border.Color),
-                                     BorderLayer);
+            CellArea.AddRenderObject(
+                std::make_unique<HVFO_RenderObject_Line>(Cell.Options, R,
+                                                         Segment(Border.X1, Border.Y1, Border.X2, Border.Y2),
+                                                         Border.Thickness, Border.Color),
+                BorderLayer);
 
     CellArea.CutTop(Style.CellTopMargin);
     CellArea.CutBottom(Style.CellBottomMargin);

@@ -75,7 +75,8 @@ HVFO_ContentArea::HVFO_ContentArea(HVFO_Page* aContainingPage, const HVRectangle
 HVFO_ContentArea::~HVFO_ContentArea()
 {
     DeleteRenderObjects(RenderObjects);
-    DeleteRenderObjects(OverlayRenderObjects);
+    if (Extra)
+        DeleteRenderObjects(Extra->OverlayRenderObjects);
     // Iteratively along the siblings; the depth of the tree is the nesting of the document's tables.
     while (FirstChild)
     {
@@ -89,11 +90,30 @@ void HVFO_ContentArea::AddRenderObject(std::unique_ptr<HVFO_RenderObject> NewRen
 {
     HVAssertText(NewRenderObject->NextSibling == nullptr, "NewRenderObject->NextSibling == NULL");
     NewRenderObject->MoveBy(FreeArea.Origin.X, FreeArea.Origin.Y);
-    HVFO_RenderObject** List = Layer == 0 ? &RenderObjects : Layer == 1 ? &OverlayRenderObjects : nullptr;
-    if (not List)
+    if (Layer != 0 and Layer != 1)
         return;
+    HVFO_RenderObject** List = Layer == 0 ? &RenderObjects : &GetExtras().OverlayRenderObjects;
     NewRenderObject->NextSibling = *List;
     *List = NewRenderObject.release();
+}
+
+HVFO_ContentArea::Extras& HVFO_ContentArea::GetExtras()
+{
+    if (not Extra)
+        Extra = std::make_unique<Extras>();
+    return *Extra;
+}
+
+const HVString& HVFO_ContentArea::GetLinkTarget() const
+{
+    static const HVString None;
+    return Extra ? Extra->LinkTarget : None;
+}
+
+void HVFO_ContentArea::SetLinkTarget(const HVString& aLinkTarget)
+{
+    if (Extra or aLinkTarget.IsNotNull())
+        GetExtras().LinkTarget = aLinkTarget;
 }
 
 void HVFO_ContentArea::SetBackgroundColor(HVRColor Color)
@@ -207,8 +227,8 @@ HVFO_ContentArea* HVFO_ContentArea::AddChildArea(const HVRectangleDouble& Rectan
 
 HVFO_ContentArea* HVFO_ContentArea::GetNextArea(const TOCNameInfoType& Names, HVFO_DistributionContext& Context)
 {
-    if (Next)
-        return Next;
+    if (GetNext())
+        return GetNext();
     if (not(Flags & caContinuesOnNewPage))
         return nullptr;
     HVAssertText(ContainingPage, "ContainingPage");
@@ -216,10 +236,10 @@ HVFO_ContentArea* HVFO_ContentArea::GetNextArea(const TOCNameInfoType& Names, HV
         return nullptr;
     HVFO_Page* NewPage = ContainingPage->GetFormattedDocument()->NewPage(&Context, Names, bbAsNeeded, nullptr);
     HVFO_ContentArea* Following = NewPage->GetFirstDefaultContentArea();
-    HVAssertText(Following->Prev == nullptr, "Next->Prev == NULL");
-    Following->Prev = this;
-    Next = Following;
-    return Next;
+    HVAssertText(Following->GetPrev() == nullptr, "Next->Prev == NULL");
+    Following->GetExtras().Prev = this;
+    GetExtras().Next = Following;
+    return Following;
 }
 
 HVFO_ContentArea* HVFO_ContentArea::GetNextAreaWithFlag(int Flag, const TOCNameInfoType& Names,
@@ -337,7 +357,7 @@ void HVFO_ContentArea::DrawRenderObjects(HVPICCanvas& Canvas, double X, double Y
         ForEachChildOnCanvas(Canvas, R, [&](const HVFO_ContentArea& Child) {
             Child.DrawRenderObjects(Canvas, R.Origin.X, R.Origin.Y, 1);
         });
-        for (const HVFO_RenderObject* Object = OverlayRenderObjects; Object; Object = Object->NextSibling)
+        for (const HVFO_RenderObject* Object = GetFirstRenderObject(1); Object; Object = Object->NextSibling)
             Object->Draw(Canvas, R.Origin.X, R.Origin.Y);
     }
 }
@@ -374,7 +394,7 @@ void HVFO_ContentArea::CollectTextWords(HVFO_ExportDocumentToText_WordInfoTable&
     const double OriginY = Y + Area.Origin.Y;
     for (const HVFO_RenderObject* Object = RenderObjects; Object; Object = Object->NextSibling)
         Object->CollectTextWords(Words, Count, OriginX, OriginY);
-    for (const HVFO_RenderObject* Object = OverlayRenderObjects; Object; Object = Object->NextSibling)
+    for (const HVFO_RenderObject* Object = GetFirstRenderObject(1); Object; Object = Object->NextSibling)
         Object->CollectTextWords(Words, Count, OriginX, OriginY);
     for (const HVFO_ContentArea* Child = FirstChild; Child; Child = Child->NextSibling)
         Child->CollectTextWords(Words, Count, OriginX, OriginY);

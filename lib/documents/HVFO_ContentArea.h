@@ -62,16 +62,16 @@ public:
     double GetFreeHeight() const { return FreeArea.Extent.Y; }
     int GetFlags() const { return Flags; }
     HVRColor GetBackgroundColor() const { return BackgroundColor; }
-    const HVString& GetLinkTarget() const { return LinkTarget; }
+    const HVString& GetLinkTarget() const;
     const HVString& GetIdPath() const { return IdPath; }
-    HVFO_ContentArea* GetNext() const { return Next; }
-    HVFO_ContentArea* GetPrev() const { return Prev; }
+    HVFO_ContentArea* GetNext() const { return Extra ? Extra->Next : nullptr; }
+    HVFO_ContentArea* GetPrev() const { return Extra ? Extra->Prev : nullptr; }
     // The children, most recently added first, linked through NextSibling.
     HVFO_ContentArea* GetFirstChild() const { return FirstChild; }
     // The render objects of a layer (0 drawn before the children, 1 after every area), most recent first.
     const HVFO_RenderObject* GetFirstRenderObject(int Layer) const
     {
-        return Layer == 0 ? RenderObjects : OverlayRenderObjects;
+        return Layer == 0 ? RenderObjects : Extra ? Extra->OverlayRenderObjects : nullptr;
     }
 
     // Whether a group that did not fit into this area, while it held nothing, would fit any other: it would not.
@@ -81,7 +81,7 @@ public:
     // drawn before the child areas, layer 1 over everything; other layers store nothing.
     void AddRenderObject(std::unique_ptr<HVFO_RenderObject> NewRenderObject, int Layer);
     void SetBackgroundColor(HVRColor Color);
-    void SetLinkTarget(const HVString& aLinkTarget) { LinkTarget = aLinkTarget; }
+    void SetLinkTarget(const HVString& aLinkTarget);
     void SetIdPath(const HVString& anIdPath) { IdPath = anIdPath; }
     void SetFlags(int aFlags) { Flags = aFlags; }
 
@@ -142,16 +142,24 @@ private:
     template <typename DrawChild>
     void ForEachChildOnCanvas(HVPICCanvas& Canvas, const HVRectangleDouble& R, DrawChild Draw) const;
 
+    // What few areas have: the chain of the flow across pages, overlays and a link. A long document has hundreds
+    // of thousands of areas, most of them lines and cells without any of these.
+    struct Extras
+    {
+        HVFO_ContentArea* Next = nullptr;
+        HVFO_ContentArea* Prev = nullptr;
+        HVFO_RenderObject* OverlayRenderObjects = nullptr;
+        HVString LinkTarget;
+    };
+    Extras& GetExtras();
+
     HVFO_Page* ContainingPage;
     HVRectangleDouble Area;
     HVRectangleDouble FreeArea;
     HVRColor BackgroundColor;
     int Flags;
-    HVFO_ContentArea* Next = nullptr;
-    HVFO_ContentArea* Prev = nullptr;
     HVFO_ContentArea* FirstChild = nullptr;
     HVFO_RenderObject* RenderObjects = nullptr;
-    HVFO_RenderObject* OverlayRenderObjects = nullptr;
-    HVString LinkTarget;
+    std::unique_ptr<Extras> Extra;
     HVString IdPath;
 };

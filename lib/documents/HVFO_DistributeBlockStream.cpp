@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace
@@ -74,6 +76,8 @@ private:
     void PlaceCutOff(HVFO_Block* Block);
     bool MoveOn(int Kind, const TOCNameInfoType& Names);
     void RecordPageIds(const Group& G);
+    // A block placed whole is released when the options ask for it and it is the stream's own.
+    void Release(HVFO_Block* Block);
 
     HVFO_DistributionContext* Context;
     HVFO_BlockStream Stream;
@@ -86,6 +90,9 @@ private:
     HVFO_Block* Remainder = nullptr;
     // The parts made by splits and divisions; their render objects outlive them in the areas.
     std::vector<std::unique_ptr<HVFO_Block>> NewBlocks;
+    std::unordered_set<const HVFO_Block*> MadeParts;
+    // A block cut off at the area's edge, released once the break after it is known.
+    HVFO_Block* CutOffBlock = nullptr;
     std::vector<HVFO_Block*> Pending;
     // The blocks still to place, the next one last.
     std::vector<HVFO_Block*> Stack;
@@ -108,6 +115,8 @@ bool Distributer::Run()
 
     for (;;)
     {
+        if (CutOffBlock)
+            Release(std::exchange(CutOffBlock, nullptr));
         if (Stack.empty())
         {
             PlaceQueued();
@@ -151,7 +160,10 @@ HVFO_Block* Distributer::PopBlock()
     for (auto Part = Parts.rbegin(); Part != Parts.rend(); ++Part)
         Stack.push_back(Part->get());
     for (auto& Part : Parts)
+    {
+        MadeParts.insert(Part.get());
         NewBlocks.push_back(std::move(Part));
+    }
     Block = Stack.back();
     Stack.pop_back();
     return Block;
@@ -243,6 +255,8 @@ FitAnswer Distributer::Fit(Group& G, bool Forced)
         return faDoesNotFit;
     NewBlocks.emplace_back(First);
     NewBlocks.emplace_back(Second);
+    MadeParts.insert(First);
+    MadeParts.insert(Second);
     G.back() = First;
     Queue(G);
     Remainder = Second;
@@ -336,6 +350,7 @@ void Distributer::PlaceQueued()
         HVFO_ContentArea* BlockArea = A.AddTopArea(Extra[i] + Block->GetHeightRange(Width).Min);
         PlaceBlock(*BlockArea, Block, Width);
         A.CutTop(SpaceAfter(Block) + (i + 1 < N ? SpaceBefore(Pending[i + 1]) : 0));
+        Release(Block);
     }
     Pending.clear();
 }
@@ -353,6 +368,14 @@ void Distributer::PlaceCutOff(HVFO_Block* Block)
     PlaceBlock(*Holder->AddChildArea(HVRectangleDouble(0, H - Height, W, Height)), Block, Width);
     RemainingHeight = 0;
     AreaIsFull = true;
+    // The group ends with it: its break after decides how the flow goes on.
+    CutOffBlock = Block;
+}
+
+void Distributer::Release(HVFO_Block* Block)
+{
+    if (DistributionOptions.GetReleasePlacedBlocks() and not MadeParts.count(Block))
+        Stream.ReleaseBlock(Block);
 }
 
 bool Distributer::MoveOn(int Kind, const TOCNameInfoType& Names)

@@ -42,12 +42,18 @@ public:
     // its text within the view while the table runs on to the right.
     double GetWrapWidth() const { return WrapWidth; }
     void SetWrapWidth(double Value) { WrapWidth = Value; }
+    // Whether each of the stream's blocks is deleted as soon as it has been placed whole (HVFO_BlockStream::
+    // ReleaseBlock), for a caller that lays the stream out once and keeps only the areas: the memory of the blocks
+    // placed serves those that follow. A block split or divided stays until the distribution ends, with its parts.
+    bool GetReleasePlacedBlocks() const { return ReleasePlacedBlocks; }
+    void SetReleasePlacedBlocks(bool Value) { ReleasePlacedBlocks = Value; }
 
 private:
     int32_t VerticalAllocation = VerticalAllocation_Maximize;
     int32_t VerticalJustification = 0;
     bool IncludeFirstSpaceBefore = false;
     bool DivideWideBlocks = false;
+    bool ReleasePlacedBlocks = false;
     double WrapWidth = 0;
 };
 

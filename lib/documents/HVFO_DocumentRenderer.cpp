@@ -197,6 +197,8 @@ void HVFO_DocumentRenderer::LayOut(const HVFO_Document& Source, HVPICCanvas& Can
         // Paper has no scroll bar: what is too wide is divided to fit.
         Options.SetDivideWideBlocks(Paginated);
         Options.SetWrapWidth(ContentWrapWidth);
+        // The parsed document goes after the run: what is placed of it need not wait for the rest.
+        Options.SetReleasePlacedBlocks(true);
         HVFO_DistributeBlockStream(&Context, Stream, Area, Options);
     }
     Context.ResolvePageReferences();

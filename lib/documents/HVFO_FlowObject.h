@@ -55,6 +55,10 @@ public:
     virtual double GetDescentFraction();
     // Rect is in the coordinates of the area's free part.
     virtual void CreateRenderObjects(HVFO_ContentArea& Area, const HVRectangleDouble& Rect);
+    // Whether CreateRenderObjects does nothing but add render objects on layer 0, so that the line may give the
+    // object its own area's place in the line's area instead of an area of its own. Not so for an inline table,
+    // which lays itself out in a child area.
+    virtual bool MakesOnlyRenderObjects() const { return true; }
     // Writes the object as HTML; the HTML export gives the kinds their markup.
     virtual void WriteHTML(HVFO_ExportDocumentToHTML_ExportContext& ExportContext);
     virtual void CollectFormattingOptions(HVFO_FormattingOptionsCollector& Collector);
@@ -245,6 +249,7 @@ public:
     double GetAscentFraction() override;
     double GetDescentFraction() override;
     void CreateRenderObjects(HVFO_ContentArea& Area, const HVRectangleDouble& Rect) override;
+    bool MakesOnlyRenderObjects() const override { return false; }
     void WriteHTML(HVFO_ExportDocumentToHTML_ExportContext& ExportContext) override;
     void CollectFormattingOptions(HVFO_FormattingOptionsCollector& Collector) override;
     void ResolveFixupText(const HVFO_TextFixupDictionary& Dictionary) override;

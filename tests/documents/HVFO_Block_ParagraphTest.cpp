@@ -3,11 +3,13 @@
 #include "lib/documents/HVFO_ContentArea.h"
 #include "lib/documents/HVFO_ParseDocument.h"
 #include "lib/documents/HVFO_RenderObject_Line.h"
+#include "lib/documents/HVFO_RenderObject_Text.h"
 
 #include "HVFO_LayoutTestSupport.h"
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -142,16 +144,128 @@ TEST(HVFO_Block_Paragraph, MeasurementsAreCachedPerWidth)
 {
     ParagraphFixture Fixture("<hvfo_para>aa bbbb c</hvfo_para>");
     auto& Paragraph = static_cast<HVFO_Block_Paragraph&>(*Fixture.Block);
-    Fixture.Block->GetHeightRange(13);
-    const HVFO_LineDistribution* Lines = Paragraph.GetLines();
-    Fixture.Block->GetHeightRange(13.0000005);
-    EXPECT_EQ(Paragraph.GetLines(), Lines);
     // Wider than the content can use: laid out at the content's width, once.
     Fixture.Block->Layout(50);
-    Lines = Paragraph.GetLines();
+    const HVFO_LineDistribution* Lines = Paragraph.GetLines();
     Fixture.Block->Layout(80);
     EXPECT_EQ(Paragraph.GetLines(), Lines);
     EXPECT_EQ(Lines->GetNumLines(), 1);
+}
+
+TEST(HVFO_Block_Paragraph, AWholeParagraphLetsGoOfItsLinesOnceMeasuredAndMakesThemAgainForTheSameWidth)
+{
+    ParagraphFixture Fixture("<hvfo_para>aa bbbb c</hvfo_para>");
+    auto& Paragraph = static_cast<HVFO_Block_Paragraph&>(*Fixture.Block);
+    const HVFO_Range Height = Fixture.Block->GetHeightRange(13);
+    EXPECT_EQ(Paragraph.GetLines(), nullptr);
+    EXPECT_DOUBLE_EQ(Fixture.Block->GetHeightRange(13.0000005).Min, Height.Min);
+    // A width that counts as the same: the lines are those it was measured for.
+    Fixture.Block->Layout(13.0000005);
+    ASSERT_NE(Paragraph.GetLines(), nullptr);
+    EXPECT_EQ(Paragraph.GetLines()->GetLine(0).GetAvailableWidth(), 13);
+    const std::string Words = WordsOfArea(Fixture.Render(13));
+    EXPECT_EQ(Paragraph.GetLines(), nullptr);
+    EXPECT_EQ(WordsOfArea(Fixture.Render(13)), Words);
+
+    // The parts of a split keep the lines they took over: they are measured from them.
+    ParagraphFixture Long("<hvfo_para>" + Lines(5) + "</hvfo_para>");
+    HVFO_Block* First = nullptr;
+    HVFO_Block* Second = nullptr;
+    ASSERT_TRUE(Long.Block->TrySplit(100, 19, First, Second));
+    const std::unique_ptr<HVFO_Block> FirstPart(First);
+    const std::unique_ptr<HVFO_Block> SecondPart(Second);
+    Second->GetHeightRange(100);
+    ASSERT_NE(static_cast<HVFO_Block_Paragraph*>(Second)->GetLines(), nullptr);
+    EXPECT_EQ(static_cast<HVFO_Block_Paragraph*>(Second)->GetLines()->GetNumLines(), 2);
+}
+
+namespace
+{
+struct PlacedWord
+{
+    std::string Text;
+    double X;
+    double Y;
+
+    bool operator==(const PlacedWord& Other) const
+    {
+        return Text == Other.Text and X == Other.X and Y == Other.Y;
+    }
+};
+
+// The words of the area where the text export finds them, exactly, in the order it finds them.
+std::vector<PlacedWord> PlacedWords(const HVFO_ContentArea& Area)
+{
+    HVFO_ExportDocumentToText_WordInfoTable Table;
+    int Count = 0;
+    Area.CollectTextWords(Table, Count, 0, 0);
+    std::vector<PlacedWord> Words;
+    for (int i = 0; i < Count; ++i)
+        Words.push_back(PlacedWord{Table[i].Text.GetChars(), Table[i].X, Table[i].Y});
+    return Words;
+}
+
+int CountAreas(const HVFO_ContentArea& Area)
+{
+    int Count = 1;
+    for (const HVFO_ContentArea* Child = Area.GetFirstChild(); Child; Child = Child->NextSibling)
+        Count += CountAreas(*Child);
+    return Count;
+}
+} // namespace
+
+TEST(HVFO_Block_Paragraph, PlainWordsLieInTheirLinesAreaWhereAnAreaOfTheirOwnWouldPlaceThem)
+{
+    // Centred, right-aligned and fully justified paragraphs of a few lines, with a superscript among the words.
+    const std::string Words = "'>aa bb<hvfo_flowgroup line_vertical_alignment='superscript'>2</hvfo_flowgroup> cc dd "
+                              "eeee ffff";
+    const struct
+    {
+        const char* Justification;
+        const char* Middle;   // instead of "cc"
+    } Cases[] = {
+        // A link, an id of its own and an underline give the objects of their line areas of their own.
+        {"center", "cc"},
+        {"center", "<hvfo_flowgroup link_target='#t'>cc</hvfo_flowgroup>"},
+        {"right", "cc"},
+        {"right", "<hvfo_flowgroup link_target='#t'>cc</hvfo_flowgroup>"},
+        {"full", "cc"},
+        {"full", "<hvfo_flowgroup link_target='#t'>cc</hvfo_flowgroup>"},
+        {"full", "<hvfo_flowgroup id='c'>cc</hvfo_flowgroup>"},
+        {"full", "<hvfo_flowgroup font_underline='true'>cc</hvfo_flowgroup>"},
+    };
+    std::vector<PlacedWord> Plain;
+    for (const auto& Case : Cases)
+    {
+        std::string Paragraph = "<hvfo_para line_justification='" + std::string(Case.Justification) + Words +
+                                "</hvfo_para>";
+        Paragraph.replace(Paragraph.find("cc"), 2, Case.Middle);
+        ParagraphFixture Fixture(Paragraph);
+        const HVFO_ContentArea& Area = Fixture.Render(14);
+        int Lines = 0;
+        for (const HVFO_ContentArea* Line = Area.GetFirstChild(); Line; Line = Line->NextSibling)
+            ++Lines;
+        EXPECT_GT(Lines, 2) << Paragraph;
+        const bool OwnAreas = Case.Middle != std::string("cc");
+        EXPECT_EQ(CountAreas(Area) > 1 + Lines, OwnAreas) << Paragraph;
+        if (not OwnAreas)
+            Plain = PlacedWords(Area);
+        else
+            EXPECT_EQ(PlacedWords(Area), Plain) << Paragraph;
+    }
+
+    ParagraphFixture WithId("<hvfo_para>aa <hvfo_flowgroup id='c'>cc</hvfo_flowgroup> dd</hvfo_para>");
+    const HVFO_ContentArea& Area = WithId.Render(50);
+    HVFO_LocateIdResult Found;
+    Area.LocateId("{c}", Found, 0, 0);
+    ASSERT_TRUE(Found.Found);
+    for (const auto& [Text, Rect] : RenderObjectsIn<HVFO_RenderObject_Text>(Area))
+    {
+        if (Text->GetText() == "cc")
+        {
+            EXPECT_DOUBLE_EQ(Found.Rect.Origin.X, Rect.Origin.X);
+        }
+    }
 }
 
 TEST(HVFO_Block_Paragraph, SplitsKeepTwoLinesOnEachSide)

@@ -7,6 +7,7 @@
 #include "HVFO_LayoutTestSupport.h"
 
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -86,6 +87,42 @@ TEST(HVFO_DistributeBlockStream, AnImageTallerThanAnyPageIsCutOffAndTheRestFollo
     EXPECT_DOUBLE_EQ(Images[0].second.Extent.Y, 300);
     EXPECT_DOUBLE_EQ(Images[0].second.Origin.Y + Images[0].second.Extent.Y, 100);
     EXPECT_EQ(Document.Text(1), "after");
+}
+
+TEST(HVFO_DistributeBlockStream, ReleasingPlacedBlocksLaysOutTheSameAndKeepsOnlyTheBlocksSplit)
+{
+    // A bonded heading, a paragraph split over pages, a paragraph, an image cut off and a last paragraph.
+    const std::string Blocks = "<hvfo_para block_break_after='never'>H</hvfo_para>" + LinesParagraph(6) +
+                               "<hvfo_para>after</hvfo_para>"
+                               "<hvfo_para><hvfo_img src='intres:HVRPT_NoteIcon_Tip' width='300 mm'/></hvfo_para>"
+                               "<hvfo_para>end</hvfo_para>";
+    const auto LayOut = [&Blocks](bool Release, std::vector<bool>& Kept) {
+        LayoutRun Run;
+        HVFO_ParsedDocument Parsed = HVFO_ParseDocument(ReadFormattedDocument(Section(Blocks)), Run.Context);
+        const HVFO_ParsedDocumentSection& Section = Parsed.GetSection(0);
+        HVFO_FormattedDocument Pages;
+        Pages.Reset(HVRectangleDouble(0, 0, 100, 14));
+        HVFO_ContentArea* Area = Pages.NewPage(&Run.Context, TOCNameInfoType(), bbPage,
+                                               Section.GetPageSequenceGenerator())
+                                     ->GetFirstDefaultContentArea();
+        HVFO_DistributeBlockStream_Options Options;
+        Options.SetReleasePlacedBlocks(Release);
+        EXPECT_TRUE(HVFO_DistributeBlockStream(&Run.Context, Section.GetBlockStream(), Area, Options));
+        Pages.ForgetPageSequenceGenerator();
+        for (int i = 0; i < Section.GetBlockStream().GetNumBlocks(); ++i)
+            Kept.push_back(Section.GetBlockStream().GetBlock(i) != nullptr);
+        std::string All;
+        for (int i = 0; i < Pages.GetNumPages(); ++i)
+            All += (i > 0 ? " | " : "") + TextOfPage(*Pages.GetPage(i));
+        return All;
+    };
+    std::vector<bool> Whole;
+    std::vector<bool> Released;
+    const std::string Pages = LayOut(false, Whole);
+    EXPECT_EQ(Pages, "H l1 l2 | l3 l4 | l5 l6 after |  | end");
+    EXPECT_EQ(LayOut(true, Released), Pages);
+    EXPECT_EQ(Whole, std::vector<bool>(5, true));
+    EXPECT_EQ(Released, std::vector<bool>({false, true, false, false, false}));
 }
 
 TEST(HVFO_DistributeBlockStream, SpareHeightMovesContentByWholeMillimetres)
