@@ -43,7 +43,8 @@ ReportState& GetReportState()
     return State;
 }
 
-HVString WrapReport(const ReportState& State)
+// Puts the report's outer section and title around the captured text.
+void WrapReport(ReportState& State)
 {
     // A dialog shows its title in its caption, so the section takes the generic one there.
     const bool GenericTitle = State.Title.IsNull() or State.DisplayMethod == rdmDialog;
@@ -52,13 +53,11 @@ HVString WrapReport(const ReportState& State)
                                                   + " </title>";
     const HVString Before = "<section>\n" + TitleLine + "\n";
     const HVString After = "\n</section>\n";
-    // Built in one block with room for the file's line end (WriteReportFile): a report may run to many megabytes,
-    // which each concatenation would copy whole.
-    HVString Wrapped;
-    Wrapped.SetEmptyWithCapacity(Before.GetLength() + State.Body.GetLength() + After.GetLength() + 1);
-    for (const HVString* Piece : {&Before, &State.Body, &After})
-        Wrapped.ReplaceWithoutShrinking(Wrapped.GetLength(), 0, Piece->GetChars(), Piece->GetLength());
-    return Wrapped;
+    // Wrapped where it lies: a report may run to many megabytes, and a copy of it would be written to fresh
+    // memory, each page of which costs more to touch first than to move the text within its own block.
+    HVString& Text = State.Body;
+    Text.ReplaceWithoutShrinking(0, 0, Before.GetChars(), Before.GetLength());
+    Text.ReplaceWithoutShrinking(Text.GetLength(), 0, After.GetChars(), After.GetLength());
 }
 
 // Where a report file of that name goes: into the report folder when the name is relative and a folder is set.
@@ -80,7 +79,7 @@ void WriteReportFile(ReportState& State)
             State.FileName = "Report" + HVToString(State.Counter, HVString()) + ".yam";
         } while (HVDoesFileExist(PlaceInReportFolder(State, State.FileName)));
     const HVFileName Name = PlaceInReportFolder(State, State.FileName);
-    // The file ends with a line end that the report handed on has not: added in the room kept for it and taken
+    // The file ends with a line end that the report handed on has not: added at the end of the report and taken
     // off again, rather than a copy of the whole report made for it.
     HVString& Text = State.Body;
     Text.ReplaceWithoutShrinking(Text.GetLength(), 0, "\n", 1);
@@ -117,7 +116,7 @@ void TAMEndReport()
     State.Open = false;
     TAMSetOutputSink(State.SavedSink);
     State.SavedSink = HVStreamSink();
-    State.Body = WrapReport(State);
+    WrapReport(State);
 
     if (State.DisplayMethod == rdmDialog and State.DialogCallback)
     {

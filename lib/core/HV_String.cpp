@@ -28,6 +28,38 @@ uint32_t Rotl5(uint32_t h) { return (h << 5) | (h >> 27); }
 
 int CharLength(const char* C) { return static_cast<int>(std::strlen(C)); }
 
+// Copies Count bytes that may overlap. Texts are mostly built and cut a few characters at a time: copies of up to
+// 16 bytes are done here, every byte read before any is written, instead of by a call into the C library, which
+// under wine costs more than such a copy itself.
+inline void MoveChars(char* To, const char* From, int Count)
+{
+    if (Count > 16)
+        std::memmove(To, From, static_cast<size_t>(Count));
+    else if (Count >= 8)
+    {
+        uint64_t Head, Tail;
+        std::memcpy(&Head, From, 8);
+        std::memcpy(&Tail, From + Count - 8, 8);
+        std::memcpy(To, &Head, 8);
+        std::memcpy(To + Count - 8, &Tail, 8);
+    }
+    else if (Count >= 4)
+    {
+        uint32_t Head, Tail;
+        std::memcpy(&Head, From, 4);
+        std::memcpy(&Tail, From + Count - 4, 4);
+        std::memcpy(To, &Head, 4);
+        std::memcpy(To + Count - 4, &Tail, 4);
+    }
+    else if (Count > 0)
+    {
+        const char First = From[0], Middle = From[Count / 2], Last = From[Count - 1];
+        To[0] = First;
+        To[Count / 2] = Middle;
+        To[Count - 1] = Last;
+    }
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -104,8 +136,7 @@ HVString::HVString(const char* C)
     HVAssert(C);
     int N = C ? CharLength(C) : 0;
     Ref = HVStringReference::Allocate(N);
-    if (N)
-        std::memcpy(Ref->Chars, C, N);
+    MoveChars(Ref->Chars, C, N);
     Ref->NumChars = N;
     Ref->Chars[N] = '\0';
 }
@@ -116,8 +147,7 @@ HVString::HVString(const char* C, int N)
     if (!C || N < 0)
         N = 0;
     Ref = HVStringReference::Allocate(N);
-    if (N)
-        std::memcpy(Ref->Chars, C, N);
+    MoveChars(Ref->Chars, C, N);
     Ref->NumChars = N;
     Ref->Chars[N] = '\0';
 }
@@ -495,19 +525,17 @@ void HVString::ReplaceImpl(int Start, int Length, const char* Text, int TextLeng
     else if (Ref->RefCount > 0 || Ref->Capacity < NewLength || TextInside || Wasteful)
     {
         HVStringReference* Block = HVStringReference::Allocate(HVStringReference::RoundCapacity(NewLength));
-        std::memcpy(Block->Chars, Ref->Chars, Start);
-        if (TextLength)
-            std::memcpy(Block->Chars + Start, Text, TextLength);
-        std::memcpy(Block->Chars + Start + TextLength, Ref->Chars + Start + Length, Tail);
+        MoveChars(Block->Chars, Ref->Chars, Start);
+        MoveChars(Block->Chars + Start, Text, TextLength);
+        MoveChars(Block->Chars + Start + TextLength, Ref->Chars + Start + Length, Tail);
         Block->NumChars = NewLength;
         Block->Chars[NewLength] = '\0';
         Release();
         Ref = Block;
         return;
     }
-    std::memmove(Ref->Chars + Start + TextLength, Ref->Chars + Start + Length, Tail);
-    if (TextLength)
-        std::memcpy(Ref->Chars + Start, Text, TextLength);
+    MoveChars(Ref->Chars + Start + TextLength, Ref->Chars + Start + Length, Tail);
+    MoveChars(Ref->Chars + Start, Text, TextLength);
     Ref->NumChars = NewLength;
     Ref->Chars[NewLength] = '\0';
 }

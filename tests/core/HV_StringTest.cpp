@@ -88,6 +88,37 @@ TEST(HVString, ReplaceWithTextFromItself)
     EXPECT_EQ(t, "abab");
 }
 
+// Short texts are copied without the C library, in steps by their length: every length up to past the longest such
+// copy, at every place, in place (the text moved within its block, which has room) and into a new block (a shared
+// text).
+TEST(HVString, ReplaceMovesEveryShortTextWhole)
+{
+    const std::string Pattern = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJ";
+    for (int Length = 0; Length <= 40; ++Length)
+        for (int Start = 0; Start <= Length; ++Start)
+            for (const int Removed : {0, 1, 5, 17})
+                for (const int Inserted : {0, 1, 3, 9, 20})
+                    for (const bool Shared : {false, true})
+                    {
+                        const std::string Text = Pattern.substr(0, static_cast<size_t>(Length));
+                        const std::string Insert = Pattern.substr(Pattern.size() - static_cast<size_t>(Inserted));
+                        HVString s(Text.c_str());
+                        s.SetCapacity(64);
+                        const HVString Sharer = Shared ? s : HVString();
+                        s.ReplaceWithoutShrinking(Start, Removed, Insert.c_str(), Inserted);
+                        std::string Expected = Text;
+                        Expected.replace(static_cast<size_t>(Start), static_cast<size_t>(Removed), Insert);
+                        ASSERT_EQ(std::string(s.GetChars(), static_cast<size_t>(s.GetLength())), Expected)
+                            << "length " << Length << ", at " << Start << ", " << Removed << " removed, " << Inserted
+                            << " inserted" << (Shared ? ", shared" : "");
+                        EXPECT_EQ(s.GetChars()[s.GetLength()], '\0');
+                        if (Shared)
+                        {
+                            EXPECT_EQ(Sharer, Text.c_str());
+                        }
+                    }
+}
+
 TEST(HVString, CopyOnWrite)
 {
     HVString a("shared text");
