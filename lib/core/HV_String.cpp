@@ -28,6 +28,18 @@ uint32_t Rotl5(uint32_t h) { return (h << 5) | (h >> 27); }
 
 int CharLength(const char* C) { return static_cast<int>(std::strlen(C)); }
 
+// Copies Count bytes, sizeof(Word) <= Count <= 2 * sizeof(Word), that may overlap: a word from the front and one
+// from the back, both read before either is written.
+template <typename Word>
+inline void MoveHeadAndTail(char* To, const char* From, int Count)
+{
+    Word Head, Tail;
+    std::memcpy(&Head, From, sizeof(Word));
+    std::memcpy(&Tail, From + Count - sizeof(Word), sizeof(Word));
+    std::memcpy(To, &Head, sizeof(Word));
+    std::memcpy(To + Count - sizeof(Word), &Tail, sizeof(Word));
+}
+
 // Copies Count bytes that may overlap. Texts are mostly built and cut a few characters at a time: copies of up to
 // 16 bytes are done here, every byte read before any is written, instead of by a call into the C library, which
 // under wine costs more than such a copy itself.
@@ -36,21 +48,9 @@ inline void MoveChars(char* To, const char* From, int Count)
     if (Count > 16)
         std::memmove(To, From, static_cast<size_t>(Count));
     else if (Count >= 8)
-    {
-        uint64_t Head, Tail;
-        std::memcpy(&Head, From, 8);
-        std::memcpy(&Tail, From + Count - 8, 8);
-        std::memcpy(To, &Head, 8);
-        std::memcpy(To + Count - 8, &Tail, 8);
-    }
+        MoveHeadAndTail<uint64_t>(To, From, Count);
     else if (Count >= 4)
-    {
-        uint32_t Head, Tail;
-        std::memcpy(&Head, From, 4);
-        std::memcpy(&Tail, From + Count - 4, 4);
-        std::memcpy(To, &Head, 4);
-        std::memcpy(To + Count - 4, &Tail, 4);
-    }
+        MoveHeadAndTail<uint32_t>(To, From, Count);
     else if (Count > 0)
     {
         const char First = From[0], Middle = From[Count / 2], Last = From[Count - 1];
