@@ -12,6 +12,7 @@
 #include "lib/core/HV_Debug.h"
 #include "lib/core/HV_StringSubroutines.h"
 
+#include <cstring>
 #include <memory>
 
 namespace
@@ -21,6 +22,10 @@ class CompilerServices : public TAMCompilerServices
 public:
     bool IsUndefinedText(const HVString& Text) override
     {
+        // Only a text that holds a question mark can begin with one. Most values hold none, and many (lists,
+        // identifiers) begin with a character the scanner refuses, whose error would cost far more than the scan.
+        if (std::memchr(Text.GetChars(), '?', static_cast<size_t>(Text.GetLength())) == nullptr)
+            return false;
         const TAMTempErrorLoggerDisabler QuietScanner;
         TAMParserValue Token;
         int Code = 0;

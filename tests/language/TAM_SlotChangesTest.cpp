@@ -49,7 +49,8 @@ TEST(TAMIsUndefinedText, TakesTheFirstTokenOnly)
         bool Undefined;
     } const Cases[] = {{"?", true},           {"  ?  ", true},       {"(* none *) ?", true}, {"// none\n?", true},
                        {"\r\n?", true},        {"?1", true},          {"1?", false},          {"'?'", false},
-                       {"", false},            {"'open", false},      {"#", false}};
+                       {"", false},            {"'open", false},      {"#", false},           {"{?}", false},
+                       {"{<:a9c0de01:00000012:00000000:00000002:>}", false}};
     for (const auto& Case : Cases)
         EXPECT_EQ(TAMIsUndefinedText(Case.Text), Case.Undefined) << Case.Text;
 }
