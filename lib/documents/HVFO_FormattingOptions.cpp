@@ -220,37 +220,63 @@ bool HVFO_FormattingOptionsFactory::IsScreenDevice() const
 
 void HVFO_FormattingOptionsFactory::PushLevel()
 {
-    InterningStack.push_back({StyleFingerprintValid, StyleFingerprint, CurrentStyle, WorkingStyleIsInherited,
-                              IdPathFingerprintValid, IdPathFingerprint, CurrentIdPath});
+    Levels.push_back({StyleFingerprintValid, StyleFingerprint, CurrentStyle, WorkingStyleIsInherited,
+                      IdPathFingerprintValid, IdPathFingerprint, CurrentIdPath, false, false});
+    // The child starts from the inherited style. While the working style is the inherited one there is nothing to
+    // copy, and its record still holds.
+    if (not WorkingStyleIsInherited)
+    {
+        KeepLevelStyles();
+        WorkingStyle = InheritedStyle;
+        StyleFingerprintValid = false;
+    }
+    WorkingStyleIsInherited = true;
+}
+
+void HVFO_FormattingOptionsFactory::KeepLevelStyles()
+{
+    if (Levels.empty() or Levels.back().StylesKept)
+        return;
     StyleStack.Push(WorkingStyle);
     StyleStack.Push(InheritedStyle);
-    // The child starts from the inherited style: the working one's record still holds when the two are the same.
-    StyleFingerprintValid = StyleFingerprintValid and WorkingStyleIsInherited;
-    WorkingStyle = InheritedStyle;
-    WorkingStyleIsInherited = true;
-    // The working id path is always the inherited one (ids pass on to descendants), so its record holds.
-    IdPathStack.Push(WorkingIdPath);
+    Levels.back().StylesKept = true;
+}
+
+void HVFO_FormattingOptionsFactory::KeepLevelIdPath()
+{
+    if (Levels.empty() or Levels.back().IdPathKept)
+        return;
     IdPathStack.Push(InheritedIdPath);
-    WorkingIdPath = InheritedIdPath;
+    Levels.back().IdPathKept = true;
 }
 
 void HVFO_FormattingOptionsFactory::PopLevel()
 {
-    InheritedStyle = StyleStack.Pop();
-    WorkingStyle = StyleStack.Pop();
-    InheritedIdPath = IdPathStack.Pop();
-    WorkingIdPath = IdPathStack.Pop();
-    if (InterningStack.empty())
+    if (Levels.empty())
     {
-        // A level ended that never began (the stack's pop has failed its assertion): nothing is known.
+        // A level ended that never began (the stack's pop fails its assertion): nothing is known.
+        InheritedStyle = StyleStack.Pop();
+        WorkingStyle = StyleStack.Pop();
+        InheritedIdPath = IdPathStack.Pop();
+        WorkingIdPath = IdPathStack.Pop();
         StyleFingerprintValid = false;
         WorkingStyleIsInherited = false;
         IdPathFingerprintValid = false;
         return;
     }
     // The styles are those the level began with, and so are their records.
-    const InterningState Saved = InterningStack.back();
-    InterningStack.pop_back();
+    const LevelState Saved = Levels.back();
+    Levels.pop_back();
+    if (Saved.StylesKept)
+    {
+        InheritedStyle = StyleStack.Pop();
+        WorkingStyle = StyleStack.Pop();
+    }
+    if (Saved.IdPathKept)
+    {
+        InheritedIdPath = IdPathStack.Pop();
+        WorkingIdPath = InheritedIdPath;
+    }
     StyleFingerprintValid = Saved.StyleFingerprintValid;
     StyleFingerprint = Saved.StyleFingerprint;
     CurrentStyle = Saved.CurrentStyle;
@@ -289,6 +315,7 @@ HVFO_FormattingOptions HVFO_FormattingOptionsFactory::GetFormattingOptions()
 
 void HVFO_FormattingOptionsFactory::AddId(const HVString& Id)
 {
+    KeepLevelIdPath();
     InheritedIdPath.IdPath += "{" + Id + "}";
     WorkingIdPath = InheritedIdPath;
     IdPathFingerprintValid = false;
@@ -308,42 +335,55 @@ void HVFO_FormattingOptionsFactory::ChangeFont(F Change, bool Inherited)
 {
     if (FontLocked)
         return;
-    Change(WorkingStyle);
-    if (Inherited)
-        Change(InheritedStyle);
+    KeepLevelStyles();
+    // Fonts are shared bodies: while the two styles have one font, changing it once and sharing the result spares
+    // the inherited style a copy of its own.
+    const bool OneFont = Inherited and WorkingStyle.Font == InheritedStyle.Font;
+    Change(WorkingStyle.Font);
+    if (OneFont)
+        InheritedStyle.Font = WorkingStyle.Font;
+    else if (Inherited)
+        Change(InheritedStyle.Font);
     else
         WorkingStyleIsInherited = false;
     StyleFingerprintValid = false;
 }
 
+template <class T>
+void HVFO_FormattingOptionsFactory::SetFontField(T StyleType::*Field, const T& Value, bool Inherited)
+{
+    if (not FontLocked)
+        Set(Field, Value, Inherited);
+}
+
 void HVFO_FormattingOptionsFactory::SetLineVerticalAlignment(int Value, bool Inherited)
 {
-    ChangeFont([Value](StyleType& Style) { Style.LineVerticalAlignment = Value; }, Inherited);
+    SetFontField(&StyleType::LineVerticalAlignment, int32_t(Value), Inherited);
 }
 
 void HVFO_FormattingOptionsFactory::SetFontTypeface(const HVString& FaceName, bool Inherited)
 {
-    ChangeFont([&FaceName](StyleType& Style) { Style.Font.SetFaceName(FaceName); }, Inherited);
+    ChangeFont([&FaceName](HVRAbstractFont& Font) { Font.SetFaceName(FaceName); }, Inherited);
 }
 
 void HVFO_FormattingOptionsFactory::SetFontHeight(double Points, bool Inherited)
 {
-    ChangeFont([Points](StyleType& Style) { Style.Font.SetPoints(static_cast<float>(Points)); }, Inherited);
+    ChangeFont([Points](HVRAbstractFont& Font) { Font.SetPoints(static_cast<float>(Points)); }, Inherited);
 }
 
 void HVFO_FormattingOptionsFactory::SetFontWeight(int Weight, bool Inherited)
 {
-    ChangeFont([Weight](StyleType& Style) { Style.Font.SetWeight(Weight); }, Inherited);
+    ChangeFont([Weight](HVRAbstractFont& Font) { Font.SetWeight(Weight); }, Inherited);
 }
 
 void HVFO_FormattingOptionsFactory::SetFontItalic(bool Italic, bool Inherited)
 {
-    ChangeFont([Italic](StyleType& Style) { Style.Font.SetItalic(Italic); }, Inherited);
+    ChangeFont([Italic](HVRAbstractFont& Font) { Font.SetItalic(Italic); }, Inherited);
 }
 
 void HVFO_FormattingOptionsFactory::SetFontUnderline(bool Underline, bool Inherited)
 {
-    ChangeFont([Underline](StyleType& Style) { Style.FontUnderline = Underline ? 1 : 0; }, Inherited);
+    SetFontField(&StyleType::FontUnderline, int32_t(Underline ? 1 : 0), Inherited);
 }
 
 HVRAbstractFont HVFO_GetTextExportFont()

@@ -244,6 +244,7 @@ private:
     template <class T>
     void Set(T StyleType::*Field, const T& Value, bool Inherited)
     {
+        KeepLevelStyles();
         WorkingStyle.*Field = Value;
         if (Inherited)
             InheritedStyle.*Field = Value;
@@ -256,6 +257,14 @@ private:
     // the font is locked.
     template <class F>
     void ChangeFont(F Change, bool Inherited);
+    // Sets a field that goes with the font: nothing while the font is locked.
+    template <class T>
+    void SetFontField(T StyleType::*Field, const T& Value, bool Inherited);
+    // Saves the styles, and the id path, that the innermost open level is to end with, before its element first
+    // changes them: most elements change neither, and copying both styles at every level cost more than reading
+    // the element.
+    void KeepLevelStyles();
+    void KeepLevelIdPath();
     // Every text in Font from now on; the font setters change nothing more.
     void LockFont(const HVRAbstractFont& Font);
 
@@ -275,6 +284,7 @@ private:
     uint32_t StyleFingerprint = 0;
     // The interned record of the working style, valid with its fingerprint.
     StyleType* CurrentStyle = nullptr;
+    // Ids pass on to descendants, so the working id path is always the inherited one.
     IdPathType WorkingIdPath;
     IdPathType InheritedIdPath;
     HVStack<IdPathType, 20> IdPathStack;
@@ -283,8 +293,9 @@ private:
     uint32_t IdPathFingerprint = 0;
     IdPathType* CurrentIdPath = nullptr;
     // What was known of the interned records when each open level began, given back when it ends: after an element,
-    // the reader goes on in its parent's style, whose record need not be looked up again.
-    struct InterningState
+    // the reader goes on in its parent's style, whose record need not be looked up again. Also whether the level
+    // saved the styles and the id path on their stacks.
+    struct LevelState
     {
         bool StyleFingerprintValid;
         uint32_t StyleFingerprint;
@@ -293,8 +304,10 @@ private:
         bool IdPathFingerprintValid;
         uint32_t IdPathFingerprint;
         IdPathType* CurrentIdPath;
+        bool StylesKept;
+        bool IdPathKept;
     };
-    std::vector<InterningState> InterningStack;
+    std::vector<LevelState> Levels;
 };
 
 // The font of the text export's layout: "Courier New" at 10 points, asked for as a fixed-pitch face of the modern

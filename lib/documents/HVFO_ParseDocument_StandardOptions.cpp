@@ -531,6 +531,13 @@ namespace
 void ReadCellAxis(const HVXML_Node& Element, HVString V, HVString Lo, HVString Hi, double& Min, double& Max,
                   int32_t& HasMin, int32_t& HasMax)
 {
+    // Most cells give no size at all.
+    if (V.IsNull() and Lo.IsNull() and Hi.IsNull())
+    {
+        Min = Max = -1;
+        HasMin = HasMax = 0;
+        return;
+    }
     static const HVString Above("above ");
     if (V == "any")
     {

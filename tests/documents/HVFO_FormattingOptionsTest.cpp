@@ -155,6 +155,34 @@ TEST(HVFO_FormattingOptions, EveryLevelGetsTheRecordOfItsOwnStyle)
     }
 }
 
+TEST(HVFO_FormattingOptions, AFontSetForChildrenStaysApartFromTheElementsOwnFontChanges)
+{
+    // Setting the font for the element and its children leaves both styles with one changed font; a change for the
+    // element alone must not reach the children, nor any change reach the parent.
+    FormattingTestCanvas Canvas;
+    HVFO_FormattingOptionsFactory Factory(Canvas, false);
+    Factory.PushLevel();
+    Factory.SetFontWeight(700, true);
+    Factory.SetFontItalic(true, false);
+    Factory.SetFontTypeface("Arial", true);
+    const HVFO_FormattingOptions::OptionsRef1Type& Own = Factory.GetFormattingOptions().GetStyle();
+    EXPECT_EQ(Own.Font.GetWeight(), 700);
+    EXPECT_TRUE(Own.Font.GetItalic());
+    EXPECT_EQ(Own.Font.GetFaceName(), HVString("Arial"));
+    Factory.PushLevel();
+    const HVFO_FormattingOptions::OptionsRef1Type& Child = Factory.GetFormattingOptions().GetStyle();
+    EXPECT_EQ(Child.Font.GetWeight(), 700);
+    EXPECT_FALSE(Child.Font.GetItalic());
+    EXPECT_EQ(Child.Font.GetFaceName(), HVString("Arial"));
+    Factory.SetFontHeight(20, true);
+    Factory.PopLevel();
+    EXPECT_EQ(Factory.GetFormattingOptions().GetStyle().Font.GetPoints(), 12);
+    Factory.PopLevel();
+    const HVFO_FormattingOptions::OptionsRef1Type& After = Factory.GetFormattingOptions().GetStyle();
+    EXPECT_EQ(After.Font.GetWeight(), 400);
+    EXPECT_EQ(After.Font.GetFaceName(), HVString("Times New Roman"));
+}
+
 TEST(HVFO_FormattingOptions, IdPathsNestOutermostFirst)
 {
     FormattingTestCanvas Canvas;
