@@ -5,6 +5,7 @@
 #include "lib/graphics/HVPIC_Canvas.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace
@@ -39,6 +40,54 @@ void ReleaseReference(Record* R)
     if (--R->ReferenceCount == 0)
         delete R;
 }
+
+// Mixes the fields of a style into its fingerprint, each number by its bits: a style is fingerprinted whenever an
+// element changes it, and a CRC of every byte cost more than the rest of the element's reading.
+class FingerprintMixer
+{
+public:
+    void Add(uint64_t Bits)
+    {
+        State = (State ^ Bits) * 0x9E3779B97F4A7C15ull;
+        State ^= State >> 29;
+    }
+    void Add(int32_t Value) { Add(static_cast<uint64_t>(static_cast<uint32_t>(Value))); }
+    void Add(double Value)
+    {
+        uint64_t Bits;
+        std::memcpy(&Bits, &Value, sizeof Bits);
+        Add(Bits);
+    }
+    void Add(float Value)
+    {
+        uint32_t Bits;
+        std::memcpy(&Bits, &Value, sizeof Bits);
+        Add(static_cast<uint64_t>(Bits));
+    }
+    // The length, then the characters eight at a time.
+    void Add(const HVString& Text)
+    {
+        const char* Chars = Text.GetChars();
+        int Remaining = Text.GetLength();
+        Add(static_cast<uint64_t>(Remaining));
+        for (; Remaining >= 8; Chars += 8, Remaining -= 8)
+        {
+            uint64_t Word;
+            std::memcpy(&Word, Chars, sizeof Word);
+            Add(Word);
+        }
+        if (Remaining > 0)
+        {
+            uint64_t Word = 0;
+            std::memcpy(&Word, Chars, static_cast<size_t>(Remaining));
+            Add(Word);
+        }
+    }
+    uint32_t Get() const { return static_cast<uint32_t>(State ^ (State >> 32)); }
+
+private:
+    uint64_t State = 0x243F6A8885A308D3ull;
+};
 
 uint32_t ComputeIdPathFingerprint(const IdPathType& IdPath)
 {
@@ -86,34 +135,27 @@ void ReleaseInterned(std::unordered_map<uint32_t, std::vector<Record*>>& Map)
 
 uint32_t HVFO_FormattingOptions::OptionsRef1Type::ComputeFingerprint() const
 {
-    HVCRCHasher Hasher;
-    Hasher.Add(LinkTarget);
-    Hasher.Add(BlockLeftIndent);
-    Hasher.Add(BlockRightIndent);
-    Hasher.Add(int(BlockJustification));
-    Hasher.Add(int(BlockVerticalJustification));
-    Hasher.Add(LineFirstIndent);
-    Hasher.Add(LineSubsequentIndent);
-    Hasher.Add(int(LineJustification));
-    Hasher.Add(BlockKeepTogether);
-    Hasher.Add(int(BlockBreakBefore));
-    Hasher.Add(int(BlockBreakAfter));
-    Hasher.Add(BlockSpaceBefore);
-    Hasher.Add(BlockSpaceAfter);
-    Font.AddToCRC(Hasher);
-    Hasher.Add(int(FontUnderline));
-    Hasher.Add(LineSpacing);
-    Hasher.Add(LinePreformatted);
-    TextColor.AddToCRC(Hasher);
-    BackgroundColor.AddToCRC(Hasher);
-    Hasher.Add(int(LineVerticalAlignment));
-    Hasher.Add(int(WordBreakAfter));
-    for (double Length : {CellLeftMargin, CellRightMargin, CellTopMargin, CellBottomMargin, CellLeftBorderThickness,
-                          CellRightBorderThickness, CellTopBorderThickness, CellBottomBorderThickness})
-        Hasher.Add(Length);
-    for (const HVRColor& Color : {CellLeftBorderColor, CellRightBorderColor, CellTopBorderColor, CellBottomBorderColor})
-        Color.AddToCRC(Hasher);
-    return Hasher.GetCRC();
+    FingerprintMixer Mixer;
+    Mixer.Add(LinkTarget);
+    for (double Length : {BlockLeftIndent, BlockRightIndent, LineFirstIndent, LineSubsequentIndent, BlockSpaceBefore,
+                          BlockSpaceAfter, LineSpacing, CellLeftMargin, CellRightMargin, CellTopMargin,
+                          CellBottomMargin, CellLeftBorderThickness, CellRightBorderThickness, CellTopBorderThickness,
+                          CellBottomBorderThickness})
+        Mixer.Add(Length);
+    for (int32_t Code : {BlockJustification, BlockVerticalJustification, LineJustification, BlockBreakBefore,
+                         BlockBreakAfter, FontUnderline, LineVerticalAlignment, WordBreakAfter,
+                         int32_t(BlockKeepTogether), int32_t(LinePreformatted)})
+        Mixer.Add(Code);
+    const HVRAbstractFontFields& F = Font.GetFields();
+    Mixer.Add(F.FaceName);
+    Mixer.Add(F.Points);
+    for (long Field : {F.Weight, F.Italic, F.Underline, F.CharacterSet, F.PitchCode, F.FamilyCode})
+        Mixer.Add(static_cast<int32_t>(Field));
+    Mixer.Add(F.Escapement);
+    for (const HVRColor& Color : {TextColor, BackgroundColor, CellLeftBorderColor, CellRightBorderColor,
+                                  CellTopBorderColor, CellBottomBorderColor})
+        Mixer.Add(static_cast<int32_t>(Color.GetCOLORREF()));
+    return Mixer.Get();
 }
 
 bool HVFO_FormattingOptions::OptionsRef1Type::HasSameFields(const OptionsRef1Type& Other) const

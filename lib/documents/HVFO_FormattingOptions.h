@@ -77,7 +77,7 @@ public:
         // Millimetres on the layout's canvas; filled when the record is interned, so not part of the fingerprint.
         HVRFontMetrics FontMetrics;
 
-        // CRC-32 of every field that shapes the layout or the drawing.
+        // A hash of every field that shapes the layout or the drawing.
         uint32_t ComputeFingerprint() const;
         // Those fields all equal: records with one fingerprint may still differ.
         bool HasSameFields(const OptionsRef1Type& Other) const;

@@ -1,9 +1,11 @@
+#include "lib/core/HV_StringSubroutines.h"
 #include "lib/documents/HVFO_FormattingOptions.h"
 
 #include "HVFO_FormattingTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <unordered_map>
 #include <vector>
 
 TEST(HVFO_FormattingOptions, AFreshFactoryGivesTheDefaults)
@@ -58,21 +60,38 @@ TEST(HVFO_FormattingOptions, EqualStylesShareOneRecordMeasuredOnce)
 
 TEST(HVFO_FormattingOptions, StylesThatOnlyShareAFingerprintKeepRecordsOfTheirOwn)
 {
-    // "plumless" and "buckeroo" have one CRC-32, so two styles differing only in them share a fingerprint.
+    // Two link targets whose styles share a fingerprint, found among numbered ones.
+    HVString FirstTarget, SecondTarget;
+    {
+        std::unordered_map<uint32_t, HVString> Seen;
+        HVFO_FormattingOptions::OptionsRef1Type Probe;
+        for (int i = 0; i < 2000000 and FirstTarget.IsNull(); ++i)
+        {
+            Probe.LinkTarget = "#target" + HVToString(i, HVString());
+            const auto Inserted = Seen.emplace(Probe.ComputeFingerprint(), Probe.LinkTarget);
+            if (not Inserted.second)
+            {
+                FirstTarget = Inserted.first->second;
+                SecondTarget = Probe.LinkTarget;
+            }
+        }
+        ASSERT_TRUE(FirstTarget.IsNotNull());
+    }
     FormattingTestCanvas Canvas;
     HVFO_FormattingOptionsFactory Factory(Canvas, false);
-    Factory.SetLinkTarget("plumless", true);
+    Factory.SetLinkTarget(FirstTarget, true);
     const HVFO_FormattingOptions First = Factory.GetFormattingOptions();
-    Factory.SetLinkTarget("buckeroo", true);
+    Factory.SetLinkTarget(SecondTarget, true);
     const HVFO_FormattingOptions Second = Factory.GetFormattingOptions();
     ASSERT_EQ(First.GetStyle().ComputeFingerprint(), Second.GetStyle().ComputeFingerprint());
     EXPECT_NE(&First.GetStyle(), &Second.GetStyle());
-    EXPECT_EQ(First.GetStyle().LinkTarget, HVString("plumless"));
-    EXPECT_EQ(Second.GetStyle().LinkTarget, HVString("buckeroo"));
+    EXPECT_EQ(First.GetStyle().LinkTarget, FirstTarget);
+    EXPECT_EQ(Second.GetStyle().LinkTarget, SecondTarget);
     // Each is still found again.
-    Factory.SetLinkTarget("plumless", true);
+    Factory.SetLinkTarget(FirstTarget, true);
     EXPECT_EQ(&Factory.GetFormattingOptions().GetStyle(), &First.GetStyle());
 
+    // Id paths are fingerprinted by their CRC-32, which "{plumless}" and "{buckeroo}" share.
     Factory.PushLevel();
     Factory.AddId("plumless");
     const HVFO_FormattingOptions OneId = Factory.GetFormattingOptions();
