@@ -183,11 +183,14 @@ bool HVFO_FormattingOptions::OptionsRef1Type::HasSameFields(const OptionsRef1Typ
 
 HVFO_FormattingOptions::HVFO_FormattingOptions() : HVFO_FormattingOptions(GetDefaultStyle(), GetDefaultIdPath()) {}
 
-HVFO_FormattingOptions::HVFO_FormattingOptions(OptionsRef1Type* aStyle, OptionsRef2Type* anIdPath)
-    : Style(aStyle), IdPath(anIdPath)
+void HVFO_FormattingOptions::ReleaseLast(OptionsRef1Type* R)
 {
-    AddReference(Style);
-    AddReference(IdPath);
+    ReleaseReference(R);
+}
+
+void HVFO_FormattingOptions::ReleaseLast(OptionsRef2Type* R)
+{
+    ReleaseReference(R);
 }
 
 HVFO_FormattingOptions HVFO_FormattingOptions::MakeHTMLSentinel()
@@ -202,11 +205,6 @@ HVFO_FormattingOptions HVFO_FormattingOptions::MakeHTMLSentinel()
     return HVFO_FormattingOptions(SentinelStyle, GetDefaultIdPath());
 }
 
-HVFO_FormattingOptions::HVFO_FormattingOptions(const HVFO_FormattingOptions& Other)
-    : HVFO_FormattingOptions(Other.Style, Other.IdPath)
-{
-}
-
 HVFO_FormattingOptions& HVFO_FormattingOptions::operator=(const HVFO_FormattingOptions& Other)
 {
     // The new references first, so assigning a handle to itself keeps its records.
@@ -217,12 +215,6 @@ HVFO_FormattingOptions& HVFO_FormattingOptions::operator=(const HVFO_FormattingO
     Style = Other.Style;
     IdPath = Other.IdPath;
     return *this;
-}
-
-HVFO_FormattingOptions::~HVFO_FormattingOptions()
-{
-    ReleaseReference(Style);
-    ReleaseReference(IdPath);
 }
 
 HVFO_FormattingOptionsFactory::HVFO_FormattingOptionsFactory(HVPICCanvas& aCanvas, bool TextExportLayout)
@@ -328,9 +320,8 @@ void HVFO_FormattingOptionsFactory::PopLevel()
     CurrentIdPath = Saved.CurrentIdPath;
 }
 
-HVFO_FormattingOptions HVFO_FormattingOptionsFactory::GetFormattingOptions()
+void HVFO_FormattingOptionsFactory::InternWorkingOptions()
 {
-    // The record found stays current while the fingerprint does: every word of a paragraph asks for it.
     if (not StyleFingerprintValid)
     {
         StyleFingerprint = WorkingStyle.ComputeFingerprint();
@@ -352,7 +343,6 @@ HVFO_FormattingOptions HVFO_FormattingOptionsFactory::GetFormattingOptions()
         if (not CurrentIdPath)
             CurrentIdPath = AddInterned(IdPathMap, IdPathFingerprint, WorkingIdPath);
     }
-    return HVFO_FormattingOptions(CurrentStyle, CurrentIdPath);
 }
 
 void HVFO_FormattingOptionsFactory::AddId(const HVString& Id)

@@ -94,9 +94,13 @@ public:
 
     // The shared default style and an empty id path.
     HVFO_FormattingOptions();
-    HVFO_FormattingOptions(const HVFO_FormattingOptions& Other);
+    HVFO_FormattingOptions(const HVFO_FormattingOptions& Other) : HVFO_FormattingOptions(Other.Style, Other.IdPath) {}
     HVFO_FormattingOptions& operator=(const HVFO_FormattingOptions& Other);
-    ~HVFO_FormattingOptions();
+    ~HVFO_FormattingOptions()
+    {
+        Release(Style);
+        Release(IdPath);
+    }
 
     const OptionsRef1Type& GetStyle() const { return *Style; }
     const OptionsRef2Type& GetIdPath() const { return *IdPath; }
@@ -107,8 +111,23 @@ public:
 
 private:
     friend class HVFO_FormattingOptionsFactory;
-    // Takes a new reference to each record.
-    HVFO_FormattingOptions(OptionsRef1Type* aStyle, OptionsRef2Type* anIdPath);
+    // Takes a new reference to each record. Handles are made and dropped for every word of a document, so the
+    // counting is inline; only the release of a record's last reference is not.
+    HVFO_FormattingOptions(OptionsRef1Type* aStyle, OptionsRef2Type* anIdPath) : Style(aStyle), IdPath(anIdPath)
+    {
+        ++Style->ReferenceCount;
+        ++IdPath->ReferenceCount;
+    }
+    template <class Record>
+    static void Release(Record* R)
+    {
+        if (R->ReferenceCount > 1)
+            --R->ReferenceCount;
+        else
+            ReleaseLast(R);
+    }
+    static void ReleaseLast(OptionsRef1Type* R);
+    static void ReleaseLast(OptionsRef2Type* R);
 
     OptionsRef1Type* Style;
     OptionsRef2Type* IdPath;
@@ -133,7 +152,13 @@ public:
 
     void PushLevel();
     void PopLevel();
-    HVFO_FormattingOptions GetFormattingOptions();
+    HVFO_FormattingOptions GetFormattingOptions()
+    {
+        // The records found stay current while their fingerprints do: every word of a paragraph asks for them.
+        if (not StyleFingerprintValid or not IdPathFingerprintValid)
+            InternWorkingOptions();
+        return HVFO_FormattingOptions(CurrentStyle, CurrentIdPath);
+    }
     bool IsScreenDevice() const;
 
     // Setters write the working style and, when Inherited, the style the element's children start from.
@@ -252,6 +277,8 @@ private:
             WorkingStyleIsInherited = false;
         StyleFingerprintValid = false;
     }
+    // Makes the records of the working style and id path current, interning them when they are new.
+    void InternWorkingOptions();
     void SetColor(HVRColor StyleType::*Field, HVRColor Value, bool Inherited);
     // Applies Change to the font of the working style and, when Inherited, of the inherited one; nothing while
     // the font is locked.

@@ -531,16 +531,18 @@ namespace
 {
 // The bounds of one axis of a cell from its attributes V, Lo and Hi: "any" is unbounded both ways, "above L" is
 // at least L.
-void ReadCellAxis(const HVXML_Node& Element, HVString V, HVString Lo, HVString Hi, double& Min, double& Max,
-                  int32_t& HasMin, int32_t& HasMax)
+void ReadCellAxis(const HVXML_Node& Element, const HVString& V, const HVString& Low, const HVString& High,
+                  double& Min, double& Max, int32_t& HasMin, int32_t& HasMax)
 {
     // Most cells give no size at all.
-    if (V.IsNull() and Lo.IsNull() and Hi.IsNull())
+    if (V.IsNull() and Low.IsNull() and High.IsNull())
     {
         Min = Max = -1;
         HasMin = HasMax = 0;
         return;
     }
+    HVString Lo = Low;
+    HVString Hi = High;
     static const HVString Above("above ");
     if (V == "any")
     {
