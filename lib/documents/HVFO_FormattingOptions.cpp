@@ -5,6 +5,7 @@
 #include "lib/graphics/HVPIC_Canvas.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace
@@ -39,6 +40,54 @@ void ReleaseReference(Record* R)
     if (--R->ReferenceCount == 0)
         delete R;
 }
+
+// Mixes the fields of a style into its fingerprint, each number by its bits: a style is fingerprinted whenever an
+// element changes it, and a CRC of every byte cost more than the rest of the element's reading.
+class FingerprintMixer
+{
+public:
+    void Add(uint64_t Bits)
+    {
+        State = (State ^ Bits) * 0x9E3779B97F4A7C15ull;
+        State ^= State >> 29;
+    }
+    void Add(int32_t Value) { Add(static_cast<uint64_t>(static_cast<uint32_t>(Value))); }
+    void Add(double Value)
+    {
+        uint64_t Bits;
+        std::memcpy(&Bits, &Value, sizeof Bits);
+        Add(Bits);
+    }
+    void Add(float Value)
+    {
+        uint32_t Bits;
+        std::memcpy(&Bits, &Value, sizeof Bits);
+        Add(static_cast<uint64_t>(Bits));
+    }
+    // The length, then the characters eight at a time.
+    void Add(const HVString& Text)
+    {
+        const char* Chars = Text.GetChars();
+        int Remaining = Text.GetLength();
+        Add(static_cast<uint64_t>(Remaining));
+        for (; Remaining >= 8; Chars += 8, Remaining -= 8)
+        {
+            uint64_t Word;
+            std::memcpy(&Word, Chars, sizeof Word);
+            Add(Word);
+        }
+        if (Remaining > 0)
+        {
+            uint64_t Word = 0;
+            std::memcpy(&Word, Chars, static_cast<size_t>(Remaining));
+            Add(Word);
+        }
+    }
+    uint32_t Get() const { return static_cast<uint32_t>(State ^ (State >> 32)); }
+
+private:
+    uint64_t State = 0x243F6A8885A308D3ull;
+};
 
 uint32_t ComputeIdPathFingerprint(const IdPathType& IdPath)
 {
@@ -86,34 +135,27 @@ void ReleaseInterned(std::unordered_map<uint32_t, std::vector<Record*>>& Map)
 
 uint32_t HVFO_FormattingOptions::OptionsRef1Type::ComputeFingerprint() const
 {
-    HVCRCHasher Hasher;
-    Hasher.Add(LinkTarget);
-    Hasher.Add(BlockLeftIndent);
-    Hasher.Add(BlockRightIndent);
-    Hasher.Add(int(BlockJustification));
-    Hasher.Add(int(BlockVerticalJustification));
-    Hasher.Add(LineFirstIndent);
-    Hasher.Add(LineSubsequentIndent);
-    Hasher.Add(int(LineJustification));
-    Hasher.Add(BlockKeepTogether);
-    Hasher.Add(int(BlockBreakBefore));
-    Hasher.Add(int(BlockBreakAfter));
-    Hasher.Add(BlockSpaceBefore);
-    Hasher.Add(BlockSpaceAfter);
-    Font.AddToCRC(Hasher);
-    Hasher.Add(int(FontUnderline));
-    Hasher.Add(LineSpacing);
-    Hasher.Add(LinePreformatted);
-    TextColor.AddToCRC(Hasher);
-    BackgroundColor.AddToCRC(Hasher);
-    Hasher.Add(int(LineVerticalAlignment));
-    Hasher.Add(int(WordBreakAfter));
-    for (double Length : {CellLeftMargin, CellRightMargin, CellTopMargin, CellBottomMargin, CellLeftBorderThickness,
-                          CellRightBorderThickness, CellTopBorderThickness, CellBottomBorderThickness})
-        Hasher.Add(Length);
-    for (const HVRColor& Color : {CellLeftBorderColor, CellRightBorderColor, CellTopBorderColor, CellBottomBorderColor})
-        Color.AddToCRC(Hasher);
-    return Hasher.GetCRC();
+    FingerprintMixer Mixer;
+    Mixer.Add(LinkTarget);
+    for (double Length : {BlockLeftIndent, BlockRightIndent, LineFirstIndent, LineSubsequentIndent, BlockSpaceBefore,
+                          BlockSpaceAfter, LineSpacing, CellLeftMargin, CellRightMargin, CellTopMargin,
+                          CellBottomMargin, CellLeftBorderThickness, CellRightBorderThickness, CellTopBorderThickness,
+                          CellBottomBorderThickness})
+        Mixer.Add(Length);
+    for (int32_t Code : {BlockJustification, BlockVerticalJustification, LineJustification, BlockBreakBefore,
+                         BlockBreakAfter, FontUnderline, LineVerticalAlignment, WordBreakAfter,
+                         int32_t(BlockKeepTogether), int32_t(LinePreformatted)})
+        Mixer.Add(Code);
+    const HVRAbstractFontFields& F = Font.GetFields();
+    Mixer.Add(F.FaceName);
+    Mixer.Add(F.Points);
+    for (long Field : {F.Weight, F.Italic, F.Underline, F.CharacterSet, F.PitchCode, F.FamilyCode})
+        Mixer.Add(static_cast<int32_t>(Field));
+    Mixer.Add(F.Escapement);
+    for (const HVRColor& Color : {TextColor, BackgroundColor, CellLeftBorderColor, CellRightBorderColor,
+                                  CellTopBorderColor, CellBottomBorderColor})
+        Mixer.Add(static_cast<int32_t>(Color.GetCOLORREF()));
+    return Mixer.Get();
 }
 
 bool HVFO_FormattingOptions::OptionsRef1Type::HasSameFields(const OptionsRef1Type& Other) const
@@ -141,11 +183,14 @@ bool HVFO_FormattingOptions::OptionsRef1Type::HasSameFields(const OptionsRef1Typ
 
 HVFO_FormattingOptions::HVFO_FormattingOptions() : HVFO_FormattingOptions(GetDefaultStyle(), GetDefaultIdPath()) {}
 
-HVFO_FormattingOptions::HVFO_FormattingOptions(OptionsRef1Type* aStyle, OptionsRef2Type* anIdPath)
-    : Style(aStyle), IdPath(anIdPath)
+void HVFO_FormattingOptions::ReleaseLast(OptionsRef1Type* R)
 {
-    AddReference(Style);
-    AddReference(IdPath);
+    ReleaseReference(R);
+}
+
+void HVFO_FormattingOptions::ReleaseLast(OptionsRef2Type* R)
+{
+    ReleaseReference(R);
 }
 
 HVFO_FormattingOptions HVFO_FormattingOptions::MakeHTMLSentinel()
@@ -160,11 +205,6 @@ HVFO_FormattingOptions HVFO_FormattingOptions::MakeHTMLSentinel()
     return HVFO_FormattingOptions(SentinelStyle, GetDefaultIdPath());
 }
 
-HVFO_FormattingOptions::HVFO_FormattingOptions(const HVFO_FormattingOptions& Other)
-    : HVFO_FormattingOptions(Other.Style, Other.IdPath)
-{
-}
-
 HVFO_FormattingOptions& HVFO_FormattingOptions::operator=(const HVFO_FormattingOptions& Other)
 {
     // The new references first, so assigning a handle to itself keeps its records.
@@ -175,12 +215,6 @@ HVFO_FormattingOptions& HVFO_FormattingOptions::operator=(const HVFO_FormattingO
     Style = Other.Style;
     IdPath = Other.IdPath;
     return *this;
-}
-
-HVFO_FormattingOptions::~HVFO_FormattingOptions()
-{
-    ReleaseReference(Style);
-    ReleaseReference(IdPath);
 }
 
 HVFO_FormattingOptionsFactory::HVFO_FormattingOptionsFactory(HVPICCanvas& aCanvas, bool TextExportLayout)
@@ -220,37 +254,63 @@ bool HVFO_FormattingOptionsFactory::IsScreenDevice() const
 
 void HVFO_FormattingOptionsFactory::PushLevel()
 {
-    InterningStack.push_back({StyleFingerprintValid, StyleFingerprint, CurrentStyle, WorkingStyleIsInherited,
-                              IdPathFingerprintValid, IdPathFingerprint, CurrentIdPath});
+    Levels.push_back({StyleFingerprintValid, StyleFingerprint, CurrentStyle, WorkingStyleIsInherited,
+                      IdPathFingerprintValid, IdPathFingerprint, CurrentIdPath, false, false});
+    // The child starts from the inherited style. While the working style is the inherited one there is nothing to
+    // copy, and its record still holds.
+    if (not WorkingStyleIsInherited)
+    {
+        KeepLevelStyles();
+        WorkingStyle = InheritedStyle;
+        StyleFingerprintValid = false;
+    }
+    WorkingStyleIsInherited = true;
+}
+
+void HVFO_FormattingOptionsFactory::KeepLevelStyles()
+{
+    if (Levels.empty() or Levels.back().StylesKept)
+        return;
     StyleStack.Push(WorkingStyle);
     StyleStack.Push(InheritedStyle);
-    // The child starts from the inherited style: the working one's record still holds when the two are the same.
-    StyleFingerprintValid = StyleFingerprintValid and WorkingStyleIsInherited;
-    WorkingStyle = InheritedStyle;
-    WorkingStyleIsInherited = true;
-    // The working id path is always the inherited one (ids pass on to descendants), so its record holds.
-    IdPathStack.Push(WorkingIdPath);
+    Levels.back().StylesKept = true;
+}
+
+void HVFO_FormattingOptionsFactory::KeepLevelIdPath()
+{
+    if (Levels.empty() or Levels.back().IdPathKept)
+        return;
     IdPathStack.Push(InheritedIdPath);
-    WorkingIdPath = InheritedIdPath;
+    Levels.back().IdPathKept = true;
 }
 
 void HVFO_FormattingOptionsFactory::PopLevel()
 {
-    InheritedStyle = StyleStack.Pop();
-    WorkingStyle = StyleStack.Pop();
-    InheritedIdPath = IdPathStack.Pop();
-    WorkingIdPath = IdPathStack.Pop();
-    if (InterningStack.empty())
+    if (Levels.empty())
     {
-        // A level ended that never began (the stack's pop has failed its assertion): nothing is known.
+        // A level ended that never began (the stack's pop fails its assertion): nothing is known.
+        InheritedStyle = StyleStack.Pop();
+        WorkingStyle = StyleStack.Pop();
+        InheritedIdPath = IdPathStack.Pop();
+        WorkingIdPath = IdPathStack.Pop();
         StyleFingerprintValid = false;
         WorkingStyleIsInherited = false;
         IdPathFingerprintValid = false;
         return;
     }
     // The styles are those the level began with, and so are their records.
-    const InterningState Saved = InterningStack.back();
-    InterningStack.pop_back();
+    const LevelState Saved = Levels.back();
+    Levels.pop_back();
+    if (Saved.StylesKept)
+    {
+        InheritedStyle = StyleStack.Pop();
+        WorkingStyle = StyleStack.Pop();
+    }
+    if (Saved.IdPathKept)
+    {
+        InheritedIdPath = IdPathStack.Pop();
+        WorkingIdPath = InheritedIdPath;
+    }
     StyleFingerprintValid = Saved.StyleFingerprintValid;
     StyleFingerprint = Saved.StyleFingerprint;
     CurrentStyle = Saved.CurrentStyle;
@@ -260,9 +320,8 @@ void HVFO_FormattingOptionsFactory::PopLevel()
     CurrentIdPath = Saved.CurrentIdPath;
 }
 
-HVFO_FormattingOptions HVFO_FormattingOptionsFactory::GetFormattingOptions()
+void HVFO_FormattingOptionsFactory::InternWorkingOptions()
 {
-    // The record found stays current while the fingerprint does: every word of a paragraph asks for it.
     if (not StyleFingerprintValid)
     {
         StyleFingerprint = WorkingStyle.ComputeFingerprint();
@@ -284,11 +343,11 @@ HVFO_FormattingOptions HVFO_FormattingOptionsFactory::GetFormattingOptions()
         if (not CurrentIdPath)
             CurrentIdPath = AddInterned(IdPathMap, IdPathFingerprint, WorkingIdPath);
     }
-    return HVFO_FormattingOptions(CurrentStyle, CurrentIdPath);
 }
 
 void HVFO_FormattingOptionsFactory::AddId(const HVString& Id)
 {
+    KeepLevelIdPath();
     InheritedIdPath.IdPath += "{" + Id + "}";
     WorkingIdPath = InheritedIdPath;
     IdPathFingerprintValid = false;
@@ -308,42 +367,55 @@ void HVFO_FormattingOptionsFactory::ChangeFont(F Change, bool Inherited)
 {
     if (FontLocked)
         return;
-    Change(WorkingStyle);
-    if (Inherited)
-        Change(InheritedStyle);
+    KeepLevelStyles();
+    // Fonts are shared bodies: while the two styles have one font, changing it once and sharing the result spares
+    // the inherited style a copy of its own.
+    const bool OneFont = Inherited and WorkingStyle.Font == InheritedStyle.Font;
+    Change(WorkingStyle.Font);
+    if (OneFont)
+        InheritedStyle.Font = WorkingStyle.Font;
+    else if (Inherited)
+        Change(InheritedStyle.Font);
     else
         WorkingStyleIsInherited = false;
     StyleFingerprintValid = false;
 }
 
+template <class T>
+void HVFO_FormattingOptionsFactory::SetFontField(T StyleType::*Field, const T& Value, bool Inherited)
+{
+    if (not FontLocked)
+        Set(Field, Value, Inherited);
+}
+
 void HVFO_FormattingOptionsFactory::SetLineVerticalAlignment(int Value, bool Inherited)
 {
-    ChangeFont([Value](StyleType& Style) { Style.LineVerticalAlignment = Value; }, Inherited);
+    SetFontField(&StyleType::LineVerticalAlignment, int32_t(Value), Inherited);
 }
 
 void HVFO_FormattingOptionsFactory::SetFontTypeface(const HVString& FaceName, bool Inherited)
 {
-    ChangeFont([&FaceName](StyleType& Style) { Style.Font.SetFaceName(FaceName); }, Inherited);
+    ChangeFont([&FaceName](HVRAbstractFont& Font) { Font.SetFaceName(FaceName); }, Inherited);
 }
 
 void HVFO_FormattingOptionsFactory::SetFontHeight(double Points, bool Inherited)
 {
-    ChangeFont([Points](StyleType& Style) { Style.Font.SetPoints(static_cast<float>(Points)); }, Inherited);
+    ChangeFont([Points](HVRAbstractFont& Font) { Font.SetPoints(static_cast<float>(Points)); }, Inherited);
 }
 
 void HVFO_FormattingOptionsFactory::SetFontWeight(int Weight, bool Inherited)
 {
-    ChangeFont([Weight](StyleType& Style) { Style.Font.SetWeight(Weight); }, Inherited);
+    ChangeFont([Weight](HVRAbstractFont& Font) { Font.SetWeight(Weight); }, Inherited);
 }
 
 void HVFO_FormattingOptionsFactory::SetFontItalic(bool Italic, bool Inherited)
 {
-    ChangeFont([Italic](StyleType& Style) { Style.Font.SetItalic(Italic); }, Inherited);
+    ChangeFont([Italic](HVRAbstractFont& Font) { Font.SetItalic(Italic); }, Inherited);
 }
 
 void HVFO_FormattingOptionsFactory::SetFontUnderline(bool Underline, bool Inherited)
 {
-    ChangeFont([Underline](StyleType& Style) { Style.FontUnderline = Underline ? 1 : 0; }, Inherited);
+    SetFontField(&StyleType::FontUnderline, int32_t(Underline ? 1 : 0), Inherited);
 }
 
 HVRAbstractFont HVFO_GetTextExportFont()

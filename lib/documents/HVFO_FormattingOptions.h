@@ -77,7 +77,7 @@ public:
         // Millimetres on the layout's canvas; filled when the record is interned, so not part of the fingerprint.
         HVRFontMetrics FontMetrics;
 
-        // CRC-32 of every field that shapes the layout or the drawing.
+        // A hash of every field that shapes the layout or the drawing.
         uint32_t ComputeFingerprint() const;
         // Those fields all equal: records with one fingerprint may still differ.
         bool HasSameFields(const OptionsRef1Type& Other) const;
@@ -94,9 +94,13 @@ public:
 
     // The shared default style and an empty id path.
     HVFO_FormattingOptions();
-    HVFO_FormattingOptions(const HVFO_FormattingOptions& Other);
+    HVFO_FormattingOptions(const HVFO_FormattingOptions& Other) : HVFO_FormattingOptions(Other.Style, Other.IdPath) {}
     HVFO_FormattingOptions& operator=(const HVFO_FormattingOptions& Other);
-    ~HVFO_FormattingOptions();
+    ~HVFO_FormattingOptions()
+    {
+        Release(Style);
+        Release(IdPath);
+    }
 
     const OptionsRef1Type& GetStyle() const { return *Style; }
     const OptionsRef2Type& GetIdPath() const { return *IdPath; }
@@ -107,8 +111,23 @@ public:
 
 private:
     friend class HVFO_FormattingOptionsFactory;
-    // Takes a new reference to each record.
-    HVFO_FormattingOptions(OptionsRef1Type* aStyle, OptionsRef2Type* anIdPath);
+    // Takes a new reference to each record. Handles are made and dropped for every word of a document, so the
+    // counting is inline; only the release of a record's last reference is not.
+    HVFO_FormattingOptions(OptionsRef1Type* aStyle, OptionsRef2Type* anIdPath) : Style(aStyle), IdPath(anIdPath)
+    {
+        ++Style->ReferenceCount;
+        ++IdPath->ReferenceCount;
+    }
+    template <class Record>
+    static void Release(Record* R)
+    {
+        if (R->ReferenceCount > 1)
+            --R->ReferenceCount;
+        else
+            ReleaseLast(R);
+    }
+    static void ReleaseLast(OptionsRef1Type* R);
+    static void ReleaseLast(OptionsRef2Type* R);
 
     OptionsRef1Type* Style;
     OptionsRef2Type* IdPath;
@@ -133,7 +152,13 @@ public:
 
     void PushLevel();
     void PopLevel();
-    HVFO_FormattingOptions GetFormattingOptions();
+    HVFO_FormattingOptions GetFormattingOptions()
+    {
+        // The records found stay current while their fingerprints do: every word of a paragraph asks for them.
+        if (not StyleFingerprintValid or not IdPathFingerprintValid)
+            InternWorkingOptions();
+        return HVFO_FormattingOptions(CurrentStyle, CurrentIdPath);
+    }
     bool IsScreenDevice() const;
 
     // Setters write the working style and, when Inherited, the style the element's children start from.
@@ -244,6 +269,7 @@ private:
     template <class T>
     void Set(T StyleType::*Field, const T& Value, bool Inherited)
     {
+        KeepLevelStyles();
         WorkingStyle.*Field = Value;
         if (Inherited)
             InheritedStyle.*Field = Value;
@@ -251,11 +277,21 @@ private:
             WorkingStyleIsInherited = false;
         StyleFingerprintValid = false;
     }
+    // Makes the records of the working style and id path current, interning them when they are new.
+    void InternWorkingOptions();
     void SetColor(HVRColor StyleType::*Field, HVRColor Value, bool Inherited);
     // Applies Change to the font of the working style and, when Inherited, of the inherited one; nothing while
     // the font is locked.
     template <class F>
     void ChangeFont(F Change, bool Inherited);
+    // Sets a field that goes with the font: nothing while the font is locked.
+    template <class T>
+    void SetFontField(T StyleType::*Field, const T& Value, bool Inherited);
+    // Saves the styles, and the id path, that the innermost open level is to end with, before its element first
+    // changes them: most elements change neither, and copying both styles at every level cost more than reading
+    // the element.
+    void KeepLevelStyles();
+    void KeepLevelIdPath();
     // Every text in Font from now on; the font setters change nothing more.
     void LockFont(const HVRAbstractFont& Font);
 
@@ -275,6 +311,7 @@ private:
     uint32_t StyleFingerprint = 0;
     // The interned record of the working style, valid with its fingerprint.
     StyleType* CurrentStyle = nullptr;
+    // Ids pass on to descendants, so the working id path is always the inherited one.
     IdPathType WorkingIdPath;
     IdPathType InheritedIdPath;
     HVStack<IdPathType, 20> IdPathStack;
@@ -283,8 +320,9 @@ private:
     uint32_t IdPathFingerprint = 0;
     IdPathType* CurrentIdPath = nullptr;
     // What was known of the interned records when each open level began, given back when it ends: after an element,
-    // the reader goes on in its parent's style, whose record need not be looked up again.
-    struct InterningState
+    // the reader goes on in its parent's style, whose record need not be looked up again. Also whether the level
+    // saved the styles and the id path on their stacks.
+    struct LevelState
     {
         bool StyleFingerprintValid;
         uint32_t StyleFingerprint;
@@ -293,8 +331,10 @@ private:
         bool IdPathFingerprintValid;
         uint32_t IdPathFingerprint;
         IdPathType* CurrentIdPath;
+        bool StylesKept;
+        bool IdPathKept;
     };
-    std::vector<InterningState> InterningStack;
+    std::vector<LevelState> Levels;
 };
 
 // The font of the text export's layout: "Courier New" at 10 points, asked for as a fixed-pitch face of the modern

@@ -171,11 +171,17 @@ void HVFO_DocumentParser::BeginElement(const HVXML_Node& Element)
         throw HVException("Error reading document", "The document's elements are nested more than " +
                                                         HVToString(HVFO_MaxElementNesting, HVString()) +
                                                         " levels deep.");
-    const bool ReadsTOC = HVFO_ReadsTOC(Element);
+    Factory.PushLevel();
+    // One walk over the attributes applies the standard ones and finds whether the element says anything of the
+    // table of contents.
+    bool HasTOCAttribute = false;
+    for (const HVXML_Node* Attribute = Element.GetFirstChild(); Attribute; Attribute = Attribute->GetNextSibling())
+        if (Attribute->GetKind() == nkAttribute and not HVFO_ApplyStandardAttribute(*Attribute, Element, Factory) and
+            Attribute->GetName() == "toc")
+            HasTOCAttribute = true;
+    const bool ReadsTOC = HasTOCAttribute and HVFO_ReadsTOC(Element);
     ElementReadsTOC.push_back(ReadsTOC);
     OpenTOCElements += ReadsTOC;
-    Factory.PushLevel();
-    HVFO_ApplyStandardAttributes(Element, Factory);
 }
 
 void HVFO_DocumentParser::ReadDocumentElement(const HVXML_Node& Root, HVFO_ParsedDocument& Document)
@@ -337,7 +343,8 @@ void HVFO_DocumentParser::ReadTableBlock(const HVXML_Node& Element, HVFO_BlockSt
 void HVFO_DocumentParser::AppendBlock(const HVXML_Node& Element, std::unique_ptr<HVFO_Block> Block,
                                       HVFO_BlockStream& Stream)
 {
-    Block->SetPageId(Element.GetAttributeValue("pageid", HVString()));
+    static const HVString PageIdName("pageid");
+    Block->SetPageId(Element.GetAttributeValue(PageIdName, HVString()));
     Stream.AppendBlock(std::move(Block));
 }
 
@@ -386,7 +393,8 @@ std::unique_ptr<HVFO_Block_Table> HVFO_DocumentParser::ReadTable(const HVXML_Nod
                 HVAssertText(false, "false");
             // A span below one is one column; the columns of a row are bounded, so a span cannot make the table
             // allocate without bound.
-            const long Requested = Cell->GetAttributeValueAsLong("columnspan", 1);
+            static const HVString ColumnSpanName("columnspan");
+            const long Requested = Cell->GetAttributeValueAsLong(ColumnSpanName, 1);
             const int Span = static_cast<int>(std::max(1L, std::min<long>(Requested, HVFO_MaxTableColumns - ColumnsSpanned)));
             ColumnsSpanned += Span;
             Table->AddCell(Stream, Span, Factory.GetFormattingOptions(), HVFO_ReadCellSize(*Cell));

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace
 {
@@ -99,23 +100,13 @@ double Length(const AttributeText& A, double Current, const LengthRange& Range)
     return Used;
 }
 
-// Attribute names sort by their bytes, letter case included.
-constexpr int CompareNames(const char* A, const char* B)
-{
-    for (; *A and *A == *B; ++A, ++B)
-    {
-    }
-    return static_cast<unsigned char>(*A) - static_cast<unsigned char>(*B);
-}
-
 struct RouteStruct
 {
     const char* Name;
     Handler Apply;
 };
 
-// Every attribute the factory understands and its handler, sorted by name in ascending byte order for the
-// bisection in HVFO_ApplyStandardAttributes.
+// Every attribute the factory understands and its handler.
 constexpr RouteStruct RouteTable[] = {
     {"background_color", [](const AttributeText& V, bool I, Factory& F)
           { F.SetBackgroundColor(HVFO_ParseColor(V.Value, F.GetBackgroundColor()), I); }},
@@ -238,14 +229,33 @@ constexpr RouteStruct RouteTable[] = {
 constexpr int RouteTableSize = sizeof RouteTable / sizeof RouteTable[0];
 static_assert(RouteTableSize == 44, "the dialect has 44 formatting attributes");
 
-constexpr bool IsSortedByName()
+// The longest name of the table, and its routes by the length of their names: a name is compared with the few
+// of its length only.
+constexpr int LongestRouteName = 28;
+struct RoutesByLength
 {
-    for (int i = 1; i < RouteTableSize; ++i)
-        if (CompareNames(RouteTable[i - 1].Name, RouteTable[i].Name) >= 0)
-            return false;
-    return true;
-}
-static_assert(IsSortedByName(), "the route table is searched by bisection");
+    std::vector<const RouteStruct*> OfLength[LongestRouteName + 1];
+
+    RoutesByLength()
+    {
+        for (const RouteStruct& Route : RouteTable)
+        {
+            const size_t Length = std::strlen(Route.Name);
+            HVAssert(Length <= LongestRouteName);
+            OfLength[Length].push_back(&Route);
+        }
+    }
+
+    const RouteStruct* Find(const char* Name, int Length) const
+    {
+        if (Length > LongestRouteName)
+            return nullptr;
+        for (const RouteStruct* Route : OfLength[Length])
+            if (std::memcmp(Route->Name, Name, Length) == 0)
+                return Route;
+        return nullptr;
+    }
+};
 
 // The value of each named attribute that the element carries, the last one winning; only exact names count.
 template <int N>
@@ -263,43 +273,36 @@ void CollectAttributes(const HVXML_Node& Element, const char* const (&Names)[N],
 }
 } // namespace
 
-void HVFO_ApplyStandardAttributes(const HVXML_Node& Element, HVFO_FormattingOptionsFactory& Factory)
+bool HVFO_ApplyStandardAttribute(const HVXML_Node& Attribute, const HVXML_Node& Element,
+                                 HVFO_FormattingOptionsFactory& Factory)
 {
     static constexpr char LocalPrefix[] = "local_";
     static constexpr int LocalPrefixLength = sizeof LocalPrefix - 1;
-    const RouteStruct* T = RouteTable;
-    // Every element of a document passes here: its attributes are walked in place, without a selection or copies
-    // of their names.
-    for (const HVXML_Node* Attribute = Element.GetFirstChild(); Attribute; Attribute = Attribute->GetNextSibling())
+    static const RoutesByLength Routes;
+    const HVString Name = Attribute.GetName();
+    const char* Key = Name.GetChars();
+    int KeyLength = Name.GetLength();
+    bool Inherited = true;
+    if (KeyLength >= LocalPrefixLength and std::memcmp(Key, LocalPrefix, LocalPrefixLength) == 0)
     {
-        if (Attribute->GetKind() != nkAttribute)
-            continue;
-        const HVString Name = Attribute->GetName();
-        const char* Key = Name.GetChars();
-        bool Inherited = true;
-        if (Name.GetLength() >= LocalPrefixLength and std::memcmp(Key, LocalPrefix, LocalPrefixLength) == 0)
-        {
-            Key += LocalPrefixLength;
-            Inherited = false;
-        }
-        if (CompareNames(Key, T[0].Name) < 0 or CompareNames(T[RouteTableSize - 1].Name, Key) < 0)
-            continue;
-        int Lo = 0;
-        int Hi = RouteTableSize;
-        while (Hi - Lo != 1)
-        {
-            const int Mid = (Lo + Hi) / 2;
-            if (CompareNames(Key, T[Mid].Name) < 0)
-                Hi = Mid;
-            else
-                Lo = Mid;
-        }
-        if (CompareNames(T[Lo].Name, Key) == 0)
-        {
-            const HVString Value = Attribute->GetValue();
-            T[Lo].Apply(AttributeText{Value, *Attribute, Element}, Inherited, Factory);
-        }
+        Key += LocalPrefixLength;
+        KeyLength -= LocalPrefixLength;
+        Inherited = false;
     }
+    const RouteStruct* Route = Routes.Find(Key, KeyLength);
+    if (not Route)
+        return false;
+    const HVString Value = Attribute.GetValue();
+    Route->Apply(AttributeText{Value, Attribute, Element}, Inherited, Factory);
+    return true;
+}
+
+void HVFO_ApplyStandardAttributes(const HVXML_Node& Element, HVFO_FormattingOptionsFactory& Factory)
+{
+    // Every element of a document passes here: its attributes are walked in place, without a selection.
+    for (const HVXML_Node* Attribute = Element.GetFirstChild(); Attribute; Attribute = Attribute->GetNextSibling())
+        if (Attribute->GetKind() == nkAttribute)
+            HVFO_ApplyStandardAttribute(*Attribute, Element, Factory);
 }
 
 double HVFO_ParseLength(const HVString& Text, double CurrentValue, int Flags)
@@ -528,9 +531,18 @@ namespace
 {
 // The bounds of one axis of a cell from its attributes V, Lo and Hi: "any" is unbounded both ways, "above L" is
 // at least L.
-void ReadCellAxis(const HVXML_Node& Element, HVString V, HVString Lo, HVString Hi, double& Min, double& Max,
-                  int32_t& HasMin, int32_t& HasMax)
+void ReadCellAxis(const HVXML_Node& Element, const HVString& V, const HVString& Low, const HVString& High,
+                  double& Min, double& Max, int32_t& HasMin, int32_t& HasMax)
 {
+    // Most cells give no size at all.
+    if (V.IsNull() and Low.IsNull() and High.IsNull())
+    {
+        Min = Max = -1;
+        HasMin = HasMax = 0;
+        return;
+    }
+    HVString Lo = Low;
+    HVString Hi = High;
     static const HVString Above("above ");
     if (V == "any")
     {

@@ -49,6 +49,9 @@ struct HVFO_CellSize
 // Applies every standard attribute of the element, in the element's order. Other attributes ("src", "width",
 // "pageid" and the like) are left to the reader.
 void HVFO_ApplyStandardAttributes(const HVXML_Node& Element, HVFO_FormattingOptionsFactory& Factory);
+// Applies Attribute, an attribute of Element, when it is a standard attribute; false for any other.
+bool HVFO_ApplyStandardAttribute(const HVXML_Node& Attribute, const HVXML_Node& Element,
+                                 HVFO_FormattingOptionsFactory& Factory);
 
 // Flags of HVFO_ParseLength.
 enum HVFO_ParseLengthFlags

@@ -1,9 +1,11 @@
+#include "lib/core/HV_StringSubroutines.h"
 #include "lib/documents/HVFO_FormattingOptions.h"
 
 #include "HVFO_FormattingTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <unordered_map>
 #include <vector>
 
 TEST(HVFO_FormattingOptions, AFreshFactoryGivesTheDefaults)
@@ -58,21 +60,38 @@ TEST(HVFO_FormattingOptions, EqualStylesShareOneRecordMeasuredOnce)
 
 TEST(HVFO_FormattingOptions, StylesThatOnlyShareAFingerprintKeepRecordsOfTheirOwn)
 {
-    // "plumless" and "buckeroo" have one CRC-32, so two styles differing only in them share a fingerprint.
+    // Two link targets whose styles share a fingerprint, found among numbered ones.
+    HVString FirstTarget, SecondTarget;
+    {
+        std::unordered_map<uint32_t, HVString> Seen;
+        HVFO_FormattingOptions::OptionsRef1Type Probe;
+        for (int i = 0; i < 2000000 and FirstTarget.IsNull(); ++i)
+        {
+            Probe.LinkTarget = "#target" + HVToString(i, HVString());
+            const auto Inserted = Seen.emplace(Probe.ComputeFingerprint(), Probe.LinkTarget);
+            if (not Inserted.second)
+            {
+                FirstTarget = Inserted.first->second;
+                SecondTarget = Probe.LinkTarget;
+            }
+        }
+        ASSERT_TRUE(FirstTarget.IsNotNull());
+    }
     FormattingTestCanvas Canvas;
     HVFO_FormattingOptionsFactory Factory(Canvas, false);
-    Factory.SetLinkTarget("plumless", true);
+    Factory.SetLinkTarget(FirstTarget, true);
     const HVFO_FormattingOptions First = Factory.GetFormattingOptions();
-    Factory.SetLinkTarget("buckeroo", true);
+    Factory.SetLinkTarget(SecondTarget, true);
     const HVFO_FormattingOptions Second = Factory.GetFormattingOptions();
     ASSERT_EQ(First.GetStyle().ComputeFingerprint(), Second.GetStyle().ComputeFingerprint());
     EXPECT_NE(&First.GetStyle(), &Second.GetStyle());
-    EXPECT_EQ(First.GetStyle().LinkTarget, HVString("plumless"));
-    EXPECT_EQ(Second.GetStyle().LinkTarget, HVString("buckeroo"));
+    EXPECT_EQ(First.GetStyle().LinkTarget, FirstTarget);
+    EXPECT_EQ(Second.GetStyle().LinkTarget, SecondTarget);
     // Each is still found again.
-    Factory.SetLinkTarget("plumless", true);
+    Factory.SetLinkTarget(FirstTarget, true);
     EXPECT_EQ(&Factory.GetFormattingOptions().GetStyle(), &First.GetStyle());
 
+    // Id paths are fingerprinted by their CRC-32, which "{plumless}" and "{buckeroo}" share.
     Factory.PushLevel();
     Factory.AddId("plumless");
     const HVFO_FormattingOptions OneId = Factory.GetFormattingOptions();
@@ -153,6 +172,34 @@ TEST(HVFO_FormattingOptions, EveryLevelGetsTheRecordOfItsOwnStyle)
         F.PopLevel();
         EXPECT_EQ(F.GetFormattingOptions().GetStyle().BlockRightIndent, 0) << Case.Kind;
     }
+}
+
+TEST(HVFO_FormattingOptions, AFontSetForChildrenStaysApartFromTheElementsOwnFontChanges)
+{
+    // Setting the font for the element and its children leaves both styles with one changed font; a change for the
+    // element alone must not reach the children, nor any change reach the parent.
+    FormattingTestCanvas Canvas;
+    HVFO_FormattingOptionsFactory Factory(Canvas, false);
+    Factory.PushLevel();
+    Factory.SetFontWeight(700, true);
+    Factory.SetFontItalic(true, false);
+    Factory.SetFontTypeface("Arial", true);
+    const HVFO_FormattingOptions::OptionsRef1Type& Own = Factory.GetFormattingOptions().GetStyle();
+    EXPECT_EQ(Own.Font.GetWeight(), 700);
+    EXPECT_TRUE(Own.Font.GetItalic());
+    EXPECT_EQ(Own.Font.GetFaceName(), HVString("Arial"));
+    Factory.PushLevel();
+    const HVFO_FormattingOptions::OptionsRef1Type& Child = Factory.GetFormattingOptions().GetStyle();
+    EXPECT_EQ(Child.Font.GetWeight(), 700);
+    EXPECT_FALSE(Child.Font.GetItalic());
+    EXPECT_EQ(Child.Font.GetFaceName(), HVString("Arial"));
+    Factory.SetFontHeight(20, true);
+    Factory.PopLevel();
+    EXPECT_EQ(Factory.GetFormattingOptions().GetStyle().Font.GetPoints(), 12);
+    Factory.PopLevel();
+    const HVFO_FormattingOptions::OptionsRef1Type& After = Factory.GetFormattingOptions().GetStyle();
+    EXPECT_EQ(After.Font.GetWeight(), 400);
+    EXPECT_EQ(After.Font.GetFaceName(), HVString("Times New Roman"));
 }
 
 TEST(HVFO_FormattingOptions, IdPathsNestOutermostFirst)

@@ -2,6 +2,7 @@
 
 #include "lib/core/HV_Exception.h"
 #include "lib/documents/HVFO_FormattingOptions.h"
+#include "lib/xml/HVXML_Node.h"
 
 #include "HVFO_FormattingTestSupport.h"
 #include "tests/support/FailedAssertions.h"
@@ -145,6 +146,38 @@ TEST(HVFO_StandardAttributes, LocalValuesAreNotInheritedAndIdsAlwaysAre)
     EXPECT_TRUE(Child.GetStyle().Font.GetItalic());
     EXPECT_EQ(Child.GetStyle().BlockLeftIndent, 10);
     EXPECT_EQ(Child.GetIdPath().IdPath, HVString("{here}"));
+}
+
+TEST(HVFO_StandardAttributes, OnlyTheDialectsNamesAreStandardAttributes)
+{
+    // The reader takes every attribute that is none for itself: the answer must hold for names near the
+    // dialect's, with and without the "local_" prefix.
+    const struct
+    {
+        const char* Attribute;
+        bool Standard;
+    } Cases[] = {
+        {"id='a'", true},
+        {"local_id='a'", true},
+        {"cell_bottom_border_thickness='1 mm'", true},
+        {"local_block_vertical_justification='top'", true},
+        {"toc='true'", false},
+        {"pageid='p'", false},
+        {"local_='x'", false},
+        {"local_toc='true'", false},
+        {"justificationx='left'", false},
+        {"Justification='left'", false},
+        {"cell_bottom_border_thickness_and_more='1 mm'", false},
+    };
+    for (const auto& Case : Cases)
+    {
+        FormattingTestCanvas Canvas;
+        HVFO_FormattingOptionsFactory Factory(Canvas, false);
+        const TestElement Element(std::string("<e ") + Case.Attribute + "/>");
+        const HVXML_Node* Attribute = (*Element).GetFirstChild();
+        ASSERT_TRUE(Attribute) << Case.Attribute;
+        EXPECT_EQ(HVFO_ApplyStandardAttribute(*Attribute, *Element, Factory), Case.Standard) << Case.Attribute;
+    }
 }
 
 TEST(HVFO_StandardAttributes, ShorthandsAndTheirPartsFollowAttributeOrder)
