@@ -18,17 +18,47 @@ HVString HVXML_Node::GetName() const
     return HVString();
 }
 
+namespace {
+
+// The index of the last ':' of a name, or HV_NoMatch; names are short, so no library call is made.
+int FindLastColon(const HVString& Name)
+{
+    const char* Chars = Name.GetChars();
+    for (int i = Name.GetLength() - 1; i >= 0; --i)
+        if (Chars[i] == ':')
+            return i;
+    return HV_NoMatch;
+}
+
+// Whether a stored name is Name: the same block, or the same characters, compared without a library call.
+bool IsNamed(const HVString& Stored, const HVString& Name)
+{
+    if (Stored.GetReference() == Name.GetReference())
+        return true;
+    const int Length = Stored.GetLength();
+    if (Name.GetLength() != Length)
+        return false;
+    const char* A = Stored.GetChars();
+    const char* B = Name.GetChars();
+    for (int i = 0; i < Length; ++i)
+        if (A[i] != B[i])
+            return false;
+    return true;
+}
+
+} // namespace
+
 HVString HVXML_Node::GetLocalName() const
 {
     const HVString Name = GetName();
-    const int Colon = Name.FindIndexOfLastOccurence(':');
+    const int Colon = FindLastColon(Name);
     return Colon == HV_NoMatch ? Name : Name.GetRight(Name.GetLength() - Colon - 1);
 }
 
 HVString HVXML_Node::GetNamespaceURI() const
 {
     const HVString Name = GetName();
-    const int Colon = Name.FindIndexOfLastOccurence(':');
+    const int Colon = FindLastColon(Name);
     return Colon == HV_NoMatch ? HVString() : Name.GetLeft(Colon);
 }
 
@@ -61,23 +91,32 @@ HVString HVXML_Node::GetQualifiedName() const
 const HVXML_Node* HVXML_Node::FindChildElement(const HVString& Name) const
 {
     for (const HVXML_Node* Child = GetFirstChild(); Child; Child = Child->GetNextSibling())
-        if (Child->GetKind() == nkElement and Child->GetName() == Name)
+    {
+        if (Child->GetKind() != nkElement)
+            continue;
+        if (IsNamed(static_cast<const HVXML_Node_Element*>(Child)->GetStoredName(), Name))
             return Child;
+    }
     return nullptr;
 }
 
-const HVXML_Node* HVXML_Node::FindAttribute(const HVString& Name) const
+const HVXML_Node_Attribute* HVXML_Node::FindAttribute(const HVString& Name) const
 {
     for (const HVXML_Node* Child = GetFirstChild(); Child; Child = Child->GetNextSibling())
-        if (Child->GetKind() == nkAttribute and Child->GetName() == Name)
-            return Child;
+    {
+        if (Child->GetKind() != nkAttribute)
+            continue;
+        const auto* Attribute = static_cast<const HVXML_Node_Attribute*>(Child);
+        if (IsNamed(Attribute->GetStoredName(), Name))
+            return Attribute;
+    }
     return nullptr;
 }
 
 HVString HVXML_Node::GetAttributeValue(const HVString& Name, const HVString& Default) const
 {
-    const HVXML_Node* Attribute = FindAttribute(Name);
-    return Attribute ? Attribute->GetValue() : Default;
+    const HVXML_Node_Attribute* Attribute = FindAttribute(Name);
+    return Attribute ? Attribute->GetStoredValue() : Default;
 }
 
 bool HVXML_Node::GetAttributeValueAsBool(const HVString& Name, bool Default) const

@@ -54,6 +54,7 @@ struct HVXML_ExpandNamesx
     static HVAttributeIndexType Key();
 };
 
+class HVXML_Node_Attribute;
 class HVXML_Node_Element;
 
 class HVXML_Node : public HVSubclassedHierarchyElement<HVXML_Node>
@@ -111,10 +112,10 @@ protected:
     HVString GetNameForDump(const HVTextStreamFormatter& Out) const;
 
 private:
-    const HVXML_Node* FindAttribute(const HVString& Name) const;
+    const HVXML_Node_Attribute* FindAttribute(const HVString& Name) const;
 };
 
-class HVXML_Node_Element : public HVXML_Node
+class HVXML_Node_Element final : public HVXML_Node
 {
 public:
     HVXML_Node_Element(const HVString& aName, const HVString& anId) : Name(aName), Id(anId) {}
@@ -125,6 +126,8 @@ public:
     // The concatenation of every text node below the element, in document order.
     HVString GetValue() const override;
     HVString GetName() const override { return Name; }
+    // The name without a copy: looked at for every child when finding one by name.
+    const HVString& GetStoredName() const { return Name; }
     void Dump(HVTextStreamFormatter& Out) const override;
 
     // The value of the attribute that the element's DTD declaration types ID, as read; empty when none.
@@ -179,7 +182,7 @@ private:
     HVString Text;
 };
 
-class HVXML_Node_Attribute : public HVXML_Node
+class HVXML_Node_Attribute final : public HVXML_Node
 {
 public:
     HVXML_Node_Attribute(const HVString& aName, const HVString& aValue) : Name(aName), Value(aValue) {}
@@ -188,6 +191,9 @@ public:
     long GetKind() const override { return nkAttribute; }
     HVString GetValue() const override { return Value; }
     HVString GetName() const override { return Name; }
+    // The name and value without copies: looked at for every attribute when finding one by name.
+    const HVString& GetStoredName() const { return Name; }
+    const HVString& GetStoredValue() const { return Value; }
     void Dump(HVTextStreamFormatter& Out) const override;
 
 private:

@@ -1,7 +1,6 @@
 #include "lib/xml/HVXML_RepeatedTexts.h"
 
 #include <cstdint>
-#include <cstring>
 
 namespace {
 
@@ -27,9 +26,16 @@ HVString* HVXML_RepeatedTexts::FindSlot(const char* Chars, int Length)
 
 namespace {
 
+// Compared here rather than by a library call: the texts are short, and most differ early or in length.
 bool Holds(const HVString& Slot, const char* Chars, int Length)
 {
-    return Slot.GetLength() == Length and std::memcmp(Slot.GetChars(), Chars, static_cast<size_t>(Length)) == 0;
+    if (Slot.GetLength() != Length)
+        return false;
+    const char* Kept = Slot.GetChars();
+    for (int i = 0; i < Length; ++i)
+        if (Kept[i] != Chars[i])
+            return false;
+    return true;
 }
 
 } // namespace

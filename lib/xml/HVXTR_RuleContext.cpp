@@ -91,7 +91,12 @@ void HVXTR_RuleContext::OutputAttribute(const HVString& Name)
     const HVString Value = CurrentNode->GetAttributeValue(Name, Sentinel);
     if (Value == Sentinel)
         return;
-    OutputStream += " " + Name + "='" + HVXML_EscapeText(Value, AllFiveCharacters) + "'";
+    // Appended piece by piece: joining them first would make a string per join.
+    OutputStream += ' ';
+    OutputStream += Name;
+    OutputStream += "='";
+    OutputStream += HVXML_EscapeText(Value, AllFiveCharacters);
+    OutputStream += '\'';
 }
 
 const std::vector<HVXTR_Rule*>& HVXTR_RuleContext::GetCandidateRules(const HVString& ElementName)
