@@ -1,11 +1,13 @@
 #include "lib/xml/HVXML_RepeatedTexts.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace {
 
-// A power of two, so that a hash picks its slot with a mask.
-constexpr size_t NumSlots = 4096;
+// A power of two, so that the top bits of a hash pick its slot.
+constexpr int SlotBits = 12;
+constexpr size_t NumSlots = size_t{1} << SlotBits;
 // Longer texts seldom repeat, and would be hashed and compared for little gain.
 constexpr int MaximumLength = 256;
 
@@ -17,11 +19,23 @@ HVString* HVXML_RepeatedTexts::FindSlot(const char* Chars, int Length)
 {
     if (Length == 0 or Length > MaximumLength)
         return nullptr;
-    // FNV-1a over the characters.
-    uint32_t Hash = 2166136261u;
-    for (int i = 0; i < Length; ++i)
-        Hash = (Hash ^ static_cast<unsigned char>(Chars[i])) * 16777619u;
-    return &Slots[Hash & (NumSlots - 1)];
+    // Eight characters at a time, then the rest: every text of the document is hashed, and most are several
+    // words long. The top bits of the mixed hash pick the slot.
+    constexpr uint64_t Multiplier = 0x9E3779B97F4A7C15u;
+    uint64_t Hash = static_cast<uint64_t>(Length);
+    int i = 0;
+    for (; i + 8 <= Length; i += 8)
+    {
+        uint64_t Word;
+        std::memcpy(&Word, Chars + i, sizeof Word);   // a fixed size: compiled to one load
+        Hash = ((Hash ^ Word) * Multiplier) ^ (Hash >> 29);
+    }
+    uint64_t Rest = 0;
+    for (int Shift = 0; i < Length; ++i, Shift += 8)
+        Rest |= static_cast<uint64_t>(static_cast<unsigned char>(Chars[i])) << Shift;
+    Hash = ((Hash ^ Rest) * Multiplier) ^ (Hash >> 29);
+    Hash = (Hash ^ (Hash >> 32)) * Multiplier;
+    return &Slots[Hash >> (64 - SlotBits)];
 }
 
 namespace {

@@ -66,7 +66,10 @@ HVXTR_RuleContext::~HVXTR_RuleContext()
 void HVXTR_RuleContext::SetCurrentNode(const HVXML_Node* Node)
 {
     CurrentNode = Node;
-    CurrentElementName = Node->GetKind() == nkElement ? Node->GetName() : HVString();
+    if (Node->GetKind() == nkElement)
+        CurrentElementName = static_cast<const HVXML_Node_Element*>(Node)->GetStoredName();
+    else if (CurrentElementName.IsNotNull())
+        CurrentElementName = HVString();
 }
 
 bool HVXTR_RuleContext::IsParentElementNamed(const HVString& Name) const
@@ -145,8 +148,9 @@ void HVXTR_RuleContext::ApplyRulesToChildrenWhere(const HVFunctor<bool(const HVX
     } Guard(NestingDepth);
 
     const HVXML_Node* Remembered = CurrentNode;
-    // Selected once, before the first rule runs.
-    const HVXML_NodeSequence Children = Remembered->SelectChildren(HVXML_ContentNodeKinds, "*");
+    // Selected once, before the first rule runs; the name pattern is made once, as this runs for every element.
+    static const HVString AnyName = "*";
+    const HVXML_NodeSequence Children = Remembered->SelectChildren(HVXML_ContentNodeKinds, AnyName);
     for (long i = 0; i < Children.GetNumNodes(); ++i)
     {
         if (Predicate and not (*Predicate)(Children[i]))
