@@ -105,6 +105,13 @@ public:
     // The whole value as a decimal integer; absent, empty or not a number gives Default.
     long GetAttributeValueAsLong(const HVString& Name, long Default) const;
 
+    // The same for a name given as characters: callers mostly name what they look for by a literal, which is then
+    // compared as it is rather than made into a string for each lookup.
+    const HVXML_Node* FindChildElement(const char* Name) const;
+    HVString GetAttributeValue(const char* Name, const HVString& Default) const;
+    bool GetAttributeValueAsBool(const char* Name, bool Default) const;
+    long GetAttributeValueAsLong(const char* Name, long Default) const;
+
 protected:
     HVXML_Node(const HVXML_Node& Other) = default;
 
@@ -112,7 +119,9 @@ protected:
     HVString GetNameForDump(const HVTextStreamFormatter& Out) const;
 
 private:
-    const HVXML_Node_Attribute* FindAttribute(const HVString& Name) const;
+    // By the Length characters of the name at Name.
+    const HVXML_Node* FindChildElement(const char* Name, int Length) const;
+    const HVXML_Node_Attribute* FindAttribute(const char* Name, int Length) const;
 };
 
 class HVXML_Node_Element final : public HVXML_Node

@@ -75,7 +75,15 @@ void HVXTR_RuleContext::SetCurrentNode(const HVXML_Node* Node)
 bool HVXTR_RuleContext::IsParentElementNamed(const HVString& Name) const
 {
     const HVXML_Node* Parent = CurrentNode->GetParent();
-    return Parent and Parent->GetKind() == nkElement and Parent->GetName() == Name;
+    return Parent and Parent->GetKind() == nkElement and
+           static_cast<const HVXML_Node_Element*>(Parent)->GetStoredName() == Name;
+}
+
+bool HVXTR_RuleContext::IsParentElementNamed(const char* Name) const
+{
+    const HVXML_Node* Parent = CurrentNode->GetParent();
+    return Parent and Parent->GetKind() == nkElement and
+           static_cast<const HVXML_Node_Element*>(Parent)->GetStoredName() == Name;
 }
 
 void HVXTR_RuleContext::Output(const HVString& Text)
@@ -90,14 +98,26 @@ void HVXTR_RuleContext::OutputEscapedNodeText()
 
 void HVXTR_RuleContext::OutputAttribute(const HVString& Name)
 {
-    const HVString& Sentinel = AbsentAttributeSentinel();
-    const HVString Value = CurrentNode->GetAttributeValue(Name, Sentinel);
-    if (Value == Sentinel)
+    OutputAttributeValue(Name, CurrentNode->GetAttributeValue(Name, AbsentAttributeSentinel()));
+}
+
+void HVXTR_RuleContext::OutputAttribute(const char* Name)
+{
+    // The name is made a string only when the attribute is there to be written.
+    const HVString Value = CurrentNode->GetAttributeValue(Name, AbsentAttributeSentinel());
+    if (Value.GetReference() != AbsentAttributeSentinel().GetReference())
+        OutputAttributeValue(Name, Value);
+}
+
+void HVXTR_RuleContext::OutputAttributeValue(const HVString& Name, const HVString& Value)
+{
+    if (Value == AbsentAttributeSentinel())
         return;
     // Appended piece by piece: joining them first would make a string per join.
     OutputStream += ' ';
     OutputStream += Name;
-    OutputStream += "='";
+    OutputStream += '=';
+    OutputStream += '\'';
     OutputStream += HVXML_EscapeText(Value, AllFiveCharacters);
     OutputStream += '\'';
 }
