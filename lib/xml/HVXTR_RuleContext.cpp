@@ -91,6 +91,15 @@ void HVXTR_RuleContext::Output(const HVString& Text)
     OutputStream += Text;
 }
 
+void HVXTR_RuleContext::Output(const char* Text)
+{
+    // Measured here rather than by a library call: the texts are short.
+    int Length = 0;
+    while (Text[Length] != '\0')
+        ++Length;
+    OutputStream.Replace(OutputStream.GetLength(), 0, Text, Length);
+}
+
 void HVXTR_RuleContext::OutputEscapedNodeText()
 {
     OutputStream += HVXML_EscapeText(CurrentNode->GetValue(), AllFiveCharacters);

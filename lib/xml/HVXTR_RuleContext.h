@@ -107,6 +107,8 @@ public:
     // ---- Output ----
 
     void Output(const HVString& Text);
+    // Rules write most of their markup as literals: appended as they are, without a string made of each.
+    void Output(const char* Text);
     // The current node's value with all five markup characters escaped.
     void OutputEscapedNodeText();
     // A blank, Name, "='", the escaped value and "'" when the current node has the attribute; nothing otherwise.
