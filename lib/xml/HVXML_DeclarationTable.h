@@ -10,6 +10,7 @@
 #include "lib/core/HV_Iterator.h"
 #include "lib/core/HV_Map.h"
 #include "lib/core/HV_String.h"
+#include "lib/xml/HVXML_HashChars.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -173,13 +174,10 @@ private:
         return true;
     }
 
-    // FNV-1a over the characters: names are looked up by the characters of the input, without a string.
+    // Names are looked up by the characters of the input, without a string; the index takes the low bits.
     static uint32_t HashOf(const char* Chars, int Length)
     {
-        uint32_t Hash = 2166136261u;
-        for (int i = 0; i < Length; ++i)
-            Hash = (Hash ^ static_cast<unsigned char>(Chars[i])) * 16777619u;
-        return Hash;
+        return static_cast<uint32_t>(HVXML_HashChars(Chars, Length));
     }
 
     // Adds New to the open-addressed index, which is kept at most half full.

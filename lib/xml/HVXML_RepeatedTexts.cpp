@@ -1,7 +1,6 @@
 #include "lib/xml/HVXML_RepeatedTexts.h"
 
-#include <cstdint>
-#include <cstring>
+#include "lib/xml/HVXML_HashChars.h"
 
 namespace {
 
@@ -19,22 +18,8 @@ HVString* HVXML_RepeatedTexts::FindSlot(const char* Chars, int Length)
 {
     if (Length == 0 or Length > MaximumLength)
         return nullptr;
-    // Eight characters at a time, then the rest: every text of the document is hashed, and most are several
-    // words long. The top bits of the mixed hash pick the slot.
-    constexpr uint64_t Multiplier = 0x9E3779B97F4A7C15u;
-    uint64_t Hash = static_cast<uint64_t>(Length);
-    int i = 0;
-    for (; i + 8 <= Length; i += 8)
-    {
-        uint64_t Word;
-        std::memcpy(&Word, Chars + i, sizeof Word);   // a fixed size: compiled to one load
-        Hash = ((Hash ^ Word) * Multiplier) ^ (Hash >> 29);
-    }
-    uint64_t Rest = 0;
-    for (int Shift = 0; i < Length; ++i, Shift += 8)
-        Rest |= static_cast<uint64_t>(static_cast<unsigned char>(Chars[i])) << Shift;
-    Hash = ((Hash ^ Rest) * Multiplier) ^ (Hash >> 29);
-    Hash = (Hash ^ (Hash >> 32)) * Multiplier;
+    // The top bits of the hash pick the slot.
+    const uint64_t Hash = HVXML_HashChars(Chars, Length);
     return &Slots[Hash >> (64 - SlotBits)];
 }
 
