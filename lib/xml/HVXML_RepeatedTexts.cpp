@@ -2,6 +2,9 @@
 
 #include "lib/xml/HVXML_HashChars.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace {
 
 // A power of two, so that the top bits of a hash pick its slot.
@@ -25,13 +28,22 @@ HVString* HVXML_RepeatedTexts::FindSlot(const char* Chars, int Length)
 
 namespace {
 
-// Compared here rather than by a library call: the texts are short, and most differ early or in length.
+// Compared here, eight characters at a time, rather than by a library call: the texts are short.
 bool Holds(const HVString& Slot, const char* Chars, int Length)
 {
     if (Slot.GetLength() != Length)
         return false;
     const char* Kept = Slot.GetChars();
-    for (int i = 0; i < Length; ++i)
+    int i = 0;
+    for (; i + 8 <= Length; i += 8)
+    {
+        uint64_t A, B;
+        std::memcpy(&A, Kept + i, sizeof A);   // fixed sizes: compiled to loads
+        std::memcpy(&B, Chars + i, sizeof B);
+        if (A != B)
+            return false;
+    }
+    for (; i < Length; ++i)
         if (Kept[i] != Chars[i])
             return false;
     return true;
