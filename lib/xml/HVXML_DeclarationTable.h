@@ -18,10 +18,13 @@
 #include <utility>
 #include <vector>
 
-// Names hashed for the standard containers as the class library's maps hash them.
+// Names hashed for the standard containers (of IDs and entity names: looked up, never listed).
 struct HVXML_NameHash
 {
-    size_t operator()(const HVString& Name) const { return HVHash(Name); }
+    size_t operator()(const HVString& Name) const
+    {
+        return static_cast<size_t>(HVXML_HashChars(Name.GetChars(), Name.GetLength()));
+    }
 };
 
 template <class V>
