@@ -10,6 +10,7 @@
 #include "lib/core/HV_Iterator.h"
 #include "lib/core/HV_Map.h"
 #include "lib/core/HV_String.h"
+#include "lib/xml/HVXML_HashChars.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -17,10 +18,13 @@
 #include <utility>
 #include <vector>
 
-// Names hashed for the standard containers as the class library's maps hash them.
+// Names hashed for the standard containers (of IDs and entity names: looked up, never listed).
 struct HVXML_NameHash
 {
-    size_t operator()(const HVString& Name) const { return HVHash(Name); }
+    size_t operator()(const HVString& Name) const
+    {
+        return static_cast<size_t>(HVXML_HashChars(Name.GetChars(), Name.GetLength()));
+    }
 };
 
 template <class V>
@@ -173,13 +177,10 @@ private:
         return true;
     }
 
-    // FNV-1a over the characters: names are looked up by the characters of the input, without a string.
+    // Names are looked up by the characters of the input, without a string; the index takes the low bits.
     static uint32_t HashOf(const char* Chars, int Length)
     {
-        uint32_t Hash = 2166136261u;
-        for (int i = 0; i < Length; ++i)
-            Hash = (Hash ^ static_cast<unsigned char>(Chars[i])) * 16777619u;
-        return Hash;
+        return static_cast<uint32_t>(HVXML_HashChars(Chars, Length));
     }
 
     // Adds New to the open-addressed index, which is kept at most half full.

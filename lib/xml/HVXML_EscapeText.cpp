@@ -28,11 +28,18 @@ void AppendChars(HVString& To, const char* Chars, int Length)
 
 HVString HVXML_EscapeText(const HVString& Text, long EscapeFlags)
 {
+    // Most texts need no escape, and are handed back as they are, without a copy.
+    const char* Chars = Text.GetChars();
+    int First = 0;
+    while (First < Text.GetLength() and not ReplacementFor(Chars[First], EscapeFlags))
+        ++First;
+    if (First == Text.GetLength())
+        return Text;
+
     HVString Result;
     Result.SetEmptyWithCapacity(2 * Text.GetLength());
-    const char* Chars = Text.GetChars();
     int RunStart = 0;
-    for (int i = 0; i < Text.GetLength(); ++i)
+    for (int i = First; i < Text.GetLength(); ++i)
     {
         const char* Replacement = ReplacementFor(Chars[i], EscapeFlags);
         if (not Replacement)

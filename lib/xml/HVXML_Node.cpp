@@ -18,17 +18,43 @@ HVString HVXML_Node::GetName() const
     return HVString();
 }
 
+namespace {
+
+// The index of the last ':' of a name, or HV_NoMatch; names are short, so no library call is made.
+int FindLastColon(const HVString& Name)
+{
+    const char* Chars = Name.GetChars();
+    for (int i = Name.GetLength() - 1; i >= 0; --i)
+        if (Chars[i] == ':')
+            return i;
+    return HV_NoMatch;
+}
+
+// Whether a stored name is the Length characters at Name, compared without a library call: names are short.
+bool IsNamed(const HVString& Stored, const char* Name, int Length)
+{
+    if (Stored.GetLength() != Length)
+        return false;
+    const char* Chars = Stored.GetChars();
+    for (int i = 0; i < Length; ++i)
+        if (Chars[i] != Name[i])
+            return false;
+    return true;
+}
+
+} // namespace
+
 HVString HVXML_Node::GetLocalName() const
 {
     const HVString Name = GetName();
-    const int Colon = Name.FindIndexOfLastOccurence(':');
+    const int Colon = FindLastColon(Name);
     return Colon == HV_NoMatch ? Name : Name.GetRight(Name.GetLength() - Colon - 1);
 }
 
 HVString HVXML_Node::GetNamespaceURI() const
 {
     const HVString Name = GetName();
-    const int Colon = Name.FindIndexOfLastOccurence(':');
+    const int Colon = FindLastColon(Name);
     return Colon == HV_NoMatch ? HVString() : Name.GetLeft(Colon);
 }
 
@@ -58,34 +84,23 @@ HVString HVXML_Node::GetQualifiedName() const
 
 // ---- Children and attributes -------------------------------------------------------------------------------
 
-const HVXML_Node* HVXML_Node::FindChildElement(const HVString& Name) const
+namespace {
+
+// The length of a name given as characters; names are short, so no library call is made.
+int LengthOf(const char* Name)
 {
-    for (const HVXML_Node* Child = GetFirstChild(); Child; Child = Child->GetNextSibling())
-        if (Child->GetKind() == nkElement and Child->GetName() == Name)
-            return Child;
-    return nullptr;
+    int Length = 0;
+    while (Name and Name[Length] != '\0')
+        ++Length;
+    return Length;
 }
 
-const HVXML_Node* HVXML_Node::FindAttribute(const HVString& Name) const
+// Absent or empty values give Default.
+bool ValueAsBool(const HVString& Value, bool Default)
 {
-    for (const HVXML_Node* Child = GetFirstChild(); Child; Child = Child->GetNextSibling())
-        if (Child->GetKind() == nkAttribute and Child->GetName() == Name)
-            return Child;
-    return nullptr;
-}
-
-HVString HVXML_Node::GetAttributeValue(const HVString& Name, const HVString& Default) const
-{
-    const HVXML_Node* Attribute = FindAttribute(Name);
-    return Attribute ? Attribute->GetValue() : Default;
-}
-
-bool HVXML_Node::GetAttributeValueAsBool(const HVString& Name, bool Default) const
-{
-    const HVString Value = GetAttributeValue(Name, HVString());
     if (Value.IsNull())
         return Default;
-    switch (Value[0])
+    switch (Value.GetChars()[0])
     {
     case 'y': case 'Y': case 't': case 'T': case '1':
         return true;
@@ -96,14 +111,82 @@ bool HVXML_Node::GetAttributeValueAsBool(const HVString& Name, bool Default) con
     }
 }
 
-long HVXML_Node::GetAttributeValueAsLong(const HVString& Name, long Default) const
+long ValueAsLong(const HVString& Value, long Default)
 {
-    const HVString Value = GetAttributeValue(Name, HVString());
     if (Value.IsNull())
         return Default;
     bool Error = false;
     const long Result = HVTextToLongWithoutThrowing(Value.GetChars(), Value.GetLength(), Error, 10);
     return Error ? Default : Result;
+}
+
+} // namespace
+
+const HVXML_Node* HVXML_Node::FindChildElement(const char* Name, int Length) const
+{
+    for (const HVXML_Node* Child = GetFirstChild(); Child; Child = Child->GetNextSibling())
+    {
+        if (Child->GetKind() != nkElement)
+            continue;
+        if (IsNamed(static_cast<const HVXML_Node_Element*>(Child)->GetStoredName(), Name, Length))
+            return Child;
+    }
+    return nullptr;
+}
+
+const HVXML_Node_Attribute* HVXML_Node::FindAttribute(const char* Name, int Length) const
+{
+    for (const HVXML_Node* Child = GetFirstChild(); Child; Child = Child->GetNextSibling())
+    {
+        if (Child->GetKind() != nkAttribute)
+            continue;
+        const auto* Attribute = static_cast<const HVXML_Node_Attribute*>(Child);
+        if (IsNamed(Attribute->GetStoredName(), Name, Length))
+            return Attribute;
+    }
+    return nullptr;
+}
+
+const HVXML_Node* HVXML_Node::FindChildElement(const HVString& Name) const
+{
+    return FindChildElement(Name.GetChars(), Name.GetLength());
+}
+
+const HVXML_Node* HVXML_Node::FindChildElement(const char* Name) const
+{
+    return FindChildElement(Name, LengthOf(Name));
+}
+
+HVString HVXML_Node::GetAttributeValue(const HVString& Name, const HVString& Default) const
+{
+    const HVXML_Node_Attribute* Attribute = FindAttribute(Name.GetChars(), Name.GetLength());
+    return Attribute ? Attribute->GetStoredValue() : Default;
+}
+
+HVString HVXML_Node::GetAttributeValue(const char* Name, const HVString& Default) const
+{
+    const HVXML_Node_Attribute* Attribute = FindAttribute(Name, LengthOf(Name));
+    return Attribute ? Attribute->GetStoredValue() : Default;
+}
+
+bool HVXML_Node::GetAttributeValueAsBool(const HVString& Name, bool Default) const
+{
+    return ValueAsBool(GetAttributeValue(Name, HVString()), Default);
+}
+
+bool HVXML_Node::GetAttributeValueAsBool(const char* Name, bool Default) const
+{
+    return ValueAsBool(GetAttributeValue(Name, HVString()), Default);
+}
+
+long HVXML_Node::GetAttributeValueAsLong(const HVString& Name, long Default) const
+{
+    return ValueAsLong(GetAttributeValue(Name, HVString()), Default);
+}
+
+long HVXML_Node::GetAttributeValueAsLong(const char* Name, long Default) const
+{
+    return ValueAsLong(GetAttributeValue(Name, HVString()), Default);
 }
 
 // ---- String values -----------------------------------------------------------------------------------------

@@ -54,6 +54,7 @@ struct HVXML_ExpandNamesx
     static HVAttributeIndexType Key();
 };
 
+class HVXML_Node_Attribute;
 class HVXML_Node_Element;
 
 class HVXML_Node : public HVSubclassedHierarchyElement<HVXML_Node>
@@ -104,6 +105,13 @@ public:
     // The whole value as a decimal integer; absent, empty or not a number gives Default.
     long GetAttributeValueAsLong(const HVString& Name, long Default) const;
 
+    // The same for a name given as characters: callers mostly name what they look for by a literal, which is then
+    // compared as it is rather than made into a string for each lookup.
+    const HVXML_Node* FindChildElement(const char* Name) const;
+    HVString GetAttributeValue(const char* Name, const HVString& Default) const;
+    bool GetAttributeValueAsBool(const char* Name, bool Default) const;
+    long GetAttributeValueAsLong(const char* Name, long Default) const;
+
 protected:
     HVXML_Node(const HVXML_Node& Other) = default;
 
@@ -111,10 +119,12 @@ protected:
     HVString GetNameForDump(const HVTextStreamFormatter& Out) const;
 
 private:
-    const HVXML_Node* FindAttribute(const HVString& Name) const;
+    // By the Length characters of the name at Name.
+    const HVXML_Node* FindChildElement(const char* Name, int Length) const;
+    const HVXML_Node_Attribute* FindAttribute(const char* Name, int Length) const;
 };
 
-class HVXML_Node_Element : public HVXML_Node
+class HVXML_Node_Element final : public HVXML_Node
 {
 public:
     HVXML_Node_Element(const HVString& aName, const HVString& anId) : Name(aName), Id(anId) {}
@@ -125,6 +135,8 @@ public:
     // The concatenation of every text node below the element, in document order.
     HVString GetValue() const override;
     HVString GetName() const override { return Name; }
+    // The name without a copy: looked at for every child when finding one by name.
+    const HVString& GetStoredName() const { return Name; }
     void Dump(HVTextStreamFormatter& Out) const override;
 
     // The value of the attribute that the element's DTD declaration types ID, as read; empty when none.
@@ -179,7 +191,7 @@ private:
     HVString Text;
 };
 
-class HVXML_Node_Attribute : public HVXML_Node
+class HVXML_Node_Attribute final : public HVXML_Node
 {
 public:
     HVXML_Node_Attribute(const HVString& aName, const HVString& aValue) : Name(aName), Value(aValue) {}
@@ -188,6 +200,9 @@ public:
     long GetKind() const override { return nkAttribute; }
     HVString GetValue() const override { return Value; }
     HVString GetName() const override { return Name; }
+    // The name and value without copies: looked at for every attribute when finding one by name.
+    const HVString& GetStoredName() const { return Name; }
+    const HVString& GetStoredValue() const { return Value; }
     void Dump(HVTextStreamFormatter& Out) const override;
 
 private:

@@ -4,23 +4,25 @@
 
 #include "lib/core/HV_RegularExpression.h"
 
+#include <optional>
+
 namespace {
 
 // The name test of a selection, compiled once per selection and not at all for "*", which accepts every name,
-// nameless nodes included.
+// nameless nodes included: most selections ask for that, and a node's name is then not even fetched.
 class NameTest
 {
 public:
     explicit NameTest(const HVString& aPattern)
-        : AcceptsAll(aPattern == "*"), Pattern(AcceptsAll ? HVString() : aPattern, false)
     {
+        if (not (aPattern.GetLength() == 1 and aPattern.GetChars()[0] == '*'))
+            Pattern.emplace(aPattern, false);
     }
 
-    bool Accepts(const HVString& Name) const { return AcceptsAll or Pattern.Matches(Name); }
+    bool Accepts(const HVXML_Node* Node) const { return not Pattern or Pattern->Matches(Node->GetName()); }
 
 private:
-    bool AcceptsAll;
-    HVRegularExpression Pattern;
+    std::optional<HVRegularExpression> Pattern;   // none when every name is accepted
 };
 
 class Selector
@@ -33,7 +35,7 @@ public:
 
     void Consider(const HVXML_Node* Node)
     {
-        if ((Node->GetKind() & KindMask) != 0 and Names.Accepts(Node->GetName()))
+        if ((Node->GetKind() & KindMask) != 0 and Names.Accepts(Node))
             Result.Append(Node);
     }
 

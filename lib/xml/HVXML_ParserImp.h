@@ -12,9 +12,30 @@
 #include "lib/xml/HVXML_ElementContentModel.h"
 #include "lib/xml/HVXML_Parser.h"
 
+#include <array>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
+
+// Names are letters, '_' and ':', then also digits, '.' and '-': the kind of each byte.
+enum HVXML_NameCharKind : unsigned char
+{
+    nckNone = 0,
+    nckStart = 1,   // may start a name, and go on in one
+    nckPart = 2     // may only go on in a name
+};
+constexpr std::array<unsigned char, 256> HVXML_MakeNameCharKinds()
+{
+    std::array<unsigned char, 256> Kinds{};
+    for (int Ch = 0; Ch < 256; ++Ch)
+    {
+        if ((Ch >= 'a' and Ch <= 'z') or (Ch >= 'A' and Ch <= 'Z') or Ch == '_' or Ch == ':')
+            Kinds[Ch] = nckStart;
+        else if ((Ch >= '0' and Ch <= '9') or Ch == '.' or Ch == '-')
+            Kinds[Ch] = nckPart;
+    }
+    return Kinds;
+}
 
 class HVXML_ParserImp
 {
@@ -39,14 +60,10 @@ public:
     // ---- Input primitives (HVXML_ParserInput.cpp) ----
 
     static bool IsWhitespace(char Ch) { return Ch == ' ' or Ch == '\t' or Ch == '\n' or Ch == '\r'; }
-    static bool IsNameStartChar(char Ch)
-    {
-        return (Ch >= 'a' and Ch <= 'z') or (Ch >= 'A' and Ch <= 'Z') or Ch == '_' or Ch == ':';
-    }
-    static bool IsNameChar(char Ch)
-    {
-        return IsNameStartChar(Ch) or (Ch >= '0' and Ch <= '9') or Ch == '.' or Ch == '-';
-    }
+    // Looked up in a table by byte: every name of a document is read a character at a time.
+    static constexpr std::array<unsigned char, 256> NameCharKinds = HVXML_MakeNameCharKinds();
+    static bool IsNameStartChar(char Ch) { return NameCharKinds[static_cast<unsigned char>(Ch)] == nckStart; }
+    static bool IsNameChar(char Ch) { return NameCharKinds[static_cast<unsigned char>(Ch)] != nckNone; }
     // The current character is Ch (false at the end of the input).
     bool IsAt(char Ch) const { return not Input.IsAtEnd() and Input.GetCurrentChar() == Ch; }
     bool IsAtWhitespace() const { return not Input.IsAtEnd() and IsWhitespace(Input.GetCurrentChar()); }

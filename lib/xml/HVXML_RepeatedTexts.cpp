@@ -1,12 +1,15 @@
 #include "lib/xml/HVXML_RepeatedTexts.h"
 
+#include "lib/xml/HVXML_HashChars.h"
+
 #include <cstdint>
 #include <cstring>
 
 namespace {
 
-// A power of two, so that a hash picks its slot with a mask.
-constexpr size_t NumSlots = 4096;
+// A power of two, so that the top bits of a hash pick its slot.
+constexpr int SlotBits = 12;
+constexpr size_t NumSlots = size_t{1} << SlotBits;
 // Longer texts seldom repeat, and would be hashed and compared for little gain.
 constexpr int MaximumLength = 256;
 
@@ -18,18 +21,32 @@ HVString* HVXML_RepeatedTexts::FindSlot(const char* Chars, int Length)
 {
     if (Length == 0 or Length > MaximumLength)
         return nullptr;
-    // FNV-1a over the characters.
-    uint32_t Hash = 2166136261u;
-    for (int i = 0; i < Length; ++i)
-        Hash = (Hash ^ static_cast<unsigned char>(Chars[i])) * 16777619u;
-    return &Slots[Hash & (NumSlots - 1)];
+    // The top bits of the hash pick the slot.
+    const uint64_t Hash = HVXML_HashChars(Chars, Length);
+    return &Slots[Hash >> (64 - SlotBits)];
 }
 
 namespace {
 
+// Compared here, eight characters at a time, rather than by a library call: the texts are short.
 bool Holds(const HVString& Slot, const char* Chars, int Length)
 {
-    return Slot.GetLength() == Length and std::memcmp(Slot.GetChars(), Chars, static_cast<size_t>(Length)) == 0;
+    if (Slot.GetLength() != Length)
+        return false;
+    const char* Kept = Slot.GetChars();
+    int i = 0;
+    for (; i + 8 <= Length; i += 8)
+    {
+        uint64_t A, B;
+        std::memcpy(&A, Kept + i, sizeof A);   // fixed sizes: compiled to loads
+        std::memcpy(&B, Chars + i, sizeof B);
+        if (A != B)
+            return false;
+    }
+    for (; i < Length; ++i)
+        if (Kept[i] != Chars[i])
+            return false;
+    return true;
 }
 
 } // namespace

@@ -66,18 +66,38 @@ HVXTR_RuleContext::~HVXTR_RuleContext()
 void HVXTR_RuleContext::SetCurrentNode(const HVXML_Node* Node)
 {
     CurrentNode = Node;
-    CurrentElementName = Node->GetKind() == nkElement ? Node->GetName() : HVString();
+    if (Node->GetKind() == nkElement)
+        CurrentElementName = static_cast<const HVXML_Node_Element*>(Node)->GetStoredName();
+    else if (CurrentElementName.IsNotNull())
+        CurrentElementName = HVString();
 }
 
 bool HVXTR_RuleContext::IsParentElementNamed(const HVString& Name) const
 {
     const HVXML_Node* Parent = CurrentNode->GetParent();
-    return Parent and Parent->GetKind() == nkElement and Parent->GetName() == Name;
+    return Parent and Parent->GetKind() == nkElement and
+           static_cast<const HVXML_Node_Element*>(Parent)->GetStoredName() == Name;
+}
+
+bool HVXTR_RuleContext::IsParentElementNamed(const char* Name) const
+{
+    const HVXML_Node* Parent = CurrentNode->GetParent();
+    return Parent and Parent->GetKind() == nkElement and
+           static_cast<const HVXML_Node_Element*>(Parent)->GetStoredName() == Name;
 }
 
 void HVXTR_RuleContext::Output(const HVString& Text)
 {
     OutputStream += Text;
+}
+
+void HVXTR_RuleContext::Output(const char* Text)
+{
+    // Measured here rather than by a library call: the texts are short.
+    int Length = 0;
+    while (Text[Length] != '\0')
+        ++Length;
+    OutputStream.Replace(OutputStream.GetLength(), 0, Text, Length);
 }
 
 void HVXTR_RuleContext::OutputEscapedNodeText()
@@ -87,11 +107,28 @@ void HVXTR_RuleContext::OutputEscapedNodeText()
 
 void HVXTR_RuleContext::OutputAttribute(const HVString& Name)
 {
-    const HVString& Sentinel = AbsentAttributeSentinel();
-    const HVString Value = CurrentNode->GetAttributeValue(Name, Sentinel);
-    if (Value == Sentinel)
+    OutputAttributeValue(Name, CurrentNode->GetAttributeValue(Name, AbsentAttributeSentinel()));
+}
+
+void HVXTR_RuleContext::OutputAttribute(const char* Name)
+{
+    // The name is made a string only when the attribute is there to be written.
+    const HVString Value = CurrentNode->GetAttributeValue(Name, AbsentAttributeSentinel());
+    if (Value.GetReference() != AbsentAttributeSentinel().GetReference())
+        OutputAttributeValue(Name, Value);
+}
+
+void HVXTR_RuleContext::OutputAttributeValue(const HVString& Name, const HVString& Value)
+{
+    if (Value == AbsentAttributeSentinel())
         return;
-    OutputStream += " " + Name + "='" + HVXML_EscapeText(Value, AllFiveCharacters) + "'";
+    // Appended piece by piece: joining them first would make a string per join.
+    OutputStream += ' ';
+    OutputStream += Name;
+    OutputStream += '=';
+    OutputStream += '\'';
+    OutputStream += HVXML_EscapeText(Value, AllFiveCharacters);
+    OutputStream += '\'';
 }
 
 const std::vector<HVXTR_Rule*>& HVXTR_RuleContext::GetCandidateRules(const HVString& ElementName)
@@ -140,8 +177,9 @@ void HVXTR_RuleContext::ApplyRulesToChildrenWhere(const HVFunctor<bool(const HVX
     } Guard(NestingDepth);
 
     const HVXML_Node* Remembered = CurrentNode;
-    // Selected once, before the first rule runs.
-    const HVXML_NodeSequence Children = Remembered->SelectChildren(HVXML_ContentNodeKinds, "*");
+    // Selected once, before the first rule runs; the name pattern is made once, as this runs for every element.
+    static const HVString AnyName = "*";
+    const HVXML_NodeSequence Children = Remembered->SelectChildren(HVXML_ContentNodeKinds, AnyName);
     for (long i = 0; i < Children.GetNumNodes(); ++i)
     {
         if (Predicate and not (*Predicate)(Children[i]))

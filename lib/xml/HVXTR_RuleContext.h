@@ -102,14 +102,18 @@ public:
     // True for Name "" on a node that is not an element.
     bool IsCurrentElementNamed(const HVString& Name) const { return CurrentElementName == Name; }
     bool IsParentElementNamed(const HVString& Name) const;
+    bool IsParentElementNamed(const char* Name) const;
 
     // ---- Output ----
 
     void Output(const HVString& Text);
+    // Rules write most of their markup as literals: appended as they are, without a string made of each.
+    void Output(const char* Text);
     // The current node's value with all five markup characters escaped.
     void OutputEscapedNodeText();
     // A blank, Name, "='", the escaped value and "'" when the current node has the attribute; nothing otherwise.
     void OutputAttribute(const HVString& Name);
+    void OutputAttribute(const char* Name);
     long GetOutputLength() const { return OutputStream.GetLength(); }
 
     // ---- Walking ----
@@ -150,6 +154,8 @@ public:
     HVString ResolveFixupsAndTakeOutput();
 
 private:
+    // Writes the attribute Name with Value, unless Value is the mark of an absent attribute.
+    void OutputAttributeValue(const HVString& Name, const HVString& Value);
     void ApplyRulesToChildrenWhere(const HVFunctor<bool(const HVXML_Node*)>* Predicate);
     // The main rules, in rule order, that may match at an element named ElementName, or at a node that is no
     // element for the empty name: worked out once per name, as a document has few names and many elements.

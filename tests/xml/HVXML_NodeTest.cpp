@@ -47,24 +47,48 @@ TEST(HVXML_Node, AttributeReadings)
     for (const auto& A : Attributes)
         Tree.AddAttribute(E, A[0], A[1]);
     Tree.AddAttribute(E, "first", "b");   // the first of two attributes of one name counts
+    Tree.AddText(Tree.AddElement(E, "child", ""), "text");
+    Tree.AddAttribute(E, "late", "after the content");
 
-    EXPECT_EQ(E->GetAttributeValue("first", "x"), "a");
-    EXPECT_EQ(E->GetAttributeValue("empty", "x"), "");
-    EXPECT_EQ(E->GetAttributeValue("absent", "x"), "x");
+    // A name given as a string and one given as characters are looked up alike.
+    const auto Value = [&](const char* Name, const char* Default) {
+        const HVString AsString = E->GetAttributeValue(HVString(Name), Default);
+        EXPECT_EQ(E->GetAttributeValue(Name, Default), AsString) << Name;
+        return AsString;
+    };
+    EXPECT_EQ(Value("first", "x"), "a");
+    EXPECT_EQ(Value("empty", "x"), "");
+    EXPECT_EQ(Value("absent", "x"), "x");
+    EXPECT_EQ(Value("firs", "x"), "x");     // names match whole, never by a prefix
+    EXPECT_EQ(Value("firsts", "x"), "x");
+    EXPECT_EQ(Value("child", "x"), "x");    // a child element is no attribute
+    EXPECT_EQ(Value("late", "x"), "after the content");
+    EXPECT_EQ(E->GetAttributeValue(static_cast<const char*>(nullptr), "x"), "x");
 
-    EXPECT_TRUE(E->GetAttributeValueAsBool("yes", false));
-    EXPECT_TRUE(E->GetAttributeValueAsBool("one", false));
-    EXPECT_FALSE(E->GetAttributeValueAsBool("false", true));
-    EXPECT_TRUE(E->GetAttributeValueAsBool("off", true));   // 'o' decides nothing
-    EXPECT_FALSE(E->GetAttributeValueAsBool("off", false));
-    EXPECT_TRUE(E->GetAttributeValueAsBool("empty", true));
-    EXPECT_TRUE(E->GetAttributeValueAsBool("absent", true));
+    const struct
+    {
+        const char* Name;
+        bool Default;
+        bool Expected;
+    } Bools[] = {{"yes", false, true},    {"one", false, true},    {"false", true, false},
+                 {"off", true, true},     {"off", false, false},   // 'o' decides nothing
+                 {"empty", true, true},   {"absent", true, true},  {"absent", false, false}};
+    for (const auto& Case : Bools)
+    {
+        EXPECT_EQ(E->GetAttributeValueAsBool(Case.Name, Case.Default), Case.Expected) << Case.Name;
+        EXPECT_EQ(E->GetAttributeValueAsBool(HVString(Case.Name), Case.Default), Case.Expected) << Case.Name;
+    }
 
-    EXPECT_EQ(E->GetAttributeValueAsLong("twelve", 7), 12);
-    EXPECT_EQ(E->GetAttributeValueAsLong("negative", 7), -3);
-    EXPECT_EQ(E->GetAttributeValueAsLong("px", 7), 7);
-    EXPECT_EQ(E->GetAttributeValueAsLong("empty", 7), 7);
-    EXPECT_EQ(E->GetAttributeValueAsLong("absent", 7), 7);
+    const struct
+    {
+        const char* Name;
+        long Expected;
+    } Longs[] = {{"twelve", 12}, {"negative", -3}, {"px", 7}, {"empty", 7}, {"absent", 7}};
+    for (const auto& Case : Longs)
+    {
+        EXPECT_EQ(E->GetAttributeValueAsLong(Case.Name, 7), Case.Expected) << Case.Name;
+        EXPECT_EQ(E->GetAttributeValueAsLong(HVString(Case.Name), 7), Case.Expected) << Case.Name;
+    }
 }
 
 TEST(HVXML_Node, StringValueIsTheTextBelowInDocumentOrder)
@@ -80,7 +104,10 @@ TEST(HVXML_Node, StringValueIsTheTextBelowInDocumentOrder)
     EXPECT_EQ(E->GetValue(), "xyz");
     EXPECT_EQ(Tree.GetRootNode()->GetValue(), "xyz");
     EXPECT_EQ(E->FindChildElement("inner")->GetValue(), "y");
+    EXPECT_EQ(E->FindChildElement(HVString("inner")), E->FindChildElement("inner"));
     EXPECT_EQ(E->FindChildElement("a"), nullptr);   // an attribute is not a child element
+    EXPECT_EQ(E->FindChildElement(HVString("a")), nullptr);
+    EXPECT_EQ(E->FindChildElement("inne"), nullptr);
 }
 
 TEST(HVXML_Node, DocumentElementMustBeTheOnlyElementUnderTheRoot)

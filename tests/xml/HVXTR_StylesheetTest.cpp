@@ -46,7 +46,11 @@ private:
 class CopyRule : public HVXTR_Rule
 {
 public:
-    explicit CopyRule(long aChildMode = 0) : HVXTR_Rule(0, HVXTR_AnyMode), ChildMode(aChildMode) {}
+    // NamesAttributeByString: the attribute is named by a string rather than by characters.
+    explicit CopyRule(long aChildMode = 0, bool aNamesAttributeByString = false)
+        : HVXTR_Rule(0, HVXTR_AnyMode), ChildMode(aChildMode), NamesAttributeByString(aNamesAttributeByString)
+    {
+    }
     HVXTR_Rule* Clone() const override { return new CopyRule(*this); }
     bool Matches(const HVXTR_RuleContext& Context) const override
     {
@@ -56,7 +60,10 @@ public:
     {
         const HVString Name = Context.GetCurrentNode()->GetName();
         Context.Output("<" + Name);
-        Context.OutputAttribute("a");
+        if (NamesAttributeByString)
+            Context.OutputAttribute(HVString("a"));
+        else
+            Context.OutputAttribute("a");
         Context.Output(">");
         if (ChildMode)
             Context.PushRuleMode(ChildMode);
@@ -68,6 +75,7 @@ public:
 
 private:
     long ChildMode;
+    bool NamesAttributeByString;
 };
 
 // Information a start rule pushes; a text of it is written by the element rule and by fix-ups.
@@ -197,10 +205,14 @@ TEST(HVXTR_Stylesheet, OutputAttributeWritesPresentValuesOnly)
     Tree.AddAttribute(Tree.AddElement(Doc, "e", ""), "a", "");
     Tree.AddAttribute(Tree.AddElement(Doc, "f", ""), "a", "<'&'>");
     Tree.AddElement(Doc, "g", "");
-    HVXTR_Stylesheet Sheet;
-    Sheet.AddRule(std::make_unique<CopyRule>());
-    EXPECT_EQ(HVString("<?xml version='1.0'?>\n\n<doc><e a=''></e><f a='&lt;&apos;&amp;&apos;&gt;'></f><g></g></doc>"),
-              Sheet.Transform(Tree));
+    for (const bool NamesAttributeByString : {false, true})
+    {
+        HVXTR_Stylesheet Sheet;
+        Sheet.AddRule(std::make_unique<CopyRule>(0, NamesAttributeByString));
+        EXPECT_EQ(
+            HVString("<?xml version='1.0'?>\n\n<doc><e a=''></e><f a='&lt;&apos;&amp;&apos;&gt;'></f><g></g></doc>"),
+            Sheet.Transform(Tree));
+    }
 }
 
 TEST(HVXTR_Stylesheet, StartRulesFixupsAndUniqueNames)
