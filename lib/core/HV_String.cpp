@@ -40,13 +40,44 @@ inline void MoveHeadAndTail(char* To, const char* From, int Count)
     std::memcpy(To + Count - sizeof(Word), &Tail, sizeof(Word));
 }
 
+// Copies Count bytes, 8 < Count, that may overlap, a word at a time in the direction that reads every byte before
+// it is overwritten. The word at the far end, which may overlap the last full word, is read first and written last.
+inline void MoveWords(char* To, const char* From, int Count)
+{
+    uint64_t Word;
+    if (To < From)
+    {
+        uint64_t Tail;
+        std::memcpy(&Tail, From + Count - 8, 8);
+        for (int i = 0; i + 8 <= Count; i += 8)
+        {
+            std::memcpy(&Word, From + i, 8);
+            std::memcpy(To + i, &Word, 8);
+        }
+        std::memcpy(To + Count - 8, &Tail, 8);
+    }
+    else
+    {
+        uint64_t Head;
+        std::memcpy(&Head, From, 8);
+        for (int i = Count - 8; i >= 0; i -= 8)
+        {
+            std::memcpy(&Word, From + i, 8);
+            std::memcpy(To + i, &Word, 8);
+        }
+        std::memcpy(To, &Head, 8);
+    }
+}
+
 // Copies Count bytes that may overlap. Texts are mostly built and cut a few characters at a time: copies of up to
-// 16 bytes are done here, every byte read before any is written, instead of by a call into the C library, which
-// under wine costs more than such a copy itself.
+// 256 bytes are done here instead of by a call into the C library, which under wine costs more than such a copy
+// itself.
 inline void MoveChars(char* To, const char* From, int Count)
 {
-    if (Count > 16)
+    if (Count > 256)
         std::memmove(To, From, static_cast<size_t>(Count));
+    else if (Count > 16)
+        MoveWords(To, From, Count);
     else if (Count >= 8)
         MoveHeadAndTail<uint64_t>(To, From, Count);
     else if (Count >= 4)
@@ -191,9 +222,9 @@ HVString::HVString(const char* S1, int N1, const char* S2, int N2)
         N2 = 0;
     Ref = HVStringReference::Allocate(HVStringReference::RoundCapacity(N1 + N2));
     if (N1)
-        std::memcpy(Ref->Chars, S1, N1);
+        MoveChars(Ref->Chars, S1, N1);
     if (N2)
-        std::memcpy(Ref->Chars + N1, S2, N2);
+        MoveChars(Ref->Chars + N1, S2, N2);
     Ref->NumChars = N1 + N2;
     Ref->Chars[N1 + N2] = '\0';
     HVAssert(GetLength() == N1 + N2);
@@ -342,8 +373,22 @@ bool HVString::Contains(const char* Pattern, bool IgnoreCase) const
 
 bool HVString::operator==(const HVString& Other) const
 {
-    return Ref == Other.Ref
-           || (GetLength() == Other.GetLength() && std::memcmp(Ref->Chars, Other.Ref->Chars, GetLength()) == 0);
+    if (Ref == Other.Ref)
+        return true;
+    const int N = GetLength();
+    if (N != Other.GetLength())
+        return false;
+    // Most texts compared differ early or are short: those are settled here, without a call into the C library.
+    const char* A = Ref->Chars;
+    const char* B = Other.Ref->Chars;
+    if (N <= 16)
+    {
+        for (int i = 0; i < N; ++i)
+            if (A[i] != B[i])
+                return false;
+        return true;
+    }
+    return A[0] == B[0] && std::memcmp(A, B, N) == 0;
 }
 
 bool HVString::operator==(const char* C) const
@@ -452,7 +497,7 @@ void HVString::MakeUnique()
     if (Ref->RefCount > 0)
     {
         HVStringReference* Copy = HVStringReference::Allocate(GetLength());
-        std::memcpy(Copy->Chars, Ref->Chars, GetLength() + 1);
+        MoveChars(Copy->Chars, Ref->Chars, GetLength() + 1);
         Copy->NumChars = GetLength();
         Release();
         Ref = Copy;
@@ -466,7 +511,7 @@ void HVString::SetCapacity(int Capacity)
         Capacity = 0;
     HVStringReference* Block = HVStringReference::Allocate(Capacity);
     int Keep = GetLength() < Capacity ? GetLength() : Capacity;
-    std::memcpy(Block->Chars, Ref->Chars, Keep);
+    MoveChars(Block->Chars, Ref->Chars, Keep);
     Block->NumChars = Keep;
     Block->Chars[Keep] = '\0';
     Release();
