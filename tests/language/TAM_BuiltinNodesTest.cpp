@@ -213,6 +213,33 @@ TEST_F(BuiltinNodesTest, StringMembersChangeTheirStringInPlace)
     }
 }
 
+// The arguments are read as whatever nodes give them: the target inserted into itself, a position computed by a
+// node that runs, a count that another member hands over.
+TEST_F(BuiltinNodesTest, StringMembersTakeArgumentsFromAnyNode)
+{
+    StringBackingTAMObjectClass Variable("ab");
+    BackingTAMObjectClass* Cell = &Variable;
+    auto LoadVariable = [&Cell] { Make<BackingLoadAbsoluteEXENode>(&Cell); };
+
+    Int(3);
+    LoadVariable();
+    LoadVariable();
+    Make<StringInsertEXENode>();
+    Run();
+    EXPECT_EQ(SP, Base);
+    EXPECT_EQ(Variable.Text, "abab");
+
+    Int(-2);
+    Make<IntegerNegateEXENode>();
+    LoadVariable();
+    Make<StringLengthEXENode>();
+    LoadVariable();
+    Make<StringDeleteEXENode>();
+    Run();
+    EXPECT_EQ(SP, Base);
+    EXPECT_EQ(Variable.Text, "a");
+}
+
 TEST_F(BuiltinNodesTest, DateParts)
 {
     const HVDate Saturday(6, 1, 2024);
