@@ -294,6 +294,18 @@ HVString& PopText()
     return TAMStringValue::GetText(TAMPop<BackingTAMObjectClass*>());
 }
 
+// The texts of one character, each kept in a block of its own for the program's life.
+const HVString& OneCharacterText(char Character)
+{
+    static const auto* const Texts = [] {
+        auto* Table = new HVString[256];
+        for (int Code = 0; Code < 256; ++Code)
+            Table[Code] = HVString(static_cast<char>(Code));
+        return Table;
+    }();
+    return Texts[static_cast<unsigned char>(Character)];
+}
+
 // A 1-based position cut to the places of a text of Length characters: 0 .. Length.
 int ClampedStart(int32_t Position, int Length)
 {
@@ -341,7 +353,12 @@ void StringDeleteEXENode::Execute()
     HVString& Text = TAMStringValue::GetText(Target.Take(Child2));
     const int Start = ClampedStart(First, Text.GetLength());
     const int Length = static_cast<int>(std::clamp<int64_t>(Removed, 0, Text.GetLength() - Start));
-    Text.Replace(Start, Length, "", 0);
+    // Code that walks a text takes its characters out of a copy of it, one by one: a shared text cut to one
+    // character then shares a kept one instead of a new block.
+    if (Text.GetNumReferences() > 1 and Text.GetLength() - Length == 1)
+        Text = OneCharacterText(Start == 0 ? Text[Length] : Text[0]);
+    else
+        Text.Replace(Start, Length, "", 0);
 }
 
 StringInsertEXENode::StringInsertEXENode() : Position(Child0), Text(Child1), Target(Child2) {}
