@@ -557,12 +557,18 @@ using BooleanAssignEXENode = TAMAssignEXENode<TAMBooleanValue>;
 using TimeAssignEXENode = TAMAssignEXENode<TAMTimeValue>;
 using DateAssignEXENode = TAMAssignEXENode<TAMDateValue>;
 
-// The "address" of a backing-typed variable is its backing object, which takes the source's value.
-class BackingAssignEXENode : public TwoChildEXENode
+// The "address" of a backing-typed variable is its backing object, which takes the source's value. Both are
+// read as operands: most often variables or a text constant.
+class BackingAssignEXENode final : public TwoChildEXENode
 {
 public:
+    BackingAssignEXENode() : Destination(Child0, Child1), Value(Child1, Child0) {}
     HVTextStreamFormatter& Dump(HVTextStreamFormatter& F) override;
     void Execute() override;
+
+private:
+    const TAMOperand<TAMBackingValue> Destination;
+    const TAMOperand<TAMBackingValue> Value;
 };
 
 // ---- Writes to the language's output formatter: each pops one value -----------------------------------------
