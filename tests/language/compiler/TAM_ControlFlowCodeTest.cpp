@@ -159,6 +159,14 @@ TEST_F(ControlFlowCode, CaseReadsALocalSelectorInPlaceWhenItTestsLiteralsOnly)
     EXPECT_EQ(Run(Variable), "2");
     EXPECT_EQ(Copies(Variable), 3);
     EXPECT_EQ(Run("var I: integer; I := 4; case I is in 1 .. 3: write ('low') else write ('high') end case"), "high");
+    // Every link of a longer chain of text tests, and its else.
+    for (const auto& [Text, Written] : {std::pair{"x", "1"}, std::pair{"y", "2"}, std::pair{"z", "3"}, std::pair{"w", "-"}})
+        EXPECT_EQ(Run(("var S: string; S := '" + std::string(Text) +
+                       "'; case S is in 'x': write ('1') in 'y': write ('2') in 'z': write ('3') else write ('-') "
+                       "end case")
+                          .c_str()),
+                  Written)
+            << Text;
 }
 
 TEST_F(ControlFlowCode, CaseValuesMustMeetTheSelector)
