@@ -9,18 +9,7 @@
 
 namespace {
 
-// The one shared empty block. It starts with one permanent holder, so it always counts as shared and is never
-// written to or freed.
-struct NullBlock
-{
-    int32_t RefCount = 1;
-    int32_t NumChars = 0;
-    int32_t Capacity = 0;
-    char Chars[8] = {};
-};
-NullBlock NullStorage;
-
-HVStringReference* NullStringRef() { return reinterpret_cast<HVStringReference*>(&NullStorage); }
+HVStringReference* NullStringRef() { return reinterpret_cast<HVStringReference*>(&HVNullStringStorage); }
 
 constexpr size_t HeaderSize = offsetof(HVStringReference, Chars);
 
@@ -138,6 +127,8 @@ void HVStringReference::Free(HVStringReference* Ref)
     std::free(Ref);
 }
 
+HVNullStringBlock HVNullStringStorage;
+
 HVStringReference* HVString::GetNullStringRef()
 {
     return NullStringRef();
@@ -145,14 +136,6 @@ HVStringReference* HVString::GetNullStringRef()
 
 // ---------------------------------------------------------------------------------------------------------------
 // Construction
-
-HVString::HVString() : Ref(NullStringRef())
-{
-    HVAssert(NullStringRef()->Capacity == 0);
-    HVAssert(NullStringRef()->NumChars == 0);
-    HVAssert((*NullStringRef())[0] == '\0');
-    ++Ref->RefCount;
-}
 
 HVString::HVString(HVString&& Other) noexcept : Ref(Other.Ref)
 {
@@ -371,24 +354,20 @@ bool HVString::Contains(const char* Pattern, bool IgnoreCase) const
 // ---------------------------------------------------------------------------------------------------------------
 // Comparison and hashing
 
-bool HVString::operator==(const HVString& Other) const
+bool HVString::HasCharactersOf(const HVString& Other) const
 {
-    if (Ref == Other.Ref)
-        return true;
+    // Most texts compared are short: those are compared here, without a call into the C library.
     const int N = GetLength();
-    if (N != Other.GetLength())
-        return false;
-    // Most texts compared differ early or are short: those are settled here, without a call into the C library.
     const char* A = Ref->Chars;
     const char* B = Other.Ref->Chars;
     if (N <= 16)
     {
-        for (int i = 0; i < N; ++i)
+        for (int i = 1; i < N; ++i)
             if (A[i] != B[i])
                 return false;
         return true;
     }
-    return A[0] == B[0] && std::memcmp(A, B, N) == 0;
+    return std::memcmp(A, B, N) == 0;
 }
 
 bool HVString::operator==(const char* C) const
