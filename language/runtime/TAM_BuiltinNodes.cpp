@@ -356,7 +356,7 @@ void StringDeleteEXENode::Execute()
     // Code that walks a text takes its characters out of a copy of it, one by one: a shared text cut to one
     // character then shares a kept one instead of a new block.
     if (Text.GetNumReferences() > 1 and Text.GetLength() - Length == 1)
-        Text = OneCharacterText(Start == 0 ? Text[Length] : Text[0]);
+        Text = OneCharacterText(Text.GetChars()[Start == 0 ? Length : 0]);
     else
         Text.Replace(Start, Length, "", 0);
 }
