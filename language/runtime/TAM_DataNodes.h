@@ -66,6 +66,7 @@ public:
     void Execute() override { TAMPush(Backing); }
     // The value it holds (the instance collector follows the objects it refers to).
     const BackingTAMObjectClass* GetBacking() const { return Backing; }
+    const BackingTAMObjectClass* GetHeldBacking() const override { return Backing; }
 
 private:
     BackingTAMObjectClass* Backing;
