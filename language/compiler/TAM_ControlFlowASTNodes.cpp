@@ -1,5 +1,6 @@
 #include "language/compiler/TAM_ControlFlowASTNodes.h"
 
+#include "language/compiler/TAM_LeafASTNodes.h"
 #include "language/compiler/TAM_ObjectASTNodes.h"
 #include "language/compiler/TAM_SymbolTable.h"
 #include "language/runtime/TAM_CollectionNodes.h"
@@ -118,22 +119,41 @@ void CaseASTNode::GenerateCode(TAMCompileContext& Context)
 {
     SymbolTable& Symbols = Context.Symbols;
     Symbols.EnterStatementScope();
+    const long SelectorMark = EXENodeStack.GetMark();
     GenerateChildCode(Context, 0);
     const TAMType SelectorType = GetChild(0)->GetType();
     if (!SelectorType.CanBeEquated() or !SelectorType.CanBeOrdered())
         TAMRaiseCompilerError(57, GetChild(0)->GetLine(), GetChild(0)->GetColumn(), SelectorType.GetName());
 
-    // The selector is evaluated once, into a slot of the frame that every test reads.
-    const TAMGenericPointer Slot = Symbols.AllocateLocalStorage(SelectorType.GetSize());
-    const TAMGenericPointer SelectorAddress = TAMGenericPointer::MakeFrameRelative(Slot.GetOffset(), 0);
-    if (PrefixEXENode* Temporary = SelectorType.CreateTemporaryNode(Slot.GetOffset()))
-        Symbols.AddPrefixNode(Temporary, Line, Column);
-    SelectorType.GenerateLoadAddress(SelectorAddress);
-    EXENodeStack.SwapTopTwo();
-    SelectorType.GenerateAssign();
-
     FlattenList(1);
     const int NumSelections = GetNumChildren() - 2;
+    // A selector that is a local variable, tested against literals only, is read where it is: no test can change
+    // it. Any other selector is evaluated once, into a slot of the frame that every test reads.
+    const auto* SelectorVariable = dynamic_cast<const IdentifierASTNode*>(GetChild(0));
+    bool ReadInPlace = SelectorVariable and SelectorVariable->GetLoadedLocal()
+                       and EXENodeStack.GetNumAboveMark(SelectorMark) == 1;
+    for (int i = 1; i <= NumSelections and ReadInPlace; ++i)
+    {
+        auto* Selection = dynamic_cast<CaseSelectionASTNode*>(GetChild(i));
+        ReadInPlace = Selection and Selection->TestsOnlyLiterals();
+    }
+    TAMGenericPointer SelectorAddress;
+    if (ReadInPlace)
+    {
+        EXENodeStack.DeleteToMark(SelectorMark);
+        SelectorAddress = SelectorVariable->GetLoadedAddress();
+    }
+    else
+    {
+        const TAMGenericPointer Slot = Symbols.AllocateLocalStorage(SelectorType.GetSize());
+        SelectorAddress = TAMGenericPointer::MakeFrameRelative(Slot.GetOffset(), 0);
+        if (PrefixEXENode* Temporary = SelectorType.CreateTemporaryNode(Slot.GetOffset()))
+            Symbols.AddPrefixNode(Temporary, Line, Column);
+        SelectorType.GenerateLoadAddress(SelectorAddress);
+        EXENodeStack.SwapTopTwo();
+        SelectorType.GenerateAssign();
+    }
+
     // Each selection's test holds the rest of the chain in its else part, so the chain nests where it runs.
     if (NumSelections > TAMMaxSyntaxTreeDepth)
         TAMRaiseCompilerError(4, Line, Column);
@@ -153,8 +173,28 @@ void CaseASTNode::GenerateCode(TAMCompileContext& Context)
         EXENodeStack.Push(new IfEXENode);
     for (int i = 1; i < NumSelections; ++i)
         EXENodeStack.Push(new IfElseEXENode);
-    EXENodeStack.Push(new TwoChildEXENode);
+    if (!ReadInPlace)
+        EXENodeStack.Push(new TwoChildEXENode);
     Symbols.LeaveScope();
+}
+
+bool CaseSelectionASTNode::TestsOnlyLiterals()
+{
+    FlattenList(0);
+    auto IsLiteral = [](const ASTNode* Value) {
+        return Value == nullptr or Value->GetKind() == akIntegerConstant or Value->GetKind() == akFloatConstant
+               or Value->GetKind() == akStringConstant;
+    };
+    for (int i = 0; i < GetNumChildren() - 1; ++i)
+    {
+        ASTNode* Choice = GetChild(i);
+        if (dynamic_cast<CaseChoiceASTNode*>(Choice) == nullptr and dynamic_cast<CaseRangeASTNode*>(Choice) == nullptr)
+            return false;
+        for (int Bound = 0; Bound < Choice->GetNumChildren(); ++Bound)
+            if (!IsLiteral(Choice->GetChild(Bound)))
+                return false;
+    }
+    return true;
 }
 
 void CaseSelectionASTNode::GenerateCaseTest(TAMCompileContext& Context, const TAMType& SelectorType,

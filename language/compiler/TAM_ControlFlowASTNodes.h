@@ -69,6 +69,8 @@ public:
     HVString GetNodeName() const override { return "Case Selection"; }
     void GenerateCaseTest(TAMCompileContext& Context, const TAMType& SelectorType,
                           const TAMGenericPointer& SelectorAddress) override;
+    // Whether every value and bound it tests is a literal, so that its tests run no code of the program.
+    bool TestsOnlyLiterals();
 };
 
 // A single value: child 0.

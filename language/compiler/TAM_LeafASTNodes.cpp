@@ -34,6 +34,7 @@ void IdentifierASTNode::GenerateCode(TAMCompileContext& Context)
         else
         {
             LoadedLocal = dynamic_cast<LocalVarIdInfo*>(Info);
+            LoadedAddress = Address;
             Info->GenerateLoad(Address);
         }
         return;

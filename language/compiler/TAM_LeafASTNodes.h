@@ -4,6 +4,7 @@
 #pragma once
 
 #include "language/compiler/TAM_ASTNode.h"
+#include "language/runtime/TAM_VirtualMachine.h"
 
 #include <cstdint>
 
@@ -26,10 +27,13 @@ public:
     // The local variable or parameter whose value the code loads; null for other names. Valid while the scope
     // that declares it is open.
     LocalVarIdInfo* GetLoadedLocal() const { return LoadedLocal; }
+    // Where the code loads that local from, as seen from the scope the load was compiled in.
+    const TAMGenericPointer& GetLoadedAddress() const { return LoadedAddress; }
 
 private:
     HVString Name;   // as written
     LocalVarIdInfo* LoadedLocal = nullptr;
+    TAMGenericPointer LoadedAddress;
 };
 
 class IntegerConstantASTNode : public LeafASTNode

@@ -294,6 +294,18 @@ HVString& PopText()
     return TAMStringValue::GetText(TAMPop<BackingTAMObjectClass*>());
 }
 
+// The texts of one character, each kept in a block of its own for the program's life.
+const HVString& OneCharacterText(char Character)
+{
+    static const auto* const Texts = [] {
+        auto* Table = new HVString[256];
+        for (int Code = 0; Code < 256; ++Code)
+            Table[Code] = HVString(static_cast<char>(Code));
+        return Table;
+    }();
+    return Texts[static_cast<unsigned char>(Character)];
+}
+
 // A 1-based position cut to the places of a text of Length characters: 0 .. Length.
 int ClampedStart(int32_t Position, int Length)
 {
@@ -301,11 +313,15 @@ int ClampedStart(int32_t Position, int Length)
 }
 }
 
+StringLengthEXENode::StringLengthEXENode() : Text(Child.get()) {}
 HVTextStreamFormatter& StringLengthEXENode::Dump(HVTextStreamFormatter& F) { return F << "HVString Length"; }
 void StringLengthEXENode::Execute()
 {
-    Child->Execute();
-    TAMPush(static_cast<int32_t>(PopText().GetLength()));
+    TAMPush(StringLengthEXENode::Evaluate());
+}
+int32_t StringLengthEXENode::Evaluate()
+{
+    return static_cast<int32_t>(TAMStringValue::GetText(Text.Take(Child.get())).GetLength());
 }
 
 HVTextStreamFormatter& StringToUpperCaseEXENode::Dump(HVTextStreamFormatter& F)
@@ -328,25 +344,31 @@ void StringToLowerCaseEXENode::Execute()
     PopText().ConvertToLowerCase();
 }
 
+StringDeleteEXENode::StringDeleteEXENode() : Position(Child0), Count(Child1), Target(Child2) {}
 HVTextStreamFormatter& StringDeleteEXENode::Dump(HVTextStreamFormatter& F) { return F << "HVString Delete"; }
 void StringDeleteEXENode::Execute()
 {
-    ThreeChildEXENode::Execute();
-    HVString& Target = PopText();
-    const int32_t Count = TAMPop<int32_t>();
-    const int Start = ClampedStart(TAMPop<int32_t>(), Target.GetLength());
-    const int Length = static_cast<int>(std::clamp<int64_t>(Count, 0, Target.GetLength() - Start));
-    Target.Replace(Start, Length, "", 0);
+    const int32_t First = Position.Take(Child0);
+    const int32_t Removed = Count.Take(Child1);
+    HVString& Text = TAMStringValue::GetText(Target.Take(Child2));
+    const int Start = ClampedStart(First, Text.GetLength());
+    const int Length = static_cast<int>(std::clamp<int64_t>(Removed, 0, Text.GetLength() - Start));
+    // Code that walks a text takes its characters out of a copy of it, one by one: a shared text cut to one
+    // character then shares a kept one instead of a new block.
+    if (Text.GetNumReferences() > 1 and Text.GetLength() - Length == 1)
+        Text = OneCharacterText(Text.GetChars()[Start == 0 ? Length : 0]);
+    else
+        Text.Replace(Start, Length, "", 0);
 }
 
+StringInsertEXENode::StringInsertEXENode() : Position(Child0), Text(Child1), Target(Child2) {}
 HVTextStreamFormatter& StringInsertEXENode::Dump(HVTextStreamFormatter& F) { return F << "HVString Insert"; }
 void StringInsertEXENode::Execute()
 {
-    ThreeChildEXENode::Execute();
-    HVString& Target = PopText();
-    const HVString Text = PopText();   // a copy: the text may be the target itself
-    const int Start = ClampedStart(TAMPop<int32_t>(), Target.GetLength());
-    Target.Replace(Start, 0, Text.GetChars(), Text.GetLength());
+    const int32_t First = Position.Take(Child0);
+    const HVString Inserted = TAMStringValue::GetText(Text.Take(Child1));   // a copy: it may be the target itself
+    HVString& Into = TAMStringValue::GetText(Target.Take(Child2));
+    Into.Replace(ClampedStart(First, Into.GetLength()), 0, Inserted.GetChars(), Inserted.GetLength());
 }
 
 // ---- Dates and times -----------------------------------------------------------------------------------------

@@ -102,14 +102,52 @@ TAM_DECLARE_UNARY_NODE(RandomEXENode, OneChildEXENode)
 TAM_DECLARE_UNARY_NODE(RandomSeedEXENode, OneChildEXENode)
 // Seeds the generator from the tick count.
 TAM_DECLARE_UNARY_NODE(RandomizeEXENode, EXENode)
-TAM_DECLARE_UNARY_NODE(StringLengthEXENode, OneChildEXENode)
 // Change the text of the backing object in place; push nothing.
 TAM_DECLARE_UNARY_NODE(StringToUpperCaseEXENode, OneChildEXENode)
 TAM_DECLARE_UNARY_NODE(StringToLowerCaseEXENode, OneChildEXENode)
+
+// The members that take texts apart and build them, run for every character of a text that code walks: they read
+// their arguments as operands (a variable or a constant without running its node), and the length hands its value
+// over to the node that uses it.
+class StringLengthEXENode final : public OneChildEXENode, public TAMValueSource<TAMIntegerValue>
+{
+public:
+    StringLengthEXENode();
+    HVTextStreamFormatter& Dump(HVTextStreamFormatter& F) override;
+    void Execute() override;
+    int32_t Evaluate() override;
+
+private:
+    const TAMOperand<TAMBackingValue> Text;
+};
+
 // Children: the 1-based position, the count, the string. Position and count are cut to the text.
-TAM_DECLARE_UNARY_NODE(StringDeleteEXENode, ThreeChildEXENode)
+class StringDeleteEXENode final : public ThreeChildEXENode
+{
+public:
+    StringDeleteEXENode();
+    HVTextStreamFormatter& Dump(HVTextStreamFormatter& F) override;
+    void Execute() override;
+
+private:
+    const TAMOperand<TAMIntegerValue> Position;
+    const TAMOperand<TAMIntegerValue> Count;
+    const TAMOperand<TAMBackingValue> Target;
+};
+
 // Children: the 1-based position, the text, the target string. The position is cut to the text.
-TAM_DECLARE_UNARY_NODE(StringInsertEXENode, ThreeChildEXENode)
+class StringInsertEXENode final : public ThreeChildEXENode
+{
+public:
+    StringInsertEXENode();
+    HVTextStreamFormatter& Dump(HVTextStreamFormatter& F) override;
+    void Execute() override;
+
+private:
+    const TAMOperand<TAMIntegerValue> Position;
+    const TAMOperand<TAMBackingValue> Text;
+    const TAMOperand<TAMBackingValue> Target;
+};
 
 #undef TAM_DECLARE_UNARY_NODE
 

@@ -66,10 +66,8 @@ HVTextStreamFormatter& BackingAssignEXENode::Dump(HVTextStreamFormatter& F)
 
 void BackingAssignEXENode::Execute()
 {
-    Child0->Execute();
-    Child1->Execute();
-    BackingTAMObjectClass* Source = TAMPop<BackingTAMObjectClass*>();
-    TAMPop<BackingTAMObjectClass*>()->Assign(*Source);
+    BackingTAMObjectClass* Target = Destination.Take(Child0);
+    Target->Assign(*Value.Take(Child1));
 }
 
 HVTextStreamFormatter& LoadAbsoluteAddressEXENode::Dump(HVTextStreamFormatter& F)

@@ -50,6 +50,7 @@ public:
     HVTextStreamFormatter& Dump(HVTextStreamFormatter& F) override;
     void Execute() override { TAMPush<BackingTAMObjectClass*>(&Backing); }
     HVString GetText() const { return Backing.Text; }
+    BackingTAMObjectClass* GetBacking() { return &Backing; }
 
 private:
     StringBackingTAMObjectClass Backing;
@@ -65,6 +66,7 @@ public:
     void Execute() override { TAMPush(Backing); }
     // The value it holds (the instance collector follows the objects it refers to).
     const BackingTAMObjectClass* GetBacking() const { return Backing; }
+    const BackingTAMObjectClass* GetHeldBacking() const override { return Backing; }
 
 private:
     BackingTAMObjectClass* Backing;
@@ -234,17 +236,25 @@ public:
             ConstantValue = Constant->GetValue();
         }
         else if (const auto* Local = dynamic_cast<const TAMLoadRelativeEXENode<V>*>(Child))
-        {
-            Source = osFrame;
-            Offset = Local->GetOffset();
-        }
+            ReadFromFrame(Local->GetOffset());
         else if (const auto* Global = dynamic_cast<const TAMLoadAbsoluteEXENode<V>*>(Child))
-        {
-            Source = osAddress;
-            Address = static_cast<const TAMByte*>(Global->GetAddress());
-        }
+            ReadFromAddress(Global->GetAddress());
         else if ((Computed = dynamic_cast<TAMValueSource<V>*>(Child)) != nullptr)
             Source = osComputed;
+        else if constexpr (std::is_same_v<Type, BackingTAMObjectClass*>)
+        {
+            // Strings, lists and objects are loaded as backing values whatever their kind; a text constant pushes
+            // the same backing object every time.
+            if (auto* Text = dynamic_cast<StringConstantEXENode*>(Child))
+            {
+                Source = osConstant;
+                ConstantValue = Text->GetBacking();
+            }
+            else if (const auto* BackingLocal = dynamic_cast<const BackingLoadRelativeEXENode*>(Child))
+                ReadFromFrame(BackingLocal->GetOffset());
+            else if (const auto* BackingGlobal = dynamic_cast<const BackingLoadAbsoluteEXENode*>(Child))
+                ReadFromAddress(BackingGlobal->GetAddress());
+        }
     }
 
     bool MustRun() const { return Source == osRun; }
@@ -272,6 +282,17 @@ public:
 private:
     template <class> friend class TAMOperandPair;
     template <class> friend class TAMAssignEXENode;
+
+    void ReadFromFrame(long FrameOffset)
+    {
+        Source = osFrame;
+        Offset = FrameOffset;
+    }
+    void ReadFromAddress(const void* Global)
+    {
+        Source = osAddress;
+        Address = static_cast<const TAMByte*>(Global);
+    }
 
     enum OperandSource
     {
@@ -537,12 +558,18 @@ using BooleanAssignEXENode = TAMAssignEXENode<TAMBooleanValue>;
 using TimeAssignEXENode = TAMAssignEXENode<TAMTimeValue>;
 using DateAssignEXENode = TAMAssignEXENode<TAMDateValue>;
 
-// The "address" of a backing-typed variable is its backing object, which takes the source's value.
-class BackingAssignEXENode : public TwoChildEXENode
+// The "address" of a backing-typed variable is its backing object, which takes the source's value. Both are
+// read as operands: most often variables or a text constant.
+class BackingAssignEXENode final : public TwoChildEXENode
 {
 public:
+    BackingAssignEXENode() : Destination(Child0, Child1), Value(Child1, Child0) {}
     HVTextStreamFormatter& Dump(HVTextStreamFormatter& F) override;
     void Execute() override;
+
+private:
+    const TAMOperand<TAMBackingValue> Destination;
+    const TAMOperand<TAMBackingValue> Value;
 };
 
 // ---- Writes to the language's output formatter: each pops one value -----------------------------------------

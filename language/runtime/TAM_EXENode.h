@@ -8,6 +8,7 @@
 
 class HVTextStreamFormatter;
 class HVQuickUniformDistributionRandomGenerator;
+class BackingTAMObjectClass;
 class TAMFramePrefixEXENode;
 
 class EXENode
@@ -29,6 +30,9 @@ public:
     // running the code that throws it answer false without a throw (a throw and its unwinding cost far more than
     // the test); any other undefined value is still thrown, and isdefined catches it.
     virtual bool ExecuteIfDefined();
+    // The value this node holds as a constant of its own, which may refer to objects; else null. The instance
+    // collector asks every node of the values slots cache.
+    virtual const BackingTAMObjectClass* GetHeldBacking() const { return nullptr; }
 };
 
 // Does nothing.

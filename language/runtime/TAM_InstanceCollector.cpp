@@ -124,7 +124,8 @@ private:
             AddList(static_cast<const TAMListBackingTAMObjectClass*>(Backing)->List.GetBody());
     }
 
-    // The values a cached value's tree holds: its constant nodes of objects and lists.
+    // The values a cached value's tree holds: its constant nodes of objects and lists. Each node is asked by a
+    // virtual call: comparing its type with typeid compares the types' names, a call into the C library.
     void AddTreeReferences(EXENode* Head)
     {
         TreeWork.assign(1, Head);
@@ -132,8 +133,8 @@ private:
         {
             EXENode* Node = TreeWork.back();
             TreeWork.pop_back();
-            if (typeid(*Node) == typeid(BackingConstantEXENode))
-                AddBackingReferences(static_cast<const BackingConstantEXENode*>(Node)->GetBacking());
+            if (const BackingTAMObjectClass* Held = Node->GetHeldBacking())
+                AddBackingReferences(Held);
             for (int Index = 0; Index < Node->GetNumChildren(); ++Index)
                 if (EXENode* Child = Node->GetChild(Index))
                     TreeWork.push_back(Child);

@@ -148,8 +148,8 @@ using TAMListEQEXENode = TAMComparisonEXENode<TAMListValue, TAMEqualOperator>;
 using TAMObjectEQEXENode = TAMComparisonEXENode<TAMObjectValue, TAMEqualOperator>;
 using TAMObjectNEEXENode = TAMComparisonEXENode<TAMObjectValue, TAMNotEqualOperator>;
 
-// The condition of an if or a loop: a Boolean operand, whose most common form, a comparison of two Integers, is
-// tested in the native frame of the node that asks, without a call of its own.
+// The condition of an if or a loop: a Boolean operand, whose most common forms, a comparison of two Integers and
+// the equality of two texts, are tested in the native frame of the node that asks, without a call of its own.
 class TAMCondition
 {
 public:
@@ -177,6 +177,8 @@ public:
             return static_cast<IntegerEQEXENode*>(Comparison)->Compare();
         case ckNotEqual:
             return static_cast<IntegerNEEXENode*>(Comparison)->Compare();
+        case ckTextEqual:
+            return static_cast<StringEQEXENode*>(Comparison)->Compare();
         case ckOther:
             break;
         }
@@ -192,7 +194,8 @@ private:
         ckLessOrEqual,
         ckGreaterOrEqual,
         ckEqual,
-        ckNotEqual
+        ckNotEqual,
+        ckTextEqual
     };
 
     static ComparisonKind KindOf(EXENode* Child)
@@ -209,6 +212,8 @@ private:
             return ckEqual;
         if (dynamic_cast<IntegerNEEXENode*>(Child))
             return ckNotEqual;
+        if (dynamic_cast<StringEQEXENode*>(Child))
+            return ckTextEqual;
         return ckOther;
     }
 
@@ -235,22 +240,32 @@ private:
     const TAMStatementChild Then;
 };
 
+// An else part that is itself an if-else (the chain of a case statement's selections, or of else-ifs) is run by
+// the same loop, without a call for each link.
 class IfElseEXENode : public ThreeChildEXENode
 {
 public:
-    IfElseEXENode() : Condition(Child0), Then(Child1), Else(Child2) {}
+    IfElseEXENode() : Condition(Child0), Then(Child1), Else(Child2), ElseIf(dynamic_cast<IfElseEXENode*>(Child2)) {}
     HVTextStreamFormatter& Dump(HVTextStreamFormatter& F) override;
     void Execute() override
     {
-        if (Condition.Test(Child0))
-            Then.Run(Child1);
-        else
-            Else.Run(Child2);
+        const IfElseEXENode* Link = this;
+        while (!Link->Condition.Test(Link->Child0))
+        {
+            if (!Link->ElseIf)
+            {
+                Link->Else.Run(Link->Child2);
+                return;
+            }
+            Link = Link->ElseIf;
+        }
+        Link->Then.Run(Link->Child1);
     }
 
 private:
     const TAMCondition Condition;
     const TAMStatementChild Then;
     const TAMStatementChild Else;
+    const IfElseEXENode* const ElseIf;
 };
 

@@ -9,18 +9,7 @@
 
 namespace {
 
-// The one shared empty block. It starts with one permanent holder, so it always counts as shared and is never
-// written to or freed.
-struct NullBlock
-{
-    int32_t RefCount = 1;
-    int32_t NumChars = 0;
-    int32_t Capacity = 0;
-    char Chars[8] = {};
-};
-NullBlock NullStorage;
-
-HVStringReference* NullStringRef() { return reinterpret_cast<HVStringReference*>(&NullStorage); }
+HVStringReference* NullStringRef() { return reinterpret_cast<HVStringReference*>(&HVNullStringStorage); }
 
 constexpr size_t HeaderSize = offsetof(HVStringReference, Chars);
 
@@ -40,13 +29,44 @@ inline void MoveHeadAndTail(char* To, const char* From, int Count)
     std::memcpy(To + Count - sizeof(Word), &Tail, sizeof(Word));
 }
 
+// Copies Count bytes, 8 < Count, that may overlap, a word at a time in the direction that reads every byte before
+// it is overwritten. The word at the far end, which may overlap the last full word, is read first and written last.
+inline void MoveWords(char* To, const char* From, int Count)
+{
+    uint64_t Word;
+    if (To < From)
+    {
+        uint64_t Tail;
+        std::memcpy(&Tail, From + Count - 8, 8);
+        for (int i = 0; i + 8 <= Count; i += 8)
+        {
+            std::memcpy(&Word, From + i, 8);
+            std::memcpy(To + i, &Word, 8);
+        }
+        std::memcpy(To + Count - 8, &Tail, 8);
+    }
+    else
+    {
+        uint64_t Head;
+        std::memcpy(&Head, From, 8);
+        for (int i = Count - 8; i >= 0; i -= 8)
+        {
+            std::memcpy(&Word, From + i, 8);
+            std::memcpy(To + i, &Word, 8);
+        }
+        std::memcpy(To, &Head, 8);
+    }
+}
+
 // Copies Count bytes that may overlap. Texts are mostly built and cut a few characters at a time: copies of up to
-// 16 bytes are done here, every byte read before any is written, instead of by a call into the C library, which
-// under wine costs more than such a copy itself.
+// 256 bytes are done here instead of by a call into the C library, which under wine costs more than such a copy
+// itself.
 inline void MoveChars(char* To, const char* From, int Count)
 {
-    if (Count > 16)
+    if (Count > 256)
         std::memmove(To, From, static_cast<size_t>(Count));
+    else if (Count > 16)
+        MoveWords(To, From, Count);
     else if (Count >= 8)
         MoveHeadAndTail<uint64_t>(To, From, Count);
     else if (Count >= 4)
@@ -107,6 +127,8 @@ void HVStringReference::Free(HVStringReference* Ref)
     std::free(Ref);
 }
 
+HVNullStringBlock HVNullStringStorage;
+
 HVStringReference* HVString::GetNullStringRef()
 {
     return NullStringRef();
@@ -114,14 +136,6 @@ HVStringReference* HVString::GetNullStringRef()
 
 // ---------------------------------------------------------------------------------------------------------------
 // Construction
-
-HVString::HVString() : Ref(NullStringRef())
-{
-    HVAssert(NullStringRef()->Capacity == 0);
-    HVAssert(NullStringRef()->NumChars == 0);
-    HVAssert((*NullStringRef())[0] == '\0');
-    ++Ref->RefCount;
-}
 
 HVString::HVString(HVString&& Other) noexcept : Ref(Other.Ref)
 {
@@ -191,9 +205,9 @@ HVString::HVString(const char* S1, int N1, const char* S2, int N2)
         N2 = 0;
     Ref = HVStringReference::Allocate(HVStringReference::RoundCapacity(N1 + N2));
     if (N1)
-        std::memcpy(Ref->Chars, S1, N1);
+        MoveChars(Ref->Chars, S1, N1);
     if (N2)
-        std::memcpy(Ref->Chars + N1, S2, N2);
+        MoveChars(Ref->Chars + N1, S2, N2);
     Ref->NumChars = N1 + N2;
     Ref->Chars[N1 + N2] = '\0';
     HVAssert(GetLength() == N1 + N2);
@@ -340,10 +354,20 @@ bool HVString::Contains(const char* Pattern, bool IgnoreCase) const
 // ---------------------------------------------------------------------------------------------------------------
 // Comparison and hashing
 
-bool HVString::operator==(const HVString& Other) const
+bool HVString::HasCharactersOf(const HVString& Other) const
 {
-    return Ref == Other.Ref
-           || (GetLength() == Other.GetLength() && std::memcmp(Ref->Chars, Other.Ref->Chars, GetLength()) == 0);
+    // Most texts compared are short: those are compared here, without a call into the C library.
+    const int N = GetLength();
+    const char* A = Ref->Chars;
+    const char* B = Other.Ref->Chars;
+    if (N <= 16)
+    {
+        for (int i = 1; i < N; ++i)
+            if (A[i] != B[i])
+                return false;
+        return true;
+    }
+    return std::memcmp(A, B, N) == 0;
 }
 
 bool HVString::operator==(const char* C) const
@@ -452,7 +476,7 @@ void HVString::MakeUnique()
     if (Ref->RefCount > 0)
     {
         HVStringReference* Copy = HVStringReference::Allocate(GetLength());
-        std::memcpy(Copy->Chars, Ref->Chars, GetLength() + 1);
+        MoveChars(Copy->Chars, Ref->Chars, GetLength() + 1);
         Copy->NumChars = GetLength();
         Release();
         Ref = Copy;
@@ -466,7 +490,7 @@ void HVString::SetCapacity(int Capacity)
         Capacity = 0;
     HVStringReference* Block = HVStringReference::Allocate(Capacity);
     int Keep = GetLength() < Capacity ? GetLength() : Capacity;
-    std::memcpy(Block->Chars, Ref->Chars, Keep);
+    MoveChars(Block->Chars, Ref->Chars, Keep);
     Block->NumChars = Keep;
     Block->Chars[Keep] = '\0';
     Release();

@@ -33,6 +33,18 @@ struct HVStringReference
     static void Free(HVStringReference* Ref);
 };
 
+// The one shared empty block, laid out as an HVStringReference. It starts with one permanent holder, so it always
+// counts as shared and is never written to or freed; constant-initialised, so that strings made by static
+// initialisers in any order find it ready.
+struct HVNullStringBlock
+{
+    int32_t RefCount = 1;
+    int32_t NumChars = 0;
+    int32_t Capacity = 0;
+    char Chars[8] = {};
+};
+extern HVNullStringBlock HVNullStringStorage;
+
 class HVString;
 
 // A short-lived view of a section of a string; must not outlive the string.
@@ -144,9 +156,24 @@ private:
             --Ref->RefCount;
     }
     void ReplaceImpl(int Start, int Length, const char* Text, int TextLength, bool AllowShrinking);
+    // Whether the characters equal those of Other, a text of the same length.
+    bool HasCharactersOf(const HVString& Other) const;
 
     HVStringReference* Ref;
 };
+
+inline HVString::HVString() : Ref(reinterpret_cast<HVStringReference*>(&HVNullStringStorage)) { ++Ref->RefCount; }
+
+// Texts of other lengths, or that differ in their first character (an empty text's is its NUL), are told apart
+// without a call.
+inline bool HVString::operator==(const HVString& Other) const
+{
+    if (Ref == Other.Ref)
+        return true;
+    if (Ref->NumChars != Other.Ref->NumChars or Ref->Chars[0] != Other.Ref->Chars[0])
+        return false;
+    return HasCharactersOf(Other);
+}
 
 inline HVString::HVString(const HVString& Other) : Ref(Other.Ref) { ++Ref->RefCount; }
 

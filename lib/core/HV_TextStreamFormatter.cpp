@@ -159,14 +159,18 @@ struct HVTextStreamFormatter::StateBlock
         return Offset;
     }
 
+    // A key occurs at most once: the search ends at it.
     void* Find(HVAttributeIndexType Wanted)
     {
-        void* Found = nullptr;
-        ForEachEntry([&](HVAttributeIndexType Key, void* Value) {
+        int Offset = 0;
+        for (HVAttributeIndexType Key = ReadKey(Offset); Key != EndOfEntries; Key = ReadKey(Offset))
+        {
+            int ValueOffset = ValueOffsetAfterKey(Offset);
             if (Key == Wanted)
-                Found = Value;
-        });
-        return Found;
+                return Space + ValueOffset;
+            Offset = ValueOffset + Registry()[Key].TypeSize;
+        }
+        return nullptr;
     }
 
     void Append(HVAttributeIndexType Key, const void* Value)
@@ -195,6 +199,7 @@ HVTextStreamFormatter::HVTextStreamFormatter(const HVStreamSink& aSink) : HVStre
 HVTextStreamFormatter::~HVTextStreamFormatter()
 {
     PopAllStates();
+    delete SpareState;
 }
 
 const void* HVTextStreamFormatter::GetAttribute(HVAttributeIndexType Key) const
@@ -217,7 +222,9 @@ void HVTextStreamFormatter::SetAttribute(HVAttributeIndexType Key, const void* V
 
 void HVTextStreamFormatter::PushState()
 {
-    StateBlock* Block = new StateBlock;
+    // A value written with its own format pushes and pops a state: the block popped last is used again.
+    StateBlock* Block = SpareState ? SpareState : new StateBlock;
+    SpareState = nullptr;
     if (StateStack)
         StateStack->ForEachEntry([Block](HVAttributeIndexType Key, void* Value) { Block->Append(Key, Value); });
     Block->Below = StateStack;
@@ -232,7 +239,11 @@ void HVTextStreamFormatter::PopState()
     StateBlock* Block = StateStack;
     Block->DestroyEntries();
     StateStack = Block->Below;
-    delete Block;
+    Block->Below = nullptr;
+    if (SpareState)
+        delete Block;
+    else
+        SpareState = Block;
 }
 
 void HVTextStreamFormatter::ClearState()

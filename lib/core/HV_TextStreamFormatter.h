@@ -131,6 +131,7 @@ private:
     void WriteSigned(long long Value, int PatternBits);
     void WriteUnsigned(unsigned long long Value);
     StateBlock* StateStack = nullptr;
+    StateBlock* SpareState = nullptr;   // an emptied block kept for the next PushState
 };
 
 // Written into a formatter: one line feed.

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 TEST(HVString, DefaultSharesTheEmptyBlock)
 {
@@ -88,22 +89,29 @@ TEST(HVString, ReplaceWithTextFromItself)
     EXPECT_EQ(t, "abab");
 }
 
-// Short texts are copied without the C library, in steps by their length: every length up to past the longest such
-// copy, at every place, in place (the text moved within its block, which has room) and into a new block (a shared
-// text).
-TEST(HVString, ReplaceMovesEveryShortTextWhole)
+// Texts of up to a few hundred bytes are copied without the C library, in steps by their length, a word at a time
+// in the direction the move needs: every short length at every place, and lengths around the word and copy limits
+// at some, in place (the text moved within its block, which has room) and into a new block (a shared text).
+TEST(HVString, ReplaceMovesEveryTextWhole)
 {
-    const std::string Pattern = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJ";
+    std::string Pattern;
+    while (Pattern.size() < 640)
+        Pattern += "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJ";
+    std::vector<int> Lengths;
     for (int Length = 0; Length <= 40; ++Length)
-        for (int Start = 0; Start <= Length; ++Start)
-            for (const int Removed : {0, 1, 5, 17})
-                for (const int Inserted : {0, 1, 3, 9, 20})
+        Lengths.push_back(Length);
+    for (const int Length : {63, 64, 65, 71, 255, 256, 257, 258, 300})
+        Lengths.push_back(Length);
+    for (const int Length : Lengths)
+        for (int Start = 0; Start <= Length; Start += (Length <= 40 ? 1 : 7))
+            for (const int Removed : {0, 1, 5, 17, 250})
+                for (const int Inserted : {0, 1, 3, 9, 20, 31, 260})
                     for (const bool Shared : {false, true})
                     {
                         const std::string Text = Pattern.substr(0, static_cast<size_t>(Length));
                         const std::string Insert = Pattern.substr(Pattern.size() - static_cast<size_t>(Inserted));
                         HVString s(Text.c_str());
-                        s.SetCapacity(64);
+                        s.SetCapacity(640);
                         const HVString Sharer = Shared ? s : HVString();
                         s.ReplaceWithoutShrinking(Start, Removed, Insert.c_str(), Inserted);
                         std::string Expected = Text;
@@ -117,6 +125,20 @@ TEST(HVString, ReplaceMovesEveryShortTextWhole)
                             EXPECT_EQ(Sharer, Text.c_str());
                         }
                     }
+}
+
+// Equal lengths that differ at one place, on either side of the length up to which texts are compared in place.
+TEST(HVString, EqualityFindsADifferenceAnywhere)
+{
+    for (const int Length : {1, 2, 8, 15, 16, 17, 40})
+        for (int At = 0; At < Length; ++At)
+        {
+            const std::string Text(static_cast<size_t>(Length), 'a');
+            std::string Other = Text;
+            Other[static_cast<size_t>(At)] = 'b';
+            EXPECT_FALSE(HVString(Text.c_str()) == HVString(Other.c_str())) << Length << " at " << At;
+            EXPECT_TRUE(HVString(Text.c_str()) == HVString(Text.c_str())) << Length;
+        }
 }
 
 TEST(HVString, CopyOnWrite)

@@ -193,6 +193,25 @@ TEST(HVTextStreamFormatter, StatesPushPopAndClear)
     EXPECT_EQ(FailedAssertion([&] { s.F.ClearState(); }), "not StateStackEmpty ()");
 }
 
+// A popped block is used again by the next push: it starts from the values below it, not from what it held.
+TEST(HVTextStreamFormatter, AStatePushedAgainStartsFromTheStateBelow)
+{
+    StringFormatter s;
+    s.F << SetWidth(3);
+    for (int Round = 0; Round < 3; ++Round)
+    {
+        s.F.PushState();
+        EXPECT_EQ(s.F.Get<Widthx>(), 3);
+        EXPECT_EQ(s.F.Get<GroupSymbolx>(), ",");
+        s.F << SetWidth(7) << SetGroupSymbol(".");
+        s.F.PushState();
+        EXPECT_EQ(s.F.Get<GroupSymbolx>(), ".");
+        s.F.PopState();
+        s.F.PopState();
+        EXPECT_EQ(s.F.Get<Widthx>(), 3);
+    }
+}
+
 TEST(HVTextStreamFormatter, EveryAttributeFitsOneStateBlock)
 {
     StringFormatter s;

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <functional>
+#include <tuple>
 
 namespace
 {
@@ -210,6 +211,61 @@ TEST_F(BuiltinNodesTest, StringMembersChangeTheirStringInPlace)
         Run();
         EXPECT_EQ(SP, Base);
         EXPECT_EQ(Variable.Text, C.Result) << C.Position << " " << C.Count;
+    }
+}
+
+// The arguments are read as whatever nodes give them: the target inserted into itself, a position computed by a
+// node that runs, a count that another member hands over.
+TEST_F(BuiltinNodesTest, StringMembersTakeArgumentsFromAnyNode)
+{
+    StringBackingTAMObjectClass Variable("ab");
+    BackingTAMObjectClass* Cell = &Variable;
+    auto LoadVariable = [&Cell] { Make<BackingLoadAbsoluteEXENode>(&Cell); };
+
+    Int(3);
+    LoadVariable();
+    LoadVariable();
+    Make<StringInsertEXENode>();
+    Run();
+    EXPECT_EQ(SP, Base);
+    EXPECT_EQ(Variable.Text, "abab");
+
+    Int(-2);
+    Make<IntegerNegateEXENode>();
+    LoadVariable();
+    Make<StringLengthEXENode>();
+    LoadVariable();
+    Make<StringDeleteEXENode>();
+    Run();
+    EXPECT_EQ(SP, Base);
+    EXPECT_EQ(Variable.Text, "a");
+}
+
+// A shared text cut to one character, from the front or the back, leaves its other holder as it was, and stays a
+// text of its own when it is changed again.
+TEST_F(BuiltinNodesTest, ACharacterCutOutOfASharedTextLeavesItsOtherHolderAlone)
+{
+    StringBackingTAMObjectClass Variable("");
+    BackingTAMObjectClass* Cell = &Variable;
+    for (const auto& [Position, Count, Result] : {std::tuple{2, 9, "x"}, std::tuple{1, 2, "z"}})
+    {
+        Variable.Text = "xyz";
+        const HVString Other = Variable.Text;
+        Int(Position);
+        Int(Count);
+        Make<BackingLoadAbsoluteEXENode>(&Cell);
+        Make<StringDeleteEXENode>();
+        Run();
+        EXPECT_EQ(Variable.Text, Result);
+        EXPECT_EQ(Other, "xyz");
+        const HVString Cut = Variable.Text;
+        Int(2);
+        Str("!");
+        Make<BackingLoadAbsoluteEXENode>(&Cell);
+        Make<StringInsertEXENode>();
+        Run();
+        EXPECT_EQ(Variable.Text, HVString(Result) + "!");
+        EXPECT_EQ(Cut, Result);
     }
 }
 

@@ -139,6 +139,36 @@ TEST_F(ControlFlowCode, CaseEvaluatesItsSelectorOnce)
                   ", Integer Constant 1), One Child Block(Sequence(Integer Constant 1, Write Integer)))))))");
 }
 
+// A local variable tested against literals only is read where it is, without a copy; a selector tested against
+// anything else is still copied once.
+TEST_F(ControlFlowCode, CaseReadsALocalSelectorInPlaceWhenItTestsLiteralsOnly)
+{
+    auto Copies = [this](const char* Fragment) {
+        const std::string Shape = CodeShape(Compile(Fragment).GetHead());
+        int Count = 0;
+        for (size_t At = Shape.find("Backing :="); At != std::string::npos; At = Shape.find("Backing :=", At + 1))
+            ++Count;
+        return Count;
+    };
+    const char* Literals = "var S: string; S := 'c'; case S is in 'a': write ('1') in 'b', 'c' .. 'd': write ('2') "
+                           "else write ('3') end case";
+    EXPECT_EQ(Run(Literals), "2");
+    EXPECT_EQ(Copies(Literals), 1);   // S := 'c' alone
+    const char* Variable = "var S: string; var T: string; S := 'b'; T := 'b'; case S is in 'a': write ('1') "
+                           "in T: write ('2') end case";
+    EXPECT_EQ(Run(Variable), "2");
+    EXPECT_EQ(Copies(Variable), 3);
+    EXPECT_EQ(Run("var I: integer; I := 4; case I is in 1 .. 3: write ('low') else write ('high') end case"), "high");
+    // Every link of a longer chain of text tests, and its else.
+    for (const auto& [Text, Written] : {std::pair{"x", "1"}, std::pair{"y", "2"}, std::pair{"z", "3"}, std::pair{"w", "-"}})
+        EXPECT_EQ(Run(("var S: string; S := '" + std::string(Text) +
+                       "'; case S is in 'x': write ('1') in 'y': write ('2') in 'z': write ('3') else write ('-') "
+                       "end case")
+                          .c_str()),
+                  Written)
+            << Text;
+}
+
 TEST_F(ControlFlowCode, CaseValuesMustMeetTheSelector)
 {
     ExpectError("case Numbers is in 1: end case", 57, 1, 6);
