@@ -14,6 +14,7 @@
 #include "language/runtime/TAM_Instance.h"
 #include "language/runtime/TAM_ResultsBuffer.h"
 #include "language/runtime/TAM_SlotMember.h"
+#include "language/runtime/TAM_StackFrameRecord.h"
 #include "language/runtime/TAM_TemporaryValue.h"
 #include "lib/core/HV_Debug.h"
 #include "lib/core/HV_Exception.h"
@@ -364,6 +365,9 @@ HVString ReadCommandFile(const HVFileName& File)
 
 void ProcessTAMCommandStream(const HVString& Text, bool ShowProgress)
 {
+    // The record of the last error holds the instances its frames passed through: a stream that opens a case
+    // over another, or brings objects in, lets go of them, so that objects no longer referred to go away.
+    TAMGetStackFrameRecord().ClearStackFrames();
     CommandStreamProcessor Processor(HVCreateStringStreamSource(Text), ShowProgress);
     Processor.ProcessCommands();
 }

@@ -21,6 +21,7 @@ class Node;
     slot Children: list of Object;
     procedure Link (aLabel: string; aNext: Object);
     procedure Adopt (aChild: Object);
+    procedure Fail;
 end class Node;
 -----
 slot Node.Label: string;
@@ -47,6 +48,10 @@ procedure Node.Adopt (aChild: Object);
     Kids.Add (aChild);
     SetSlot (Children, Kids);
 end procedure Node.Adopt;
+-----
+procedure Node.Fail;
+    GenerateError (38);
+end procedure Node.Fail;
 )";
 }
 
@@ -85,6 +90,12 @@ action DropShared;
     var Empty: list of Object;
     Shared := Empty;
 end action DropShared;
+-----
+action MakeAndFail;
+    var A: Node;
+    A := new Node;
+    A.Fail;
+end action MakeAndFail;
 -----
 action Show;
     writeln (cast (Node, Root).Label, ' ', cast (Node, cast (Node, Root).Next).Label, ' ',
@@ -252,4 +263,15 @@ end action Main;
     Compile("uses 'boxes.tam';");
     EXPECT_EQ(Run("Main"), "look True\ntake True True\nrelay True False\nlook True\nmain False\n"
                            "look True\ntake True True\nrelay True False\nlook True\nlook True\n");
+}
+
+TEST_F(InstanceLifetimeTest, AnErrorsRecordKeepsTheObjectsItPassedThroughUntilACaseIsRead)
+{
+    CompileNodes(1);
+    ErrorOf([this] { Run("MakeAndFail"); });
+    ASSERT_EQ(TAMGetProgram().GetNumStackFrames(), 2);
+    EXPECT_EQ(LiveNodes(), 1);
+    ProcessTAMCommandStream("{comment another case}", false);
+    EXPECT_EQ(TAMGetProgram().GetNumStackFrames(), 0);
+    EXPECT_EQ(LiveNodes(), 0);
 }
