@@ -10,6 +10,7 @@
 #include "language/compiler/TAM_YACTokens.h"
 #include "language/runtime/TAM_CompilerErrorException.h"
 #include "lib/core/HV_Debug.h"
+#include "lib/core/HV_SameChars.h"
 
 #include <algorithm>
 #include <cmath>
@@ -478,7 +479,7 @@ public:
         {
             if (Keys[Index] == 0)
                 return Add(Chars, Length, Key, Index);
-            if (Keys[Index] == Key and SameCharacters(Names[Index].GetChars(), Chars, Length))
+            if (Keys[Index] == Key and HVSameChars(Names[Index].GetChars(), Chars, Length))
                 return Names[Index];
         }
     }
@@ -491,24 +492,6 @@ private:
     // reads the name's text only when they match, and the node made for it then reads the same text's header.
     // Names have at least one character, so no key is 0, which marks a free slot.
     static uint64_t KeyOf(int Length, uint32_t Hash) { return uint64_t(uint32_t(Length)) << 32 | Hash; }
-
-    // memcmp, without a call into the runtime for a name of a few characters.
-    static bool SameCharacters(const char* A, const char* B, int Length)
-    {
-        int i = 0;
-        for (; i + WordSize <= Length; i += WordSize)
-        {
-            uint64_t WordA, WordB;
-            std::memcpy(&WordA, A + i, WordSize);
-            std::memcpy(&WordB, B + i, WordSize);
-            if (WordA != WordB)
-                return false;
-        }
-        for (; i < Length; ++i)
-            if (A[i] != B[i])
-                return false;
-        return true;
-    }
 
     [[gnu::noinline]] const HVString& Add(const char* Chars, int Length, uint64_t Key, size_t Free)
     {

@@ -1,6 +1,7 @@
 #include "lib/core/HV_String.h"
 
 #include "lib/core/HV_Debug.h"
+#include "lib/core/HV_SameChars.h"
 
 #include <cctype>
 #include <cstdlib>
@@ -356,18 +357,9 @@ bool HVString::Contains(const char* Pattern, bool IgnoreCase) const
 
 bool HVString::HasCharactersOf(const HVString& Other) const
 {
-    // Most texts compared are short: those are compared here, without a call into the C library.
+    // Most texts compared are short: compared without a call into the C library.
     const int N = GetLength();
-    const char* A = Ref->Chars;
-    const char* B = Other.Ref->Chars;
-    if (N <= 16)
-    {
-        for (int i = 1; i < N; ++i)
-            if (A[i] != B[i])
-                return false;
-        return true;
-    }
-    return std::memcmp(A, B, N) == 0;
+    return N <= 256 ? HVSameChars(Ref->Chars, Other.Ref->Chars, N) : std::memcmp(Ref->Chars, Other.Ref->Chars, N) == 0;
 }
 
 bool HVString::operator==(const char* C) const

@@ -1,5 +1,6 @@
 #include "lib/xml/HVXML_RepeatedTexts.h"
 
+#include "lib/core/HV_SameChars.h"
 #include "lib/xml/HVXML_HashChars.h"
 
 #include <cstdint>
@@ -28,25 +29,9 @@ HVString* HVXML_RepeatedTexts::FindSlot(const char* Chars, int Length)
 
 namespace {
 
-// Compared here, eight characters at a time, rather than by a library call: the texts are short.
 bool Holds(const HVString& Slot, const char* Chars, int Length)
 {
-    if (Slot.GetLength() != Length)
-        return false;
-    const char* Kept = Slot.GetChars();
-    int i = 0;
-    for (; i + 8 <= Length; i += 8)
-    {
-        uint64_t A, B;
-        std::memcpy(&A, Kept + i, sizeof A);   // fixed sizes: compiled to loads
-        std::memcpy(&B, Chars + i, sizeof B);
-        if (A != B)
-            return false;
-    }
-    for (; i < Length; ++i)
-        if (Kept[i] != Chars[i])
-            return false;
-    return true;
+    return Slot.GetLength() == Length and HVSameChars(Slot.GetChars(), Chars, Length);
 }
 
 } // namespace
