@@ -64,8 +64,6 @@ public:
     ~BackingConstantEXENode() override;
     HVTextStreamFormatter& Dump(HVTextStreamFormatter& F) override;
     void Execute() override { TAMPush(Backing); }
-    // The value it holds (the instance collector follows the objects it refers to).
-    const BackingTAMObjectClass* GetBacking() const { return Backing; }
     const BackingTAMObjectClass* GetHeldBacking() const override { return Backing; }
 
 private:
