@@ -8,6 +8,7 @@
 #   zam  object export files, imported by tools/zamimport into the example's library case;
 #   fs   not damaged files but a hostile file system under the writers (see below);
 #   kill not damaged files but the writers killed at random moments and cut at random steps of their saves (below);
+#   journal not damaged files but save journals the writers did not write, and saves of another wine server (below);
 #   cfg  the workbench's configuration file TAMGUI.cfg, read by a batch run of tamgui.exe (see below);
 #   img  not damaged files but pictures of extreme sizes in reports, rendered by tools/docrender (see below);
 #   mem  not damaged files but the tools under a memory limit (see below).
@@ -140,13 +141,31 @@
 #              writer failed.
 # build/fuzz/kill/classes tells each run's class, writer and kill point (kill SECONDS or step N); the folders of
 # the lost, leftover and crashed runs are kept in build/fuzz/kill/<class>/.
+#
+# journal runs the writers (tamrun --save, docrender --pages, --html and --text, zamimport --export) into a folder that
+# holds the user's files (one read-only) and one to three journals made for the run: of this program's form with
+# files of their naming beside them (decided, undone or neither), the same damaged (cut, bytes flipped, a NUL, CR LF,
+# lines repeated or removed), of the earlier format, of this form with a name of another folder, random bytes, one
+# larger than any save writes, and a lead with a follower in another folder that may name each other wrongly; a
+# quarter of the runs also get a copy of a page set's folder cut short at a random step elsewhere (its original must
+# stay as it was), and a third are held at a random step of their save (WORKBENCH_HOLD_SAVE_AT_STEP) while
+# docrender --text of another wine server (a second prefix) saves into the same folder. Each run is classed as
+#   kept          every writer succeeded with its whole output, and every file of the user's is there, as it was or
+#                 with the bytes of a file of a journal's naming put back onto it;
+#   lost          a file of the user's gone or changed otherwise, in the folder, the other folder, the model, or the
+#                 original of a copied set;
+#   leftover      a file of a journal's naming that was not there before the run;
+#   wrong-output  a writer succeeded, but its output is not what it writes alone (not checked over a copied set);
+#   crashed       a writer ended with another exit code, a failed assertion or an unhandled exception.
+# build/fuzz/journal/classes tells each run's class, writer, hold step and copy; the inputs and output of every run
+# but the kept ones are in build/fuzz/journal/<class>/.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$root/build"
 kind=${1:-}
 count=${2:-}
-if [[ ! $kind =~ ^(nam|tam|yam|dat|zam|fs|kill|cfg|img|mem)$ || ! $count =~ ^[0-9]+$ ]]; then
-  echo "usage: fuzz.sh nam|tam|yam|dat|zam|fs|kill|cfg|img|mem COUNT" >&2
+if [[ ! $kind =~ ^(nam|tam|yam|dat|zam|fs|kill|journal|cfg|img|mem)$ || ! $count =~ ^[0-9]+$ ]]; then
+  echo "usage: fuzz.sh nam|tam|yam|dat|zam|fs|kill|journal|cfg|img|mem COUNT" >&2
   exit 2
 fi
 jobs=${FUZZ_JOBS:-4}
@@ -169,7 +188,7 @@ cleanup() {
 trap cleanup EXIT
 rm -rf "$out"
 mkdir -p "$work/inputs"
-[[ $kind == fs || $kind == kill ]] || mkdir -p "$out"/{crashed,hung,assertion}
+[[ $kind == fs || $kind == kill || $kind == journal ]] || mkdir -p "$out"/{crashed,hung,assertion}
 
 # print_counts CLASS...: how many runs of each class $out/classes holds, in the order given.
 print_counts() {
@@ -185,6 +204,7 @@ targets=(tamrun)
 [[ $kind == zam ]] && targets=(zamimport)
 [[ $kind == fs ]] && targets=(tamrun docrender zamimport hold_file)
 [[ $kind == kill ]] && targets=(tamrun docrender zamimport tamgui)
+[[ $kind == journal ]] && targets=(tamrun docrender zamimport)
 [[ $kind == mem ]] && targets=(tamrun docrender zamimport xmlcheck tamgui)
 # Another user than the build's (the fs runs as such a user) takes the programs as they were built.
 if [[ -w $build ]]; then
@@ -588,6 +608,261 @@ if [[ $kind == fs ]]; then
   print_counts refused written killed wrong-success wrong-refusal file-lost leftover crashed hung
   # Runs per situation and class.
   awk '{print "    " $4 " " $1}' "$out/classes" | sort | uniq -c
+  exit 0
+fi
+
+if [[ $kind == journal ]]; then
+  cp -r "$root/examples" "$work/model"
+  cp "$root"/tests/documents/samples/{emission-study.yam,plant.png,stack.jpg} "$work/model/"
+  object_id=$(grep -m1 -o '<:[0-9a-f:]*:>' "$root/examples/Library.nam")
+  mkdir -p "$out"/{lost,leftover,wrong-output,crashed}
+  second="$work/wineprefix-second"
+  (source "$root/scripts/wine-env.sh" "$second" && wine_prepare_prefix && wineserver -p >/dev/null 2>&1) ||
+    { echo "fuzz.sh: no second wine prefix" >&2; exit 1; }
+  source "$root/scripts/folder-snapshot.sh"
+
+  # journal_write WRITER FOLDER: becomes the writer, writing its output into FOLDER (a page set: FOLDER itself).
+  journal_write() {
+    cd "$work/model"
+    case $1 in
+      save) exec "$WINE64" "$build/tools/tamrun/tamrun.exe" --state Library.nam --save "$(windows "$2/Omega.nam")" tamgui.gam SetObjectNames ;;
+      pages) exec "$WINE64" "$build/tools/docrender/docrender.exe" emission-study.yam --pages "$(windows "$2")" ;;
+      html) exec "$WINE64" "$build/tools/docrender/docrender.exe" emission-study.yam --html "$(windows "$2/Omega.html")" ;;
+      text) exec "$WINE64" "$build/tools/docrender/docrender.exe" emission-study.yam --text "$(windows "$2/Omega.txt")" ;;
+      zam) exec "$WINE64" "$build/tools/zamimport/zamimport.exe" --state Library.nam --export "$object_id" tamgui.gam "$(windows "$2/Omega.zam")" ;;
+    esac
+  }
+  # The writer's own output among the files of a folder: what it writes, whatever else is there.
+  declare -A output_pattern=([save]='^Omega\.nam$' [pages]='^page-[0-9]+\.jpg$' [html]='^Omega(\.html|_Image_[0-9]+\.jpg)$'
+    [text]='^Omega\.txt$' [zam]='^Omega\.zam$')
+  # output_listing WRITER FOLDER: the writer's output files in the folder with the digests of their bytes.
+  output_listing() {
+    (cd "$2" && ls | grep -E "${output_pattern[$1]}" | LC_ALL=C sort | while IFS= read -r f; do
+      echo "$f $(md5sum <"$f" | cut -d' ' -f1)"; done)
+  }
+  writers=(save pages html text zam)
+  declare -A reference_listing milliseconds
+  for writer in "${writers[@]}"; do
+    mkdir -p "$work/reference-$writer"
+    (journal_write "$writer" "$work/reference-$writer") </dev/null >"$work/reference-$writer.output" 2>&1 ||
+      { cat "$work/reference-$writer.output" >&2; echo "fuzz.sh: the $writer writer fails" >&2; exit 1; }
+    reference_listing[$writer]=$(output_listing "$writer" "$work/reference-$writer")
+  done
+  mkdir -p "$work/next-reference"
+  (cd "$work/model" && "$WINE64" "$build/tools/docrender/docrender.exe" emission-study.yam \
+    --text "$(windows "$work/next-reference/next.txt")") </dev/null >/dev/null 2>&1
+  # Page sets cut short at random steps of their saves, as copies of their folders would carry them elsewhere: each
+  # a folder of an earlier, longer set with what the cut left.
+  RANDOM=$seed
+  copies=8
+  for ((c = 0; c < copies; c++)); do
+    folder="$work/cut-$c"
+    mkdir -p "$folder"
+    for ((i = 1; i <= 9; i++)); do echo "old page $i of a copied set" >"$folder/$(printf 'page-%03d.jpg' "$i")"; done
+    WORKBENCH_CUT_SAVE_AT_STEP=$((1 + RANDOM % 40)) journal_write pages "$folder" </dev/null >/dev/null 2>&1 || true
+  done
+
+  # The runs, each a folder inputs/N: out/ (where the writer writes), other/ (another folder), a scenario ("WRITER
+  # HOLD-STEP COPY": HOLD-STEP 0 when no save of another server comes meanwhile, COPY -1 when no cut set's copy is
+  # put in out/) and a manifest of the user's files ("FOLDER/NAME DIGEST..." with every digest the file may end
+  # with: its own, or that of a file of a journal's naming of its folder, which a journal may put back onto it).
+  python3 - "$work/inputs" "$count" "$seed" "$copies" <<'EOF'
+import hashlib, os, random, sys
+inputs, count, seed, copies = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), int(sys.argv[4])
+random.seed(seed)
+writers = ['save', 'pages', 'html', 'text', 'zam']
+user_names = ['report.yam', 'Library.nam', 'x', 'new', 'notes.txt', 'read-only.txt']
+def win(path):
+    return 'Z:' + path.replace('/', '\\')
+def digest(data):
+    return hashlib.md5(data).hexdigest()
+def write(path, data, mode=None):
+    with open(path, 'wb') as f:
+        f.write(data)
+    if mode is not None:
+        os.chmod(path, mode)
+def ours(folder, stem, extra=b''):
+    # A journal of this program's form with files of its naming beside it, as a save cut anywhere leaves them.
+    targets = random.sample(user_names + ['fresh-1', 'fresh-2', 'Omega.txt'], random.randint(1, 4))
+    records, number = [b'set\t%016X\n' % random.getrandbits(64), extra], 1
+    for target in targets:
+        for kind in random.sample(['new', 'aside'], random.randint(1, 2)):
+            own = '%s-%d.tmp' % (stem, number)
+            number += 1
+            records.append(('%s\t%s\t%s\n' % (kind, own, target)).encode())
+            if random.random() < 0.7:
+                write(os.path.join(folder, own), b'%s of %s, a file of the journal\'s naming\n' % (kind.encode(), target.encode()))
+    if random.random() < 0.5:
+        records.append(b'commit\n')
+        if random.random() < 0.4:
+            records.append(b'rollback\n')
+    return b'HV save journal 2\r\n' + b''.join(records)
+def damage(data):
+    what = random.choice(['truncate', 'flip', 'nul', 'crlf', 'duplicate', 'remove'])
+    if what == 'truncate':
+        return data[:random.randrange(len(data) + 1)]
+    b = bytearray(data)
+    if what == 'flip':
+        for _ in range(random.randint(1, 4)):
+            i = random.randrange(len(b)); b[i] ^= 1 << random.randrange(8)
+        return bytes(b)
+    if what == 'nul':
+        b.insert(random.randrange(len(b) + 1), 0)
+        return bytes(b)
+    if what == 'crlf':
+        return data.replace(b'\n', b'\r\n')
+    lines = data.split(b'\n')
+    i = random.randrange(len(lines))
+    if what == 'duplicate':
+        lines.insert(i, lines[i])
+    else:
+        del lines[i]
+    return b'\n'.join(lines)
+def name_anywhere(out, other, model):
+    return random.choice([win(out + '/report.yam'), win(other + '/theirs.txt'), '..\\other\\theirs.txt',
+                          '/tmp/theirs.txt', 'Library.nam', win(model + '/Library.nam'), 'x', win(out + '/x'),
+                          'hv1234-1.tmp', win(out + '/read-only.txt')])
+for n in range(count):
+    run = os.path.join(inputs, '%05d' % n)
+    out, other = os.path.join(run, 'out'), os.path.join(run, 'other')
+    os.makedirs(out); os.makedirs(other)
+    for name in user_names:
+        write(os.path.join(out, name), b'the user\'s %s of run %d\n' % (name.encode(), n),
+              0o444 if name == 'read-only.txt' else None)
+    write(os.path.join(other, 'theirs.txt'), b'another folder\'s file of run %d\n' % n)
+    # The folders where the run takes place, for the names of the journals: the runner puts them there.
+    run_out, run_other, model = '@OUT@', '@OTHER@', '@MODEL@'
+    stems = random.sample(range(0x10000), 4)
+    for j in range(random.randint(1, 3)):
+        stem = 'hv%04X' % stems[j]
+        style = random.choice(['ours', 'ours', 'damaged', 'v1', 'hostile', 'garbage', 'oversize', 'lead'])
+        path = os.path.join(out, stem + '.journal')
+        if style == 'ours':
+            data = ours(out, stem)
+        elif style == 'damaged':
+            data = damage(ours(out, stem))
+        elif style == 'v1':
+            records = [random.choice(['new\t%s\t%s\n', 'aside\t%s\t%s\n']) % (name_anywhere(run_out, run_other, model),
+                       name_anywhere(run_out, run_other, model)) for _ in range(random.randint(1, 4))]
+            records += random.choice([[], ['remove\t%s\n' % name_anywhere(run_out, run_other, model)], ['commit\n'],
+                                      ['commit\n', 'rollback\n']])
+            data = ('HV save journal 1\r\n' + ''.join(records)).encode()
+        elif style == 'hostile':
+            data = ours(out, stem) + ('%s\t%s-9.tmp\t%s\n' % (random.choice(['new', 'aside']), stem,
+                                      name_anywhere(run_out, run_other, model))).encode()
+        elif style == 'garbage':
+            data = bytes(random.randrange(256) for _ in range(random.randint(1, 300)))
+        elif style == 'oversize':
+            data = ours(out, stem)
+        else:
+            # A lead here and a follower in the other folder; either may name the other wrongly.
+            follower_stem = 'hv%04X' % stems[3]
+            follower = run_other + '\\' + follower_stem + '.journal'
+            lead = run_out + '\\' + stem + '.journal'
+            data = ours(out, stem, ('leads\t%s\n' % random.choice([follower, follower.replace(follower_stem, 'hv0000')])).encode())
+            write(os.path.join(other, follower_stem + '.journal'),
+                  ours(other, follower_stem, ('follows\t%s\n' % random.choice([lead, lead.replace(stem, 'hv0000')])).encode())
+                  .replace(b'commit\n', b'').replace(b'rollback\n', b''))
+        write(path, data)
+        if style == 'oversize':
+            with open(path, 'r+b') as f:
+                f.truncate(17 << 20)
+    writer = random.choice(writers)
+    hold = random.choice([0, 0, random.randint(1, 30)])
+    copy = random.randrange(copies) if random.random() < 0.25 else -1
+    with open(os.path.join(run, 'scenario'), 'w') as f:
+        f.write('%s %d %d\n' % (writer, hold, copy))
+    with open(os.path.join(run, 'manifest'), 'w') as f:
+        for folder, label in ((out, 'out'), (other, 'other')):
+            own = [digest(open(os.path.join(folder, name), 'rb').read()) for name in os.listdir(folder)
+                   if name.startswith('hv') and name.endswith('.tmp')]
+            for name in sorted(os.listdir(folder)):
+                if not name.startswith('hv'):
+                    f.write('%s/%s %s\n' % (label, name, ' '.join([digest(open(os.path.join(folder, name), 'rb').read())] + own)))
+EOF
+
+  # run_journal INPUT: runs one and prints "<class> <run> <writer> <hold> <copy> <why>".
+  run_journal() {
+    local input=$1 name dir writer hold copy status=0 class="" why="" output held_status=0 next_status=0 file allowed
+    name=$(basename "$input")
+    read -r writer hold copy <"$input/scenario"
+    dir="$work/run-$name"
+    mkdir -p "$dir"
+    cp -a "$input/out" "$input/other" "$dir/"
+    output="$dir/output"
+    # The journals name the folders where the run takes place.
+    local out_win other_win model_win
+    out_win=$(windows "$dir/out") other_win=$(windows "$dir/other") model_win=$(windows "$work/model")
+    for file in "$dir"/out/hv*.journal "$dir"/other/hv*.journal; do
+      [[ -f $file && $(stat -c %s "$file") -lt 1048576 ]] || continue
+      OUT="$out_win" OTHER="$other_win" MODEL="$model_win" perl -pi -e 's/\@OUT\@/$ENV{OUT}/g; s/\@OTHER\@/$ENV{OTHER}/g; s/\@MODEL\@/$ENV{MODEL}/g' "$file"
+    done
+    local copied="" copied_before=""
+    if ((copy >= 0)); then
+      copied="$work/cut-$copy"
+      copied_before=$(snapshot "$copied")
+      cp -a "$copied/." "$dir/out/"
+    fi
+    local own_before model_before
+    own_before=$(cd "$dir" && find . -name 'hv*' | LC_ALL=C sort)
+    model_before=$(snapshot "$work/model")
+    if ((hold > 0)); then
+      # Held at that step while a writer of another wine server saves into the same folder, then let go.
+      coproc HELD { WORKBENCH_HOLD_SAVE_AT_STEP=$hold journal_write "$writer" "$dir/out" 2>&1; }
+      local said=""
+      read -r -u "${HELD[0]}" said || true
+      (cd "$work/model" && WINEPREFIX="$second" timeout -s KILL "$timeout" "$WINE64" "$build/tools/docrender/docrender.exe" \
+        emission-study.yam --text "$(windows "$dir/out/next.txt")") </dev/null >"$dir/next-output" 2>&1 || next_status=$?
+      exec {HELD[1]}>&-
+      { echo "$said"; cat <&"${HELD[0]}"; } >"$output" || true
+      wait "$HELD_PID" || status=$?
+      cat "$dir/next-output" >>"$output"
+    else
+      timeout -s KILL "$timeout" bash -c 'journal_write "$@"' _ "$writer" "$dir/out" </dev/null >"$output" 2>&1 || status=$?
+    fi
+    if [[ $status != 0 || $next_status != 0 ]] || grep -q -i -a 'assertion failed\|unhandled\|page fault' "$output"; then
+      class=crashed why="exit codes $status and $next_status"
+    fi
+    # Every file of the user's: there, as it was or with the bytes of a file of a journal's naming put back onto it.
+    while read -r file allowed; do
+      [[ -z $class || $class == crashed ]] || break
+      if [[ ! -f $dir/$file ]]; then
+        class=lost why="$file is gone"
+      elif ! grep -q -w "$(md5sum <"$dir/$file" | cut -d' ' -f1)" <<<"$allowed"; then
+        class=lost why="$file changed"
+      fi
+    done <"$input/manifest"
+    [[ $(snapshot "$work/model") == "$model_before" ]] || { class=lost why="the model's folder changed"; }
+    if [[ -n $copied && $(snapshot "$copied") != "$copied_before" ]]; then class=lost why="the copied set's original changed"; fi
+    if [[ -z $class ]]; then
+      if [[ $(output_listing "$writer" "$dir/out") != "${reference_listing[$writer]}" && $copy -lt 0 ]]; then
+        class=wrong-output why="the output is not the writer's whole"
+      elif ((hold > 0)) && ! cmp -s "$dir/out/next.txt" "$work/next-reference/next.txt"; then
+        class=wrong-output why="the other server's output is not whole"
+      elif [[ -n $(comm -13 <(echo "$own_before") <(cd "$dir" && find . -name 'hv*' | LC_ALL=C sort)) ]]; then
+        class=leftover why="$(comm -13 <(echo "$own_before") <(cd "$dir" && find . -name 'hv*' | LC_ALL=C sort) | tr '\n' ' ')"
+      else
+        class=kept
+      fi
+    fi
+    if [[ $class != kept ]]; then
+      { echo "scenario: $writer hold $hold copy $copy  exit code: $status  next: $next_status  why: $why"; cat "$output"; } \
+        >"$out/$class/$name.output"
+      cp -a "$input" "$out/$class/$name.input"
+    fi
+    rm -rf "$dir"
+    echo "$class $name $writer $hold $copy $why"
+  }
+  export -f run_journal journal_write output_listing snapshot windows
+  export work build out timeout WINE64 WINEPREFIX WINEDEBUG WINEDLLOVERRIDES object_id second
+  declarations="$(declare -p output_pattern reference_listing)"
+  export declarations
+  find "$work/inputs" -mindepth 1 -maxdepth 1 -type d | sort |
+    xargs -P "$jobs" -I{} bash -c 'eval "$declarations"; run_journal "$@"' _ {} >"$out/classes"
+  WINEPREFIX="$second" wineserver -k >/dev/null 2>&1 || true
+  echo "fuzz.sh journal: $count runs (seed $seed), kept in $out"
+  print_counts kept lost leftover wrong-output crashed
+  echo "  runs held while another server saved: $(awk '$4 > 0' "$out/classes" | wc -l); over a copied cut set: $(awk '$5 >= 0' "$out/classes" | wc -l)"
   exit 0
 fi
 

@@ -1,20 +1,26 @@
 #include "lib/core/HV_SaveJournal.h"
 
+#include "lib/core/HV_ErrorReport.h"
+#include "lib/core/HV_Exception.h"
+#include "lib/core/HV_SaveJournalPlan.h"
 #include "lib/core/HV_Win32.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
+#include <mutex>
+#include <set>
 #include <utility>
-#include <vector>
 
 namespace {
 
-// The first line of every journal: a file of the journal's naming without it is not this program's.
-const char JournalHeader[] = "HV save journal 1\r\n";
-const char JournalExtension[] = ".journal";
+constexpr DWORD ShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+bool SameName(const std::string& Left, const std::string& Right)
+{
+    return lstrcmpiA(Left.c_str(), Right.c_str()) == 0;
+}
 
 // A file, not a folder, is at Path.
 bool Exists(const std::string& Path)
@@ -29,8 +35,8 @@ bool IsTaken(const std::string& Path)
     return ::GetFileAttributesA(Path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
-// Removes a file the save made or moved aside, whatever the system made of its permissions.
-bool RemoveFile(const std::string& Path)
+// Removes a file of the journal's naming, whatever the system made of its permissions.
+bool RemoveOwnFile(const std::string& Path)
 {
     if (not Exists(Path))
         return true;
@@ -40,6 +46,7 @@ bool RemoveFile(const std::string& Path)
     return Removed;
 }
 
+// Renames a file of the journal's naming onto a name in its folder.
 bool MoveOver(const std::string& From, const std::string& To)
 {
     const bool Moved = ::MoveFileExA(From.c_str(), To.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
@@ -60,144 +67,452 @@ std::string FullPath(const std::string& Path)
     return Length == 0 or Length >= Buffer.size() ? Path : std::string(Buffer.data(), Length);
 }
 
-bool IsHexDigit(char Character)
+std::string NameIn(const std::string& Path)
 {
-    return (Character >= '0' and Character <= '9') or (Character >= 'A' and Character <= 'F');
+    return Path.substr(HVSaveJournal::FolderOf(Path).size());
 }
 
-// "hvXXXX.journal", as Begin names a journal.
-bool IsJournalName(const std::string& Name)
+// The lock a save holds on its journal while it runs: one byte beyond anything a journal holds, so that it bars
+// no read of the journal.
+bool Lock(HANDLE File)
 {
-    return Name.size() == 6 + sizeof JournalExtension - 1 and Name.compare(0, 2, "hv") == 0 and
-           IsHexDigit(Name[2]) and IsHexDigit(Name[3]) and IsHexDigit(Name[4]) and IsHexDigit(Name[5]) and
-           Name.compare(6, std::string::npos, JournalExtension) == 0;
+    OVERLAPPED Place = {};
+    Place.Offset = static_cast<DWORD>(HVLargestSaveJournal);
+    return ::LockFileEx(File, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &Place);
 }
 
-// What a journal says, each file by its target.
-struct Plan
+bool IsNamedOnce(HANDLE File)
 {
-    struct File
-    {
-        // The new files made for it, the last the one to put in place.
-        std::vector<std::string> NewFiles;
-        std::string Aside;
-        bool Removed = false;
-    };
-    std::map<std::string, File> Files;
-    bool Committed = false;
-    bool RollingBack = false;
-};
-
-Plan ReadPlan(const std::string& Text)
-{
-    Plan Result;
-    size_t Start = sizeof JournalHeader - 1;
-    while (Start < Text.size())
-    {
-        const size_t End = Text.find('\n', Start);
-        // A record cut short by the end of the save was never acted on.
-        if (End == std::string::npos)
-            break;
-        std::vector<std::string> Fields;
-        for (size_t FieldStart = Start; FieldStart <= End;)
-        {
-            const size_t FieldEnd = std::min(Text.find('\t', FieldStart), End);
-            Fields.push_back(Text.substr(FieldStart, FieldEnd - FieldStart));
-            FieldStart = FieldEnd + 1;
-        }
-        Start = End + 1;
-        const std::string& Kind = Fields[0];
-        if (Kind == "commit")
-            Result.Committed = true;
-        else if (Kind == "rollback")
-            Result.RollingBack = true;
-        else if (Kind == "new" and Fields.size() == 3)
-            Result.Files[Fields[2]].NewFiles.push_back(Fields[1]);
-        else if (Kind == "aside" and Fields.size() == 3)
-            Result.Files[Fields[2]].Aside = Fields[1];
-        else if (Kind == "remove" and Fields.size() == 2)
-            Result.Files[Fields[1]].Removed = true;
-    }
-    return Result;
+    BY_HANDLE_FILE_INFORMATION Information;
+    return ::GetFileInformationByHandle(File, &Information) and Information.nNumberOfLinks == 1;
 }
 
-// Takes the steps the plan still calls for; false when one failed. Each step is taken only when what it works on
-// is still there, so that a journal carried out in part, and cut short again, is carried out again the same way.
-bool CarryOut(const Plan& Journal)
+bool AreSameFile(HANDLE Left, HANDLE Right)
+{
+    BY_HANDLE_FILE_INFORMATION One, Other;
+    return ::GetFileInformationByHandle(Left, &One) and ::GetFileInformationByHandle(Right, &Other) and
+           One.dwVolumeSerialNumber == Other.dwVolumeSerialNumber and One.nFileIndexHigh == Other.nFileIndexHigh and
+           One.nFileIndexLow == Other.nFileIndexLow;
+}
+
+// The path leads to the open file.
+bool LeadsTo(const std::string& Path, HANDLE File)
+{
+    const HVFileHandle There = HVOpenFileToInspect(Path.c_str());
+    return There.IsOpen() and AreSameFile(There.Get(), File);
+}
+
+// The file open at File is the one of its name in Folder, not one that a link of that name leads to, nor one with
+// other names.
+bool IsAtItsName(HANDLE File, const std::string& Folder, const std::string& Name)
+{
+    const std::string Final = HVGetFinalPath(File);
+    const std::string FinalFolder = HVSaveJournal::FolderOf(Final);
+    if (Final.empty() or not SameName(Final.substr(FinalFolder.size()), Name) or not IsNamedOnce(File))
+        return false;
+    const HVFileHandle FolderHandle = HVOpenFileToInspect(Folder.empty() ? "." : Folder.c_str());
+    return FolderHandle.IsOpen() and LeadsTo(FinalFolder, FolderHandle.Get());
+}
+
+// A number for a new set that no other set shares by chance.
+std::string NewSetNumber(const std::string& Path)
+{
+    static std::atomic<unsigned long long> Sets(0);
+    LARGE_INTEGER Counter;
+    ::QueryPerformanceCounter(&Counter);
+    unsigned long long Number = static_cast<unsigned long long>(Counter.QuadPart) ^ ::GetTickCount64() ^
+                                (static_cast<unsigned long long>(::GetCurrentProcessId()) << 40) ^
+                                (++Sets * 0x9E3779B97F4A7C15ull);
+    for (const unsigned char Character : Path)
+        Number = (Number ^ Character) * 1099511628211ull;
+    Number ^= Number >> 30;
+    Number *= 0xBF58476D1CE4E5B9ull;
+    Number ^= Number >> 27;
+    Number *= 0x94D049BB133111EBull;
+    Number ^= Number >> 31;
+    char Text[20];
+    std::snprintf(Text, sizeof Text, "%016llX", Number);
+    return Text;
+}
+
+// Takes the steps Plan still calls for in Folder, forward (the set was decided) or back; false when one failed.
+// Each step is taken only when what it works on is still there, so that a journal carried out in part, and cut
+// short again, is carried out again the same way.
+bool CarryOut(const std::string& Folder, const HVSaveJournalPlan& Plan, bool Forward)
 {
     bool AllDone = true;
-    const bool Forward = Journal.Committed and not Journal.RollingBack;
-    for (const auto& [Target, File] : Journal.Files)
+    for (const auto& [Name, Files] : Plan.Targets)
     {
-        const std::string& Last = File.NewFiles.empty() ? std::string() : File.NewFiles.back();
+        const std::string Target = Folder + Name;
         if (Forward)
         {
             // Every new file was complete before the renames began: the one not yet in place goes there.
-            if (not Last.empty() and Exists(Last))
-                AllDone &= MoveOver(Last, Target);
-            if (File.Removed)
-                AllDone &= RemoveFile(Target);
-            if (not File.Aside.empty())
-                AllDone &= RemoveFile(File.Aside);
+            if (not Files.NewFiles.empty() and Exists(Folder + Files.NewFiles.back()))
+                AllDone &= MoveOver(Folder + Files.NewFiles.back(), Target);
+            if (not Files.Aside.empty())
+                AllDone &= RemoveOwnFile(Folder + Files.Aside);
         }
-        else if (Journal.RollingBack)
-        {
-            if (not File.Aside.empty() and Exists(File.Aside))
-                AllDone &= MoveOver(File.Aside, Target);
-            // A new file in place where there was no old one: it goes again.
-            else if (File.Aside.empty() and not Last.empty() and not Exists(Last) and Exists(Target))
-                AllDone &= RemoveFile(Target);
-        }
-        for (const std::string& NewFile : File.NewFiles)
-            AllDone &= RemoveFile(NewFile);
+        // The old file goes back over whatever the set put in its place.
+        else if (not Files.Aside.empty() and Exists(Folder + Files.Aside))
+            AllDone &= MoveOver(Folder + Files.Aside, Target);
+        for (const std::string& NewFile : Files.NewFiles)
+            AllDone &= RemoveOwnFile(Folder + NewFile);
     }
     return AllDone;
 }
 
-std::string ReadWhole(HANDLE File)
+// Says once for each, in a warning, that the journals named in Folder were left as they are.
+void ReportForeignJournals(const std::string& Folder, const std::vector<std::string>& Names)
 {
-    std::string Text;
-    char Buffer[4096];
-    DWORD Read = 0;
-    while (::ReadFile(File, Buffer, sizeof Buffer, &Read, nullptr) and Read > 0)
-        Text.append(Buffer, Read);
-    return Text;
+    static std::mutex Guard;
+    static std::set<std::string, HVSaveJournalPlan::NameOrder> Reported;
+    std::vector<std::string> New;
+    {
+        const std::lock_guard<std::mutex> Lock(Guard);
+        for (const std::string& Name : Names)
+            if (Reported.insert(FullPath(Folder + Name)).second)
+                New.push_back(Name);
+    }
+    if (New.empty())
+        return;
+    std::string Listed = New.front();
+    for (size_t Index = 1; Index < New.size() and Index < 5; ++Index)
+        Listed += (Index + 1 == New.size() ? " and " : ", ") + New[Index];
+    if (New.size() > 5)
+        Listed += " and " + std::to_string(New.size() - 5) + " more";
+    const bool One = New.size() == 1;
+    const std::string Message =
+        "The folder " + FullPath(Folder.empty() ? "." : Folder) + " holds " + Listed + ", named as this program's " +
+        "save journals are, but " + (One ? "it is" : "they are") + " not one of this program's: " +
+        (One ? "it holds" : "they hold") + " what no save of this program writes. " + (One ? "It was" : "They were") +
+        " left as " + (One ? "it is" : "they are") + ", and no file " + (One ? "it names" : "they name") +
+        " was touched.";
+    HVReportError(HVException("Save journal left as it is", Message.c_str()), rlWarning);
 }
 
-// Carries out the journal at Path when no save holds it and it is this program's; removes it when that is done.
-void RecoverJournal(const std::string& Path)
+} // namespace
+
+// One journal on the disk, held open and locked: a running save's, made by Create, or an ended save's, taken up
+// by Open for its steps to be carried out.
+class HVSaveJournalFile
 {
-    // Unshared: a save still running holds its journal open, and this open fails.
-    HVFileHandle File(::CreateFileA(Path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (not File.IsOpen())
-        return;
-    const std::string Text = ReadWhole(File.Get());
-    // A journal cut short before its first line holds nothing yet.
-    const bool Ours = Text.compare(0, sizeof JournalHeader - 1, JournalHeader) == 0;
-    if (not Ours and not Text.empty())
-        return;
-    if (Ours and not CarryOut(ReadPlan(Text)))
-        return;
-    File = HVFileHandle();
-    ::DeleteFileA(Path.c_str());
+public:
+    enum class Opening
+    {
+        Taken,
+        Gone,
+        // Held by a running save, or being carried out by another.
+        Busy,
+        // Not a journal this program may take up: a link or a file with other names, or one it cannot read.
+        Unfit
+    };
+
+    // Makes a new journal in Folder whose first records are FirstRecords; null when the system will not make one
+    // (GetLastError says why).
+    static std::unique_ptr<HVSaveJournalFile> Create(const std::string& Folder, const std::string& FirstRecords);
+    Opening Open(const std::string& aPath);
+
+    const std::string& GetFolder() const { return Folder; }
+    const std::string& GetPath() const { return Path; }
+    HANDLE GetHandle() const { return Handle.Get(); }
+
+    // What the journal says: what this program recorded in a journal it made, what an opened one holds.
+    HVSaveJournalPlan::Reading Read(HVSaveJournalPlan& Plan) const;
+
+    bool Append(const std::string& Record);
+    // Puts what it holds on the disk.
+    bool Flush() { return ::FlushFileBuffers(Handle.Get()); }
+    // Its name still leads to it: no other program has removed it.
+    bool IsStillNamed() const
+    {
+        BY_HANDLE_FILE_INFORMATION Information;
+        return ::GetFileInformationByHandle(Handle.Get(), &Information) and Information.nNumberOfLinks > 0;
+    }
+    // A free name of the journal's naming beside the file TargetName in its folder, recorded as new or aside.
+    std::string NameBeside(const std::string& TargetName, bool Aside);
+    // Empties and removes the journal, and lets it go. A save that takes it up meanwhile finds nothing to do.
+    void Remove();
+
+private:
+    std::string Folder;
+    std::string Path;
+    // "hvXXXX", shared by the names of its files.
+    std::string Stem;
+    HVFileHandle Handle;
+    std::string Text;
+    bool TooLarge = false;
+    unsigned NextNumber = 1;
+};
+
+std::unique_ptr<HVSaveJournalFile> HVSaveJournalFile::Create(const std::string& Folder,
+                                                                 const std::string& FirstRecords)
+{
+    static std::atomic<unsigned> Next(::GetTickCount() ^ (::GetCurrentProcessId() << 4));
+    for (unsigned Tries = 0; Tries < 0x10000; ++Tries)
+    {
+        char Name[24];
+        std::snprintf(Name, sizeof Name, "hv%04X.journal", Next++ & 0xFFFFu);
+        std::unique_ptr<HVSaveJournalFile> Journal(new HVSaveJournalFile);
+        Journal->Path = FullPath(Folder + Name);
+        Journal->Folder = HVSaveJournal::FolderOf(Journal->Path);
+        Journal->Stem = std::string(Name, 6);
+        // Shared for reading and removing: a save that looks for ended saves' journals opens it, and finds it locked.
+        Journal->Handle = HVFileHandle(::CreateFileA(Journal->Path.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE,
+                                                     FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
+                                                     FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (not Journal->Handle.IsOpen())
+        {
+            const DWORD Error = ::GetLastError();
+            if (Error == ERROR_FILE_EXISTS or Error == ERROR_ALREADY_EXISTS)
+                continue;
+            return nullptr;
+        }
+        HVSaveStepTaken();
+        // A save of another wine server may take a journal begun an instant ago for one cut short as it was begun,
+        // and remove it: the journal is this save's only once it holds the lock and is still there after its first
+        // records.
+        if (not Lock(Journal->Handle.Get()))
+            continue;
+        if (not Journal->Append(HVSaveJournalPlan::Header() + FirstRecords))
+        {
+            const DWORD Error = ::GetLastError();
+            Journal->Remove();
+            ::SetLastError(Error);
+            return nullptr;
+        }
+        if (not Journal->IsStillNamed())
+            continue;
+        return Journal;
+    }
+    ::SetLastError(ERROR_FILE_EXISTS);
+    return nullptr;
+}
+
+HVSaveJournalFile::Opening HVSaveJournalFile::Open(const std::string& aPath)
+{
+    Path = aPath;
+    Folder = HVSaveJournal::FolderOf(Path);
+    const std::string Name = NameIn(Path);
+    Stem = Name.substr(0, 6);
+    Handle = HVFileHandle(
+        ::CreateFileA(Path.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, ShareAll, nullptr, OPEN_EXISTING,
+                      FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (not Handle.IsOpen())
+    {
+        const DWORD Error = ::GetLastError();
+        if (Error == ERROR_FILE_NOT_FOUND or Error == ERROR_PATH_NOT_FOUND)
+            return Opening::Gone;
+        // Within one server the sharing of a running save's journal may bar the open; across servers its lock does.
+        return Error == ERROR_SHARING_VIOLATION ? Opening::Busy : Opening::Unfit;
+    }
+    if (not Lock(Handle.Get()))
+        return Opening::Busy;
+    // A journal that was removed while this save waited for it is done.
+    if (not IsStillNamed())
+        return Opening::Gone;
+    if (not IsAtItsName(Handle.Get(), Folder, Name))
+        return Opening::Unfit;
+    LARGE_INTEGER Size;
+    if (not ::GetFileSizeEx(Handle.Get(), &Size))
+        return Opening::Unfit;
+    // Larger than any save writes: not read, and so not taken for a journal.
+    TooLarge = static_cast<unsigned long long>(Size.QuadPart) > HVLargestSaveJournal;
+    if (TooLarge)
+        return Opening::Taken;
+    Text.resize(static_cast<size_t>(Size.QuadPart));
+    DWORD Read = 0;
+    size_t Done = 0;
+    while (Done < Text.size() and
+           ::ReadFile(Handle.Get(), &Text[Done], static_cast<DWORD>(Text.size() - Done), &Read, nullptr) and Read > 0)
+        Done += Read;
+    // Shorter than its size a moment ago: being written by something else.
+    if (Done < Text.size())
+        return Opening::Unfit;
+    return Opening::Taken;
+}
+
+HVSaveJournalPlan::Reading HVSaveJournalFile::Read(HVSaveJournalPlan& Plan) const
+{
+    if (TooLarge)
+    {
+        Plan = HVSaveJournalPlan();
+        return HVSaveJournalPlan::Reading::Foreign;
+    }
+    return Plan.Read(Text, NameIn(Path));
+}
+
+bool HVSaveJournalFile::Append(const std::string& Record)
+{
+    if (Text.size() + Record.size() > HVLargestSaveJournal)
+    {
+        ::SetLastError(ERROR_FILE_TOO_LARGE);
+        return false;
+    }
+    DWORD Written = 0;
+    const bool Whole =
+        ::WriteFile(Handle.Get(), Record.data(), static_cast<DWORD>(Record.size()), &Written, nullptr) and
+        Written == Record.size();
+    if (Whole)
+    {
+        Text += Record;
+        HVSaveStepTaken();
+    }
+    else if (::GetLastError() == ERROR_SUCCESS)
+        // A short count is what a full disk gives.
+        ::SetLastError(ERROR_DISK_FULL);
+    return Whole;
+}
+
+std::string HVSaveJournalFile::NameBeside(const std::string& TargetName, bool Aside)
+{
+    for (;;)
+    {
+        const std::string Name = HVSaveJournalOwnName(Stem, NextNumber++);
+        // A name of this naming that someone else has taken stays theirs; nor may the new file be the target.
+        if (SameName(Name, TargetName) or IsTaken(Folder + Name))
+            continue;
+        const std::string Record = Aside ? HVSaveJournalPlan::AsideRecord(Name, TargetName)
+                                         : HVSaveJournalPlan::NewRecord(Name, TargetName);
+        if (not Append(Record))
+            return std::string();
+        return Folder + Name;
+    }
+}
+
+void HVSaveJournalFile::Remove()
+{
+    // Emptied first: a save of another wine server that took it up as this one let it go finds nothing to do.
+    ::SetFilePointer(Handle.Get(), 0, nullptr, FILE_BEGIN);
+    ::SetEndOfFile(Handle.Get());
+    FILE_DISPOSITION_INFO Disposition = {TRUE};
+    ::SetFileInformationByHandle(Handle.Get(), FileDispositionInfo, &Disposition, sizeof Disposition);
+    Handle = HVFileHandle();
     HVSaveStepTaken();
 }
 
-void RecoverUnderTurn(const std::string& Folder)
+namespace {
+
+using JournalFile = std::unique_ptr<HVSaveJournalFile>;
+
+// The plan of the journal taken up at Journal, when it is this program's; false otherwise.
+bool ReadOurs(const HVSaveJournalFile& Journal, HVSaveJournalPlan& Plan)
+{
+    return Journal.Read(Plan) == HVSaveJournalPlan::Reading::Ours;
+}
+
+// Carries out a follower whose lead has ended: forward when its lead decided for the set, else back.
+void RecoverFollower(HVSaveJournalFile& Follower, const HVSaveJournalPlan& Plan)
+{
+    bool Forward = false;
+    HVSaveJournalFile Lead;
+    switch (Lead.Open(Plan.Lead))
+    {
+    case HVSaveJournalFile::Opening::Gone:
+        // A lead goes only after its followers: this one was never decided.
+        break;
+    case HVSaveJournalFile::Opening::Taken:
+    {
+        HVSaveJournalPlan LeadPlan;
+        bool Named = false;
+        if (ReadOurs(Lead, LeadPlan) and LeadPlan.SetNumber == Plan.SetNumber)
+            for (const std::string& Path : LeadPlan.Followers)
+                Named = Named or LeadsTo(Path, Follower.GetHandle());
+        // A lead that does not name this follower leads a copy of it, or another set.
+        Forward = Named and LeadPlan.Committed and not LeadPlan.RollingBack;
+        break;
+    }
+    default:
+        // The lead's save still runs, or its lead cannot be read: left for later.
+        return;
+    }
+    if (CarryOut(Follower.GetFolder(), Plan, Forward))
+        Follower.Remove();
+}
+
+// Carries out a lead and the followers it names that name it, then removes it when all is done.
+void RecoverLead(HVSaveJournalFile& Lead, const HVSaveJournalPlan& Plan)
+{
+    const bool Forward = Plan.Committed and not Plan.RollingBack;
+    bool AllDone = true;
+    for (const std::string& Path : Plan.Followers)
+    {
+        HVSaveJournalFile Follower;
+        const HVSaveJournalFile::Opening Opened = Follower.Open(Path);
+        if (Opened == HVSaveJournalFile::Opening::Busy)
+            AllDone = false;
+        HVSaveJournalPlan FollowerPlan;
+        // One that does not name this lead is another set's, or a copy's.
+        if (Opened != HVSaveJournalFile::Opening::Taken or not ReadOurs(Follower, FollowerPlan) or
+            FollowerPlan.SetNumber != Plan.SetNumber or not LeadsTo(FollowerPlan.Lead, Lead.GetHandle()))
+            continue;
+        if (CarryOut(Follower.GetFolder(), FollowerPlan, Forward))
+            Follower.Remove();
+        else
+            AllDone = false;
+    }
+    AllDone &= CarryOut(Lead.GetFolder(), Plan, Forward);
+    if (AllDone)
+        Lead.Remove();
+}
+
+// Carries out the journals of ended saves in Folder; adds the names of those that are not this program's to
+// Foreign.
+void RecoverUnderTurn(const std::string& Folder, std::vector<std::string>& Foreign)
 {
     WIN32_FIND_DATAA Found;
-    const HANDLE Search = ::FindFirstFileA((Folder + "hv*" + JournalExtension).c_str(), &Found);
+    const HANDLE Search = ::FindFirstFileA((Folder + "hv*.journal").c_str(), &Found);
     if (Search == INVALID_HANDLE_VALUE)
         return;
-    std::vector<std::string> Journals;
+    std::vector<std::string> Names;
     do
-        if (not(Found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) and IsJournalName(Found.cFileName))
-            Journals.push_back(Folder + Found.cFileName);
+        if (not(Found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) and HVIsSaveJournalName(Found.cFileName))
+            Names.push_back(Found.cFileName);
     while (::FindNextFileA(Search, &Found));
     ::FindClose(Search);
-    for (const std::string& Journal : Journals)
-        RecoverJournal(Journal);
+    // In one order, whatever order the system lists them in.
+    std::sort(Names.begin(), Names.end());
+    for (const std::string& Name : Names)
+    {
+        HVSaveJournalFile Journal;
+        const HVSaveJournalFile::Opening Opened = Journal.Open(FullPath(Folder + Name));
+        if (Opened == HVSaveJournalFile::Opening::Unfit)
+            Foreign.push_back(Name);
+        if (Opened != HVSaveJournalFile::Opening::Taken)
+            continue;
+        HVSaveJournalPlan Plan;
+        switch (Journal.Read(Plan))
+        {
+        case HVSaveJournalPlan::Reading::Unbegun: Journal.Remove(); break;
+        case HVSaveJournalPlan::Reading::Foreign: Foreign.push_back(Name); break;
+        case HVSaveJournalPlan::Reading::Ours:
+            if (Plan.Lead.empty())
+                RecoverLead(Journal, Plan);
+            else
+                RecoverFollower(Journal, Plan);
+            break;
+        }
+    }
+}
+
+// Recovers Folder under its turn, then makes a journal there whose first records are FirstRecords; says which
+// journals it left as they are once the turn is given up.
+JournalFile RecoverAndCreate(const std::string& Folder, const std::string& FirstRecords)
+{
+    std::vector<std::string> Foreign;
+    JournalFile Journal;
+    DWORD Error = ERROR_SUCCESS;
+    {
+        const HVSaveTurn Turn(Folder);
+        RecoverUnderTurn(Folder, Foreign);
+        if (not FirstRecords.empty())
+        {
+            Journal = HVSaveJournalFile::Create(Folder, FirstRecords);
+            Error = ::GetLastError();
+        }
+    }
+    ReportForeignJournals(Folder, Foreign);
+    ::SetLastError(Error);
+    return Journal;
 }
 
 } // namespace
@@ -208,80 +523,66 @@ std::string HVSaveJournal::FolderOf(const std::string& Path)
     return Separator == std::string::npos ? std::string() : Path.substr(0, Separator + 1);
 }
 
-HVSaveTurn::HVSaveTurn(const std::string& Folder)
+std::string HVSaveJournal::FullFolderOf(const std::string& Path)
 {
-    // A mutex name may not hold a backslash, and the system's names differ in letter case only: the name is a
+    return FolderOf(FullPath(Path));
+}
+
+HVSaveTurn::HVSaveTurn(const std::string& Folder) : HVSaveTurn(std::vector<std::string>{Folder}) {}
+
+HVSaveTurn::HVSaveTurn(const std::vector<std::string>& Folders)
+{
+    // A mutex name may not hold a backslash, and the system's names differ in letter case only: each name is a
     // digest of the folder's full path in capitals.
-    std::string Key = FullPath(Folder);
-    while (not Key.empty() and (Key.back() == '\\' or Key.back() == '/'))
-        Key.pop_back();
-    ::CharUpperBuffA(Key.data(), static_cast<DWORD>(Key.size()));
-    unsigned long long Digest = 14695981039346656037ull;
-    for (const unsigned char Character : Key)
-        Digest = (Digest ^ Character) * 1099511628211ull;
-    char Name[48];
-    std::snprintf(Name, sizeof Name, "HVSaveTurn-%016llX", Digest);
-    Mutex = ::CreateMutexA(nullptr, FALSE, Name);
-    // A turn left by a program that was killed while it held it passes on as abandoned.
-    if (Mutex)
-        ::WaitForSingleObject(Mutex, INFINITE);
+    std::set<std::string> Names;
+    for (const std::string& Folder : Folders)
+    {
+        std::string Key = FullPath(Folder);
+        while (not Key.empty() and (Key.back() == '\\' or Key.back() == '/'))
+            Key.pop_back();
+        ::CharUpperBuffA(Key.data(), static_cast<DWORD>(Key.size()));
+        unsigned long long Digest = 14695981039346656037ull;
+        for (const unsigned char Character : Key)
+            Digest = (Digest ^ Character) * 1099511628211ull;
+        char Name[48];
+        std::snprintf(Name, sizeof Name, "HVSaveTurn-%016llX", Digest);
+        Names.insert(Name);
+    }
+    for (const std::string& Name : Names)
+        if (const HANDLE Mutex = ::CreateMutexA(nullptr, FALSE, Name.c_str()))
+        {
+            // A turn left by a program that was killed while it held it passes on as abandoned.
+            ::WaitForSingleObject(Mutex, INFINITE);
+            Mutexes.push_back(Mutex);
+        }
 }
 
 HVSaveTurn::~HVSaveTurn()
 {
-    if (Mutex)
+    for (auto Mutex = Mutexes.rbegin(); Mutex != Mutexes.rend(); ++Mutex)
     {
-        ::ReleaseMutex(Mutex);
-        ::CloseHandle(Mutex);
+        ::ReleaseMutex(*Mutex);
+        ::CloseHandle(*Mutex);
     }
 }
 
-HVSaveJournal::HVSaveJournal(std::string aFolder, std::string aPath, HVFileHandle aFile)
-    : Folder(std::move(aFolder)), Path(std::move(aPath)), File(std::move(aFile))
+HVSaveJournal::HVSaveJournal(std::unique_ptr<HVSaveJournalFile> aJournal, std::string aSetNumber)
+    : Lead(std::move(aJournal)), SetNumber(std::move(aSetNumber))
 {
-    const size_t NameStart = FolderOf(Path).size();
-    Stem = Path.substr(NameStart, 6);
 }
 
 std::unique_ptr<HVSaveJournal> HVSaveJournal::Begin(const std::string& Folder)
 {
-    const HVSaveTurn Turn(Folder);
-    RecoverUnderTurn(Folder);
-    static std::atomic<unsigned> Next(::GetTickCount() ^ (::GetCurrentProcessId() << 4));
-    for (unsigned Tries = 0; Tries < 0x10000; ++Tries)
-    {
-        char Name[24];
-        std::snprintf(Name, sizeof Name, "hv%04X%s", Next++ & 0xFFFFu, JournalExtension);
-        const std::string Path = FullPath(Folder + Name);
-        // Shared for reading and removing only: the save removes it by name while it holds it, and no other save
-        // can open it to carry it out meanwhile.
-        HVFileHandle File(::CreateFileA(Path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
-                                        CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
-        if (not File.IsOpen())
-        {
-            const DWORD Error = ::GetLastError();
-            if (Error == ERROR_FILE_EXISTS or Error == ERROR_ALREADY_EXISTS)
-                continue;
-            return nullptr;
-        }
-        std::unique_ptr<HVSaveJournal> Journal(new HVSaveJournal(FolderOf(Path), Path, std::move(File)));
-        HVSaveStepTaken();
-        if (not Journal->Append(JournalHeader))
-        {
-            const DWORD Error = ::GetLastError();
-            Journal.reset();
-            ::SetLastError(Error);
-        }
-        return Journal;
-    }
-    ::SetLastError(ERROR_FILE_EXISTS);
-    return nullptr;
+    const std::string SetNumber = NewSetNumber(FullPath(Folder));
+    JournalFile Lead = RecoverAndCreate(Folder, HVSaveJournalPlan::SetRecord(SetNumber));
+    if (not Lead)
+        return nullptr;
+    return std::unique_ptr<HVSaveJournal>(new HVSaveJournal(std::move(Lead), SetNumber));
 }
 
 void HVSaveJournal::Recover(const std::string& Folder)
 {
-    const HVSaveTurn Turn(Folder);
-    RecoverUnderTurn(Folder);
+    RecoverAndCreate(Folder, std::string());
 }
 
 HVSaveJournal::~HVSaveJournal()
@@ -289,67 +590,87 @@ HVSaveJournal::~HVSaveJournal()
     Close();
 }
 
-bool HVSaveJournal::Append(const std::string& Record)
+std::vector<std::string> HVSaveJournal::GetFolders() const
 {
-    DWORD Written = 0;
-    const bool Whole = ::WriteFile(File.Get(), Record.data(), static_cast<DWORD>(Record.size()), &Written, nullptr) and
-                       Written == Record.size();
-    if (Whole)
-    {
-        Recorded += Record;
-        HVSaveStepTaken();
-    }
-    else if (::GetLastError() == ERROR_SUCCESS)
-        // A short count is what a full disk gives.
-        ::SetLastError(ERROR_DISK_FULL);
-    return Whole;
+    std::vector<std::string> Folders{Lead->GetFolder()};
+    for (const JournalFile& Follower : Followers)
+        Folders.push_back(Follower->GetFolder());
+    return Folders;
 }
 
-std::string HVSaveJournal::NameBeside(const std::string& Target, const char* Kind)
+HVSaveJournalFile* HVSaveJournal::JournalIn(const std::string& Folder)
+{
+    if (SameName(Folder, Lead->GetFolder()))
+        return Lead.get();
+    for (const JournalFile& Follower : Followers)
+        if (SameName(Folder, Follower->GetFolder()))
+            return Follower.get();
+    // The follower names its lead before the lead names it: a lead never names a follower that does not name it.
+    JournalFile Follower = RecoverAndCreate(
+        Folder, HVSaveJournalPlan::SetRecord(SetNumber) + HVSaveJournalPlan::FollowsRecord(Lead->GetPath()));
+    if (not Follower)
+        return nullptr;
+    if (not Lead->Append(HVSaveJournalPlan::LeadsRecord(Follower->GetPath())))
+    {
+        const DWORD Error = ::GetLastError();
+        Follower->Remove();
+        ::SetLastError(Error);
+        return nullptr;
+    }
+    Followers.push_back(std::move(Follower));
+    return Followers.back().get();
+}
+
+bool HVSaveJournal::Cover(const std::string& Target)
+{
+    return JournalIn(FullFolderOf(Target)) != nullptr;
+}
+
+std::string HVSaveJournal::NameBeside(const std::string& Target, bool Aside)
 {
     const std::string FullTarget = FullPath(Target);
-    const std::string Beside = FolderOf(FullTarget);
-    for (;;)
-    {
-        char Name[32];
-        std::snprintf(Name, sizeof Name, "%s-%u.tmp", Stem.c_str(), NextNumber++);
-        const std::string Candidate = Beside + Name;
-        // A name of this naming that someone else has taken stays theirs.
-        if (IsTaken(Candidate))
-            continue;
-        if (not Append(std::string(Kind) + "\t" + Candidate + "\t" + FullTarget + "\n"))
-            return std::string();
-        return Candidate;
-    }
+    HVSaveJournalFile* Journal = JournalIn(FolderOf(FullTarget));
+    return Journal ? Journal->NameBeside(NameIn(FullTarget), Aside) : std::string();
 }
 
 std::string HVSaveJournal::NameNewFile(const std::string& Target)
 {
-    return NameBeside(Target, "new");
+    return NameBeside(Target, false);
 }
 
 std::string HVSaveJournal::NameAside(const std::string& Target)
 {
-    return NameBeside(Target, "aside");
-}
-
-bool HVSaveJournal::RecordRemove(const std::string& Target)
-{
-    return Append("remove\t" + FullPath(Target) + "\n");
+    return NameBeside(Target, true);
 }
 
 bool HVSaveJournal::RecordCommit()
 {
-    // Past this record a save cut short is finished with the new files, which must be on the disk by then; the
-    // record itself must be there before the first rename.
-    return Append("commit\n") and ::FlushFileBuffers(File.Get());
+    // Past this record a save cut short is finished with the new files, which must be on the disk by then, and so
+    // must what every journal of the set says of them; the record itself must be there before the first rename.
+    std::vector<HVSaveJournalFile*> Journals{Lead.get()};
+    for (const JournalFile& Follower : Followers)
+        Journals.push_back(Follower.get());
+    for (HVSaveJournalFile* Journal : Journals)
+        if (not Journal->IsStillNamed())
+        {
+            RemovedJournal = Journal->GetPath();
+            ::SetLastError(ERROR_FILE_NOT_FOUND);
+            return false;
+        }
+    for (const JournalFile& Follower : Followers)
+        if (not Follower->Flush())
+            return false;
+    Committed = Lead->Append(HVSaveJournalPlan::CommitRecord());
+    return Committed and Lead->Flush();
 }
 
 void HVSaveJournal::RecordRollBack()
 {
     // Whether or not the record reaches the disk, this save undoes its own.
-    if (not Append("rollback\n"))
-        Recorded += "rollback\n";
+    RollingBack = true;
+    // Before the decision there is nothing to record: a save cut short is undone.
+    if (Committed)
+        Lead->Append(HVSaveJournalPlan::RollBackRecord());
 }
 
 void HVSaveJournal::Close()
@@ -357,22 +678,50 @@ void HVSaveJournal::Close()
     if (Closed)
         return;
     Closed = true;
-    if (not CarryOut(ReadPlan(Recorded)))
-        return;
-    // Removed by name while it is still held, so that no other save opens it in between.
-    ::DeleteFileA(Path.c_str());
-    File = HVFileHandle();
-    HVSaveStepTaken();
+    HVSaveJournalPlan LeadPlan;
+    Lead->Read(LeadPlan);
+    // The record of a rollback that could not be written holds all the same.
+    const bool Forward = LeadPlan.Committed and not LeadPlan.RollingBack and not RollingBack;
+    bool AllDone = true;
+    for (const JournalFile& Follower : Followers)
+    {
+        HVSaveJournalPlan Plan;
+        Follower->Read(Plan);
+        if (CarryOut(Follower->GetFolder(), Plan, Forward))
+            Follower->Remove();
+        else
+            AllDone = false;
+    }
+    AllDone &= CarryOut(Lead->GetFolder(), LeadPlan, Forward);
+    // A lead goes only after its followers, which would take it being gone for a set never decided.
+    if (AllDone)
+        Lead->Remove();
 }
 
 void HVSaveStepTaken()
 {
-    static const long CutAt = [] {
+    const auto FromEnvironment = [](const char* Name) {
         char Text[32];
-        const DWORD Length = ::GetEnvironmentVariableA("WORKBENCH_CUT_SAVE_AT_STEP", Text, sizeof Text);
+        const DWORD Length = ::GetEnvironmentVariableA(Name, Text, sizeof Text);
         return Length > 0 and Length < sizeof Text ? std::strtol(Text, nullptr, 10) : 0L;
-    }();
+    };
+    static const long CutAt = FromEnvironment("WORKBENCH_CUT_SAVE_AT_STEP");
+    static const long HoldAt = FromEnvironment("WORKBENCH_HOLD_SAVE_AT_STEP");
     static std::atomic<long> Steps(0);
-    if (CutAt > 0 and ++Steps == CutAt)
+    if (CutAt <= 0 and HoldAt <= 0)
+        return;
+    const long Step = ++Steps;
+    if (Step == CutAt)
         ::TerminateProcess(::GetCurrentProcess(), 137);
+    if (Step == HoldAt)
+    {
+        char Said[48];
+        const int Length = std::snprintf(Said, sizeof Said, "save held at step %ld\n", Step);
+        DWORD Written = 0;
+        ::WriteFile(::GetStdHandle(STD_ERROR_HANDLE), Said, static_cast<DWORD>(Length), &Written, nullptr);
+        char Byte = 0;
+        DWORD Read = 0;
+        while (::ReadFile(::GetStdHandle(STD_INPUT_HANDLE), &Byte, 1, &Read, nullptr) and Read == 1 and Byte != '\n')
+            ;
+    }
 }

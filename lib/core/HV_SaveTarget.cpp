@@ -255,9 +255,15 @@ void HVSaveTarget::RefuseNewFile(unsigned long Error) const
 void HVSaveTarget::PutInPlace(const std::string& NewPath, bool OverOld) const
 {
     // Over no other file than the old one: whatever else is at the path now is not this save's to replace.
-    if (not ::MoveFileExA(NewPath.c_str(), Path.c_str(),
-                          MOVEFILE_WRITE_THROUGH | (OverOld ? MOVEFILE_REPLACE_EXISTING : 0)))
-        ThrowFailedStep("Could not replace file", Name, "replaced", ::GetLastError());
+    if (::MoveFileExA(NewPath.c_str(), Path.c_str(), MOVEFILE_WRITE_THROUGH | (OverOld ? MOVEFILE_REPLACE_EXISTING : 0)))
+        return;
+    const DWORD Error = ::GetLastError();
+    if (::GetFileAttributesA(NewPath.c_str()) == INVALID_FILE_ATTRIBUTES)
+        throw HVException("Could not replace file", "The file " + Name.GetName() +
+                                                        " could not be replaced: another program removed its new "
+                                                        "contents, saved beside it as " +
+                                                        HVString(NewPath.c_str()) + ", meanwhile.");
+    ThrowFailedStep("Could not replace file", Name, "replaced", Error);
 }
 
 void HVSaveTarget::Remove() const

@@ -50,10 +50,14 @@ void HVFileSetWriter::Write(const HVString& Text, const HVFileName& Name)
 {
     // The rename at Commit would put the new file onto the device, or fail without saying why.
     HVRefuseDeviceName(Name);
-    EnterFolderOf(Name, true);
-    HVSaveTarget Target = HVSaveTarget::ToReplace(Name);
+    HVSaveTarget Target = LookAt(Name, &HVSaveTarget::ToReplace);
+    // The set's journal begins with the first file it writes, in the folder of the file written.
     if (not Journal)
-        Target.RefuseNewFile(JournalError);
+    {
+        Journal = HVSaveJournal::Begin(HVSaveJournal::FullFolderOf(Target.GetPath()));
+        if (not Journal)
+            Target.RefuseNewFile(::GetLastError());
+    }
     const std::string NewPath =
         Target.CreateNewFile([this](const std::string& Beside) { return Journal->NameNewFile(Beside); });
     HVSaveStepTaken();
@@ -101,30 +105,30 @@ void HVFileSetWriter::Write(const HVString& Text, const HVFileName& Name)
 
 void HVFileSetWriter::Remove(const HVFileName& Name)
 {
-    EnterFolderOf(Name, false);
-    HVSaveTarget Target = HVSaveTarget::ToRemove(Name);
+    HVSaveTarget Target = LookAt(Name, &HVSaveTarget::ToRemove);
     if (Target.Exists() and not Find(Target.GetPath()))
         Members.push_back(Member{std::move(Target), std::string()});
 }
 
-void HVFileSetWriter::EnterFolderOf(const HVFileName& Name, bool ToWrite)
+HVSaveTarget HVFileSetWriter::LookAt(const HVFileName& Name, HVSaveTarget (*Look)(const HVFileName&))
 {
-    const std::string Folder = HVSaveJournal::FolderOf(Name.GetName().GetChars());
-    bool Entered = false;
+    // What a save cut short left in the folder of the name, or in the folder its link leads to, is finished or
+    // undone before the set looks at the file there.
+    EnterFolder(HVSaveJournal::FullFolderOf(Name.GetName().GetChars()));
+    HVSaveTarget Target = Look(Name);
+    if (EnterFolder(HVSaveJournal::FullFolderOf(Target.GetPath())))
+        Target = Look(Name);
+    return Target;
+}
+
+bool HVFileSetWriter::EnterFolder(const std::string& Folder)
+{
     for (const std::string& Earlier : Folders)
-        Entered = Entered or lstrcmpiA(Earlier.c_str(), Folder.c_str()) == 0;
-    // What a save cut short left there is finished or undone before this set looks at its files; the journal
-    // begins with the first file the set writes.
-    if (ToWrite and not Journal)
-    {
-        Journal = HVSaveJournal::Begin(Folder);
-        if (not Journal)
-            JournalError = ::GetLastError();
-    }
-    else if (not Entered)
-        HVSaveJournal::Recover(Folder);
-    if (not Entered)
-        Folders.push_back(Folder);
+        if (lstrcmpiA(Earlier.c_str(), Folder.c_str()) == 0)
+            return false;
+    Folders.push_back(Folder);
+    HVSaveJournal::Recover(Folder);
+    return true;
 }
 
 void HVFileSetWriter::Commit()
@@ -143,16 +147,22 @@ void HVFileSetWriter::Commit()
     if (not Journal)
     {
         // A set that only removes files.
-        Journal = HVSaveJournal::Begin(HVSaveJournal::FolderOf(First.Target.GetName().GetName().GetChars()));
+        Journal = HVSaveJournal::Begin(HVSaveJournal::FullFolderOf(First.Target.GetPath()));
         if (not Journal)
             First.Target.RefuseNewFile(::GetLastError());
     }
-    // No other save into the folder, nor the finishing of one cut short, renames files meanwhile.
-    const HVSaveTurn Turn(Journal->GetFolder());
-    HVSaveJournal::Recover(Journal->GetFolder());
+    // Every folder of the set has its journal before the set takes the turns of them all at once.
+    for (const Member& File : Members)
+        if (not Journal->Cover(File.Target.GetPath()))
+            File.Target.RefuseNewFile(::GetLastError());
+    // No other save into those folders, nor the finishing of one cut short, renames files meanwhile.
+    const std::vector<std::string> JournalFolders = Journal->GetFolders();
+    const HVSaveTurn Turn(JournalFolders);
+    for (const std::string& Folder : JournalFolders)
+        HVSaveJournal::Recover(Folder);
     // Each file is put in place by a rename, never by a copy, which would leave neither file when it failed
     // half-way. One rename over the old file is all or nothing; a set of files moves the old ones aside first, so
-    // that every step after can be undone.
+    // that every step after can be undone, and only then decides for the new ones.
     if (Members.size() == 1)
     {
         Member& File = Members.front();
@@ -163,15 +173,6 @@ void HVFileSetWriter::Commit()
         EndJournal();
         return;
     }
-    for (const Member& File : Members)
-        if (File.NewPath.empty() and not Journal->RecordRemove(File.Target.GetPath()))
-            File.Target.RefuseNewFile(::GetLastError());
-    if (not Journal->RecordCommit())
-    {
-        const DWORD Error = ::GetLastError();
-        Journal->RecordRollBack();
-        Members.front().Target.RefuseNewFile(Error);
-    }
     try
     {
         for (Member& File : Members)
@@ -181,6 +182,8 @@ void HVFileSetWriter::Commit()
                     File.Target.MoveAside([this](const std::string& Beside) { return Journal->NameAside(Beside); });
                 HVSaveStepTaken();
             }
+        if (not Journal->RecordCommit())
+            ThrowCommitRefused();
         for (Member& File : Members)
             if (not File.NewPath.empty())
             {
@@ -191,13 +194,24 @@ void HVFileSetWriter::Commit()
     }
     catch (HVException& Failure)
     {
-        Journal->RecordRollBack();
         RollBack(Failure);
         throw;
     }
     Members.clear();
     // The old files moved aside go with the journal.
     EndJournal();
+}
+
+void HVFileSetWriter::ThrowCommitRefused() const
+{
+    const HVSaveTarget& First = Members.front().Target;
+    const std::string& Removed = Journal->GetRemovedJournal();
+    if (Removed.empty())
+        First.RefuseNewFile(::GetLastError());
+    throw HVException("Could not replace file", "The file " + First.GetName().GetName() +
+                                                    " could not be replaced: another program removed " +
+                                                    HVString(Removed.c_str()) +
+                                                    ", which this program keeps while it saves, meanwhile.");
 }
 
 void HVFileSetWriter::EndJournal()
@@ -209,28 +223,34 @@ void HVFileSetWriter::EndJournal()
 void HVFileSetWriter::RollBack(HVException& Failure)
 {
     bool AllBack = true;
+    // A file the set made where there was none goes back to its own name first, for the journal to remove: a save
+    // cut short from here on finishes the set, and once the set records that it undoes its renames, it never has to
+    // remove a file of the user's name.
     for (auto File = Members.rbegin(); File != Members.rend(); ++File)
-    {
-        const HVString Name = File->Target.GetName().GetName();
         if (File->InPlace and File->AsidePath.empty())
         {
-            // A file the set made where there was none goes again: back to its own name, for the set to remove.
             File->InPlace = not ::MoveFileExA(File->Target.GetPath().c_str(), File->NewPath.c_str(), 0);
+            HVSaveStepTaken();
             if (File->InPlace)
             {
                 AllBack = false;
-                Failure.AppendMessage("The new file " + Name + " could not be removed again.");
+                Failure.AppendMessage("The new file " + File->Target.GetName().GetName() +
+                                      " could not be removed again.");
             }
         }
+    Journal->RecordRollBack();
+    for (auto File = Members.rbegin(); File != Members.rend(); ++File)
+    {
         if (File->AsidePath.empty())
             continue;
         if (not File->Target.PutBack(File->AsidePath))
         {
             AllBack = false;
-            Failure.AppendMessage("The earlier contents of " + Name + " are kept in " +
+            Failure.AppendMessage("The earlier contents of " + File->Target.GetName().GetName() + " are kept in " +
                                   HVString(File->AsidePath.c_str()) + ".");
             continue;
         }
+        HVSaveStepTaken();
         File->AsidePath.clear();
         if (File->InPlace)
         {

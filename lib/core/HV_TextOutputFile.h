@@ -13,6 +13,7 @@
 class HVException;
 class HVFileName;
 class HVSaveJournal;
+class HVSaveTarget;
 class HVString;
 
 // A text formatter whose sink is a file sink: the file is created, or truncated when it exists, at construction
@@ -69,11 +70,16 @@ public:
 private:
     struct Member;
 
-    // Finishes or undoes what a save cut short left in the folder of Name, the first time the set comes there, and
-    // starts the set's journal with the first file it writes (ToWrite).
-    void EnterFolderOf(const HVFileName& Name, bool ToWrite);
+    // The file Name, as Look sees it, once what saves cut short left in its folder and in the folder a link leads
+    // it to is finished or undone.
+    HVSaveTarget LookAt(const HVFileName& Name, HVSaveTarget (*Look)(const HVFileName&));
+    // Finishes or undoes what saves cut short left in Folder, the first time the set comes there; false when it
+    // has been there before.
+    bool EnterFolder(const std::string& Folder);
     // Closes the journal once the set is in place: a set written after starts afresh.
     void EndJournal();
+    // Throws why the journal refused to record the decision for the new files.
+    [[noreturn]] void ThrowCommitRefused() const;
     // Puts back what a failed Commit had moved, and says in Failure what could not be.
     void RollBack(HVException& Failure);
     Member* Find(const std::string& Path);
@@ -81,8 +87,6 @@ private:
     HVFileSinkFactory CreateSink;
     std::vector<Member> Members;
     std::unique_ptr<HVSaveJournal> Journal;
-    // Why the journal could not be made.
-    unsigned long JournalError = 0;
     std::vector<std::string> Folders;
 };
 

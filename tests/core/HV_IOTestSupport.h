@@ -14,6 +14,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 class HVTemporaryFile
 {
@@ -49,6 +50,63 @@ public:
 private:
     std::string Path;
 };
+
+// A folder of its own, so a test can see every file left in it.
+class HVTemporaryFolder
+{
+public:
+    explicit HVTemporaryFolder(const char* Tag)
+    {
+        char Temp[MAX_PATH];
+        GetTempPathA(MAX_PATH, Temp);
+        Path = std::string(Temp) + "hv_out_" + std::to_string(GetCurrentProcessId()) + "_" + Tag + "\\";
+        CreateDirectoryA(Path.c_str(), nullptr);
+    }
+    ~HVTemporaryFolder()
+    {
+        for (const std::string& Name : GetFileNames())
+        {
+            SetFileAttributesA((Path + Name).c_str(), FILE_ATTRIBUTE_NORMAL);
+            DeleteFileA((Path + Name).c_str());
+        }
+        for (const std::string& Name : GetFolderNames())
+            RemoveDirectoryA((Path + Name).c_str());
+        RemoveDirectoryA(Path.c_str());
+    }
+
+    std::string operator/(const char* Name) const { return Path + Name; }
+
+    // Sorted.
+    std::vector<std::string> GetFileNames() const { return GetNames(false); }
+    std::vector<std::string> GetFolderNames() const { return GetNames(true); }
+
+private:
+    std::vector<std::string> GetNames(bool Folders) const
+    {
+        std::vector<std::string> Names;
+        WIN32_FIND_DATAA Found;
+        HANDLE Search = FindFirstFileA((Path + "*").c_str(), &Found);
+        if (Search == INVALID_HANDLE_VALUE)
+            return Names;
+        do
+        {
+            const std::string Name = Found.cFileName;
+            if (((Found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) == Folders and Name != "." and Name != "..")
+                Names.push_back(Name);
+        } while (FindNextFileA(Search, &Found));
+        FindClose(Search);
+        std::sort(Names.begin(), Names.end());
+        return Names;
+    }
+
+    std::string Path;
+};
+
+inline std::string HVTestFileContents(const std::string& Path)
+{
+    std::ifstream In(Path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>());
+}
 
 // Expects Action to throw HVException with this title and message.
 template <class Action>

@@ -15,63 +15,6 @@
 
 namespace {
 
-// A folder of its own, so a test can see every file left in it.
-class TemporaryFolder
-{
-public:
-    explicit TemporaryFolder(const char* Tag)
-    {
-        char Temp[MAX_PATH];
-        GetTempPathA(MAX_PATH, Temp);
-        Path = std::string(Temp) + "hv_out_" + std::to_string(GetCurrentProcessId()) + "_" + Tag + "\\";
-        CreateDirectoryA(Path.c_str(), nullptr);
-    }
-    ~TemporaryFolder()
-    {
-        for (const std::string& Name : GetFileNames())
-        {
-            SetFileAttributesA((Path + Name).c_str(), FILE_ATTRIBUTE_NORMAL);
-            DeleteFileA((Path + Name).c_str());
-        }
-        for (const std::string& Name : GetFolderNames())
-            RemoveDirectoryA((Path + Name).c_str());
-        RemoveDirectoryA(Path.c_str());
-    }
-
-    std::string operator/(const char* Name) const { return Path + Name; }
-
-    // Sorted.
-    std::vector<std::string> GetFileNames() const { return GetNames(false); }
-    std::vector<std::string> GetFolderNames() const { return GetNames(true); }
-
-private:
-    std::vector<std::string> GetNames(bool Folders) const
-    {
-        std::vector<std::string> Names;
-        WIN32_FIND_DATAA Found;
-        HANDLE Search = FindFirstFileA((Path + "*").c_str(), &Found);
-        if (Search == INVALID_HANDLE_VALUE)
-            return Names;
-        do
-        {
-            const std::string Name = Found.cFileName;
-            if (((Found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) == Folders and Name != "." and Name != "..")
-                Names.push_back(Name);
-        } while (FindNextFileA(Search, &Found));
-        FindClose(Search);
-        std::sort(Names.begin(), Names.end());
-        return Names;
-    }
-
-    std::string Path;
-};
-
-std::string Contents(const std::string& Path)
-{
-    std::ifstream In(Path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>());
-}
-
 // The size of a file, read from its directory entry.
 unsigned long SizeOf(const std::string& Path)
 {
@@ -125,22 +68,22 @@ TEST(HVTextOutputFileStream, AFileThatCannotBeCreatedIsReported)
 
 TEST(HVWriteFileContents, ReplacesTheWholeFileAndLeavesNothingBeside)
 {
-    TemporaryFolder Folder("write_contents");
+    HVTemporaryFolder Folder("write_contents");
     const std::string Path = Folder / "data.bin";
     const std::string Binary("a\r\nb\0c", 6);
 
     HVWriteFileContents(HVString(Binary.data(), static_cast<int>(Binary.size())), Path.c_str());
-    EXPECT_EQ(Contents(Path), Binary);
+    EXPECT_EQ(HVTestFileContents(Path), Binary);
     HVWriteFileContents("xy", HVString(Path.c_str()));
-    EXPECT_EQ(Contents(Path), "xy");
+    EXPECT_EQ(HVTestFileContents(Path), "xy");
     HVWriteFileContents("", HVFileName(Path.c_str()));
-    EXPECT_EQ(Contents(Path), "");
+    EXPECT_EQ(HVTestFileContents(Path), "");
     EXPECT_EQ(Folder.GetFileNames(), std::vector<std::string>{"data.bin"});
 }
 
 TEST(HVWriteFileContents, AFailedSaveKeepsTheOldContents)
 {
-    TemporaryFolder Folder("write_fails");
+    HVTemporaryFolder Folder("write_fails");
     const std::string Path = Folder / "kept.txt";
     HVWriteFileContents("old", Path.c_str());
 
@@ -151,7 +94,7 @@ TEST(HVWriteFileContents, AFailedSaveKeepsTheOldContents)
                       HVString(("The file " + Path + " could not be replaced.\n\nAnother program may be using it.")
                                    .c_str()));
     CloseHandle(Holder);
-    EXPECT_EQ(Contents(Path), "old");
+    EXPECT_EQ(HVTestFileContents(Path), "old");
     EXPECT_EQ(Folder.GetFileNames(), std::vector<std::string>{"kept.txt"});
 
     const std::string Missing = Folder / "missing\\x.txt";
@@ -164,7 +107,7 @@ TEST(HVWriteFileContents, AFailedSaveKeepsTheOldContents)
 // beside it; one the disk takes in parts replaces it whole.
 TEST(HVWriteFileContents, ADiskThatFillsUpLeavesTheOldFile)
 {
-    TemporaryFolder Folder("write_full");
+    HVTemporaryFolder Folder("write_full");
     const std::string Path = Folder / "kept.txt";
     HVWriteFileContents("old", Path.c_str());
     const HVString Text("the new contents of the file");
@@ -181,18 +124,18 @@ TEST(HVWriteFileContents, ADiskThatFillsUpLeavesTheOldFile)
         EXPECT_EQ(Failure.Title, HVString("Error writing to file"));
         EXPECT_EQ(Failure.Message, Named + "\n\nThe disk is full.");
         EXPECT_TRUE(Failure.DiskFull);
-        EXPECT_EQ(Contents(Path), "old");
+        EXPECT_EQ(HVTestFileContents(Path), "old");
         EXPECT_EQ(Folder.GetFileNames(), std::vector<std::string>{"kept.txt"});
     }
 
     const HVWriteFailure Failure = HVWriteFailureOf([&] { Save(0, 1000, ERROR_ACCESS_DENIED); });
     EXPECT_EQ(Failure.Message, Named);
     EXPECT_FALSE(Failure.DiskFull);
-    EXPECT_EQ(Contents(Path), "old");
+    EXPECT_EQ(HVTestFileContents(Path), "old");
     EXPECT_EQ(Folder.GetFileNames(), std::vector<std::string>{"kept.txt"});
 
     Save(1000, 5, 0);
-    EXPECT_EQ(Contents(Path), Text.GetChars());
+    EXPECT_EQ(HVTestFileContents(Path), Text.GetChars());
     EXPECT_EQ(Folder.GetFileNames(), std::vector<std::string>{"kept.txt"});
 }
 
@@ -200,15 +143,15 @@ TEST(HVWriteFileContents, ADiskThatFillsUpLeavesTheOldFile)
 // up before Commit, leaves every old file as it was and nothing beside them.
 TEST(HVFileSetWriter, ReplacesItsFilesTogetherOrNone)
 {
-    TemporaryFolder Folder("write_set");
+    HVTemporaryFolder Folder("write_set");
     const std::string First = Folder / "page-001.jpg";
     const std::string Second = Folder / "page-002.jpg";
     HVWriteFileContents("old 1", First.c_str());
     HVWriteFileContents("old 2", Second.c_str());
     const std::vector<std::string> Names{"page-001.jpg", "page-002.jpg"};
     const auto OldFilesStay = [&] {
-        EXPECT_EQ(Contents(First), "old 1");
-        EXPECT_EQ(Contents(Second), "old 2");
+        EXPECT_EQ(HVTestFileContents(First), "old 1");
+        EXPECT_EQ(HVTestFileContents(Second), "old 2");
         EXPECT_EQ(Folder.GetFileNames(), Names);
     };
 
@@ -229,7 +172,7 @@ TEST(HVFileSetWriter, ReplacesItsFilesTogetherOrNone)
         HVFileSetWriter Files;
         Files.Write("new page 1", HVFileName(First.c_str()));
         Files.Write("new page 2", HVFileName(Second.c_str()));
-        EXPECT_EQ(Contents(First), "old 1");   // not before Commit
+        EXPECT_EQ(HVTestFileContents(First), "old 1");   // not before Commit
     }
     OldFilesStay();
 
@@ -237,8 +180,8 @@ TEST(HVFileSetWriter, ReplacesItsFilesTogetherOrNone)
     Files.Write("new page 1", HVFileName(First.c_str()));
     Files.Write("new page 2", HVFileName(Second.c_str()));
     Files.Commit();
-    EXPECT_EQ(Contents(First), "new page 1");
-    EXPECT_EQ(Contents(Second), "new page 2");
+    EXPECT_EQ(HVTestFileContents(First), "new page 1");
+    EXPECT_EQ(HVTestFileContents(Second), "new page 2");
     EXPECT_EQ(Folder.GetFileNames(), Names);
 }
 
@@ -247,7 +190,7 @@ TEST(HVFileSetWriter, ReplacesItsFilesTogetherOrNone)
 // the save's naming that no journal names.
 TEST(HVFileSetWriter, LeavesTheFilesOfARunningSaveAndFilesItCannotProveItsOwn)
 {
-    TemporaryFolder Folder("set_running");
+    HVTemporaryFolder Folder("set_running");
     const std::vector<std::string> Foreign{"hv0001.tmp", "hv1234-1.tmp", "hvABCD.journal"};
     for (const std::string& Name : Foreign)
         HVWriteFileContents(("not of this save: " + Name).c_str(), (Folder / Name.c_str()).c_str());
@@ -265,13 +208,13 @@ TEST(HVFileSetWriter, LeavesTheFilesOfARunningSaveAndFilesItCannotProveItsOwn)
     EXPECT_EQ(Folder.GetFileNames(), Expected);
 
     Running.Commit();
-    EXPECT_EQ(Contents(Folder / "page-001.jpg"), "new 1");
+    EXPECT_EQ(HVTestFileContents(Folder / "page-001.jpg"), "new 1");
     Expected = Foreign;
     Expected.insert(Expected.end(), {"other.txt", "page-001.jpg"});
     std::sort(Expected.begin(), Expected.end());
     EXPECT_EQ(Folder.GetFileNames(), Expected);
     for (const std::string& Name : Foreign)
-        EXPECT_EQ(Contents(Folder / Name.c_str()), "not of this save: " + Name);
+        EXPECT_EQ(HVTestFileContents(Folder / Name.c_str()), "not of this save: " + Name);
 }
 
 // What the user set on a file holds: a read-only file, a folder and a file with other names (hard links) are refused
@@ -307,7 +250,7 @@ TEST(HVFileSetWriter, RefusesWhatTheUserSetOnTheFile)
     for (const Refusal& Case : Refusals)
     {
         SCOPED_TRACE(Case.What);
-        TemporaryFolder Folder("refusals");
+        HVTemporaryFolder Folder("refusals");
         const std::string Path = Folder / "case.nam";
         Case.Prepare(Path, Folder / "other name.nam");
         const std::vector<std::string> Files = Folder.GetFileNames();
@@ -321,7 +264,7 @@ TEST(HVFileSetWriter, RefusesWhatTheUserSetOnTheFile)
         EXPECT_EQ(Folder.GetFolderNames(), Folders);
         if (not Files.empty())
         {
-            EXPECT_EQ(Contents(Path), "old");
+            EXPECT_EQ(HVTestFileContents(Path), "old");
         }
     }
 }
@@ -332,7 +275,7 @@ TEST(HVFileSetWriter, RefusesWhatTheUserSetOnTheFile)
 // those it gives up.
 TEST(HVFileSetWriter, ACommitThatFailsPutsEveryOldFileBack)
 {
-    TemporaryFolder Folder("set_rollback");
+    HVTemporaryFolder Folder("set_rollback");
     const auto Page = [&](int Number) { return Folder / ("page-00" + std::to_string(Number) + ".jpg").c_str(); };
     for (int Number = 1; Number <= 4; ++Number)
         HVWriteFileContents(("old page " + std::to_string(Number)).c_str(), Page(Number).c_str());
@@ -341,7 +284,7 @@ TEST(HVFileSetWriter, ACommitThatFailsPutsEveryOldFileBack)
         EXPECT_EQ(Folder.GetFileNames(), OldNames);
         EXPECT_EQ(Folder.GetFolderNames(), std::vector<std::string>{});
         for (int Number = 1; Number <= 4; ++Number)
-            EXPECT_EQ(Contents(Page(Number)), "old page " + std::to_string(Number));
+            EXPECT_EQ(HVTestFileContents(Page(Number)), "old page " + std::to_string(Number));
     };
     const auto WriteNewSet = [&](HVFileSetWriter& Files, int Last) {
         for (int Number = 1; Number <= Last; ++Number)
@@ -389,15 +332,15 @@ TEST(HVFileSetWriter, ACommitThatFailsPutsEveryOldFileBack)
     WriteNewSet(Files, 2);
     Files.Commit();
     EXPECT_EQ(Folder.GetFileNames(), (std::vector<std::string>{"page-001.jpg", "page-002.jpg"}));
-    EXPECT_EQ(Contents(Page(1)), "new page 1");
-    EXPECT_EQ(Contents(Page(2)), "new page 2");
+    EXPECT_EQ(HVTestFileContents(Page(1)), "new page 1");
+    EXPECT_EQ(HVTestFileContents(Page(2)), "new page 2");
 }
 
 // The saved file has the permissions the old one had, as the system shows them: here a file that grants its owner
 // less than the folder gives a new file, and no one else anything.
 TEST(HVWriteFileContents, TheNewFileTakesTheOldOnesPermissions)
 {
-    TemporaryFolder Folder("permissions");
+    HVTemporaryFolder Folder("permissions");
     const std::string Path = Folder / "private.nam";
     const std::string Plain = Folder / "plain.nam";
     HVWriteFileContents("old", Path.c_str());
@@ -414,7 +357,7 @@ TEST(HVWriteFileContents, TheNewFileTakesTheOldOnesPermissions)
     ASSERT_FALSE(Before.AreThoseOf(Plain)) << "the test needs permissions other than a new file's";
 
     HVWriteFileContents("new", Path.c_str());
-    EXPECT_EQ(Contents(Path), "new");
+    EXPECT_EQ(HVTestFileContents(Path), "new");
     EXPECT_TRUE(Before.AreThoseOf(Path));
     EXPECT_EQ(Folder.GetFileNames(), (std::vector<std::string>{"plain.nam", "private.nam"}));
 }

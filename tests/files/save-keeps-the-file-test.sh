@@ -16,21 +16,29 @@ case_name=$1 source=$2 prefix=$3 tamrun=$4 docrender=$5 zamimport=$6 hold_file=$
 fail() { echo "FAILED: $*" >&2; exit 1; }
 
 # The writers run as the test's user, or after use_other_user as another user (root only), whose folder of its own
-# is user_folder.
+# is user_folder. That user reaches nothing of the checkout's or the build's, which may lie in a home folder only
+# its owner can enter: it runs copies of the scripts and of tamrun, in a folder under /tmp that every user can
+# enter (other_root), where the folders it meets lie too.
 as_user=()
+other_root=""
 user_folder() { echo "$out"; }
 use_other_user() {
-  local home="$scratch/other-user"
-  chmod 755 "$scratch"
-  mkdir -p "$home"
-  chown nobody "$home"
-  as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups env HOME="$home" WINEPREFIX="$home/prefix")
-  "${as_user[@]}" bash -c 'source "$1/scripts/wine-env.sh" "$WINEPREFIX" && wine_prepare_prefix' _ "$source" ||
-    fail "no wine prefix could be made for another user"
-  user_folder() { echo "$scratch/other-user"; }
+  other_root="$(mktemp -d /tmp/save-test-other.XXXXXX)"
+  chmod 755 "$other_root"
+  local home="$other_root/home"
+  mkdir -p "$home" "$other_root/scripts" "$other_root/bin"
+  cp "$source"/scripts/{wine-env.sh,wine64,wine-setup.reg} "$other_root/scripts/"
+  cp "$tamrun" "$other_root/bin/"
+  tamrun="$other_root/bin/$(basename "$tamrun")"
   # That user opens and saves the case in a copy of the model of its own.
+  cp -r "$model" "$home/model"
   model="$home/model"
-  "${as_user[@]}" cp -r "$scratch/model" "$model"
+  chown -R nobody "$home"
+  as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups env HOME="$home" WINEPREFIX="$home/prefix")
+  "${as_user[@]}" bash -c 'source "$1/wine-env.sh" "$WINEPREFIX" && wine_prepare_prefix' _ "$other_root/scripts" ||
+    fail "no wine prefix could be made for another user"
+  WINE64="$other_root/scripts/wine64"
+  user_folder() { echo "$other_root/home"; }
 }
 stop_other_user() { [[ ${#as_user[@]} == 0 ]] || "${as_user[@]}" wineserver -k >/dev/null 2>&1 || true; }
 
@@ -40,6 +48,7 @@ holder_pid=""
 cleanup() {
   [[ -n "$holder_pid" ]] && kill "$holder_pid" 2>/dev/null || true
   stop_other_user
+  [[ -n "$other_root" ]] && rm -rf "$other_root"
   [[ $(id -u) == 0 ]] && umount "$scratch/out/disk" 2>/dev/null || true
   [[ $(id -u) == 0 ]] && umount "$scratch/out/read-only-disk" 2>/dev/null || true
   chmod -R u+w "$scratch" 2>/dev/null || true
@@ -287,7 +296,8 @@ case $case_name in
       expect_message x.nam "may not make files in its folder"
       expect_kept
       use_other_user
-      theirs="$out/theirs"
+      # A folder of root's that the other user may enter but not write.
+      theirs="$other_root/theirs"
       mkdir "$theirs"
     else
       theirs=/
@@ -300,11 +310,13 @@ case $case_name in
     expect_status 1
     expect_message x.nam "Its folder is read-only"
     [[ $(snapshot "$mine") == "$before" ]] || fail "the read-only folder changed"
-    before=$(snapshot "$out")
+    kept="$out"
+    [[ $theirs == / ]] || kept="$theirs"
+    before=$(snapshot "$kept")
     save_case "$theirs/y.nam"
     expect_status 1
     expect_message y.nam "may not make files in its folder"
-    expect_kept
+    [[ $(snapshot "$kept") == "$before" ]] || fail "$kept changed"
     ;;
   other-owner)
     # A case of another user: no file this program makes can keep that user's rights, so the save is refused.

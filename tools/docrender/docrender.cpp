@@ -91,6 +91,16 @@ void ReportFailure(const char* What, const char* Name, const HVException& Error)
     std::fprintf(stderr, "%s\n", Message.GetChars());
 }
 
+// Errors reach the user through the steps that fail; a warning of a step that goes on, such as a save that left a
+// file it does not own, is written out as it comes, as errors are.
+void ReportWarnings(const HVException& Warning, ReportErrorLevelType Level)
+{
+    HVLogReport(Warning, Level);
+    if (Level == rlWarning)
+        std::fprintf(stderr, "docrender: warning: %s\n%s\n", Warning.GetTitle().GetChars(),
+                     Warning.GetMessage().GetChars());
+}
+
 // Runs one step, reading the report or making one output, whose phrase What and file Name its messages give; false
 // after reporting its failure.
 template <class Output>
@@ -116,7 +126,7 @@ bool Make(const char* What, const char* Name, Output&& Run)
 static int RunTheTool()
 {
     HVSetBadAssertMode(3);
-    HVSetReportErrorFunction(HVLogReport);
+    HVSetReportErrorFunction(ReportWarnings);
     HVLOW_WIN_SetProgramInstanceHandle(GetModuleHandleA(nullptr));
 
     HVTOOL_Arguments Arguments("docrender");
