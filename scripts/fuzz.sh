@@ -659,7 +659,7 @@ if [[ $kind == journal ]]; then
     folder="$work/cut-$c"
     mkdir -p "$folder"
     for ((i = 1; i <= 9; i++)); do echo "old page $i of a copied set" >"$folder/$(printf 'page-%03d.jpg' "$i")"; done
-    WORKBENCH_CUT_SAVE_AT_STEP=$((1 + RANDOM % 40)) journal_write pages "$folder" </dev/null >/dev/null 2>&1 || true
+    (WORKBENCH_CUT_SAVE_AT_STEP=$((1 + RANDOM % 40)) journal_write pages "$folder") </dev/null >/dev/null 2>&1 || true
   done
 
   # The runs, each a folder inputs/N: out/ (where the writer writes), other/ (another folder), a scenario ("WRITER
@@ -808,14 +808,20 @@ EOF
     model_before=$(snapshot "$work/model")
     if ((hold > 0)); then
       # Held at that step while a writer of another wine server saves into the same folder, then let go.
-      coproc HELD { WORKBENCH_HOLD_SAVE_AT_STEP=$hold journal_write "$writer" "$dir/out" 2>&1; }
-      local said=""
-      read -r -u "${HELD[0]}" said || true
+      # A hold step beyond the save's last lets it run to its end: it then says nothing before it ends.
+      local to from held_pid said=""
+      mkfifo "$dir/hold-in" "$dir/hold-out"
+      (WORKBENCH_HOLD_SAVE_AT_STEP=$hold timeout -s KILL "$timeout" bash -c 'journal_write "$@"' _ "$writer" "$dir/out" \
+        <"$dir/hold-in" >"$dir/hold-out" 2>&1) &
+      held_pid=$!
+      exec {to}>"$dir/hold-in" {from}<"$dir/hold-out"
+      read -r -u "$from" said || true
       (cd "$work/model" && WINEPREFIX="$second" timeout -s KILL "$timeout" "$WINE64" "$build/tools/docrender/docrender.exe" \
         emission-study.yam --text "$(windows "$dir/out/next.txt")") </dev/null >"$dir/next-output" 2>&1 || next_status=$?
-      exec {HELD[1]}>&-
-      { echo "$said"; cat <&"${HELD[0]}"; } >"$output" || true
-      wait "$HELD_PID" || status=$?
+      exec {to}>&-
+      { echo "$said"; cat <&"$from"; } >"$output" || true
+      exec {from}<&-
+      wait "$held_pid" || status=$?
       cat "$dir/next-output" >>"$output"
     else
       timeout -s KILL "$timeout" bash -c 'journal_write "$@"' _ "$writer" "$dir/out" </dev/null >"$output" 2>&1 || status=$?
