@@ -181,12 +181,10 @@ void ReportForeignJournals(const std::string& Folder, const std::vector<std::str
     if (New.size() > 5)
         Listed += " and " + std::to_string(New.size() - 5) + " more";
     const bool One = New.size() == 1;
-    const std::string Message =
-        "The folder " + FullPath(Folder.empty() ? "." : Folder) + " holds " + Listed + ", named as this program's " +
-        "save journals are, but " + (One ? "it is" : "they are") + " not one of this program's: " +
-        (One ? "it holds" : "they hold") + " what no save of this program writes. " + (One ? "It was" : "They were") +
-        " left as " + (One ? "it is" : "they are") + ", and no file " + (One ? "it names" : "they name") +
-        " was touched.";
+    const std::string Message = "The folder " + FullPath(Folder.empty() ? "." : Folder) + " holds " + Listed +
+                                ", named as this program's save journals are, but not written by it or not of a " +
+                                "form it can carry out. " + (One ? "It was left as it is" : "They were left as they are") +
+                                ", and no file " + (One ? "it names" : "they name") + " was touched.";
     HVReportError(HVException("Save journal left as it is", Message.c_str()), rlWarning);
 }
 

@@ -21,19 +21,8 @@ source "$source/scripts/wine-env.sh" "$prefix"
 wine_prepare_prefix
 windows() { winepath_of "$1"; }
 
-model="$scratch/model"
-cp -r "$source/examples" "$model"
-reports="$scratch/reports"
-mkdir -p "$reports"
-cp "$source"/tests/documents/samples/{emission-study.yam,plant.png,stack.jpg} "$reports/"
-{
-  echo '<?xml version="1.0"?>'
-  echo '<section><title>Pages</title>'
-  for ((i = 1; i <= 60; i++)); do
-    echo "<para>Paragraph $i of a report that fills pages: it says little, at some length, so that the pages fill.</para>"
-  done
-  echo '</section>'
-} >"$reports/pages.yam"
+source "$source/tests/files/writer-inputs.sh"
+writer_inputs "$scratch" "$source"
 
 # write_set FOLDER: the writer writes its set into FOLDER. next_writer FOLDER: another writer saves into FOLDER.
 write_set() {

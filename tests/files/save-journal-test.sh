@@ -33,19 +33,8 @@ wine_prepare_prefix
 source "$source/scripts/folder-snapshot.sh"
 windows() { winepath_of "$1"; }
 
-model="$scratch/model"
-cp -r "$source/examples" "$model"
-reports="$scratch/reports"
-mkdir -p "$reports"
-cp "$source"/tests/documents/samples/{emission-study.yam,plant.png,stack.jpg} "$reports/"
-{
-  echo '<?xml version="1.0"?>'
-  echo '<section><title>Pages</title>'
-  for ((i = 1; i <= 60; i++)); do
-    echo "<para>Paragraph $i of a report that fills pages: it says little, at some length, so that the pages fill.</para>"
-  done
-  echo '</section>'
-} >"$reports/pages.yam"
+source "$source/tests/files/writer-inputs.sh"
+writer_inputs "$scratch" "$source"
 object_id=$(grep -o -m 1 '<:[0-9a-f:]*:>' "$model/Library.nam")
 
 # write WRITER FOLDER: the writer saves its output into FOLDER (a page set into FOLDER itself), keeping its exit

@@ -60,31 +60,17 @@ source "$source/scripts/wine-env.sh" "$prefix"
 wine_prepare_prefix
 windows() { winepath_of "$1"; }
 
-model="$scratch/model"
-cp -r "$source/examples" "$model"
+source "$source/tests/files/writer-inputs.sh"
+writer_inputs "$scratch" "$source"
 small="$scratch/small"
 mkdir -p "$small"
 cp "$source"/tests/tamrun/shapes*.tam "$source/tests/tamrun/shapes.gam" "$source/tests/tamrun/shapes-case.nam" "$small/"
-reports="$scratch/reports"
-mkdir -p "$reports"
-cp "$source"/tests/documents/samples/{emission-study.yam,plant.png,stack.jpg} "$reports/"
-# Reports of a known length: one page, and several.
-make_report() {
-  local paragraphs=$1 file=$2
-  {
-    echo '<?xml version="1.0"?>'
-    echo '<section><title>Pages</title>'
-    for ((i = 1; i <= paragraphs; i++)); do
-      echo "<para>Paragraph $i of a report that fills pages: it says little, at some length, so that the pages fill.</para>"
-    done
-    echo '</section>'
-  } >"$file"
-}
 # A report that shows one picture, named as the report refers to it.
 report_showing() {
   printf '%s\n' '<?xml version="1.0"?>' '<section><title>A picture</title>' \
     "<para>It shows <img src=\"$1\" width=\"30 mm\"/>.</para>" '</section>'
 }
+# Reports of a known length: one page, and several.
 make_report 1 "$reports/one-page.yam"
 make_report 120 "$reports/many-pages.yam"
 out="$scratch/out"
