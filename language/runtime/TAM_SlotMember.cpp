@@ -18,19 +18,28 @@
 
 namespace
 {
-// The undefined value when it is all that Code yields, before anything else runs: a slot set to "?", or a body of
-// one "return ?" in its frame and block. Null for any other code, which runs to find out.
-ThrowUndefinedEXENode* FindUndefinedResult(EXENode* Code)
+// When all that Code yields is the undefined value, known before anything runs (a slot set to "?", or a body of
+// one "return ?" in its frame and block), answers it without the throw and returns true. The record of stack
+// frames is left as the throw leaves it on its way out of the code: cleared, then the frame of each block it
+// leaves. Any other code returns false and is left to run.
+bool AnswerUndefinedResult(EXENode* Code)
 {
-    while (Code)
+    if (!Code)
+        return false;
+    if (auto* Undefined = dynamic_cast<ThrowUndefinedEXENode*>(Code))
     {
-        if (auto* Undefined = dynamic_cast<ThrowUndefinedEXENode*>(Code))
-            return Undefined;
-        if (Code->GetFramePrefix() != Code and !dynamic_cast<OneChildBlockEXENode*>(Code))
-            return nullptr;
-        Code = Code->GetChild(0);
+        Undefined->ExecuteIfDefined();
+        return true;
     }
-    return nullptr;
+    const bool IsFrame = Code->GetFramePrefix() == Code;
+    auto* Block = IsFrame ? nullptr : dynamic_cast<OneChildBlockEXENode*>(Code);
+    if (!IsFrame and !Block)
+        return false;
+    if (!AnswerUndefinedResult(Code->GetChild(0)))
+        return false;
+    if (Block)
+        Block->RecordFrame();
+    return true;
 }
 
 int CachingLevel = SlotClassMemberInfo::clNoExceptionCaching;
@@ -249,9 +258,8 @@ bool SlotClassMemberInfo::Evaluate(TAMByte* Place, bool AnswerUndefined)
     if (CachingLevel == clNoCaching)
     {
         const SlotEvaluation Evaluation(Entry, false);
-        if (AnswerUndefined)
-            if (ThrowUndefinedEXENode* Undefined = FindUndefinedResult(Entry.CompiledMethodCode))
-                return Undefined->ExecuteIfDefined();
+        if (AnswerUndefined and AnswerUndefinedResult(Entry.CompiledMethodCode))
+            return false;
         TAMRunAbsorbingReturn(Entry.CompiledMethodCode);
         return true;
     }
@@ -281,13 +289,11 @@ bool SlotClassMemberInfo::ComputeAndCache(SlotVMTEntry& Entry, const bool& Inval
         if (CachingLevel == clFullCaching and MayKeepResult())
             Entry.Cache = new ThrowUndefinedWithStackFrameRecordedEXENode(ParentDecNode);
     };
-    if (AnswerUndefined)
-        if (ThrowUndefinedEXENode* Undefined = FindUndefinedResult(Code))
-        {
-            Undefined->ExecuteIfDefined();
-            KeepUndefinedResult();
-            return false;
-        }
+    if (AnswerUndefined and AnswerUndefinedResult(Code))
+    {
+        KeepUndefinedResult();
+        return false;
+    }
     try
     {
         TAMRunAbsorbingReturn(Code);
