@@ -77,3 +77,15 @@ void StackFrameRecord::GetStackFrame(long Index, long& Line, TAMDeclaration*& De
     Declaration = Entry.Declaration;
     Instance = Entry.Instance.GetInstanceVMT();
 }
+
+std::vector<InstanceVMT*> StackFrameRecord::GetInstances() const
+{
+    std::vector<InstanceVMT*> Instances;
+    for (long Index = 0; Index < NumStackFrames; ++Index)
+    {
+        const TAMObjectHandle& Instance = Frames[static_cast<int>(Index)].Instance;
+        if (!Instance.IsUndefined())
+            Instances.push_back(Instance.GetInstanceVMT());
+    }
+    return Instances;
+}
