@@ -20,26 +20,29 @@ namespace
 {
 // When all that Code yields is the undefined value, known before anything runs (a slot set to "?", or a body of
 // one "return ?" in its frame and block), answers it without the throw and returns true. The record of stack
-// frames is left as the throw leaves it on its way out of the code: cleared, then the frame of each block it
-// leaves. Any other code returns false and is left to run.
+// frames is left as the throw leaves it on its way out of the code: cleared, then the frame of the block it leaves.
+// Blocks around that one belong to the same declaration, whose frame the record then already names. Any other code
+// returns false and is left to run.
 bool AnswerUndefinedResult(EXENode* Code)
 {
-    if (!Code)
-        return false;
-    if (auto* Undefined = dynamic_cast<ThrowUndefinedEXENode*>(Code))
+    // The frame is asked first: a virtual call costs a fraction of a dynamic_cast, the most of this test's time.
+    OneChildBlockEXENode* Innermost = nullptr;
+    for (; Code; Code = Code->GetChild(0))
     {
-        Undefined->ExecuteIfDefined();
-        return true;
+        if (Code->GetFramePrefix() == Code)
+            continue;
+        if (auto* Undefined = dynamic_cast<ThrowUndefinedEXENode*>(Code))
+        {
+            Undefined->ExecuteIfDefined();
+            if (Innermost)
+                Innermost->RecordFrame();
+            return true;
+        }
+        Innermost = dynamic_cast<OneChildBlockEXENode*>(Code);
+        if (!Innermost)
+            return false;
     }
-    const bool IsFrame = Code->GetFramePrefix() == Code;
-    auto* Block = IsFrame ? nullptr : dynamic_cast<OneChildBlockEXENode*>(Code);
-    if (!IsFrame and !Block)
-        return false;
-    if (!AnswerUndefinedResult(Code->GetChild(0)))
-        return false;
-    if (Block)
-        Block->RecordFrame();
-    return true;
+    return false;
 }
 
 int CachingLevel = SlotClassMemberInfo::clNoExceptionCaching;
