@@ -8,6 +8,7 @@
 #include "language/runtime/TAM_CoreServices.h"
 #include "language/runtime/TAM_IdentifierInfo.h"
 #include "language/runtime/TAM_Instance.h"
+#include "language/runtime/TAM_StackFrameRecord.h"
 #include "lib/core/HV_Exception.h"
 #include "lib/core/HV_FileName.h"
 #include "lib/core/HV_StringStream.h"
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace
@@ -80,8 +82,9 @@ bool IsBefore(const TAMObjectID& A, const TAMObjectID& B)
 class ObjectWriter
 {
 public:
-    explicit ObjectWriter(HVTextStreamFormatter& aF)
-        : F(aF), ObjectsToWrite(InstanceVMT::GetNumInstancesOfClasses())
+    // Leaves out the objects of Left.
+    ObjectWriter(HVTextStreamFormatter& aF, const std::unordered_set<const InstanceVMT*>& aLeft)
+        : F(aF), Left(aLeft), ObjectsToWrite(InstanceVMT::GetNumInstancesOfClasses() - static_cast<int>(Left.size()))
     {
     }
 
@@ -144,7 +147,8 @@ private:
         // Held while they are written: reading a slot runs code.
         std::vector<TAMObjectHandle> Objects;
         for (InstanceVMT* Object = Class->GetFirstInstance(); Object; Object = Object->GetNextOfClass())
-            Objects.emplace_back(Object);
+            if (!Left.count(Object))
+                Objects.emplace_back(Object);
         // In the order of their ids, which is the order in which they were first made, rather than the order in
         // which this run made them: a case reopened makes its objects in the order of its file, and must save to
         // the same file again.
@@ -160,12 +164,22 @@ private:
     }
 
     HVTextStreamFormatter& F;
+    const std::unordered_set<const InstanceVMT*>& Left;
     const int ObjectsToWrite;
     int ObjectsWritten = 0;
     std::vector<Frame> Stack;
     // Declarations being visited (false) and visited (true).
     std::unordered_map<DecNode*, bool> Done;
 };
+
+// The objects that only the last error's record of frames keeps alive (a temporary whose member failed, with what
+// only it reaches): the record names them for the error's report, but they are no part of the case.
+std::unordered_set<const InstanceVMT*> FindObjectsOnlyTheErrorKeeps()
+{
+    const std::vector<InstanceVMT*> Kept =
+        InstanceVMT::FindInstancesKeptOnlyBy(TAMGetStackFrameRecord().GetInstances());
+    return {Kept.begin(), Kept.end()};
+}
 
 [[noreturn]] void ThrowSorterError(TAMSortResult Result, const HVString& Problem)
 {
@@ -182,7 +196,8 @@ void TAMProgram::WriteState(HVTextStreamFormatter& F)
     for (auto Entry = GetDeclarationIterator(); Entry.IsValid(); Entry.Advance())
         InMapOrder.push_back(Entry->Value);
 
-    ObjectWriter Objects(F);
+    const std::unordered_set<const InstanceVMT*> OnlyTheErrorKeeps = FindObjectsOnlyTheErrorKeeps();
+    ObjectWriter Objects(F, OnlyTheErrorKeeps);
     for (DecNode* Declaration : InMapOrder)
         Objects.Visit(Declaration);
 

@@ -1,5 +1,6 @@
 // Saving a case: every live object and every global variable of the running program written as a command stream
-// into an object file (extension "nam"), which ProcessTAMCommandsFromFile reads back.
+// into an object file (extension "nam"), which ProcessTAMCommandsFromFile reads back. Objects that only the last
+// error's record of stack frames keeps alive are no part of the case and are left out.
 //
 // The objects are written class by class, each class after the declarations it depends on and before its
 // subclasses, and within a class in the order of their ids, as instance commands; then each global variable as a

@@ -49,6 +49,9 @@ public:
     }
     HVTextStreamFormatter& Dump(HVTextStreamFormatter& F) override;
     void Execute() override { TAMRunBlockStatement(Child.get(), Line, Origin, BP); }
+    // Records the block as an error leaving its statement does: for a caller that answers the undefined value
+    // the statement yields without throwing it.
+    void RecordFrame() const { TAMRecordBlockFrame(Line, Origin, BP); }
 
 private:
     long Line;

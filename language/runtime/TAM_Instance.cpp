@@ -713,6 +713,9 @@ void InstanceVMT::WriteCommandStream(HVTextStreamFormatter& F)
             Text = TAMEscapeBracedText(*Entry.SourceCode);
         else if (Entry.SourceCode)
             Text = TAMEscapeBracedValueText(*Entry.SourceCode, SlotType);
+        else if (SlotClassMemberInfo::IsUndefinedNode(Entry.CompiledMethodCode))
+            // Not run: its throw would empty the last error's record of frames, which a save leaves as it is.
+            Text = "?";
         else
         {
             const TAMTemporaryValue Value(SlotType);

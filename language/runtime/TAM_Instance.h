@@ -27,6 +27,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <vector>
 
 class ClassMemberInfo;
 class HVTextStreamFormatter;
@@ -93,6 +94,10 @@ public:
     // references on each other go; returns how many. Does nothing while TAM code runs or instances are locked
     // (TAM_InstanceCollector).
     static int ReleaseUnreachableInstances();
+    // The live instances that only the given references keep alive, with what only they reach: those that would
+    // go if the references were dropped. Holdings has the instance of each reference, once per reference. For a
+    // holder whose references are no part of the case (TAM_InstanceCollector).
+    static std::vector<InstanceVMT*> FindInstancesKeptOnlyBy(const std::vector<InstanceVMT*>& Holdings);
 
     // ---- Identity ----
     const TAMObjectID& GetID() const { return ID; }

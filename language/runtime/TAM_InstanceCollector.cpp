@@ -4,7 +4,8 @@
 // it (the values and cached values of their slot entries, and the lists those hold). An instance holding more
 // references than that is kept by something outside (a variable, a host's handle, the value stack, a lock), and
 // so is everything it reaches; the rest are kept only by each other and are released. A list body shared with a
-// holder outside the instances counts as kept from outside in the same way.
+// holder outside the instances counts as kept from outside in the same way. The same graph tells which instances
+// the references of one such holder keep alone, when that holder's are set apart from the others.
 #include "language/runtime/TAM_Instance.h"
 
 #include "language/runtime/TAM_BackingObject.h"
@@ -51,26 +52,37 @@ public:
     // The instances that nothing outside the instances reaches.
     std::vector<InstanceVMT*> FindUnreachable()
     {
-        const int NumLive = Live.GetLength();
-        std::vector<int> Work;
-        for (int Index = 0; Index < NumLive; ++Index)
-            if (Live[Index]->GetReferenceCount() > Nodes[Index].HeldByInstances)
-                Mark(Index, Work);
-        for (size_t Next = 0; Next < Lists.size(); ++Next)
-            if (Lists[Next]->ReferenceCount > Nodes[NumLive + Next].HeldByInstances)
-                Mark(NumLive + static_cast<int>(Next), Work);
-        while (!Work.empty())
-        {
-            const int Number = Work.back();
-            Work.pop_back();
-            for (size_t Target = Nodes[Number].FirstTarget; Target < EndOfTargets(Number); ++Target)
-                Mark(Targets[Target], Work);
-        }
+        MarkHeldOutside();
         std::vector<InstanceVMT*> Unreachable;
-        for (int Index = 0; Index < NumLive; ++Index)
+        for (int Index = 0; Index < Live.GetLength(); ++Index)
             if (!Nodes[Index].Reachable)
                 Unreachable.push_back(Live[Index]);
         return Unreachable;
+    }
+
+    // The instances that nothing outside the instances reaches but the references of Holdings (the instance of
+    // each, once per reference), and only through those.
+    std::vector<InstanceVMT*> FindReachedOnlyThrough(const std::vector<InstanceVMT*>& Holdings)
+    {
+        std::vector<int> Held;
+        for (InstanceVMT* Instance : Holdings)
+        {
+            const auto Found = InstanceNumbers.find(Instance);
+            if (Found == InstanceNumbers.end())
+                continue;
+            Held.push_back(Found->second);
+            ++Nodes[Found->second].HeldApart;
+        }
+        MarkHeldOutside();
+        std::vector<int> Work;
+        for (int Number : Held)
+            Mark(Number, Work, &Node::ReachedApart);
+        Spread(Work, &Node::ReachedApart);
+        std::vector<InstanceVMT*> Reached;
+        for (int Index = 0; Index < Live.GetLength(); ++Index)
+            if (Nodes[Index].ReachedApart)
+                Reached.push_back(Live[Index]);
+        return Reached;
     }
 
 private:
@@ -78,8 +90,48 @@ private:
     {
         size_t FirstTarget = 0;
         int HeldByInstances = 0;
+        // References of a holder outside the instances that FindReachedOnlyThrough sets apart.
+        int HeldApart = 0;
+        // Held from outside the instances, or reached from there.
         bool Reachable = false;
+        // Not Reachable, but reached from the references set apart.
+        bool ReachedApart = false;
     };
+
+    // Marks Reachable what a holder outside the instances (other than those set apart) keeps, and what it reaches.
+    void MarkHeldOutside()
+    {
+        const int NumLive = Live.GetLength();
+        std::vector<int> Work;
+        for (int Index = 0; Index < NumLive; ++Index)
+            if (Live[Index]->GetReferenceCount() > Nodes[Index].HeldByInstances + Nodes[Index].HeldApart)
+                Mark(Index, Work, &Node::Reachable);
+        for (size_t Next = 0; Next < Lists.size(); ++Next)
+            if (Lists[Next]->ReferenceCount > Nodes[NumLive + Next].HeldByInstances)
+                Mark(NumLive + static_cast<int>(Next), Work, &Node::Reachable);
+        Spread(Work, &Node::Reachable);
+    }
+
+    // Marks Flag on what the nodes of Work reach, up to the nodes already marked Reachable or Flag.
+    void Spread(std::vector<int>& Work, bool Node::*Flag)
+    {
+        while (!Work.empty())
+        {
+            const int Number = Work.back();
+            Work.pop_back();
+            for (size_t Target = Nodes[Number].FirstTarget; Target < EndOfTargets(Number); ++Target)
+                Mark(Targets[Target], Work, Flag);
+        }
+    }
+
+    void Mark(int Number, std::vector<int>& Work, bool Node::*Flag)
+    {
+        Node& Marked = Nodes[Number];
+        if (Marked.Reachable or Marked.*Flag)
+            return;
+        Marked.*Flag = true;
+        Work.push_back(Number);
+    }
 
     size_t EndOfTargets(int Number) const
     {
@@ -182,14 +234,6 @@ private:
             AddBackingReferences(*static_cast<BackingTAMObjectClass* const*>(Link->GetValue()));
     }
 
-    void Mark(int Number, std::vector<int>& Work)
-    {
-        if (Nodes[Number].Reachable)
-            return;
-        Nodes[Number].Reachable = true;
-        Work.push_back(Number);
-    }
-
     const HVArray<InstanceVMT*>& Live;
     std::unordered_map<const InstanceVMT*, int> InstanceNumbers;
     std::unordered_map<const TAMListReference*, int> ListNumbers;
@@ -216,6 +260,14 @@ int InstanceVMT::ReleaseUnreachableInstances()
     for (InstanceVMT* Instance : Unreachable)
         Instance->DropReference();
     return static_cast<int>(Unreachable.size());
+}
+
+std::vector<InstanceVMT*> InstanceVMT::FindInstancesKeptOnlyBy(const std::vector<InstanceVMT*>& Holdings)
+{
+    if (Holdings.empty())
+        return {};
+    const HVArray<InstanceVMT*> Live = GetLiveInstances();
+    return InstanceGraph(Live).FindReachedOnlyThrough(Holdings);
 }
 
 void InstanceVMT::ReleaseSlotEntries()

@@ -18,19 +18,31 @@
 
 namespace
 {
-// The undefined value when it is all that Code yields, before anything else runs: a slot set to "?", or a body of
-// one "return ?" in its frame and block. Null for any other code, which runs to find out.
-ThrowUndefinedEXENode* FindUndefinedResult(EXENode* Code)
+// When all that Code yields is the undefined value, known before anything runs (a slot set to "?", or a body of
+// one "return ?" in its frame and block), answers it without the throw and returns true. The record of stack
+// frames is left as the throw leaves it on its way out of the code: cleared, then the frame of the block it leaves.
+// Blocks around that one belong to the same declaration, whose frame the record then already names. Any other code
+// returns false and is left to run.
+bool AnswerUndefinedResult(EXENode* Code)
 {
-    while (Code)
+    // The frame is asked first: a virtual call costs a fraction of a dynamic_cast, the most of this test's time.
+    OneChildBlockEXENode* Innermost = nullptr;
+    for (; Code; Code = Code->GetChild(0))
     {
+        if (Code->GetFramePrefix() == Code)
+            continue;
         if (auto* Undefined = dynamic_cast<ThrowUndefinedEXENode*>(Code))
-            return Undefined;
-        if (Code->GetFramePrefix() != Code and !dynamic_cast<OneChildBlockEXENode*>(Code))
-            return nullptr;
-        Code = Code->GetChild(0);
+        {
+            Undefined->ExecuteIfDefined();
+            if (Innermost)
+                Innermost->RecordFrame();
+            return true;
+        }
+        Innermost = dynamic_cast<OneChildBlockEXENode*>(Code);
+        if (!Innermost)
+            return false;
     }
-    return nullptr;
+    return false;
 }
 
 int CachingLevel = SlotClassMemberInfo::clNoExceptionCaching;
@@ -249,9 +261,8 @@ bool SlotClassMemberInfo::Evaluate(TAMByte* Place, bool AnswerUndefined)
     if (CachingLevel == clNoCaching)
     {
         const SlotEvaluation Evaluation(Entry, false);
-        if (AnswerUndefined)
-            if (ThrowUndefinedEXENode* Undefined = FindUndefinedResult(Entry.CompiledMethodCode))
-                return Undefined->ExecuteIfDefined();
+        if (AnswerUndefined and AnswerUndefinedResult(Entry.CompiledMethodCode))
+            return false;
         TAMRunAbsorbingReturn(Entry.CompiledMethodCode);
         return true;
     }
@@ -281,13 +292,11 @@ bool SlotClassMemberInfo::ComputeAndCache(SlotVMTEntry& Entry, const bool& Inval
         if (CachingLevel == clFullCaching and MayKeepResult())
             Entry.Cache = new ThrowUndefinedWithStackFrameRecordedEXENode(ParentDecNode);
     };
-    if (AnswerUndefined)
-        if (ThrowUndefinedEXENode* Undefined = FindUndefinedResult(Code))
-        {
-            Undefined->ExecuteIfDefined();
-            KeepUndefinedResult();
-            return false;
-        }
+    if (AnswerUndefined and AnswerUndefinedResult(Code))
+    {
+        KeepUndefinedResult();
+        return false;
+    }
     try
     {
         TAMRunAbsorbingReturn(Code);

@@ -4,6 +4,8 @@
 #include "language/runtime/TAM_Declaration.h"
 #include "language/runtime/TAM_VirtualMachine.h"
 
+#include <typeinfo>
+
 namespace
 {
 constexpr int InitialCapacity = 25;
@@ -15,10 +17,12 @@ TAMObjectHandle GetMemberFrameInstance(long LevelsNested)
     HVAssert(MemberBP - TAMPointerCellSize >= SB);
     if (MemberBP - TAMPointerCellSize < SB)
         return TAMObjectHandle();
-    auto* Self = dynamic_cast<TAMObjectBackingTAMObjectClass*>(
-        TAMReadAt<BackingTAMObjectClass*>(MemberBP - TAMPointerCellSize));
-    HVAssert(Self);
-    return Self ? Self->Object : TAMObjectHandle();
+    // The class is final: comparing types is the cheaper equivalent of a dynamic_cast, on the path of every
+    // undefined value isdefined answers.
+    BackingTAMObjectClass* Self = TAMReadAt<BackingTAMObjectClass*>(MemberBP - TAMPointerCellSize);
+    const bool IsObject = Self and typeid(*Self) == typeid(TAMObjectBackingTAMObjectClass);
+    HVAssert(IsObject);
+    return IsObject ? static_cast<TAMObjectBackingTAMObjectClass*>(Self)->Object : TAMObjectHandle();
 }
 }
 
@@ -76,4 +80,16 @@ void StackFrameRecord::GetStackFrame(long Index, long& Line, TAMDeclaration*& De
     Line = Entry.Line;
     Declaration = Entry.Declaration;
     Instance = Entry.Instance.GetInstanceVMT();
+}
+
+std::vector<InstanceVMT*> StackFrameRecord::GetInstances() const
+{
+    std::vector<InstanceVMT*> Instances;
+    for (long Index = 0; Index < NumStackFrames; ++Index)
+    {
+        const TAMObjectHandle& Instance = Frames[static_cast<int>(Index)].Instance;
+        if (!Instance.IsUndefined())
+            Instances.push_back(Instance.GetInstanceVMT());
+    }
+    return Instances;
 }

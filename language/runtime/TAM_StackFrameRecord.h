@@ -8,6 +8,7 @@
 #include "lib/core/HV_Array.h"
 
 #include <cstdint>
+#include <vector>
 
 class TAMDeclaration;
 
@@ -33,6 +34,8 @@ public:
     // Frame Index, 0 the innermost; asserts "Index < NumStackFrames". Instance is the default (classless)
     // instance for a frame that is not a class member's.
     void GetStackFrame(long Index, long& Line, TAMDeclaration*& Declaration, InstanceVMT*& Instance) const;
+    // The instance of every frame that keeps one, once per frame: what the record holds alive.
+    std::vector<InstanceVMT*> GetInstances() const;
 
 private:
     struct Frame

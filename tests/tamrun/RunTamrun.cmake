@@ -3,13 +3,14 @@
 # case, tamrun opens it before the action, and with an expected saved case it saves the case after the action and
 # the file must hold the expected text. A case may be given as its text, which is written to a file of the test's
 # own. A run that fails must leave a case saved before untouched: the file it would save to starts as the expected
-# saved case and must stay so. With an export file, TAMRUN is zamimport, which imports it in place of an action;
+# saved case and must stay so. An action that saves the case itself saves it into a file of the working folder
+# (ACTION_SAVED), which must hold the expected saved case as well. With an export file, TAMRUN is zamimport, which imports it in place of an action;
 # with an object id to export, zamimport writes that object's export file, which must exist exactly when the run
 # succeeds.
 #   -DTAMRUN=... -DEMULATOR=... -DPREFIX=... -DPROGRAM=<.gam> -DACTION=<name> -DRESULT=<exit code>
 #   [-DOUTPUT=<file of the expected standard output>] [-DERRORS=<regex;regex...>]
 #   [-DSTATE=<case file>] [-DCASE=<text of the case>] [-DSAVED=<file of the expected saved case>]
-#   [-DIMPORT=<object export file> | -DEXPORT=<object id>] -DNAME=<test name>
+#   [-DIMPORT=<object export file> | -DEXPORT=<object id>] [-DACTION_SAVED=<file name>] -DNAME=<test name>
 string(REPLACE "/" "\\" WINDOWS_PROGRAM "Z:${PROGRAM}")
 set(OPTIONS)
 if(DEFINED CASE)
@@ -28,6 +29,9 @@ if(SAVED)
     configure_file(${SAVED} ${SAVED_CASE} COPYONLY)
   endif()
   list(APPEND OPTIONS --save ${SAVED_CASE})
+endif()
+if(ACTION_SAVED)
+  file(REMOVE ${ACTION_SAVED})
 endif()
 set(LAST_ARGUMENT ${ACTION})
 if(IMPORT)
@@ -74,8 +78,10 @@ if(DEFINED EXPORT)
 endif()
 if(SAVED)
   file(READ ${SAVED} EXPECTED_SAVED)
-  file(READ ${SAVED_CASE} ACTUAL_SAVED)
-  if(NOT ACTUAL_SAVED STREQUAL EXPECTED_SAVED)
-    message(FATAL_ERROR "the saved case differs from the expected:\n${EXPECTED_SAVED}--- saved\n${ACTUAL_SAVED}")
-  endif()
+  foreach(SAVED_FILE ${SAVED_CASE} ${ACTION_SAVED})
+    file(READ ${SAVED_FILE} ACTUAL_SAVED)
+    if(NOT ACTUAL_SAVED STREQUAL EXPECTED_SAVED)
+      message(FATAL_ERROR "${SAVED_FILE} differs from the expected:\n${EXPECTED_SAVED}--- saved\n${ACTUAL_SAVED}")
+    endif()
+  endforeach()
 endif()

@@ -1,11 +1,12 @@
 // How long objects live: objects that refer to each other in a cycle go once nothing outside them refers to them
 // (after an action, after a case is read, after a recompile), while a variable, a host's handle or a list shared
 // with one keeps them and all they reach; a case of such objects saves, reopens and survives a recompile of their
-// class.
+// class. Objects that only the last error's record of frames keeps are no part of a saved case.
 #include "tests/language/program/TAM_ProgramTestSupport.h"
 
 #include "language/compiler/TAM_ProcessTAMCommandStream.h"
 #include "lib/core/HV_FileName.h"
+#include "lib/core/HV_StringStream.h"
 
 #include <string>
 
@@ -21,6 +22,7 @@ class Node;
     slot Children: list of Object;
     procedure Link (aLabel: string; aNext: Object);
     procedure Adopt (aChild: Object);
+    procedure Forget;
     procedure Fail;
 end class Node;
 -----
@@ -48,6 +50,10 @@ procedure Node.Adopt (aChild: Object);
     Kids.Add (aChild);
     SetSlot (Children, Kids);
 end procedure Node.Adopt;
+-----
+procedure Node.Forget;
+    SetSlot (Next, ?);
+end procedure Node.Forget;
 -----
 procedure Node.Fail;
     GenerateError (38);
@@ -97,6 +103,24 @@ action MakeAndFail;
     A.Fail;
 end action MakeAndFail;
 -----
+action MakeCycleAndFail;
+    var A: Node;
+    var B: Node;
+    A := new Node;
+    B := new Node;
+    A.Link ('first', B);
+    B.Link ('second', A);
+    A.Fail;
+end action MakeCycleAndFail;
+-----
+action KeepAndFail;
+    var A: Node;
+    A := new Node;
+    A.Forget;
+    Root := A;
+    A.Fail;
+end action KeepAndFail;
+-----
 action Show;
     writeln (cast (Node, Root).Label, ' ', cast (Node, cast (Node, Root).Next).Label, ' ',
              cast (Node, cast (Node, cast (Node, Root).Next).Next).Label);
@@ -111,6 +135,20 @@ protected:
         Write("nodes.tam", Nodes(Edit));
         Write("actions.tam", Actions);
         Compile("uses 'nodes.tam'; uses 'actions.tam';");
+    }
+    // The case as a save writes it.
+    static std::string SavedState()
+    {
+        HVStringStream State;
+        TAMGetProgram().WriteState(State);
+        return State.GetChars();
+    }
+    static int CountObjects(const std::string& State)
+    {
+        int Count = 0;
+        for (size_t At = State.find("{instance"); At != std::string::npos; At = State.find("{instance", At + 1))
+            ++Count;
+        return Count;
     }
     static int LiveNodes()
     {
@@ -274,4 +312,32 @@ TEST_F(InstanceLifetimeTest, AnErrorsRecordKeepsTheObjectsItPassedThroughUntilAC
     ProcessTAMCommandStream("{comment another case}", false);
     EXPECT_EQ(TAMGetProgram().GetNumStackFrames(), 0);
     EXPECT_EQ(LiveNodes(), 0);
+}
+
+TEST_F(InstanceLifetimeTest, ASavedCaseLeavesOutWhatOnlyTheErrorsRecordKeeps)
+{
+    CompileNodes(1);
+    // The action that fails in a member of its node, the nodes alive after it, and those of them the case holds:
+    // a node only the record keeps, a cycle only the record reaches, and a node a variable keeps too.
+    const struct
+    {
+        const char* Action;
+        int Live;
+        int Saved;
+    } Cases[] = {{"MakeAndFail", 1, 0}, {"MakeCycleAndFail", 2, 0}, {"KeepAndFail", 1, 1}};
+    for (const auto& Case : Cases)
+    {
+        ErrorOf([this, &Case] { Run(Case.Action); });
+        ASSERT_EQ(TAMGetProgram().GetNumStackFrames(), 2) << Case.Action;
+        EXPECT_EQ(LiveNodes(), Case.Live) << Case.Action;
+        const std::string Saved = SavedState();
+        EXPECT_EQ(CountObjects(Saved), Case.Saved) << Case.Action;
+        // The save let the record be: it still names the node, and a second save is the same.
+        EXPECT_EQ(TAMGetProgram().GetNumStackFrames(), 2) << Case.Action;
+        EXPECT_EQ(LiveNodes(), Case.Live) << Case.Action;
+        EXPECT_EQ(SavedState(), Saved) << Case.Action;
+        Run("Drop");
+        ProcessTAMCommandStream("{comment another case}", false);
+        EXPECT_EQ(LiveNodes(), 0) << Case.Action;
+    }
 }
