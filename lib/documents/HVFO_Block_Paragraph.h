@@ -1,7 +1,9 @@
 // HVFO_Block_Paragraph: a paragraph turns its chain of flow objects into lines. It breaks them greedily at the
 // allowed break points, measures each line's height from the objects' heights and baselines, places the objects
 // on each line with indentation and justification, stacks the lines in a content area with line spacing, and
-// splits its lines between two areas keeping at least two on each side.
+// splits its lines between two areas keeping at least two on each side. Where the content keeps within its width
+// (paper), a run wider than a whole line also breaks between its objects, and a word longer than a line between
+// its characters.
 //
 // HVFO_Line is one line; HVFO_LineDistribution the lines of a paragraph, or of one part of a split paragraph, for
 // one width.

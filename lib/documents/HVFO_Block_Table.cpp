@@ -396,15 +396,17 @@ void HVFO_Block_Table::RenderCell(HVFO_ContentArea& CellArea, CellInfoStruct& Ce
 
 void HVFO_Block_Table::CreateRenderObjects(HVFO_ContentArea& Area)
 {
-    for (size_t i = 0; i < StackedParts.size(); ++i)
-    {
-        HVFO_Block_Table& Part = *StackedParts[i];
-        if (i > 0)
-            Area.CutTop(GetSpaceBetweenParts());
-        Part.CreateRenderObjects(*Area.AddTopArea(Part.TableHeightRange.Min));
-    }
     if (not StackedParts.empty())
+    {
+        for (size_t i = 0; i < StackedParts.size(); ++i)
+        {
+            HVFO_Block_Table& Part = *StackedParts[i];
+            if (i > 0)
+                Area.CutTop(GetSpaceBetweenParts());
+            Part.CreateRenderObjects(*Area.AddTopArea(Part.TableHeightRange.Min));
+        }
         return;
+    }
     AllocateRowHeights(Area.GetFreeHeight());
     for (int i = 0; i < NumRows; ++i)
     {
@@ -441,13 +443,15 @@ std::vector<std::unique_ptr<HVFO_Block_Table>> HVFO_Block_Table::MakeColumnParts
     GetWidthRange();
     const int N = GetNumColumns();
     auto Narrowest = [this](int Column) { return Columns[static_cast<size_t>(Column)].WidthLimits.Min; };
-    // The first column names the rows again when no cell of it spans into the next.
+    // The first column names the rows again when it leaves two thirds of the width to the others and no cell of it
+    // spans into the next.
     bool RepeatFirst = N > 1 and Narrowest(0) <= ContentWidth / 3;
     for (int i = 0; i < NumRows and RepeatFirst; ++i)
     {
         const RowInfoStruct& R = Row(i);
         RepeatFirst = R.Cells.empty() or R.Cells[0]->ColumnSpan == 1;
     }
+    // A column wider than the room beside the rows' names takes that room, its words breaking.
     const double Room = ContentWidth - (RepeatFirst ? Narrowest(0) : 0);
     auto Takes = [&](int Column) { return std::min(Narrowest(Column), Room); };
     std::vector<std::vector<int>> Groups;
@@ -461,7 +465,7 @@ std::vector<std::unique_ptr<HVFO_Block_Table>> HVFO_Block_Table::MakeColumnParts
             Width = Narrowest(0);
         }
         const size_t Own = Group.size();
-        // At least one column of its own, however wide.
+        // At least one column of its own.
         while (Column < N and (Group.size() == Own or Width + Takes(Column) <= ContentWidth + 1e-6))
         {
             Width += Takes(Column);
