@@ -3,6 +3,7 @@
 #include "lib/core/HV_Array.h"
 #include "lib/core/HV_Debug.h"
 #include "lib/documents/HVFO_ContentArea.h"
+#include "lib/documents/HVFO_DistributionContext.h"
 #include "lib/documents/HVFO_ExportDocumentToHTML_ExportContext.h"
 #include "lib/documents/HVFO_FlowObject.h"
 #include "lib/documents/HVFO_RenderObject_Line.h"
@@ -177,8 +178,25 @@ const char* HTMLAlignment(const HVFO_FormattingOptions::OptionsRef1Type& Style)
 
 // ---- Lines ------------------------------------------------------------------------------------------------------
 
-HVFO_Line::HVFO_Line(const HVFO_FormattingOptions& anOptions, double Width, int aKind)
-    : Options(anOptions), Kind(aKind)
+namespace
+{
+bool IsWhole(const HVFO_Line::FlowObjectInfoType& Info)
+{
+    return Info.From == 0 and Info.To == HVFO_FlowObject_Text::ToEnd;
+}
+
+void CreateObjectRenderObjects(HVFO_ContentArea& Area, const HVRectangleDouble& Rect,
+                               const HVFO_Line::FlowObjectInfoType& Info)
+{
+    if (IsWhole(Info))
+        Info.FlowObject->CreateRenderObjects(Area, Rect);
+    else
+        Info.FlowObject->AsBreakableWord()->CreatePieceRenderObjects(Area, Rect, Info.From, Info.To);
+}
+} // namespace
+
+HVFO_Line::HVFO_Line(const HVFO_FormattingOptions& anOptions, double Width, int aKind, bool aKeepsWithinWidth)
+    : Options(anOptions), KeepsWithinWidth(aKeepsWithinWidth), Kind(aKind)
 {
     AvailableWidth = Width - GetIndent();
     RemainingWidth = AvailableWidth;
@@ -190,40 +208,51 @@ double HVFO_Line::GetIndent() const
                                                  : Options.GetStyle().LineSubsequentIndent;
 }
 
-void HVFO_Line::Add(HVFO_FlowObject* Object)
+HVFO_Range HVFO_Line::GetWidthRange(HVFO_FlowObject* Object, int From, int To) const
+{
+    if (From > 0 or To != HVFO_FlowObject_Text::ToEnd)
+    {
+        const double Width = Object->AsBreakableWord()->MeasurePiece(From, To);
+        return HVFO_Range(Width, Width);
+    }
+    HVFO_Range Range = Object->GetWidthRange(-1);
+    if (KeepsWithinWidth and Object->CanBeNarrowed() and Range.Min > AvailableWidth)
+    {
+        // Wider than the whole line, it takes the line and lays itself out within it.
+        Range.Min = std::max(0.0, AvailableWidth);
+        Range.Max = Range.Min;
+    }
+    return Range;
+}
+
+HVFO_Range HVFO_Line::GetWidthRangeOn(HVFO_FlowObject* Object) const
+{
+    return GetWidthRange(Object, Object == First ? FirstFrom : 0, Object == Last ? LastTo : HVFO_FlowObject_Text::ToEnd);
+}
+
+double HVFO_Line::GetWidth(HVFO_FlowObject* Object, int From, int To) const
+{
+    return GetWidthRange(Object, From, To).Min;
+}
+
+void HVFO_Line::Add(HVFO_FlowObject* Object, int From, int To)
 {
     if (Last)
         RemainingWidth -= Last->GetTrailingEscapement();
-    RemainingWidth -= Object->GetWidthRange(-1).Min;
+    RemainingWidth -= GetWidth(Object, From, To);
     if (not First)
+    {
         First = Object;
+        FirstFrom = From;
+    }
     Last = Object;
+    LastTo = To;
     ++NumFlowObjects;
 }
 
-void HVFO_Line::AddRun(HVFO_FlowObject* First, HVFO_FlowObject* Last)
+bool HVFO_Line::CanFit(double RunWidth, HVFO_FlowObject* RunEnd) const
 {
-    for (HVFO_FlowObject* Object = First;; Object = Object->Next)
-    {
-        Add(Object);
-        if (Object == Last or not Object->Next)
-            break;
-    }
-}
-
-bool HVFO_Line::CanFit(HVFO_FlowObject* First, HVFO_FlowObject* Last) const
-{
-    if (IsEmpty())
-        return true;
-    double Width = 0;
-    for (HVFO_FlowObject* Object = First;; Object = Object->Next)
-    {
-        Width += Object->GetWidthRange(-1).Min;
-        if (Object == Last or not Object->Next)
-            break;
-        Width += Object->GetTrailingEscapement();
-    }
-    return Width <= RemainingWidth - Last->GetTrailingEscapement();
+    return IsEmpty() or RunWidth <= RemainingWidth - RunEnd->GetTrailingEscapement();
 }
 
 void HVFO_Line::AllocateWidths(FlowObjectInfos& FlowObjects) const
@@ -232,7 +261,9 @@ void HVFO_Line::AllocateWidths(FlowObjectInfos& FlowObjects) const
     for (FlowObjectInfoType& Info : FlowObjects)
     {
         Info.FlowObject = Object;
-        Info.WidthRange = Object->GetWidthRange(-1);
+        Info.From = Object == First ? FirstFrom : 0;
+        Info.To = Object == Last ? LastTo : HVFO_FlowObject_Text::ToEnd;
+        Info.WidthRange = GetWidthRange(Object, Info.From, Info.To);
         Object = Object->Next;
     }
     double TotalFlex = 0;
@@ -391,7 +422,8 @@ void HVFO_Line::CreateRenderObjects(HVFO_ContentArea& LineArea)
         Info.RenderHeight = std::min(Limit, Height.Max);
     }
     for (FlowObjectInfoType& Info : FlowObjects)
-        Info.AllocatedWidth = std::min(Info.AllocatedWidth, Info.FlowObject->GetWidthRange(AH).Max);
+        if (IsWhole(Info))
+            Info.AllocatedWidth = std::min(Info.AllocatedWidth, Info.FlowObject->GetWidthRange(AH).Max);
     Justify(FlowObjects);
     const bool OwnAreas = NeedsObjectAreas(FlowObjects, LineArea);
 
@@ -445,12 +477,12 @@ void HVFO_Line::CreateRenderObjects(HVFO_ContentArea& LineArea)
         {
             ObjectArea = LineArea.AddLeftArea(Info.AllocatedWidth);
             ObjectArea->SetIdPath(Object.GetOptions().GetIdPath().IdPath);
-            Object.CreateRenderObjects(*ObjectArea, ObjectRect);
+            CreateObjectRenderObjects(*ObjectArea, ObjectRect, Info);
         }
         else
         {
             // The line's free area starts where the object's area would: its objects land where they would in it.
-            Object.CreateRenderObjects(LineArea, ObjectRect);
+            CreateObjectRenderObjects(LineArea, ObjectRect, Info);
             LineArea.CutLeft(Info.AllocatedWidth);
         }
 
@@ -477,13 +509,14 @@ void HVFO_Line::CreateRenderObjects(HVFO_ContentArea& LineArea)
 HVFO_LineDistribution::HVFO_LineDistribution(HVFO_DistributionContext* aContext,
                                              const HVFO_FormattingOptions& anOptions, double aWidth,
                                              HVFO_FlowObject* aFirst, HVFO_FlowObject* aLast, int aStartKind,
-                                             bool LinesGiven)
+                                             bool LinesGiven, const TextBounds& aBounds)
     : Context(aContext),
       Options(anOptions),
       FirstFlowObject(aFirst),
       LastFlowObject(aLast),
       Width(aWidth),
       StartKind(aStartKind),
+      Bounds(aBounds),
       HeightRange(0, 0)
 {
     if (not LinesGiven)
@@ -496,8 +529,62 @@ HVFO_LineDistribution::HVFO_LineDistribution(HVFO_DistributionContext* aContext,
 HVFO_Line* HVFO_LineDistribution::NewLine()
 {
     const int Kind = StartKind == Continuation or not Lines.empty() ? HVFO_Line::MiddleLine : HVFO_Line::FirstLine;
-    Lines.push_back(std::make_unique<HVFO_Line>(Options, Width, Kind));
+    Lines.push_back(std::make_unique<HVFO_Line>(Options, Width, Kind, Context->KeepsWithinWidth()));
     return Lines.back().get();
+}
+
+double HVFO_LineDistribution::GetRunWidth(const HVFO_Line& Line, HVFO_FlowObject* RunStart,
+                                          HVFO_FlowObject* RunEnd) const
+{
+    double RunWidth = 0;
+    for (HVFO_FlowObject* Object = RunStart;; Object = Object->Next)
+    {
+        RunWidth += Line.GetWidth(Object, StartOf(Object), EndOf(Object));
+        if (Object == RunEnd or not Object->Next)
+            break;
+        RunWidth += Object->GetTrailingEscapement();
+    }
+    return RunWidth;
+}
+
+void HVFO_LineDistribution::AddRun(HVFO_Line& Line, HVFO_FlowObject* RunStart, HVFO_FlowObject* RunEnd) const
+{
+    for (HVFO_FlowObject* Object = RunStart;; Object = Object->Next)
+    {
+        Line.Add(Object, StartOf(Object), EndOf(Object));
+        if (Object == RunEnd or not Object->Next)
+            break;
+    }
+}
+
+HVFO_Line* HVFO_LineDistribution::AddRunWithinWidth(HVFO_Line* Current, HVFO_FlowObject* RunStart,
+                                                    HVFO_FlowObject* RunEnd)
+{
+    for (HVFO_FlowObject* Object = RunStart;; Object = Object->Next)
+    {
+        int From = StartOf(Object);
+        const int To = EndOf(Object);
+        if (not Current->CanFit(Current->GetWidth(Object, From, To), Object))
+            Current = NewLine();
+        if (HVFO_FlowObject_Text* Word = Object->AsBreakableWord())
+        {
+            // Each line the word does not fit takes as many of its characters as it holds, one at least; a last
+            // character wider than a line stays on its own.
+            const int Length = To == HVFO_FlowObject_Text::ToEnd ? Word->GetText().GetLength() : To;
+            while (Current->IsEmpty() and Current->GetWidth(Object, From, To) > Current->GetAvailableWidth() and
+                   From + 1 < Length)
+            {
+                const int End = Word->FitPiece(From, To, Current->GetAvailableWidth());
+                Current->Add(Object, From, End);
+                Current = NewLine();
+                From = End;
+            }
+        }
+        Current->Add(Object, From, To);
+        if (Object == RunEnd or not Object->Next)
+            break;
+    }
+    return Current;
 }
 
 void HVFO_LineDistribution::BuildLines()
@@ -520,11 +607,15 @@ void HVFO_LineDistribution::BuildLines()
                 Current->SetKind(Current->GetKind() == HVFO_Line::FirstLine ? HVFO_Line::OnlyLine : HVFO_Line::LastLine);
                 Current = NewLine();
             }
-            else if (not Current->CanFit(RunStart, F))
+            else if (not Current->CanFit(GetRunWidth(*Current, RunStart, F), F))
                 Current = NewLine();
         }
-        // A run wider than an empty line still goes on it, overflowing to the right.
-        Current->AddRun(RunStart, F);
+        if (Context->KeepsWithinWidth() and Current->IsEmpty() and
+            GetRunWidth(*Current, RunStart, F) > Current->GetAvailableWidth())
+            Current = AddRunWithinWidth(Current, RunStart, F);
+        else
+            // Elsewhere a run wider than an empty line still goes on it, overflowing to the right.
+            AddRun(*Current, RunStart, F);
         if (F == LastFlowObject or not F->Next)
             break;
         Previous = F;
@@ -573,7 +664,7 @@ void HVFO_LineDistribution::ComputeRestWidths()
         bool FirstRun = true;
         for (HVFO_FlowObject* Object = Line.GetFirstFlowObject();; Object = Object->Next)
         {
-            const HVFO_Range Width = Object->GetWidthRange(-1);
+            const HVFO_Range Width = Line.GetWidthRangeOn(Object);
             const bool LineEnds = Object == Line.GetLastFlowObject();
             Run += Width.Min;
             if (LineEnds or Object->BreakAfter != HVFO_FlowObject::BreakAfter_Never)
@@ -592,8 +683,10 @@ void HVFO_LineDistribution::ComputeRestWidths()
                 break;
         }
         HVFO_FlowObject* Last = Line.GetLastFlowObject();
-        Rest.EndsUnbrokenRun =
-            Last == LastFlowObject or not Last->Next or Last->BreakAfter == HVFO_FlowObject::BreakAfter_Always;
+        // A line that ends within a word ends no run: the word goes on.
+        Rest.EndsUnbrokenRun = Line.GetLastTo() == HVFO_FlowObject_Text::ToEnd and
+                               (Last == LastFlowObject or not Last->Next or
+                                Last->BreakAfter == HVFO_FlowObject::BreakAfter_Always);
     }
     // Then what follows each line, from the last line up.
     constexpr double None = -1e300;
@@ -691,11 +784,13 @@ bool HVFO_LineDistribution::Split(double Height, bool Forced, std::unique_ptr<HV
     if (not RestWidthsKnown)
         ComputeRestWidths();
     const HVFO_Line& LastOfFirst = GetLine(K - 1);
-    First = std::make_unique<HVFO_LineDistribution>(Context, Options, Width, FirstFlowObject,
-                                                    LastOfFirst.GetLastFlowObject(),
-                                                    StartKind == Continuation ? Continuation : FirstPart, true);
-    Second = std::make_unique<HVFO_LineDistribution>(Context, Options, Width, GetLine(K).GetFirstFlowObject(),
-                                                     LastFlowObject, Continuation, true);
+    const HVFO_Line& FirstOfSecond = GetLine(K);
+    First = std::make_unique<HVFO_LineDistribution>(
+        Context, Options, Width, FirstFlowObject, LastOfFirst.GetLastFlowObject(),
+        StartKind == Continuation ? Continuation : FirstPart, true, TextBounds{Bounds.FirstFrom, LastOfFirst.GetLastTo()});
+    Second = std::make_unique<HVFO_LineDistribution>(Context, Options, Width, FirstOfSecond.GetFirstFlowObject(),
+                                                     LastFlowObject, Continuation, true,
+                                                     TextBounds{FirstOfSecond.GetFirstFrom(), Bounds.LastTo});
     // The first part takes its lines; the second takes over the rest where they stand.
     First->Lines.reserve(static_cast<size_t>(K));
     std::move(Lines.begin() + static_cast<std::ptrdiff_t>(FirstLine),
@@ -920,8 +1015,10 @@ void HVFO_Block_Paragraph::LayoutForWidth(double ContentWidth)
 {
     // A part keeps its kind across layouts: a continuation its subsequent indent, a first part its justified end.
     const int StartKind = Lines ? Lines->GetStartKind() : HVFO_LineDistribution::WholeParagraph;
+    // And a part that starts or ends within a word keeps to its characters.
+    const HVFO_LineDistribution::TextBounds Bounds = Lines ? Lines->GetBounds() : HVFO_LineDistribution::TextBounds{};
     Lines = std::make_unique<HVFO_LineDistribution>(Context, GetOptions(), ContentWidth, FirstFlowObject,
-                                                    LastFlowObject, StartKind, false);
+                                                    LastFlowObject, StartKind, false, Bounds);
 }
 
 bool HVFO_Block_Paragraph::ReleaseLayout()

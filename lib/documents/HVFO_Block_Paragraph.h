@@ -1,7 +1,9 @@
 // HVFO_Block_Paragraph: a paragraph turns its chain of flow objects into lines. It breaks them greedily at the
 // allowed break points, measures each line's height from the objects' heights and baselines, places the objects
 // on each line with indentation and justification, stacks the lines in a content area with line spacing, and
-// splits its lines between two areas keeping at least two on each side.
+// splits its lines between two areas keeping at least two on each side. Where the content keeps within its width
+// (paper), a run wider than a whole line also breaks between its objects, and a word longer than a line between
+// its characters.
 //
 // HVFO_Line is one line; HVFO_LineDistribution the lines of a paragraph, or of one part of a split paragraph, for
 // one width.
@@ -38,6 +40,9 @@ public:
     struct FlowObjectInfoType
     {
         HVFO_FlowObject* FlowObject = nullptr;
+        // The piece of a word on the line: its characters From to To (HVFO_FlowObject_Text::ToEnd: to its end).
+        int From = 0;
+        int To = -1;
         HVFO_Range WidthRange;
         HVFO_Range HeightRange;
         double AllocatedWidth = 0;
@@ -46,25 +51,35 @@ public:
         double LeadingSpace = 0;   // put before the object by justification
     };
 
-    // Width: the distribution's; the line's indent comes off it.
-    HVFO_Line(const HVFO_FormattingOptions& anOptions, double Width, int aKind);
+    // Width: the distribution's; the line's indent comes off it. KeepsWithinWidth: an object that can be narrowed
+    // takes no more than the line's width (HVFO_FlowObject::CanBeNarrowed).
+    HVFO_Line(const HVFO_FormattingOptions& anOptions, double Width, int aKind, bool aKeepsWithinWidth);
 
     bool IsEmpty() const { return NumFlowObjects == 0; }
     int GetKind() const { return Kind; }
     void SetKind(int aKind) { Kind = aKind; }
-    // Whether the run (objects joined by "never" breaks) fits after what the line holds; always on an empty line.
-    bool CanFit(HVFO_FlowObject* First, HVFO_FlowObject* Last) const;
-    void AddRun(HVFO_FlowObject* First, HVFO_FlowObject* Last);
+    // The narrowest width the characters From to To of the object take on the line (all of them: 0 to ToEnd).
+    double GetWidth(HVFO_FlowObject* Object, int From, int To) const;
+    // Whether a run (objects joined by "never" breaks) RunWidth wide and ending with RunEnd fits after what the
+    // line holds; always on an empty line.
+    bool CanFit(double RunWidth, HVFO_FlowObject* RunEnd) const;
+    // Adds the characters From to To of the object (all of them: 0 to ToEnd) after what the line holds.
+    void Add(HVFO_FlowObject* Object, int From, int To);
 
     HVFO_Range GetHeightRange();
     double GetMaxExternalLeading();
     // Places the objects in the line's area: baseline, heights, justification, links and underlines.
     void CreateRenderObjects(HVFO_ContentArea& LineArea);
 
-    // The objects from the first to the last, in the paragraph's chain.
+    // The objects from the first to the last, in the paragraph's chain; the first from its character FirstFrom
+    // on, the last up to its character LastTo (ToEnd: its end), where a word longer than a line breaks.
     int GetNumFlowObjects() const { return NumFlowObjects; }
     HVFO_FlowObject* GetFirstFlowObject() const { return First; }
     HVFO_FlowObject* GetLastFlowObject() const { return Last; }
+    int GetFirstFrom() const { return FirstFrom; }
+    int GetLastTo() const { return LastTo; }
+    // The width range of one of the line's objects, or of its piece, on the line.
+    HVFO_Range GetWidthRangeOn(HVFO_FlowObject* Object) const;
     double GetAvailableWidth() const { return AvailableWidth; }
     double GetRemainingWidth() const { return RemainingWidth; }
     double GetIndent() const;
@@ -108,7 +123,6 @@ private:
         size_t Size;
     };
 
-    void Add(HVFO_FlowObject* Object);
     // The objects with their widths and the widths the room on the line gives them.
     void AllocateWidths(FlowObjectInfos& FlowObjects) const;
     void Justify(FlowObjectInfos& FlowObjects) const;
@@ -119,10 +133,15 @@ private:
     bool NeedsObjectAreas(FlowObjectInfos& FlowObjects, const HVFO_ContentArea& LineArea) const;
     void Underline(HVFO_ContentArea& Area, const HVFO_FlowObject& Object) const;
 
+    HVFO_Range GetWidthRange(HVFO_FlowObject* Object, int From, int To) const;
+
     HVFO_FlowObject* First = nullptr;
     HVFO_FlowObject* Last = nullptr;
+    int32_t FirstFrom = 0;
+    int32_t LastTo = -1;
     int32_t NumFlowObjects = 0;
     HVFO_FormattingOptions Options;
+    bool KeepsWithinWidth;
     double AvailableWidth;
     double RemainingWidth;
     int32_t Kind;
@@ -143,9 +162,18 @@ public:
         Continuation = 2   // the part after a split
     };
 
+    // Where the text distributed starts and ends: a part split off within a word begins or ends at one of its
+    // characters (HVFO_FlowObject_Text::ToEnd: at its end).
+    struct TextBounds
+    {
+        int FirstFrom = 0;
+        int LastTo = -1;
+    };
+
     // Builds the lines of First .. Last for Width unless LinesGiven: a split fills them itself.
     HVFO_LineDistribution(HVFO_DistributionContext* aContext, const HVFO_FormattingOptions& anOptions, double aWidth,
-                          HVFO_FlowObject* aFirst, HVFO_FlowObject* aLast, int aStartKind, bool LinesGiven);
+                          HVFO_FlowObject* aFirst, HVFO_FlowObject* aLast, int aStartKind, bool LinesGiven,
+                          const TextBounds& aBounds);
     HVFO_LineDistribution(const HVFO_LineDistribution&) = delete;
     HVFO_LineDistribution& operator=(const HVFO_LineDistribution&) = delete;
 
@@ -157,6 +185,7 @@ public:
                std::unique_ptr<HVFO_LineDistribution>& Second);
 
     int GetStartKind() const { return StartKind; }
+    const TextBounds& GetBounds() const { return Bounds; }
     int GetNumLines() const { return static_cast<int>(Lines.size() - FirstLine); }
     HVFO_Line& GetLine(int Index) const { return *Lines.at(FirstLine + static_cast<size_t>(Index)); }
     HVFO_FlowObject* GetFirstFlowObject() const { return FirstFlowObject; }
@@ -182,6 +211,14 @@ private:
     };
 
     void BuildLines();
+    // The characters of the object that the distribution holds: all of them but at its bounds.
+    int StartOf(const HVFO_FlowObject* Object) const { return Object == FirstFlowObject ? Bounds.FirstFrom : 0; }
+    int EndOf(const HVFO_FlowObject* Object) const { return Object == LastFlowObject ? Bounds.LastTo : -1; }
+    double GetRunWidth(const HVFO_Line& Line, HVFO_FlowObject* RunStart, HVFO_FlowObject* RunEnd) const;
+    void AddRun(HVFO_Line& Line, HVFO_FlowObject* RunStart, HVFO_FlowObject* RunEnd) const;
+    // Adds a run wider than a whole line, where the content keeps within its width: it breaks between its objects
+    // as between words, and a word longer than a line between its characters. Returns the line it ends on.
+    HVFO_Line* AddRunWithinWidth(HVFO_Line* Current, HVFO_FlowObject* RunStart, HVFO_FlowObject* RunEnd);
     void ComputeHeightRange();
     void ComputeRestWidths();
     HVFO_Line* NewLine();
@@ -192,6 +229,7 @@ private:
     HVFO_FlowObject* LastFlowObject;
     double Width;
     int32_t StartKind;
+    TextBounds Bounds;
     // The lines, top to bottom, from FirstLine on: a part split off takes over the lines of the whole, so that
     // a split costs time in proportion to the lines placed, not to those that remain.
     std::vector<std::unique_ptr<HVFO_Line>> Lines;

@@ -3,6 +3,7 @@
 #include "lib/core/HV_Debug.h"
 #include "lib/documents/HVFO_ContentArea.h"
 #include "lib/documents/HVFO_DistributeBlockStream.h"
+#include "lib/documents/HVFO_DistributionContext.h"
 #include "lib/documents/HVFO_ExportDocumentToHTML_ExportContext.h"
 #include "lib/documents/HVFO_RenderObject_Line.h"
 #include "lib/graphics/HVCG_Line.h"
@@ -213,7 +214,7 @@ void HVFO_Block_Table::ComputeColumnLimits()
 
 HVFO_Range HVFO_Block_Table::ComputeWidthRange()
 {
-    if (not SharesCells)
+    if (not SharesCells and not IsColumnPart)
         ComputeColumnLimits();
     HVFO_Range Width(0, 0);
     for (const ColumnInfoStruct& Column : Columns)
@@ -231,15 +232,38 @@ HVFO_Range HVFO_Block_Table::ComputeHeightRange()
 
 void HVFO_Block_Table::LayoutForWidth(double ContentWidth)
 {
-    AllocateColumnWidths(ContentWidth);
-    ComputeRowHeights();
+    StackedParts.clear();
+    if (Context->KeepsWithinWidth() and not SharesCells and ContentWidth < GetWidthRange().Min - 1e-6)
+        StackedParts = MakeColumnParts(ContentWidth);
+    if (StackedParts.empty())
+    {
+        AllocateColumnWidths(ContentWidth);
+        ComputeRowHeights();
+        return;
+    }
+    TableHeightRange = HVFO_Range(0, 0);
+    for (size_t i = 0; i < StackedParts.size(); ++i)
+    {
+        HVFO_Block_Table& Part = *StackedParts[i];
+        Part.Layout(ContentWidth);
+        const double Space = i > 0 ? GetSpaceBetweenParts() : 0;
+        TableHeightRange.Min += Part.TableHeightRange.Min + Space;
+        TableHeightRange.Max += Part.TableHeightRange.Max + Space;
+    }
+}
+
+double HVFO_Block_Table::GetSpaceBetweenParts() const
+{
+    return GetStyle().BlockSpaceAfter + GetStyle().BlockSpaceBefore;
 }
 
 void HVFO_Block_Table::AllocateColumnWidths(double Width)
 {
     const HVFO_Range Range = GetWidthRange();
     const double Flex = Range.Max - Range.Min;
-    if (Flex < 5e-6 or Width <= Range.Min + 5e-6)
+    if (Context->KeepsWithinWidth() and Width < Range.Min - 5e-6)
+        NarrowWidestColumns(Width);
+    else if (Flex < 5e-6 or Width <= Range.Min + 5e-6)
         for (ColumnInfoStruct& Column : Columns)
             Column.Width = Column.WidthLimits.Min;
     else if (Width <= Range.Max - 5e-6)
@@ -254,6 +278,27 @@ void HVFO_Block_Table::AllocateColumnWidths(double Width)
         // A table never grows wider than its maximum.
         for (ColumnInfoStruct& Column : Columns)
             Column.Width = Column.WidthLimits.Max;
+}
+
+void HVFO_Block_Table::NarrowWidestColumns(double Width)
+{
+    // The narrowest widths from the smallest up: each column that fits an equal share of what the narrower ones
+    // leave keeps its width, and the rest share what remains.
+    std::vector<double> Narrowest;
+    for (const ColumnInfoStruct& Column : Columns)
+        Narrowest.push_back(Column.WidthLimits.Min);
+    std::sort(Narrowest.begin(), Narrowest.end());
+    double Left = std::max(0.0, Width);
+    double Share = Left;
+    for (size_t i = 0; i < Narrowest.size(); ++i)
+    {
+        Share = Left / static_cast<double>(Narrowest.size() - i);
+        if (Narrowest[i] > Share)
+            break;
+        Left -= Narrowest[i];
+    }
+    for (ColumnInfoStruct& Column : Columns)
+        Column.Width = std::min(Column.WidthLimits.Min, Share);
 }
 
 void HVFO_Block_Table::ComputeRowHeights()
@@ -351,6 +396,17 @@ void HVFO_Block_Table::RenderCell(HVFO_ContentArea& CellArea, CellInfoStruct& Ce
 
 void HVFO_Block_Table::CreateRenderObjects(HVFO_ContentArea& Area)
 {
+    if (not StackedParts.empty())
+    {
+        for (size_t i = 0; i < StackedParts.size(); ++i)
+        {
+            HVFO_Block_Table& Part = *StackedParts[i];
+            if (i > 0)
+                Area.CutTop(GetSpaceBetweenParts());
+            Part.CreateRenderObjects(*Area.AddTopArea(Part.TableHeightRange.Min));
+        }
+        return;
+    }
     AllocateRowHeights(Area.GetFreeHeight());
     for (int i = 0; i < NumRows; ++i)
     {
@@ -373,22 +429,31 @@ void HVFO_Block_Table::CreateRenderObjects(HVFO_ContentArea& Area)
 
 bool HVFO_Block_Table::DivideWidth(double ContentWidth, std::vector<std::unique_ptr<HVFO_Block>>& Parts)
 {
+    for (auto& Part : MakeColumnParts(ContentWidth))
+        Parts.push_back(std::move(Part));
+    return not Parts.empty();
+}
+
+std::vector<std::unique_ptr<HVFO_Block_Table>> HVFO_Block_Table::MakeColumnParts(double ContentWidth)
+{
+    std::vector<std::unique_ptr<HVFO_Block_Table>> Parts;
     // A part already is as narrow as the division could make it.
     if (SharesCells or IsColumnPart)
-        return false;
+        return Parts;
     GetWidthRange();
     const int N = GetNumColumns();
     auto Narrowest = [this](int Column) { return Columns[static_cast<size_t>(Column)].WidthLimits.Min; };
-    // The first column names the rows again when no cell of it spans into the next and every other column fits
-    // beside it.
+    // The first column names the rows again when it leaves two thirds of the width to the others and no cell of it
+    // spans into the next.
     bool RepeatFirst = N > 1 and Narrowest(0) <= ContentWidth / 3;
-    for (int Column = 1; Column < N and RepeatFirst; ++Column)
-        RepeatFirst = Narrowest(0) + Narrowest(Column) <= ContentWidth + 1e-6;
     for (int i = 0; i < NumRows and RepeatFirst; ++i)
     {
         const RowInfoStruct& R = Row(i);
         RepeatFirst = R.Cells.empty() or R.Cells[0]->ColumnSpan == 1;
     }
+    // A column wider than the room beside the rows' names takes that room, its words breaking.
+    const double Room = ContentWidth - (RepeatFirst ? Narrowest(0) : 0);
+    auto Takes = [&](int Column) { return std::min(Narrowest(Column), Room); };
     std::vector<std::vector<int>> Groups;
     for (int Column = 0; Column < N;)
     {
@@ -400,19 +465,19 @@ bool HVFO_Block_Table::DivideWidth(double ContentWidth, std::vector<std::unique_
             Width = Narrowest(0);
         }
         const size_t Own = Group.size();
-        // At least one column of its own, however wide.
-        while (Column < N and (Group.size() == Own or Width + Narrowest(Column) <= ContentWidth + 1e-6))
+        // At least one column of its own.
+        while (Column < N and (Group.size() == Own or Width + Takes(Column) <= ContentWidth + 1e-6))
         {
-            Width += Narrowest(Column);
+            Width += Takes(Column);
             Group.push_back(Column++);
         }
         Groups.push_back(Group);
     }
     if (Groups.size() < 2)
-        return false;
+        return Parts;
     for (const std::vector<int>& Group : Groups)
         Parts.push_back(MakeColumnPart(Group));
-    return true;
+    return Parts;
 }
 
 std::unique_ptr<HVFO_Block_Table> HVFO_Block_Table::MakeColumnPart(const std::vector<int>& PartColumns) const
@@ -442,12 +507,17 @@ std::unique_ptr<HVFO_Block_Table> HVFO_Block_Table::MakeColumnPart(const std::ve
         Part->EndRow();
     }
     Part->FinishTable();
+    for (size_t i = 0; i < Part->Columns.size(); ++i)
+        Part->Columns[i].WidthLimits = Columns[static_cast<size_t>(PartColumns[i])].WidthLimits;
     Part->IsColumnPart = true;
     return Part;
 }
 
 bool HVFO_Block_Table::Split(double Height, bool Forced, HVFO_Block*& First, HVFO_Block*& Second)
 {
+    // Its parts stand one above the other in a place that does not split.
+    if (not StackedParts.empty())
+        return false;
     // The leading rows that fit: a row after which no height is left does not count.
     int K = 0;
     for (double Left = Height; K < NumRows; ++K)

@@ -4,6 +4,10 @@
 // height are shared out in proportion to how much each column or row can grow. A table taller than the room left
 // splits between rows, keeping at least three rows on each side.
 //
+// Where the content must keep within its width (paper), a table given less than its narrowest is read in parts of
+// its columns, one after the other, each naming the rows again; a column wider than the page is narrowed to it,
+// its words breaking.
+//
 // The parts of a split see the rows of the table that was split: they must not outlive it.
 #pragma once
 
@@ -75,8 +79,7 @@ protected:
     void CreateRenderObjects(HVFO_ContentArea& Area) override;
     bool Split(double Height, bool Forced, HVFO_Block*& First, HVFO_Block*& Second) override;
     void LayoutForWidth(double ContentWidth) override;
-    // Tables of the columns side by side that fit the width at their narrowest, to be read one after the other.
-    // Each after the first repeats the first column, the rows' names, when that leaves two thirds of the width.
+    // The column parts for the width (MakeColumnParts).
     bool DivideWidth(double ContentWidth, std::vector<std::unique_ptr<HVFO_Block>>& Parts) override;
 
 private:
@@ -102,11 +105,21 @@ private:
     double GetSpannedWidth(const RowInfoStruct& R, int FirstColumn, int Span) const;
     void ComputeColumnLimits();
     void AllocateColumnWidths(double Width);
+    // Gives the widest columns less than their narrowest, the same width each, so that the table takes Width.
+    void NarrowWidestColumns(double Width);
     void ComputeRowHeights();
     void AllocateRowHeights(double Height);
     void RenderCell(HVFO_ContentArea& CellArea, CellInfoStruct& Cell) const;
-    // A table of these columns of every row, in this order, its cells sharing the contents of these.
+    // Tables of the columns side by side that fit the width, to be read one after the other; none when the table
+    // cannot be divided or would be one part. Each after the first repeats the first column, the rows' names,
+    // when that leaves two thirds of the width; a column wider than the room beside them counts as that wide, to
+    // be narrowed to it.
+    std::vector<std::unique_ptr<HVFO_Block_Table>> MakeColumnParts(double ContentWidth);
+    // A table of these columns of every row, in this order, its cells sharing the contents of these. The columns
+    // keep their limits: a cell spanning columns of other parts as well asks for its share of these only.
     std::unique_ptr<HVFO_Block_Table> MakeColumnPart(const std::vector<int>& PartColumns) const;
+    // The room between two column parts stacked in the table's place: that between two tables.
+    double GetSpaceBetweenParts() const;
 
     std::shared_ptr<RowStorage> Storage;
     int FirstRow = 0;
@@ -116,6 +129,9 @@ private:
     bool RowOpen = false;
     // The parts of a split neither own the cells nor compute the column limits again.
     bool SharesCells = false;
-    // A table of some columns of another, made by DivideWidth: it is not divided again.
+    // A table of some columns of another, made by MakeColumnParts: it is not divided again.
     bool IsColumnPart = false;
+    // Laid out narrower than its narrowest where it must keep within its width, but not placed part by part (in a
+    // cell or a line): its column parts stand one above the other in its place.
+    std::vector<std::unique_ptr<HVFO_Block_Table>> StackedParts;
 };

@@ -38,6 +38,12 @@ public:
     HVFO_FormattingOptionsFactory& GetOptionsFactory() { return OptionsFactory; }
     const HV_CountedPtr<HVFO_Cache>& GetImageCache() const { return ImageCache; }
     bool IsPaginated() const { return Paginated; }
+    // Whether what is laid out stays within the width it is given, as on paper, which has no scroll bar: a table
+    // given less than its narrowest is divided by its columns or its widest columns narrowed, a word longer than its
+    // line is broken between its characters, and a table's cells indent their content from their own edges, not
+    // again by the indent around the table. Set before the document is read.
+    bool KeepsWithinWidth() const { return WithinWidth; }
+    void SetKeepsWithinWidth(bool Value) { WithinWidth = Value; }
     const HVString& GetDocumentName() const { return DocumentName; }
 
     // Advanced by the page sequence generators as they make pages.
@@ -71,6 +77,7 @@ private:
     HVFO_FormattingOptionsFactory OptionsFactory;
     HV_CountedPtr<HVFO_Cache> ImageCache;
     bool Paginated;
+    bool WithinWidth = false;
     HVString DocumentName;
     HVMap<HVString, HVString> PageIdMap;
     HVList<HVFO_RenderObject_Text_PageRefFixup*> PageReferenceFixups;

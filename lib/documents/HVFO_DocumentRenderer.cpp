@@ -130,6 +130,8 @@ void HVFO_DocumentRenderer::LayOut(const HVFO_Document& Source, HVPICCanvas& Can
 
     HVFO_DistributionContext Context(Canvas, Source.GetExternalContext(), ImageCache, Paginated, Source.GetTitle(),
                                      TextExportLayout ? &TextExportFont : nullptr);
+    // Paper has no scroll bar: nothing may run past the page's edge.
+    Context.SetKeepsWithinWidth(Paginated);
     // The parsed document points to the context: it goes first.
     auto Parsed = std::make_unique<HVFO_ParsedDocument>(HVFO_ParseDocument(Source.GetXMLTree(), Context));
     std::vector<HVFO_ParsedDocumentSection> Sections;
@@ -194,7 +196,7 @@ void HVFO_DocumentRenderer::LayOut(const HVFO_Document& Source, HVPICCanvas& Can
         }
         Options.SetVerticalJustification(Justification);
         Options.SetIncludeFirstSpaceBefore(not Paginated and j > 0);
-        // Paper has no scroll bar: what is too wide is divided to fit.
+        // What is too wide for the page is divided into blocks that fit, to go on as many pages as they need.
         Options.SetDivideWideBlocks(Paginated);
         Options.SetWrapWidth(ContentWrapWidth);
         // The parsed document goes after the run: what is placed of it need not wait for the rest.

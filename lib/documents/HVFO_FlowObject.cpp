@@ -129,6 +129,42 @@ void HVFO_FlowObject_Text::CreateRenderObjects(HVFO_ContentArea& Area, const HVR
     Area.AddRenderObject(std::make_unique<HVFO_RenderObject_Text>(GetOptions(), Rect, Text), 0);
 }
 
+double HVFO_FlowObject_Text::MeasurePiece(int From, int To)
+{
+    if (To == ToEnd)
+        To = Text.GetLength();
+    if (From <= 0 and To >= Text.GetLength())
+        return GetWidthRange(-1).Min;
+    return Context->MeasureText(GetStyle(), HVString(Text.GetChars() + From, To - From));
+}
+
+int HVFO_FlowObject_Text::FitPiece(int From, int To, double Width)
+{
+    if (To == ToEnd)
+        To = Text.GetLength();
+    // Widths grow with the characters taken: the longest piece that fits lies between one character and all.
+    int Fits = From + 1;
+    int TooLong = To + 1;
+    while (TooLong - Fits > 1)
+    {
+        const int Middle = Fits + (TooLong - Fits) / 2;
+        if (MeasurePiece(From, Middle) <= Width)
+            Fits = Middle;
+        else
+            TooLong = Middle;
+    }
+    return std::min(Fits, To);
+}
+
+void HVFO_FlowObject_Text::CreatePieceRenderObjects(HVFO_ContentArea& Area, const HVRectangleDouble& Rect, int From,
+                                                    int To)
+{
+    if (To == ToEnd)
+        To = Text.GetLength();
+    Area.AddRenderObject(
+        std::make_unique<HVFO_RenderObject_Text>(GetOptions(), Rect, HVString(Text.GetChars() + From, To - From)), 0);
+}
+
 void HVFO_FlowObject_Text::WriteHTML(HVFO_ExportDocumentToHTML_ExportContext& ExportContext)
 {
     ExportContext.Output << HVXML_EscapeText(Text, HVXML_EscapeElementContent);

@@ -22,6 +22,7 @@
 class HVFO_Block;
 class HVFO_ContentArea;
 class HVFO_DistributionContext;
+class HVFO_FlowObject_Text;
 class HVFO_TextFixupDictionary;
 class HVFO_ExportDocumentToHTML_ExportContext;
 
@@ -59,6 +60,12 @@ public:
     // object its own area's place in the line's area instead of an area of its own. Not so for an inline table,
     // which lays itself out in a child area.
     virtual bool MakesOnlyRenderObjects() const { return true; }
+    // The object as a word that may break between its characters where it is longer than a whole line of a width
+    // the content must keep within; null for any other kind, and for fields, whose text comes later.
+    virtual HVFO_FlowObject_Text* AsBreakableWord() { return nullptr; }
+    // Whether the object can be laid out narrower than its narrowest width, taking no more than its line where the
+    // content must keep within its width: an inline table, which then divides its columns.
+    virtual bool CanBeNarrowed() const { return false; }
     // Writes the object as HTML; the HTML export gives the kinds their markup.
     virtual void WriteHTML(HVFO_ExportDocumentToHTML_ExportContext& ExportContext);
     virtual void CollectFormattingOptions(HVFO_FormattingOptionsCollector& Collector);
@@ -98,9 +105,18 @@ public:
     void CreateRenderObjects(HVFO_ContentArea& Area, const HVRectangleDouble& Rect) override;
     // The text, its markup characters escaped.
     void WriteHTML(HVFO_ExportDocumentToHTML_ExportContext& ExportContext) override;
+    HVFO_FlowObject_Text* AsBreakableWord() override { return this; }
 
     const HVString& GetText() const { return Text; }
     void SetText(const HVString& aText);
+
+    // A piece of the word is its characters From to To (before To); ToEnd stands for the text's length.
+    static constexpr int ToEnd = -1;
+    // The width of the piece.
+    double MeasurePiece(int From, int To);
+    // The end of the longest piece from From, at most to To, no wider than Width: one character at least.
+    int FitPiece(int From, int To, double Width);
+    void CreatePieceRenderObjects(HVFO_ContentArea& Area, const HVRectangleDouble& Rect, int From, int To);
 
 private:
     HVString Text;
@@ -117,6 +133,7 @@ public:
                               const HVString& aFixupName);
 
     void ResolveFixupText(const HVFO_TextFixupDictionary& Dictionary) override;
+    HVFO_FlowObject_Text* AsBreakableWord() override { return nullptr; }
     const HVString& GetFixupName() const { return FixupName; }
 
 private:
@@ -136,6 +153,7 @@ public:
     void CreateRenderObjects(HVFO_ContentArea& Area, const HVRectangleDouble& Rect) override;
     // A page without pages has no page numbers: nothing.
     void WriteHTML(HVFO_ExportDocumentToHTML_ExportContext& ExportContext) override;
+    HVFO_FlowObject_Text* AsBreakableWord() override { return nullptr; }
     const HVString& GetTargetPageId() const { return TargetPageId; }
 
 private:
@@ -250,6 +268,7 @@ public:
     double GetDescentFraction() override;
     void CreateRenderObjects(HVFO_ContentArea& Area, const HVRectangleDouble& Rect) override;
     bool MakesOnlyRenderObjects() const override { return false; }
+    bool CanBeNarrowed() const override { return true; }
     void WriteHTML(HVFO_ExportDocumentToHTML_ExportContext& ExportContext) override;
     void CollectFormattingOptions(HVFO_FormattingOptionsCollector& Collector) override;
     void ResolveFixupText(const HVFO_TextFixupDictionary& Dictionary) override;

@@ -371,6 +371,13 @@ void HVFO_DocumentParser::ReadBlockGroup(const HVXML_Node& Element, HVFO_BlockSt
 std::unique_ptr<HVFO_Block_Table> HVFO_DocumentParser::ReadTable(const HVXML_Node& Element)
 {
     auto Table = std::make_unique<HVFO_Block_Table>(&Context, Factory.GetFormattingOptions());
+    if (Context.KeepsWithinWidth())
+    {
+        // The table stands at the indent around it; its cells indent their content from their own edges, since
+        // the columns have room for the content only.
+        Factory.SetBlockLeftIndent(0, true);
+        Factory.SetBlockRightIndent(0, true);
+    }
     for (const HVXML_Node* Row = Element.GetFirstChild(); Row; Row = Row->GetNextSibling())
     {
         if (not IsElement(Row) or Row->GetName() != "hvfo_row")

@@ -239,3 +239,27 @@ TEST(HVFO_DocumentRenderer, AWrapWidthKeepsTheTextNarrowerThanAWideTable)
     EXPECT_LE(Right, 10 + 1e-6) << "the paragraph wraps at the wrap width";
     EXPECT_NEAR(TableLeft, 50, 1e-6) << "the table takes its width";
 }
+
+// A word longer than the page's line breaks between its characters at the line's width, ten characters of 2 mm on
+// each line of 20 mm, and goes on page after page; the rest of the paragraph follows its last piece. On a screen,
+// which scrolls, the word stays whole.
+TEST(HVFO_DocumentRenderer, PaperBreaksAWordLongerThanALineAtTheLinesWidth)
+{
+    std::string Word;
+    for (int i = 0; i < 95; ++i)
+        Word += static_cast<char>('a' + i % 26);
+    const std::string Paragraph = "<hvfo_para>" + Word + " end</hvfo_para>";
+    const RenderedDocument Paper(OneSection(Paragraph, TenPointsNoSpaces), 20, 15);
+    ASSERT_GT(Paper.GetNumPages(), 2);
+    std::string Pieces;
+    for (size_t i = 0; i < Word.size(); i += 10)
+        Pieces += Word.substr(i, 10) + " ";
+    std::string Text = Paper.Pages();
+    for (size_t At; (At = Text.find(" | ")) != std::string::npos;)
+        Text.replace(At, 3, " ");
+    EXPECT_EQ(Text, Pieces + "end");
+    EXPECT_EQ(WordsCutOff(Paper.Renderer), std::vector<std::string>());
+
+    const RenderedDocument Screen(OneSection(Paragraph, TenPointsNoSpaces), 20, HVFO_DocumentRenderer::ContentHeight);
+    EXPECT_EQ(Screen.Pages(), Word + " end");
+}

@@ -308,6 +308,100 @@ inline bool ShowsWord(const HVFO_DocumentRenderer& Renderer, const std::string& 
     return false;
 }
 
+// A word drawn on a page, or a piece of one, with its rectangle in page coordinates.
+struct DrawnWord
+{
+    std::string Text;
+    HVRectangleDouble Area;
+
+    double Right() const { return Area.Origin.X + Area.Extent.X; }
+    double Top() const { return Area.Origin.Y + Area.Extent.Y; }
+};
+
+inline std::vector<DrawnWord> DrawnWordsOfPage(const HVFO_Page& Page)
+{
+    std::vector<std::pair<const HVFO_RenderObject_Text*, HVRectangleDouble>> Found;
+    for (const HVFO_ContentArea* Area = Page.GetFirstTopLevelArea(); Area; Area = Area->NextSibling)
+        CollectRenderObjects(*Area, 0, 0, Found);
+    std::vector<DrawnWord> Words;
+    for (const auto& [Text, Rect] : Found)
+        Words.push_back(DrawnWord{Text->GetText().GetChars(), Rect});
+    return Words;
+}
+
+// Whether the words show Rest from below Above on: a word that begins it on the next line down, in Above's column,
+// then one that goes on with it below that, and so on to its end.
+inline bool ShowsRestBelow(const std::vector<DrawnWord>& Words, const DrawnWord& Above, const std::string& Rest)
+{
+    if (Rest.empty())
+        return true;
+    for (const DrawnWord& Next : Words)
+        if (not Next.Text.empty() and Rest.compare(0, Next.Text.size(), Next.Text) == 0 and
+            Next.Top() <= Above.Area.Origin.Y + 0.01 and Next.Top() >= Above.Area.Origin.Y - Above.Area.Extent.Y and
+            Next.Area.Origin.X < Above.Right() and Next.Right() > Above.Area.Origin.X and
+            ShowsRestBelow(Words, Next, Rest.substr(Next.Text.size())))
+            return true;
+    return false;
+}
+
+// A place where the laid-out document shows a value: whole, or broken between its characters line below line in
+// its column.
+struct ValuePlace
+{
+    int Page;
+    // The value's word, or its first piece.
+    DrawnWord First;
+};
+
+inline std::vector<ValuePlace> FindValue(const HVFO_DocumentRenderer& Renderer, const std::string& Value)
+{
+    std::vector<ValuePlace> Places;
+    for (int i = 0; i < Renderer.GetNumPages(); ++i)
+    {
+        const std::vector<DrawnWord> Words = DrawnWordsOfPage(*Renderer.GetFormattedDocument().GetPage(i));
+        for (const DrawnWord& First : Words)
+            if (not First.Text.empty() and Value.compare(0, First.Text.size(), First.Text) == 0 and
+                ShowsRestBelow(Words, First, Value.substr(First.Text.size())))
+                Places.push_back(ValuePlace{i, First});
+    }
+    return Places;
+}
+
+// A value of a table and the name of its row, the word its row starts with.
+struct NamedValue
+{
+    std::string Name;
+    std::string Value;
+};
+
+// Whether the page shows the name on the line of the place, to the left of it: they overlap in height.
+inline bool NamesItsRow(const HVFO_DocumentRenderer& Renderer, const ValuePlace& Place, const std::string& Name)
+{
+    for (const DrawnWord& Word : DrawnWordsOfPage(*Renderer.GetFormattedDocument().GetPage(Place.Page)))
+        if (Word.Text == Name and Word.Area.Origin.Y < Place.First.Top() and Word.Top() > Place.First.Area.Origin.Y and
+            Word.Right() <= Place.First.Area.Origin.X + 0.01)
+            return true;
+    return false;
+}
+
+// What the laid-out document loses of the values of its tables: each value it does not show, whole or in pieces
+// ("VALUE on no page"), each it shows nowhere with its row's name on its line ("NAME VALUE apart"), and each word
+// its pages cut off (WordsCutOff).
+inline std::vector<std::string> ValuesLost(const HVFO_DocumentRenderer& Renderer, const std::vector<NamedValue>& Values)
+{
+    std::vector<std::string> Lost = WordsCutOff(Renderer);
+    for (const NamedValue& Each : Values)
+    {
+        const std::vector<ValuePlace> Places = FindValue(Renderer, Each.Value);
+        if (Places.empty())
+            Lost.push_back(Each.Value + " on no page");
+        else if (std::none_of(Places.begin(), Places.end(),
+                              [&](const ValuePlace& Place) { return NamesItsRow(Renderer, Place, Each.Name); }))
+            Lost.push_back(Each.Name + " " + Each.Value + " apart");
+    }
+    return Lost;
+}
+
 // Spaces before and after blocks are 0 in the layout tests unless a test sets them.
 const std::string TenPointsNoSpaces = " font_height='10 pt' block_space_before='0 mm' block_space_after='0 mm'";
 

@@ -16,6 +16,8 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -304,5 +306,190 @@ TEST(HVFO_ReportLayout, SampleReportsOnPaperShowEveryWordWhole)
                 HVRPT_ReadReportFile(HVFileName(HVString(Path.c_str())), HVRPT_FormattingStylesheetOptions()));
             RepaginateAsPageImages(Renderer, Paper);
             EXPECT_EQ(WordsCutOff(Renderer), std::vector<std::string>()) << Report << " " << Paper.X;
+        }
+}
+
+namespace
+{
+// Formatting codes that a report passes through to the layout as they are.
+std::string RawCodes(const std::string& Codes)
+{
+    std::string Escaped;
+    for (const char Ch : Codes)
+        Escaped += Ch == '<' ? "&lt;" : Ch == '>' ? "&gt;" : Ch == '&' ? "&amp;" : std::string(1, Ch);
+    return "<hvfo_raw_codes>" + Escaped + "</hvfo_raw_codes>";
+}
+
+// A word without blanks that names its row and column, Length characters long.
+std::string CellWord(const std::string& Row, int Column, size_t Length)
+{
+    std::string Word = Row + "c" + std::to_string(Column) + "-";
+    for (size_t i = 0; Word.size() < Length; ++i)
+        Word += static_cast<char>('a' + i % 26);
+    return Word;
+}
+
+// A table of Rows rows named Stem1, Stem2, ... and Columns columns of values (Value(row name, column)), each value
+// noted with its row's name.
+struct TableOfValues
+{
+    std::vector<std::string> RowNames;
+    std::vector<std::vector<std::string>> Values;
+
+    TableOfValues(const std::string& Stem, int Rows, int Columns,
+                  const std::function<std::string(const std::string&, int)>& Value)
+    {
+        for (int r = 1; r <= Rows; ++r)
+        {
+            RowNames.push_back(Stem + std::to_string(r));
+            Values.emplace_back();
+            for (int c = 1; c <= Columns; ++c)
+                Values.back().push_back(Value(RowNames.back(), c));
+        }
+    }
+
+    void Note(std::vector<NamedValue>& Noted) const
+    {
+        for (size_t r = 0; r < RowNames.size(); ++r)
+            for (const std::string& Value : Values[r])
+                Noted.push_back(NamedValue{RowNames[r], Value});
+    }
+
+    // In the report's own markup, under a header of the columns' names.
+    std::string InReportMarkup() const
+    {
+        std::string Table = "<table><tableheader><tablecolumnheader>Name</tablecolumnheader>";
+        for (size_t c = 1; c <= Values.front().size(); ++c)
+            Table += "<tablecolumnheader>Column " + std::to_string(c) + "</tablecolumnheader>";
+        Table += "</tableheader>";
+        for (size_t r = 0; r < RowNames.size(); ++r)
+        {
+            Table += "<tablerow><tablecell>" + RowNames[r] + "</tablecell>";
+            for (const std::string& Value : Values[r])
+                Table += "<tablecell>" + Value + "</tablecell>";
+            Table += "</tablerow>";
+        }
+        return Table + "</table>";
+    }
+
+    // In formatting codes, as the element Table (a table block or an inline table).
+    std::string InFormattingCodes(const std::string& Element = "hvfo_table") const
+    {
+        return InFormattingCodes(0, 1, Element);
+    }
+
+    // With a cell in every other row that spans the columns of Span values from the value First (from 0) on: it
+    // shows that value, the others are left out.
+    std::string InFormattingCodes(size_t First, size_t Span, const std::string& Element = "hvfo_table") const
+    {
+        std::string Table = "<" + Element + ">";
+        for (size_t r = 0; r < RowNames.size(); ++r)
+        {
+            Table += "<hvfo_row><hvfo_flowcell>" + RowNames[r] + "</hvfo_flowcell>";
+            const bool Spans = Span > 1 and r % 2 == 1;
+            for (size_t c = 0; c < Values[r].size(); ++c)
+            {
+                if (Spans and c > First and c < First + Span)
+                    continue;
+                Table += Spans and c == First ? "<hvfo_flowcell columnspan='" + std::to_string(Span) + "'>"
+                                              : std::string("<hvfo_flowcell>");
+                Table += Values[r][c] + "</hvfo_flowcell>";
+            }
+            Table += "</hvfo_row>";
+        }
+        return Table + "</" + Element + ">";
+    }
+};
+
+// A report that loses values of its tables on paper one way, with every value it must show.
+struct ValuesOnPaperCase
+{
+    const char* Way;
+    std::string Body;
+    std::vector<NamedValue> Values;
+};
+
+std::vector<ValuesOnPaperCase> WaysOfLosingValues()
+{
+    std::vector<ValuesOnPaperCase> Cases;
+    // A figure of 160 digits and a path, without blanks, wider than any page.
+    const TableOfValues Long("row", 5, 3, [](const std::string& Row, int Column) {
+        if (Row == "row2" and Column == 2)
+        {
+            std::string Digits;
+            for (int i = 0; i < 160; ++i)
+                Digits += static_cast<char>('0' + (i * 7 + 3) % 10);
+            return Digits;
+        }
+        if (Row == "row4" and Column == 2)
+            return std::string("C:\\Cases\\Kiln-Line-7\\Emission-Estimates\\") + CellWord(Row, Column, 100) + ".nam";
+        return Row + "-" + std::to_string(Column);
+    });
+    Cases.push_back({"a value wider than the page", Long.InReportMarkup(), {}});
+    Long.Note(Cases.back().Values);
+
+    const auto Words = [](const std::string& Row, int Column) { return CellWord(Row, Column, 56); };
+    const TableOfValues InList("item", 4, 3, Words);
+    std::string Lists = InList.InReportMarkup();
+    for (int Depth = 4; Depth >= 1; --Depth)
+        Lists = "<unorderedlist><listitem><para>Level " + std::to_string(Depth) + "</para>" + Lists +
+                "</listitem></unorderedlist>";
+    Cases.push_back({"a table in a list four levels deep", Lists, {}});
+    InList.Note(Cases.back().Values);
+
+    const TableOfValues InGroup("g", 4, 3, [](const std::string& Row, int Column) { return CellWord(Row, Column, 80); });
+    Cases.push_back({"a table in a group with a left indent",
+                     RawCodes("<hvfo_blockgroup block_left_indent='+ 1.5 in'>" + InGroup.InFormattingCodes() +
+                              "</hvfo_blockgroup>"),
+                     {}});
+    InGroup.Note(Cases.back().Values);
+
+    // Cells across the columns of the third to the fifth value, which the page cannot show side by side.
+    const TableOfValues Spanned("spanned", 6, 14, [](const std::string& Row, int Column) {
+        return Row + "x" + std::to_string(Column) +
+               (Column == 3 ? "-of-the-cell-across-three-columns-of-the-table-wider-than-those" : "-value");
+    });
+    Cases.push_back({"cells spanning columns", RawCodes(Spanned.InFormattingCodes(2, 3)), {}});
+    for (size_t r = 0; r < Spanned.RowNames.size(); ++r)
+        for (size_t c = 0; c < Spanned.Values[r].size(); ++c)
+            if (r % 2 == 0 or c <= 2 or c >= 5)
+                Cases.back().Values.push_back(NamedValue{Spanned.RowNames[r], Spanned.Values[r][c]});
+
+    const auto Short = [](const std::string& Row, int Column) { return Row + "x" + std::to_string(Column) + "v"; };
+    const TableOfValues Inner("in", 3, 14, Short);
+    std::string Outer = "<hvfo_table>";
+    for (int r = 1; r <= 3; ++r)
+        Outer += "<hvfo_row><hvfo_flowcell>outer" + std::to_string(r) + "</hvfo_flowcell><hvfo_blockcell>" +
+                 (r == 2 ? Inner.InFormattingCodes() : "<hvfo_para>plain" + std::to_string(r) + "</hvfo_para>") +
+                 "</hvfo_blockcell><hvfo_flowcell>last" + std::to_string(r) + "</hvfo_flowcell></hvfo_row>";
+    Cases.push_back({"a wide table in a cell", RawCodes(Outer + "</hvfo_table>"), {}});
+    Inner.Note(Cases.back().Values);
+    for (const char* Value : {"plain1", "last1", "plain3", "last3"})
+        Cases.back().Values.push_back(NamedValue{std::string("outer") + Value[std::strlen(Value) - 1], Value});
+    // The table begins on its row's line.
+    Cases.back().Values.push_back(NamedValue{"outer2", "in1"});
+
+    const TableOfValues InLine("il", 2, 12, Short);
+    Cases.push_back({"a wide table in a line",
+                     RawCodes("<hvfo_para>Before the table " + InLine.InFormattingCodes("hvfo_inlinetable") +
+                              " after it.</hvfo_para>"),
+                     {}});
+    InLine.Note(Cases.back().Values);
+    return Cases;
+}
+} // namespace
+
+// Tables wider than the page, on A4 and on A5 paper as the page images, the preview and the printer lay them out:
+// every value shows, a word wider than its column broken at the column's width, and beside its row's name.
+TEST(HVFO_ReportLayout, TablesWiderThanThePaperShowEveryValueBesideItsRowName)
+{
+    for (const ValuesOnPaperCase& Case : WaysOfLosingValues())
+        for (const HVPoint2DDouble& Paper : PaperSizes)
+        {
+            HVFO_DocumentRenderer Renderer(FormatReport(
+                "<section><title>Values</title>" + Case.Body + "</section>", HVRPT_FormattingStylesheetOptions()));
+            RepaginateAsPageImages(Renderer, Paper);
+            ASSERT_FALSE(Renderer.HasFormattingFailed()) << Case.Way;
+            EXPECT_EQ(ValuesLost(Renderer, Case.Values), std::vector<std::string>()) << Case.Way << " " << Paper.X;
         }
 }
