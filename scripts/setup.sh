@@ -10,7 +10,7 @@ packages=(
   libz-mingw-w64-dev libstb-dev googletest
   wine wine64 xvfb xauth xdotool
   fonts-wine fonts-liberation fonts-dejavu-core
-  cups printer-driver-cups-pdf
+  cups printer-driver-cups-pdf ghostscript
   tidy
 )
 # The benchmarks' peers, and the native compiler for their measuring helper; CI runs no benchmark. A peer that may
