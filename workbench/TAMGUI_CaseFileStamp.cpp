@@ -1,6 +1,7 @@
 #include "workbench/TAMGUI_CaseFileStamp.h"
 
 #include "lib/core/HV_FileHandle.h"
+#include "lib/core/HV_ProgressReportService.h"
 #include "lib/core/HV_StreamSink.h"
 
 #include <vector>
@@ -57,7 +58,6 @@ TAMGUI_CaseFileStamp TAMGUI_CaseFileStamp::Recorder::GetStamp(const HVFileName& 
     Stamp.Size = Join(Information.nFileSizeHigh, Information.nFileSizeLow);
     if (Stamp.Size != Bytes->Size)
         return Take(Name);
-    Stamp.LastWriteTime = Join(Information.ftLastWriteTime.dwHighDateTime, Information.ftLastWriteTime.dwLowDateTime);
     Stamp.Digest = Bytes->Digest.GetCRC();
     return Stamp;
 }
@@ -75,19 +75,22 @@ TAMGUI_CaseFileStamp TAMGUI_CaseFileStamp::Take(const HVFileName& Name)
     TAMGUI_CaseFileStamp Stamp;
     Stamp.OfAFile = true;
     Stamp.Size = Join(Information.nFileSizeHigh, Information.nFileSizeLow);
-    Stamp.LastWriteTime = Join(Information.ftLastWriteTime.dwHighDateTime, Information.ftLastWriteTime.dwLowDateTime);
-    // The digest tells a change that keeps the size and falls within one tick of the file system's clock.
+    // The digest tells a change that keeps the size. A case of some ten megabytes takes a while: a step a block.
     HVCRCHasher Digest;
     std::vector<char> Block(1 << 16);
+    HV_ProgressReportService_Task Progress("Reading " + Name.GetBaseNameAndExtension(),
+                                           static_cast<int>(Stamp.Size / Block.size()) + 1);
     DWORD Read = 0;
     while (::ReadFile(File.Get(), Block.data(), static_cast<DWORD>(Block.size()), &Read, nullptr) and Read > 0)
+    {
         Digest.AddBytes(Block.data(), static_cast<int>(Read));
+        Progress.Step();
+    }
     Stamp.Digest = Digest.GetCRC();
     return Stamp;
 }
 
 bool TAMGUI_CaseFileStamp::operator==(const TAMGUI_CaseFileStamp& Other) const
 {
-    return OfAFile == Other.OfAFile and Size == Other.Size and LastWriteTime == Other.LastWriteTime and
-           Digest == Other.Digest;
+    return OfAFile == Other.OfAFile and Size == Other.Size and Digest == Other.Digest;
 }

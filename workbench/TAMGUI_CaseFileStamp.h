@@ -1,6 +1,8 @@
-// TAMGUI_CaseFileStamp: the case's file as the workbench last read or wrote it, its size, its time and a digest of
-// its bytes. Another program that writes the file, another workbench saving the same case above all, changes at
-// least one of them; a save compares them first, so that it does not throw away unseen what the other wrote.
+// TAMGUI_CaseFileStamp: the case's file as the workbench last read or wrote it, its size and a digest of its bytes.
+// Another program that writes the file, another workbench saving the same case above all, changes at least one of
+// them; a save compares them first, so that it does not throw away unseen what the other wrote. The file's time is
+// no part of it: a program that only touches the file, or puts a copy of it in its place (backup and sync tools
+// do), has changed nothing that a save would lose, and a question then would teach the user to answer Yes.
 #pragma once
 
 #include "lib/core/HV_CRC.h"
@@ -49,6 +51,5 @@ public:
 private:
     bool OfAFile = false;
     std::uint64_t Size = 0;
-    std::uint64_t LastWriteTime = 0;
     std::uint32_t Digest = 0;
 };

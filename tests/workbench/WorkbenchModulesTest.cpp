@@ -206,10 +206,10 @@ void SetLastWriteTime(const std::string& Path, const FILETIME& Time)
     CloseHandle(File);
 }
 
-// The stamp of the case's file tells every change another program makes: of the bytes alone (the size and the time
-// as they were), of the time alone, of the size; and none where there is none. A file that is gone has the stamp of
-// no file.
-TEST(CaseFileStamp, TellsEveryChangeOfTheFile)
+// The stamp of the case's file tells every change another program makes of the file's bytes: of the bytes alone
+// (the size and the time as they were), of the size; and none where there is none. A file only touched, or put back
+// as a copy of itself at another time, is the file that was read. A file that is gone has the stamp of no file.
+TEST(CaseFileStamp, TellsEveryChangeOfTheFilesBytesAndNoneOfItsTimeAlone)
 {
     const std::string Path = "stamped-case.nam";
     const std::string Original = "{setvar PlantName {Old Works}}\n";
@@ -231,15 +231,16 @@ TEST(CaseFileStamp, TellsEveryChangeOfTheFile)
         const char* What;
         std::string Bytes;
         FILETIME Time;
+        bool Changed;
     };
-    const Change Changes[] = {{"the bytes alone", "{setvar PlantName {New Works}}\n", Written},
-                              {"the time alone", Original, Later},
-                              {"the size", "{setvar PlantName {Newer Works}}\n", Written}};
+    const Change Changes[] = {{"the bytes alone", "{setvar PlantName {New Works}}\n", Written, true},
+                              {"the size", "{setvar PlantName {Newer Works}}\n", Written, true},
+                              {"the time alone", Original, Later, false}};
     for (const Change& C : Changes)
     {
         WriteFile(Path, C.Bytes);
         SetLastWriteTime(Path, C.Time);
-        EXPECT_TRUE(TAMGUI_CaseFileStamp::Take(Name) != Read) << C.What;
+        EXPECT_EQ(TAMGUI_CaseFileStamp::Take(Name) != Read, C.Changed) << C.What;
         // Put back as it was, it is the file that was read.
         WriteFile(Path, Original);
         SetLastWriteTime(Path, Written);
