@@ -101,7 +101,8 @@ public:
     // file when another program has changed it since, asks first. A refusal (the file, the disk) is reported and
     // ends the command with the cancel exception, the case's file and changed mark as they were.
     void WriteCaseFile(const HVFileName& Name);
-    // Runs the file's commands; the case counts as changed, or as before when the file fails and is undone.
+    // Runs the file's commands; the case counts as changed, or as before when the file fails and is undone. Its
+    // stages show in the box of the work that calls it (TAMGUI_WorkProgress).
     void LoadObjectFile(const HVFileName& Name);
     // Asks "Save?" when the case has unsaved changes; throws the cancel exception when the window must stay open.
     void AskToSaveOnClose();
