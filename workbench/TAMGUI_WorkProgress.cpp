@@ -9,8 +9,8 @@
 
 namespace {
 
-// Work that ends sooner shows no box.
-constexpr double BoxDelaySeconds = 0.5;
+// Work that ends sooner shows no box; longer work shows it within half a second of the command that began it.
+constexpr double BoxDelaySeconds = 0.25;
 // As often as the box itself refreshes.
 constexpr double RefreshSeconds = 0.075;
 
@@ -114,13 +114,11 @@ void TAMGUI_WorkProgress::Step(double aFraction)
     TAMGUI_WorkProgress& Shown = Outermost();
     if (aFraction >= 0.0)
         Shown.Fraction = aFraction > 1.0 ? 1.0 : aFraction;
-    if (not Shown.Box)
-    {
-        if (Shown.SinceStart.GetElapsedSeconds() < BoxDelaySeconds)
-            return;
+    if (not Shown.RefreshInterval.HasElapsed())
+        return;
+    if (not Shown.Box and Shown.SinceStart.GetElapsedSeconds() >= BoxDelaySeconds)
         Shown.Show();
-    }
-    if (Shown.RefreshInterval.HasElapsed())
+    else
         Shown.Refresh();
 }
 
@@ -141,12 +139,13 @@ void TAMGUI_WorkProgress::Show()
     Refresh();
 }
 
+// Before the box shows, only the windows beneath: what closed as the work began goes from them at once.
 void TAMGUI_WorkProgress::Refresh()
 {
     RefreshInterval.Restart();
-    if (Fraction >= 0.0)
+    if (Box and Fraction >= 0.0)
         Box->SetFractionDone(Fraction);
-    else
+    else if (Box)
         Box->SetFractionUnknown();
     PaintWindows();
 }

@@ -1,8 +1,9 @@
 // TAMGUI_WorkProgress: the progress box of work that runs on the window's one thread: objects loading, an action
-// running with the report it shows, the case being saved. The box shows only once the work has run for half a
-// second, so that quick work does not flash it; while it shows, it says which stage of the work runs and, when the
-// stage can tell, how much of the stage is done, and the windows beneath it repaint, so that no menu or dialog that
-// closed as the work began, nor a window that covered them meanwhile, stays drawn on them. Nothing else runs between
+// running with the report it shows, the case being saved. The box shows only once the work has run for a quarter of
+// a second, so that quick work does not flash it, and longer work has it within half a second of its command; it
+// says which stage of the work runs and, when the stage can tell, how much of the stage is done. From the work's
+// start the windows repaint, so that no menu or dialog that closed as the work began, nor a window that covered
+// them meanwhile, stays drawn on them. Nothing else runs between
 // the work's steps: no input, and none of the work queued for idle steps, which would read the case half-changed.
 //
 // Work inside other work (objects an action loads) adds to the outer work's box instead of showing a second one.
