@@ -10,6 +10,7 @@
 #include "lib/core/HV_TextOutputFile.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class TAMGUI_CaseFileStamp
@@ -21,6 +22,9 @@ public:
     // The file as it is now: the stamp of no file when there is none or it cannot be read, as then nothing in it
     // can be lost. The file is shared with every other program while it is read.
     static TAMGUI_CaseFileStamp Take(const HVFileName& Name);
+    // Reads the file whole into Bytes, once, and stamps what it read; a file that cannot be read to its end is an
+    // HVException naming it. A case is opened so: its load needs no second read of a large file.
+    static TAMGUI_CaseFileStamp Read(const HVFileName& Name, HVString& Bytes);
 
     // Stamps the file that a save writes from the bytes as they go to it, so that the stamp needs no second read of
     // a large file. Its sinks are the plain file sinks of HVWriteFileContents.
@@ -49,6 +53,9 @@ public:
     bool operator!=(const TAMGUI_CaseFileStamp& Other) const { return not(*this == Other); }
 
 private:
+    static TAMGUI_CaseFileStamp StampWhileReading(const HVFileName& Name,
+                                                  const std::function<void(const char*, int)>& Use, bool& Whole);
+
     bool OfAFile = false;
     std::uint64_t Size = 0;
     std::uint32_t Digest = 0;

@@ -9,10 +9,12 @@
 #include "workbench/TAMGUI_CaseFileStamp.h"
 #include "workbench/TAMGUI_WorkProgress.h"
 
+#include "language/compiler/TAM_FileScrambling.h"
 #include "language/compiler/TAM_ObjectFileSorter.h"
 #include "language/compiler/TAM_ProcessTAMCommandStream.h"
 #include "language/compiler/TAM_Program.h"
 #include "language/compiler/TAM_StateSaver.h"
+#include "language/runtime/TAM_CompilerErrorException.h"
 #include "language/runtime/TAM_ProgramServices.h"
 
 #include "lib/framework/HVF_FileNameQueryDialogBox.h"
@@ -25,6 +27,7 @@
 #include "lib/core/HV_StreamSource.h"
 #include "lib/core/HV_StringStream.h"
 
+#include <functional>
 #include <new>
 
 namespace {
@@ -59,6 +62,24 @@ bool IsReportFile(const HVFileName& Name)
         }
     }
     return false;
+}
+
+// The commands of the case's file, read already, as the language runs those of a file it reads itself: plain or
+// scrambled, and an error of the stream names the file.
+void ProcessCaseFileText(const HVFileName& Name, HVString Text)
+{
+    if (IsScrambled(Text))
+        UnscrambleText(Text);
+    try
+    {
+        ProcessTAMCommandStream(Text, true);
+    }
+    catch (TAMCompilerErrorException& Error)
+    {
+        if (Error.HasNoDeclarationFileName())
+            Error.SetDeclarationFileName(Name.GetAbsoluteName());
+        throw;
+    }
 }
 
 // The case as it is now, as a command stream that brings it back: every object and global variable, sorted so
@@ -121,6 +142,11 @@ bool TAMGUI_IsUnnamedCase()
 
 void TAMGUI_ViewManagerGlyph::LoadObjectFile(const HVFileName& Name)
 {
+    LoadObjects(Name, [&Name] { TAMGetProgramServices().ProcessCommandsFromFile(Name, true); });
+}
+
+void TAMGUI_ViewManagerGlyph::LoadObjects(const HVFileName& Name, const std::function<void()>& Load)
+{
     // A file that fails half-way must not leave half a case: the objects and values it set are put back as they
     // were, so that a later Save does not write a mixture of the two cases.
     TAMGUI_StepCurrentWork("Setting the current case aside");
@@ -129,7 +155,7 @@ void TAMGUI_ViewManagerGlyph::LoadObjectFile(const HVFileName& Name)
     TAMGUI_StepCurrentWork("Loading " + Name.GetBaseNameAndExtension());
     try
     {
-        TAMGetProgramServices().ProcessCommandsFromFile(Name, true);
+        Load();
     }
     catch (...)
     {
@@ -185,11 +211,13 @@ void TAMGUI_ViewManagerGlyph::OpenFile()
     // the current case set aside, the load.
     TAMGUI_WorkProgress Progress("Loading Objects", LoadingBoxSeconds);
     Progress.SetLabel("Reading " + Chosen.GetBaseNameAndExtension());
-    // Taken before the load: a file another program writes while it loads counts as changed since.
-    const TAMGUI_CaseFileStamp AsRead = TAMGUI_CaseFileStamp::Take(Chosen);
+    // Read once: the stamp is of the very bytes that load, and a file another program writes meanwhile counts as
+    // changed since.
+    HVString Bytes;
+    const TAMGUI_CaseFileStamp AsRead = TAMGUI_CaseFileStamp::Read(Chosen, Bytes);
     // The case takes the file's name only once the file has loaded: after a failed load Save still writes where
     // the case came from.
-    LoadObjectFile(Chosen);
+    LoadObjects(Chosen, [&] { ProcessCaseFileText(Chosen, Bytes); });
     SetCaseFile(Chosen, AsRead);
     // The case is what its file holds: nothing to save.
     CaseChanged = false;

@@ -7,7 +7,6 @@
 #include "workbench/TAMGUI_ObjectBrowser.h"
 #include "workbench/TAMGUI_ObjectClipboard.h"
 #include "workbench/TAMGUI_ReportView.h"
-#include "workbench/TAMGUI_WorkProgress.h"
 #include "workbench/TAMRPT_ReportDisplayGlyph.h"
 
 #include "language/runtime/TAM_CoreServices.h"
@@ -326,10 +325,7 @@ void TAMGUI_ViewManagerGlyph::DiscardActiveControl()
 void TAMGUI_ViewManagerGlyph::ShowReportView(const HVString& Title, const HVString& ReportText,
                                              const HVString& ElementId)
 {
-    auto View = std::make_unique<TAMGUI_ReportViewGlyph>(this, Title, ReportText, ElementId);
-    // The view lays its pages out as it takes its place.
-    TAMGUI_StepCurrentWork("Laying out the report \"" + Title + "\"");
-    AddView(View.release());
+    AddView(new TAMGUI_ReportViewGlyph(this, Title, ReportText, ElementId));
 }
 
 void TAMGUI_ViewManagerGlyph::ShowTextView(const HVString& Title, const HVString& ReportText)

@@ -19,6 +19,7 @@
 #include "lib/core/HV_String.h"
 
 #include <cstdint>
+#include <functional>
 
 class HVFMenuElement;
 class TAMGUI_ViewGlyph;
@@ -104,6 +105,8 @@ public:
     // Runs the file's commands; the case counts as changed, or as before when the file fails and is undone. Its
     // stages show in the box of the work that calls it (TAMGUI_WorkProgress).
     void LoadObjectFile(const HVFileName& Name);
+    // The same for a load of the file Name that Load runs (its text read already, say).
+    void LoadObjects(const HVFileName& Name, const std::function<void()>& Load);
     // Asks "Save?" when the case has unsaved changes; throws the cancel exception when the window must stay open.
     void AskToSaveOnClose();
     // Asks "Save?" before the command (its words: "closing this application", ...) replaces or adds to a case with

@@ -22,6 +22,7 @@
 
 #include "lib/core/HV_Array.h"
 #include "lib/core/HV_CRC.h"
+#include "lib/core/HV_Exception.h"
 
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestSupport.h"
@@ -247,8 +248,14 @@ TEST(CaseFileStamp, TellsEveryChangeOfTheFilesBytesAndNoneOfItsTimeAlone)
         EXPECT_TRUE(TAMGUI_CaseFileStamp::Take(Name) == Read) << C.What;
     }
 
+    // Read whole once, as a case is opened: the bytes, and the stamp of those very bytes.
+    HVString Bytes;
+    EXPECT_TRUE(TAMGUI_CaseFileStamp::Read(Name, Bytes) == Read);
+    EXPECT_EQ(Bytes, HVString(Original.c_str()));
+
     ASSERT_TRUE(DeleteFileA(Path.c_str()));
     EXPECT_FALSE(TAMGUI_CaseFileStamp::Take(Name).IsOfAFile());
+    EXPECT_THROW(TAMGUI_CaseFileStamp::Read(Name, Bytes), HVException);
 }
 
 } // namespace
