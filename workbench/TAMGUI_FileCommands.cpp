@@ -207,8 +207,8 @@ void TAMGUI_ViewManagerGlyph::OpenFile()
         return;
     }
     AskToSaveChanges("opening " + Chosen.GetBaseNameAndExtension());
-    // From here on the work is long on a big case, and every stage of it shows in the box: the digest of the file,
-    // the current case set aside, the load.
+    // From here on the work is long on a big case, and every stage of it shows in the box: the file read, the
+    // current case set aside, the load.
     TAMGUI_WorkProgress Progress("Loading Objects", LoadingBoxSeconds);
     Progress.SetLabel("Reading " + Chosen.GetBaseNameAndExtension());
     // Read once: the stamp is of the very bytes that load, and a file another program writes meanwhile counts as

@@ -13,17 +13,20 @@
 
 namespace {
 
-const char* const LongAnalysis = "-----\n"
-                                 "action LongAnalysis;\n"
-                                 "    var Done: boolean;\n"
-                                 "    Done := false;\n"
-                                 "    repeat\n"
-                                 "        try\n"
-                                 "            LoadStateFromFile ('Go.nam');\n"
-                                 "            Done := true;\n"
-                                 "        catch (Exception)\n"
-                                 "        end try;\n"
-                                 "    until Done;\n"
+// TAM code that waits until the test puts the case file it loads in place.
+const std::string WaitForGo = "    var Done: boolean;\n"
+                              "    Done := false;\n"
+                              "    repeat\n"
+                              "        try\n"
+                              "            LoadStateFromFile ('Go.nam');\n"
+                              "            Done := true;\n"
+                              "        catch (Exception)\n"
+                              "        end try;\n"
+                              "    until Done;\n";
+
+const std::string LongAnalysis = "-----\n"
+                                 "action LongAnalysis;\n" +
+                                 WaitForGo +
                                  "    BeginReport;\n"
                                  "    SetReportTitle ('Long Analysis');\n"
                                  "    SetReportFileName ('Long Analysis.yam');\n"
@@ -32,18 +35,7 @@ const char* const LongAnalysis = "-----\n"
                                  "end action LongAnalysis;\n";
 
 // A case whose first command waits, as the long analysis does, before its objects load.
-const char* const WaitingCase = "{execute\n"
-                                "    var Done: boolean;\n"
-                                "    Done := false;\n"
-                                "    repeat\n"
-                                "        try\n"
-                                "            LoadStateFromFile ('Go.nam');\n"
-                                "            Done := true;\n"
-                                "        catch (Exception)\n"
-                                "        end try;\n"
-                                "    until Done;\n"
-                                "}\n"
-                                "{setvar Loaded {yes}}\n";
+const std::string WaitingCase = "{execute\n" + WaitForGo + "}\n{setvar Loaded {yes}}\n";
 
 const char* const LoadedDeclaration = "-----\n"
                                       "var Loaded: string;\n";
