@@ -7,6 +7,8 @@
 
 #include "lib/core/HV_ProgressReportService.h"
 
+#include <algorithm>
+
 namespace {
 
 // Work that ends sooner shows no box; longer work shows it within half a second of the command that began it.
@@ -142,12 +144,15 @@ void TAMGUI_WorkProgress::Show()
 // Before the box shows, only the windows beneath: what closed as the work began goes from them at once.
 void TAMGUI_WorkProgress::Refresh()
 {
-    RefreshInterval.Restart();
     if (Box and Fraction >= 0.0)
         Box->SetFractionDone(Fraction);
     else if (Box)
         Box->SetFractionUnknown();
+    HVStopwatch Painting;
+    Painting.Start();
     PaintWindows();
+    // Painting takes at most a third of the work's time: windows that are slow to paint are painted less often.
+    RefreshInterval = HVIntervalCheck(std::max(RefreshSeconds, 2 * Painting.GetElapsedSeconds()));
 }
 
 void TAMGUI_StepCurrentWork(const HVString& Label)

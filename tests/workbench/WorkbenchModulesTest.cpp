@@ -212,7 +212,8 @@ void SetLastWriteTime(const std::string& Path, const FILETIME& Time)
 // as a copy of itself at another time, is the file that was read. A file that is gone has the stamp of no file.
 TEST(CaseFileStamp, TellsEveryChangeOfTheFilesBytesAndNoneOfItsTimeAlone)
 {
-    const std::string Path = "stamped-case.nam";
+    // A name of this run's own: two runs of the tests side by side share the folder.
+    const std::string Path = "stamped-case-" + std::to_string(GetCurrentProcessId()) + ".nam";
     const std::string Original = "{setvar PlantName {Old Works}}\n";
     WriteFile(Path, Original);
     const HVFileName Name(Path.c_str());
