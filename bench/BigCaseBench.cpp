@@ -4,8 +4,12 @@
 //
 // Usage: big_case_bench FOLDER CASE.nam SAVED.nam KEYS
 //   FOLDER holds tamgui.exe beside a copy of the example model; CASE is opened, SAVED written by Save as.
-// Prints one line per figure: "open S", "key MS" (each key), "pane MS" (each key), "analysis S", "save S",
-// "summary S", "peak_kb KB"; or "failed: WHAT" and exit code 1.
+// Prints one line per figure: "open S", "first_box S", "key MS" (each key), "pane MS" (each key), "analysis S",
+// "save S", "summary S", "peak_kb KB"; or "failed: WHAT" and exit code 1.
+//
+// The first box of the open is the time from Enter in the file dialog to the first look that finds the "Loading
+// Objects" box on the screen, or, when none shows, the open's time: a thread of its own looks every millisecond,
+// whatever the workbench and the main looks are doing.
 //
 // An operation has ended when its result is there (the loading box gone, the report or the saved file written),
 // the program shows no window but its main window, and the window is quiet: it answers at once and looks the same
@@ -16,11 +20,14 @@
 #include <windows.h>
 #include <psapi.h>
 
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -324,6 +331,42 @@ double AnswerFileDialog(HWND Dialog, const std::string& Name)
     return Start;
 }
 
+// Looks for a window of the workbench with the title from its start until it is found or Stop: the moment (Now) of
+// the first look that found it, or a negative number when none did.
+class WindowWatch
+{
+public:
+    explicit WindowWatch(std::string aTitle) : Title(std::move(aTitle)), Looker([this] { Look(); }) {}
+    ~WindowWatch() { Stop(); }
+    double Stop()
+    {
+        Stopping = true;
+        if (Looker.joinable())
+            Looker.join();
+        return FoundAt;
+    }
+
+private:
+    void Look()
+    {
+        while (not Stopping)
+        {
+            for (HWND Window : VisibleWindows())
+                if (TextOf(Window) == Title)
+                {
+                    FoundAt = Now();
+                    return;
+                }
+            Sleep(1);
+        }
+    }
+
+    std::string Title;
+    std::atomic<bool> Stopping{false};
+    double FoundAt = -1;
+    std::thread Looker;
+};
+
 ULONGLONG LastWriteTime(const std::string& Path)
 {
     WIN32_FILE_ATTRIBUTE_DATA Data{};
@@ -360,9 +403,12 @@ int main(int argc, char** argv)
     // File / Open of the case.
     ChooseMenuItem(Main, 'f', 'o');
     HWND Dialog = AwaitWindowTitled("Open file");
+    WindowWatch FirstBox("Loading Objects");
     double Start = AnswerFileDialog(Dialog, Case);
     Await("the open dialog's end", [&] { return not IsWindowVisible(Dialog); });
-    std::printf("open %.3f\n", AwaitQuiet(Main, Start, [] { return true; }));
+    const double Open = AwaitQuiet(Main, Start, [] { return true; });
+    const double BoxAt = FirstBox.Stop();
+    std::printf("open %.3f\nfirst_box %.3f\n", Open, BoxAt >= Start and BoxAt - Start < Open ? BoxAt - Start : Open);
     std::fflush(stdout);
 
     // The tree opens on the plant: Right opens it, Right goes to its first list, the emission units, Right opens

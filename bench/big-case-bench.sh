@@ -3,13 +3,14 @@
 # units, each with its own emission record of a library pollutant, all listed in the plant's emission units), each
 # opened with File / Open over the example model in the real workbench under a private virtual display, as a user
 # would (bench/BigCaseBench.cpp drives it). Per size, one line:
-#   big case N objects: open S s, list key M ms, analysis S s, save S s
+#   big case N objects: open S s, list key M ms, analysis S s, save S s, first box S s
 # open: File / Open until the window is at rest again; list key: the median of the Down keys in the tree's list of
 # units, each timed until the highlighted row has moved; analysis: Analysis / Estimate Emission Rates until its
-# report shows; save: File / Save as until the file is written and the window at rest. Each round starts a fresh
-# workbench; open, analysis and save are the best of the rounds. Below the lines: the slot pane's time after a key
-# (median), Analysis / Summarize Emissions / Directly out of Emission Units after the save (best of the rounds), and
-# the workbench's peak memory on each case.
+# report shows; save: File / Save as until the file is written and the window at rest; first box: from Enter in
+# File / Open to the first look that finds the "Loading Objects" box on the screen, or to the open's end when none
+# shows. Each round starts a fresh workbench; open, analysis and save are the best of the rounds, first box the
+# worst. Below the lines: the slot pane's time after a key (median), Analysis / Summarize Emissions / Directly out
+# of Emission Units after the save (best of the rounds), and the workbench's peak memory on each case.
 # Usage: bench/big-case-bench.sh [build folder, default build]
 #   BENCH_ROUNDS rounds (default 3), BIG_CASE_SIZES the sizes (default "10000 30000 100000"), BIG_CASE_KEYS the Down
 #   keys per round (default 7: 21 over three rounds); BIG_CASE_KEEP a folder that keeps each size's saved case and
@@ -67,13 +68,14 @@ driver="$build/bench/big_case_bench.exe"
 
 median() { printf '%s\n' "$@" | sort -n | sed -n "$((($# + 1) / 2))p"; }
 best() { printf '%s\n' "$@" | sort -n | head -1; }
+worst() { printf '%s\n' "$@" | sort -n | tail -1; }
 
 printf 'big cases in the workbench (%d rounds; load %s on %d cores)\n' "$rounds" "$(cut -d' ' -f1 /proc/loadavg)" \
   "$(nproc)"
 notes=()
 for size in $sizes; do
   make_case "$run/Big $size.nam" "$size"
-  opens=() key_times=() pane_times=() analyses=() saves=() summaries=() peaks=()
+  opens=() first_boxes=() key_times=() pane_times=() analyses=() saves=() summaries=() peaks=()
   for ((round = 1; round <= rounds; round++)); do
     rm -f "$run/Saved.nam" "$run/Emission Rates.yam" "$run/Uncontrolled Emissions.yam"
     if ! output=$(cd "$run" && "$WINE64" "$driver" "$(winepath_of "$run")" "$(winepath_of "$run/Big $size.nam")" \
@@ -83,6 +85,7 @@ for size in $sizes; do
       continue 2
     fi
     opens+=("$(awk '$1 == "open" { print $2 }' <<<"$output")")
+    first_boxes+=("$(awk '$1 == "first_box" { print $2 }' <<<"$output")")
     analyses+=("$(awk '$1 == "analysis" { print $2 }' <<<"$output")")
     saves+=("$(awk '$1 == "save" { print $2 }' <<<"$output")")
     summaries+=("$(awk '$1 == "summary" { print $2 }' <<<"$output")")
@@ -95,8 +98,9 @@ for size in $sizes; do
     cp "$run/Saved.nam" "$BIG_CASE_KEEP/Saved $size.nam"
     cp "$run/Emission Rates.yam" "$BIG_CASE_KEEP/Emission Rates $size.yam"
   fi
-  printf 'big case %d objects: open %.2f s, list key %.0f ms, analysis %.2f s, save %.2f s\n' "$size" \
-    "$(best "${opens[@]}")" "$(median "${key_times[@]}")" "$(best "${analyses[@]}")" "$(best "${saves[@]}")"
+  printf 'big case %d objects: open %.2f s, list key %.0f ms, analysis %.2f s, save %.2f s, first box %.2f s\n' \
+    "$size" "$(best "${opens[@]}")" "$(median "${key_times[@]}")" "$(best "${analyses[@]}")" \
+    "$(best "${saves[@]}")" "$(worst "${first_boxes[@]}")"
   notes+=("$(printf '  %6d objects: slot pane after a key %.0f ms (median of %d), summary %.2f s, peak memory %d MB' \
     "$size" "$(median "${pane_times[@]}")" "${#pane_times[@]}" "$(best "${summaries[@]}")" \
     "$(($(printf "%s\n" "${peaks[@]}" | sort -n | tail -1) / 1024))")")

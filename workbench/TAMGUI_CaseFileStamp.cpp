@@ -1,8 +1,12 @@
 #include "workbench/TAMGUI_CaseFileStamp.h"
 
+#include "lib/core/HV_Exception.h"
 #include "lib/core/HV_FileHandle.h"
+#include "lib/core/HV_ProgressReportService.h"
 #include "lib/core/HV_StreamSink.h"
 
+#include <algorithm>
+#include <climits>
 #include <vector>
 
 namespace {
@@ -57,12 +61,40 @@ TAMGUI_CaseFileStamp TAMGUI_CaseFileStamp::Recorder::GetStamp(const HVFileName& 
     Stamp.Size = Join(Information.nFileSizeHigh, Information.nFileSizeLow);
     if (Stamp.Size != Bytes->Size)
         return Take(Name);
-    Stamp.LastWriteTime = Join(Information.ftLastWriteTime.dwHighDateTime, Information.ftLastWriteTime.dwLowDateTime);
     Stamp.Digest = Bytes->Digest.GetCRC();
     return Stamp;
 }
 
 TAMGUI_CaseFileStamp TAMGUI_CaseFileStamp::Take(const HVFileName& Name)
+{
+    bool Whole = false;
+    return StampWhileReading(Name, [](const char*, int) {}, Whole);
+}
+
+TAMGUI_CaseFileStamp TAMGUI_CaseFileStamp::Read(const HVFileName& Name, HVString& Bytes)
+{
+    // Sized for the file as it is now, so that the text is not moved again and again as it grows.
+    WIN32_FILE_ATTRIBUTE_DATA Information;
+    const std::uint64_t Expected =
+        ::GetFileAttributesExA(Name.GetName().GetChars(), GetFileExInfoStandard, &Information)
+            ? Join(Information.nFileSizeHigh, Information.nFileSizeLow)
+            : 0;
+    HVString Read(static_cast<int>(std::min<std::uint64_t>(Expected, INT_MAX - 16)));
+    bool Whole = false;
+    const TAMGUI_CaseFileStamp Stamp = StampWhileReading(
+        Name, [&Read](const char* Block, int Length) { Read.ReplaceWithoutShrinking(Read.GetLength(), 0, Block, Length); },
+        Whole);
+    if (not Stamp.OfAFile or not Whole)
+        throw HVException("Could not read file", "The file \"" + Name.GetName() +
+                                                     "\" could not be read to its end.\n\nThis error occurred while "
+                                                     "attempting to open a case.");
+    Bytes = Read;
+    return Stamp;
+}
+
+TAMGUI_CaseFileStamp TAMGUI_CaseFileStamp::StampWhileReading(const HVFileName& Name,
+                                                             const std::function<void(const char*, int)>& Use,
+                                                             bool& Whole)
 {
     // Held only while it is read, and open to every other use meanwhile: a program that replaces the file then is
     // not refused for it.
@@ -70,24 +102,31 @@ TAMGUI_CaseFileStamp TAMGUI_CaseFileStamp::Take(const HVFileName& Name)
     const HVFileHandle File(::CreateFileA(Name.GetName().GetChars(), GENERIC_READ, ShareAll, nullptr, OPEN_EXISTING,
                                           FILE_ATTRIBUTE_NORMAL, nullptr));
     BY_HANDLE_FILE_INFORMATION Information;
+    Whole = false;
     if (not File.IsOpen() or not ::GetFileInformationByHandle(File.Get(), &Information))
         return TAMGUI_CaseFileStamp();
-    TAMGUI_CaseFileStamp Stamp;
-    Stamp.OfAFile = true;
-    Stamp.Size = Join(Information.nFileSizeHigh, Information.nFileSizeLow);
-    Stamp.LastWriteTime = Join(Information.ftLastWriteTime.dwHighDateTime, Information.ftLastWriteTime.dwLowDateTime);
-    // The digest tells a change that keeps the size and falls within one tick of the file system's clock.
+    const std::uint64_t Size = Join(Information.nFileSizeHigh, Information.nFileSizeLow);
+    // The digest tells a change that keeps the size. A case of some ten megabytes takes a while: a step a block.
     HVCRCHasher Digest;
     std::vector<char> Block(1 << 16);
+    HV_ProgressReportService_Task Progress("Reading " + Name.GetBaseNameAndExtension(),
+                                           static_cast<int>(Size / Block.size()) + 1);
+    TAMGUI_CaseFileStamp Stamp;
+    Stamp.OfAFile = true;
     DWORD Read = 0;
-    while (::ReadFile(File.Get(), Block.data(), static_cast<DWORD>(Block.size()), &Read, nullptr) and Read > 0)
+    while ((Whole = ::ReadFile(File.Get(), Block.data(), static_cast<DWORD>(Block.size()), &Read, nullptr)) and
+           Read > 0)
+    {
         Digest.AddBytes(Block.data(), static_cast<int>(Read));
+        Use(Block.data(), static_cast<int>(Read));
+        Stamp.Size += Read;
+        Progress.Step();
+    }
     Stamp.Digest = Digest.GetCRC();
     return Stamp;
 }
 
 bool TAMGUI_CaseFileStamp::operator==(const TAMGUI_CaseFileStamp& Other) const
 {
-    return OfAFile == Other.OfAFile and Size == Other.Size and LastWriteTime == Other.LastWriteTime and
-           Digest == Other.Digest;
+    return OfAFile == Other.OfAFile and Size == Other.Size and Digest == Other.Digest;
 }

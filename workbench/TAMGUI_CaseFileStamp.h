@@ -1,6 +1,8 @@
-// TAMGUI_CaseFileStamp: the case's file as the workbench last read or wrote it, its size, its time and a digest of
-// its bytes. Another program that writes the file, another workbench saving the same case above all, changes at
-// least one of them; a save compares them first, so that it does not throw away unseen what the other wrote.
+// TAMGUI_CaseFileStamp: the case's file as the workbench last read or wrote it, its size and a digest of its bytes.
+// Another program that writes the file, another workbench saving the same case above all, changes at least one of
+// them; a save compares them first, so that it does not throw away unseen what the other wrote. The file's time is
+// no part of it: a program that only touches the file, or puts a copy of it in its place (backup and sync tools
+// do), has changed nothing that a save would lose, and a question then would teach the user to answer Yes.
 #pragma once
 
 #include "lib/core/HV_CRC.h"
@@ -8,6 +10,7 @@
 #include "lib/core/HV_TextOutputFile.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class TAMGUI_CaseFileStamp
@@ -19,6 +22,9 @@ public:
     // The file as it is now: the stamp of no file when there is none or it cannot be read, as then nothing in it
     // can be lost. The file is shared with every other program while it is read.
     static TAMGUI_CaseFileStamp Take(const HVFileName& Name);
+    // Reads the file whole into Bytes, once, and stamps what it read; a file that cannot be read to its end is an
+    // HVException naming it. A case is opened so: its load needs no second read of a large file.
+    static TAMGUI_CaseFileStamp Read(const HVFileName& Name, HVString& Bytes);
 
     // Stamps the file that a save writes from the bytes as they go to it, so that the stamp needs no second read of
     // a large file. Its sinks are the plain file sinks of HVWriteFileContents.
@@ -47,8 +53,10 @@ public:
     bool operator!=(const TAMGUI_CaseFileStamp& Other) const { return not(*this == Other); }
 
 private:
+    static TAMGUI_CaseFileStamp StampWhileReading(const HVFileName& Name,
+                                                  const std::function<void(const char*, int)>& Use, bool& Whole);
+
     bool OfAFile = false;
     std::uint64_t Size = 0;
-    std::uint64_t LastWriteTime = 0;
     std::uint32_t Digest = 0;
 };

@@ -9,10 +9,12 @@
 #include "workbench/TAMGUI_CaseFileStamp.h"
 #include "workbench/TAMGUI_WorkProgress.h"
 
+#include "language/compiler/TAM_FileScrambling.h"
 #include "language/compiler/TAM_ObjectFileSorter.h"
 #include "language/compiler/TAM_ProcessTAMCommandStream.h"
 #include "language/compiler/TAM_Program.h"
 #include "language/compiler/TAM_StateSaver.h"
+#include "language/runtime/TAM_CompilerErrorException.h"
 #include "language/runtime/TAM_ProgramServices.h"
 
 #include "lib/framework/HVF_FileNameQueryDialogBox.h"
@@ -22,8 +24,10 @@
 #include "lib/core/HV_ErrorReport.h"
 #include "lib/core/HV_Exception.h"
 #include "lib/core/HV_FileUtilities.h"
+#include "lib/core/HV_StreamSource.h"
 #include "lib/core/HV_StringStream.h"
 
+#include <functional>
 #include <new>
 
 namespace {
@@ -34,17 +38,48 @@ TAMGUI_CaseFileStamp CaseFileStamp;
 
 const char* const UnnamedCaseFileName = "Unnamed.nam";
 
-// The first character that is not white space opens a report file.
-bool IsReportText(const HVString& Text)
+// A case's file, once its load shows the box at all, shows it at least this long, so that it does not flash.
+constexpr double LoadingBoxSeconds = 1.0;
+
+// The first character that is not white space opens a report file. Only the file's beginning is read: a case is
+// read once it is known to be one, under the progress box. An empty file is refused as such
+// (HVEmptyFileException), as any unreadable one is.
+bool IsReportFile(const HVFileName& Name)
 {
-    for (int Index = 0; Index < Text.GetLength(); ++Index)
+    const HVSeekableStreamSource Source = HVCreateFileStreamSource(Name);
+    char Block[4096];
+    for (long Left = Source->GetSize(); Left > 0;)
     {
-        const char Ch = Text[Index];
-        if (Ch == ' ' or Ch == '\t' or Ch == '\n' or Ch == '\r' or Ch == '\v' or Ch == '\f')
-            continue;
-        return Ch == '<';
+        const long Length = Left < long(sizeof Block) ? Left : long(sizeof Block);
+        Source->Read(Block, Length);
+        Left -= Length;
+        for (long Index = 0; Index < Length; ++Index)
+        {
+            const char Ch = Block[Index];
+            if (Ch == ' ' or Ch == '\t' or Ch == '\n' or Ch == '\r' or Ch == '\v' or Ch == '\f')
+                continue;
+            return Ch == '<';
+        }
     }
     return false;
+}
+
+// The commands of the case's file, read already, as the language runs those of a file it reads itself: plain or
+// scrambled, and an error of the stream names the file.
+void ProcessCaseFileText(const HVFileName& Name, HVString Text)
+{
+    if (IsScrambled(Text))
+        UnscrambleText(Text);
+    try
+    {
+        ProcessTAMCommandStream(Text, true);
+    }
+    catch (TAMCompilerErrorException& Error)
+    {
+        if (Error.HasNoDeclarationFileName())
+            Error.SetDeclarationFileName(Name.GetAbsoluteName());
+        throw;
+    }
 }
 
 // The case as it is now, as a command stream that brings it back: every object and global variable, sorted so
@@ -107,16 +142,24 @@ bool TAMGUI_IsUnnamedCase()
 
 void TAMGUI_ViewManagerGlyph::LoadObjectFile(const HVFileName& Name)
 {
+    LoadObjects(Name, [&Name] { TAMGetProgramServices().ProcessCommandsFromFile(Name, true); });
+}
+
+void TAMGUI_ViewManagerGlyph::LoadObjects(const HVFileName& Name, const std::function<void()>& Load)
+{
     // A file that fails half-way must not leave half a case: the objects and values it set are put back as they
     // were, so that a later Save does not write a mixture of the two cases.
+    TAMGUI_StepCurrentWork("Setting the current case aside");
     const HVString Before = TakeCaseSnapshot();
     const bool WasChanged = CaseChanged;
+    TAMGUI_StepCurrentWork("Loading " + Name.GetBaseNameAndExtension());
     try
     {
-        TAMGetProgramServices().ProcessCommandsFromFile(Name, true);
+        Load();
     }
     catch (...)
     {
+        TAMGUI_StepCurrentWork("Putting the case back as it was");
         try
         {
             ProcessTAMCommandStream(Before, false);
@@ -137,7 +180,10 @@ void TAMGUI_ViewManagerGlyph::NewCase()
     CommitActiveControl();
     AskToSaveChanges("starting a new case");
     // Like Open: the case is new only once the library has loaded. It has no file, and counts as changed.
-    LoadObjectFile(HVFileName("Library.nam"));
+    {
+        TAMGUI_WorkProgress Progress("Loading Objects", LoadingBoxSeconds);
+        LoadObjectFile(HVFileName("Library.nam"));
+    }
     TAMGUI_SetCaseFileName(HVFileName(UnnamedCaseFileName));
 }
 
@@ -153,7 +199,7 @@ void TAMGUI_ViewManagerGlyph::OpenFile()
     Query.SetTitle("Open file");
     Query.Open();
     const HVFileName Chosen(Query.GetFileName().GetAbsoluteName());
-    if (IsReportText(HVReadFileContents(Chosen)))
+    if (IsReportFile(Chosen))
     {
         // A report is only viewed: the case and its file name stay as they are, so a later Save never writes the
         // case into the report.
@@ -161,11 +207,17 @@ void TAMGUI_ViewManagerGlyph::OpenFile()
         return;
     }
     AskToSaveChanges("opening " + Chosen.GetBaseNameAndExtension());
-    // Taken before the load: a file another program writes while it loads counts as changed since.
-    const TAMGUI_CaseFileStamp AsRead = TAMGUI_CaseFileStamp::Take(Chosen);
+    // From here on the work is long on a big case, and every stage of it shows in the box: the file read, the
+    // current case set aside, the load.
+    TAMGUI_WorkProgress Progress("Loading Objects", LoadingBoxSeconds);
+    Progress.SetLabel("Reading " + Chosen.GetBaseNameAndExtension());
+    // Read once: the stamp is of the very bytes that load, and a file another program writes meanwhile counts as
+    // changed since.
+    HVString Bytes;
+    const TAMGUI_CaseFileStamp AsRead = TAMGUI_CaseFileStamp::Read(Chosen, Bytes);
     // The case takes the file's name only once the file has loaded: after a failed load Save still writes where
     // the case came from.
-    LoadObjectFile(Chosen);
+    LoadObjects(Chosen, [&] { ProcessCaseFileText(Chosen, Bytes); });
     SetCaseFile(Chosen, AsRead);
     // The case is what its file holds: nothing to save.
     CaseChanged = false;

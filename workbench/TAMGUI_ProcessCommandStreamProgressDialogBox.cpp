@@ -35,6 +35,7 @@
 #include <algorithm>
 #include <memory>
 #include <new>
+#include <vector>
 
 #include <windows.h>
 
@@ -137,28 +138,33 @@ private:
 // The "Loading Objects" box while an object file's commands run with progress shown: it shows once a load has run
 // for half a second (a quick load, the library's at start-up, would otherwise flash the box and then wait out its
 // minimum display time, which would make every start-up last a second longer than its work), and then stays at
-// least a second.
-std::unique_ptr<TAMGUI_WorkProgress> ObjectLoading;
+// least a second. A file's execute command may load another file: each load is work inside the one around it.
+std::vector<std::unique_ptr<TAMGUI_WorkProgress>> ObjectLoading;
 
 void StartObjectLoadingProgress()
 {
-    HVAssertText(not ObjectLoading, "ProgressIndicatorDialogBox == NULL");
-    ObjectLoading = std::make_unique<TAMGUI_WorkProgress>("Loading Objects", 1.0);
+    // Work that loads a file (an open, an action) names its stage itself; a load on its own says what it does.
+    const bool OnItsOwn = TAMGUI_WorkProgress::GetCurrent() == nullptr;
+    ObjectLoading.push_back(std::make_unique<TAMGUI_WorkProgress>("Loading Objects", 1.0));
+    if (OnItsOwn)
+        ObjectLoading.back()->SetLabel("Loading objects from a state file");
 }
 
 void StopObjectLoadingProgress()
 {
-    HVAssertText(ObjectLoading != nullptr, "ProgressIndicatorDialogBox != NULL");
+    HVAssertText(not ObjectLoading.empty(), "ProgressIndicatorDialogBox != NULL");
+    if (ObjectLoading.empty())
+        return;
     // Taken first, so that a failing close still leaves no box behind for the next load.
-    const std::unique_ptr<TAMGUI_WorkProgress> Loading = std::move(ObjectLoading);
-    if (Loading)
-        Loading->Finish();
+    const std::unique_ptr<TAMGUI_WorkProgress> Loading = std::move(ObjectLoading.back());
+    ObjectLoading.pop_back();
+    Loading->Finish();
 }
 
 void UpdateObjectLoadingProgress(double Fraction)
 {
-    if (ObjectLoading)
-        ObjectLoading->Step(Fraction);
+    if (not ObjectLoading.empty())
+        ObjectLoading.back()->Step(Fraction);
 }
 
 // A code fragment that fails has written its error and its text to the log. The user sees the error in a box; a

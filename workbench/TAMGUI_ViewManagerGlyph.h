@@ -19,6 +19,7 @@
 #include "lib/core/HV_String.h"
 
 #include <cstdint>
+#include <functional>
 
 class HVFMenuElement;
 class TAMGUI_ViewGlyph;
@@ -101,8 +102,11 @@ public:
     // file when another program has changed it since, asks first. A refusal (the file, the disk) is reported and
     // ends the command with the cancel exception, the case's file and changed mark as they were.
     void WriteCaseFile(const HVFileName& Name);
-    // Runs the file's commands; the case counts as changed, or as before when the file fails and is undone.
+    // Runs the file's commands; the case counts as changed, or as before when the file fails and is undone. Its
+    // stages show in the box of the work that calls it (TAMGUI_WorkProgress).
     void LoadObjectFile(const HVFileName& Name);
+    // The same for a load of the file Name that Load runs (its text read already, say).
+    void LoadObjects(const HVFileName& Name, const std::function<void()>& Load);
     // Asks "Save?" when the case has unsaved changes; throws the cancel exception when the window must stay open.
     void AskToSaveOnClose();
     // Asks "Save?" before the command (its words: "closing this application", ...) replaces or adds to a case with

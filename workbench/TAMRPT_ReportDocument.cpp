@@ -308,7 +308,7 @@ HVFO_Document TAMRPT_BuildReportDocument(const HVString& Title, const HVString& 
         FormattedText = ShowXMLErrorsFlag.GetValue() ? HVFO_CreateErrorDocumentText(ReportXML, Error, ErrorContext)
                                                      : TAMRPT_CreateRawReportDocumentText(ReportXML);
     }
-    TAMGUI_StepCurrentWork("Laying out the report \"" + Title + "\"");
+    TAMGUI_StepCurrentWork("Reading the formatted report \"" + Title + "\"");
     HVXML_Tree Formatted;
     try
     {
@@ -321,6 +321,8 @@ HVFO_Document TAMRPT_BuildReportDocument(const HVString& Title, const HVString& 
         HVDebugLog << Error.GetTitle() << NewLine << Error.GetMessage() << NewLine;
         throw;
     }
+    // What comes next is the layout, as the display takes the document.
+    TAMGUI_StepCurrentWork("Laying out the report \"" + Title + "\"");
     HVFO_Document Document;
     Document.SetTitle(Title);
     Document.SetXMLTree(Formatted);

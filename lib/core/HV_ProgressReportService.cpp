@@ -27,6 +27,11 @@ public:
     static void Begin(HV_ProgressReportService_Task* Task);
     static void End(HV_ProgressReportService_Task* Task);
     static void SetDone(HV_ProgressReportService_Task* Task, int Done);
+    static void CheckIn()
+    {
+        if (DisplayHook and not State().TaskStack.IsEmpty())
+            RefreshIfDue();
+    }
     static void Erase();
     static void DropDelayedErase();
     static void SetEraseDelay(int Milliseconds) { State().EraseDelay = Milliseconds; }
@@ -204,6 +209,11 @@ void HV_ProgressReportService_Task::SetDone(int aDone)
 void HV_ProgressReportService_Task::SetTotal(int aTotal)
 {
     Total = aTotal;
+}
+
+void HV_ProgressReportService_CheckIn()
+{
+    HV_ProgressReportService::CheckIn();
 }
 
 // ---- Installation and stages ------------------------------------------------------------------------------------

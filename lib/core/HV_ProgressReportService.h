@@ -62,6 +62,11 @@ private:
     friend class HV_ProgressReportService;
 };
 
+// A long loop that keeps no task of its own (it runs inside another's: the rows of a table laid out) checks in: the
+// display refreshes when a refresh is due, as at a step of the innermost task, whose count stays as it is. Nothing
+// while no task runs; otherwise it costs one look at the clock.
+void HV_ProgressReportService_CheckIn();
+
 // Installs the display; none may be installed yet ("DisplayHook == NULL"). The caller keeps ownership.
 void HV_ProgressReportService_InstallDisplayHook(HV_ProgressReportService_DisplayHook* Display);
 // Erases the display when it is shown and uninstalls it; from then on tasks are plain counters again.

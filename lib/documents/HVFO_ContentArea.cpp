@@ -1,6 +1,7 @@
 #include "lib/documents/HVFO_ContentArea.h"
 
 #include "lib/core/HV_Debug.h"
+#include "lib/core/HV_ProgressReportService.h"
 #include "lib/core/HV_ScopeGuard.h"
 #include "lib/documents/HVFO_ChildAreaIndex.h"
 #include "lib/documents/HVFO_DistributionContext.h"
@@ -125,6 +126,8 @@ void HVFO_ContentArea::SetBackgroundColor(HVRColor Color)
 HVFO_ContentArea* HVFO_ContentArea::AddChild(std::unique_ptr<HVFO_ContentArea> ChildContentArea)
 {
     HVAssertText(ChildContentArea->NextSibling == nullptr, "ChildContentArea->NextSibling == NULL");
+    // A long table lays out thousands of rows on one page: each area placed checks in with the layout's progress.
+    HV_ProgressReportService_CheckIn();
     if (Flags & caKeepsOnlyTextWords)
         TakeWordsOfFinishedChildren();
     ChildContentArea->NextSibling = FirstChild;

@@ -8,6 +8,7 @@
 #include "lib/core/HV_CountedPtr.h"
 #include "lib/core/HV_List.h"
 #include "lib/core/HV_Map.h"
+#include "lib/core/HV_ProgressReportService.h"
 #include "lib/core/HV_String.h"
 #include "lib/documents/HVFO_Cache.h"
 #include "lib/documents/HVFO_ExternalContext.h"
@@ -48,6 +49,9 @@ public:
 
     // Advanced by the page sequence generators as they make pages.
     int32_t PagesMade = 0;
+    // The layout as long work: a step for each element read and each page made, which keeps the display of
+    // progress, and the windows, alive through a long document. How many there will be is not known.
+    HV_ProgressReportService_Task Progress{"Laying out the document", 0};
     int32_t LastPageNumber = 0;
     // The formatted number of the page being filled: the value of the field "Page".
     HVString PageNumberText = "1";

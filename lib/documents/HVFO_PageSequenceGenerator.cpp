@@ -57,6 +57,7 @@ HVFO_Page* HVFO_PageSequenceGenerator::NewPage(const TOCNameInfoType& Names)
     if (PageNumber == ContinueNumbering)
         PageNumber = Context->LastPageNumber;
     ++Context->PagesMade;
+    Context->Progress.Step();
     ++PageNumber;
     ++PagesInSequence;
     Context->LastPageNumber = PageNumber;

@@ -172,6 +172,7 @@ void HVFO_DocumentParser::BeginElement(const HVXML_Node& Element)
                                                         HVToString(HVFO_MaxElementNesting, HVString()) +
                                                         " levels deep.");
     Factory.PushLevel();
+    Context.Progress.Step();
     // One walk over the attributes applies the standard ones and finds whether the element says anything of the
     // table of contents.
     bool HasTOCAttribute = false;

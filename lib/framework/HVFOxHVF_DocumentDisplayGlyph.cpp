@@ -20,6 +20,7 @@
 #include "lib/gdi/HVR_Cursor.h"
 
 #include "lib/core/HV_Debug.h"
+#include "lib/core/HV_ScopeGuard.h"
 #include "lib/core/HV_DebugLog.h"
 #include "lib/core/HV_FileName.h"
 #include "lib/core/HV_Printer.h"
@@ -209,6 +210,8 @@ void HVFOxHVF_DocumentDisplayGlyph::Repaginate(HVPICCanvas& Canvas, int Width, i
     if (Width <= 0)
         Width = GetContentArea().Extent.X;
     const double PageHeight = Height > 0 ? Height * PerPixel.Y : HVFO_DocumentRenderer::ContentHeight;
+    Repaginating = true;
+    const auto Done = HVOnScopeExit([this] { Repaginating = false; });
     Renderer.SetWrapWidth(0);
     Renderer.Repaginate(Canvas, Width * PerPixel.X, PageHeight);
     // Narrower than its widest unbreakable block, the page would cut it off: it takes that width and scrolls, while
@@ -374,7 +377,8 @@ void HVFOxHVF_DocumentDisplayGlyph::Draw(HVFCanvas& Canvas)
         return;
     const HVFPoint Spacing12 = HVFGetSizeMetric(smSpacing12);
     const HVFRectangle Content = GetContentArea();
-    if (Content.Extent.X < Spacing12.X or Content.Extent.Y < Spacing12.Y)
+    // Half laid out, the pages are not to be drawn from: blank until the layout is done.
+    if (Repaginating or Content.Extent.X < Spacing12.X or Content.Extent.Y < Spacing12.Y)
     {
         Canvas.FillRectangle(Inner, HVFGetColorMetric(cmDefaultBackground));
         return;

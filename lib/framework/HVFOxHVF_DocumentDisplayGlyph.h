@@ -139,6 +139,8 @@ private:
     HVFOxHVF_AnchorCallback AnchorNotFoundCallback;
     Functor0 AnchorFoundCallback;
     bool LaidOut = false;
+    // The document is being laid out: long work, during which the windows repaint, this one with no pages yet.
+    bool Repaginating = false;
 };
 
 // The file name the export proposes for a document title: the title without characters that are not printable or

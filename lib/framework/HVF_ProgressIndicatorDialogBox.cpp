@@ -45,13 +45,27 @@ void HVFProgressIndicatorDialogBox::SetFractionDone(double Fraction)
                  "(PrimaryLEDBarGraph != NULL) or (PrimaryPercentDisplay != NULL)");
     const double Clamped = std::clamp(Fraction, 0.0, 1.0);
     if (PrimaryLEDBarGraph)
+    {
+        PrimaryLEDBarGraph->SetEnabled(true);
         PrimaryLEDBarGraph->SetFraction(Clamped);
+    }
     if (PrimaryPercentDisplay)
     {
         HVStringStream Text(16);
         Text << static_cast<int>(std::ceil(Clamped * 100 - PercentTolerance)) << " %";
         PrimaryPercentDisplay->SetText(Text);
     }
+}
+
+void HVFProgressIndicatorDialogBox::SetFractionUnknown()
+{
+    HVAssertText(PrimaryLEDBarGraph != nullptr or PrimaryPercentDisplay != nullptr,
+                 "(PrimaryLEDBarGraph != NULL) or (PrimaryPercentDisplay != NULL)");
+    // A disabled bar shows its frame alone.
+    if (PrimaryLEDBarGraph)
+        PrimaryLEDBarGraph->SetEnabled(false);
+    if (PrimaryPercentDisplay)
+        PrimaryPercentDisplay->SetText(HVString());
 }
 
 bool HVFProgressIndicatorDialogBox::IsRefreshDue() const

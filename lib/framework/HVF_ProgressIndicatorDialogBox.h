@@ -43,6 +43,9 @@ public:
     // The bar at the fraction, 0 to 1, and the percentage rounded up
     // ("(PrimaryLEDBarGraph != NULL) or (PrimaryPercentDisplay != NULL)").
     void SetFractionDone(double Fraction);
+    // Work whose extent nobody knows: the bar shows no segments and no percentage, rather than a "0 %" that never
+    // moves; the next SetFractionDone shows them again (the same assertion).
+    void SetFractionUnknown();
     // More than 75 milliseconds passed since the last refresh.
     bool IsRefreshDue() const;
     // When a refresh is due: handles the messages waiting for the box's window, then throws

@@ -401,6 +401,9 @@ void HVXML_ParserImp::ReadOtherMarkupInContent(HVXML_DTDElementValidationState& 
 bool HVXML_ParserImp::ReadStartTag(HVXML_DTDElementValidationState& Parent, OpenElementStruct& Opened,
                                    const MarkType& TagMark)
 {
+    // Most of a document's text is read in place, past the text stream's own reports: each element tells how far
+    // the reading has come.
+    Input.UpdateProgress();
     // Kept in the element's entry, which is filled in whether or not the element has content.
     Opened.SavedNamespaceCount = NamespaceCount;
     Share(Opened.SavedDefaultNamespace, DefaultNamespace);

@@ -75,9 +75,9 @@ constexpr size_t MaximumCharacterReferenceActivities = 16;
 
 // ---- Construction ------------------------------------------------------------------------------------------
 
+// A text in memory may be a report of some megabytes: its parse reports how far it has come.
 HVXML_ParserImp::HVXML_ParserImp(HVXML_Parser& aParser, const HVString& Text, const HVString& Description)
-    : Parser(aParser), Input(Text, Description.IsNull() ? HVString(DefaultTextDescription) : Description,
-                              HVAbstractTextStreamParser::NoProgressTask)
+    : Parser(aParser), Input(Text, Description.IsNull() ? HVString(DefaultTextDescription) : Description, 0)
 {
     StartInput();
 }

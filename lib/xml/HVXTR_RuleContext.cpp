@@ -19,6 +19,27 @@ const HVString& AbsentAttributeSentinel()
 
 constexpr long AllFiveCharacters = 255;
 
+// The content nodes of the tree, which a transformation's walk visits at most once each: the measure of its
+// progress. Counting them costs little beside the rules applied to each.
+int CountContentNodes(const HVXML_Node* Root)
+{
+    int Count = 0;
+    for (const HVXML_Node* Node = Root ? Root->GetFirstChild() : nullptr; Node;)
+    {
+        if (Node->GetKind() & HVXML_ContentNodeKinds)
+            ++Count;
+        if (const HVXML_Node* Child = Node->GetFirstChild())
+        {
+            Node = Child;
+            continue;
+        }
+        while (Node != Root and not Node->GetNextSibling())
+            Node = Node->GetParent();
+        Node = Node == Root ? nullptr : Node->GetNextSibling();
+    }
+    return Count;
+}
+
 } // namespace
 
 long HVXTR_NewRuleMode()
@@ -52,7 +73,8 @@ bool HVXTR_RuleComesBefore(const HVXTR_Rule& A, const HVXTR_Rule& B)
 // ---- Context -----------------------------------------------------------------------------------------------
 
 HVXTR_RuleContext::HVXTR_RuleContext(const HVXML_Tree& aTree, const HVXTR_StylesheetImp& aStylesheet)
-    : Tree(aTree), Stylesheet(aStylesheet)
+    : Tree(aTree), Stylesheet(aStylesheet),
+      Progress("Transforming the document", CountContentNodes(aTree.GetRootNode()))
 {
     RuleModeStack.Push(HVXTR_AnyMode);
 }
@@ -148,6 +170,7 @@ const std::vector<HVXTR_Rule*>& HVXTR_RuleContext::GetCandidateRules(const HVStr
 
 void HVXTR_RuleContext::ApplyRulesToCurrentNode()
 {
+    Progress.Step();
     for (HVXTR_Rule* Rule : GetCandidateRules(CurrentElementName))
     {
         if (not Rule->Matches(*this))

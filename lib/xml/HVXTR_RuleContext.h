@@ -7,6 +7,7 @@
 #include "lib/core/HV_Debug.h"
 #include "lib/core/HV_Functor.h"
 #include "lib/core/HV_NameGenerators.h"
+#include "lib/core/HV_ProgressReportService.h"
 #include "lib/core/HV_Stack.h"
 #include "lib/core/HV_StringStream.h"
 #include "lib/xml/HVXML_Node.h"
@@ -177,4 +178,7 @@ private:
     std::vector<std::unique_ptr<HVXTR_RuleContext_Fixup>> Fixups;
     HVUniqueNameGenerator NameGenerator{"hvxtr"};
     std::unordered_map<HVString, std::vector<HVXTR_Rule*>, NameHash> CandidateRules;
+    // The nodes the walk has come to, of those in the tree: a long transformation keeps the display of progress,
+    // and the windows, alive.
+    HV_ProgressReportService_Task Progress;
 };

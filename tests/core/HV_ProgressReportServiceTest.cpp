@@ -108,6 +108,28 @@ TEST_F(HVProgressReportTest, RefreshesAtMostEveryTenthOfASecond)
                                     "Update Compiling determinate 0.70", "Update Compiling determinate 0.50", "Hide"}));
 }
 
+// A loop inside a task that counts something else checks in: the display refreshes when due, with the task's count
+// as it stands; with no task running a check-in does nothing.
+TEST_F(HVProgressReportTest, ACheckInRefreshesWhenDueWithoutChangingTheCount)
+{
+    HV_ProgressReportService_CheckIn();
+    {
+        HV_ProgressReportService_Task Task("Laying out", 4);
+        Task.Step();
+        Now += 150;
+        HV_ProgressReportService_CheckIn();
+        Now += 50;
+        HV_ProgressReportService_CheckIn();   // 50 ms after the last refresh: not yet
+        Now += 60;
+        HV_ProgressReportService_CheckIn();
+        EXPECT_EQ(Task.GetDone(), 1);
+    }
+    Now += 200;
+    HV_ProgressReportService_CheckIn();
+    EXPECT_EQ(Display.Calls, (Calls{"Show determinate", "Update Laying out determinate 0.25",
+                                    "Update Laying out determinate 0.25", "Hide"}));
+}
+
 TEST_F(HVProgressReportTest, FractionIsClampedAndZeroForIndeterminateTasks)
 {
     struct Case

@@ -69,6 +69,23 @@ TEST_F(ProgressTest, ThePercentageIsTheFractionRoundedUp)
     EXPECT_FALSE(Progress.IsOpen());
 }
 
+// Work whose extent nobody knows shows neither a percentage nor lit segments, rather than a "0 %" that never moves;
+// a known fraction shows both again.
+TEST_F(ProgressTest, AnUnknownFractionShowsNoPercentageAndNoSegmentsUntilAFractionIsKnown)
+{
+    HVFProgressIndicatorDialogBox Progress("Running TAM Action", false);
+    Progress.Open();
+    Progress.SetFractionDone(0.5);
+    Progress.SetFractionUnknown();
+    EXPECT_EQ(Progress.GetPercentDisplay()->GetText(), "");
+    EXPECT_FALSE(Progress.GetLEDBarGraph()->IsEnabled());
+    Progress.SetFractionDone(0.25);
+    EXPECT_EQ(Progress.GetPercentDisplay()->GetText(), "25 %");
+    EXPECT_TRUE(Progress.GetLEDBarGraph()->IsEnabled());
+    EXPECT_DOUBLE_EQ(Progress.GetLEDBarGraph()->GetFraction(), 0.25);
+    Progress.Close();
+}
+
 TEST_F(ProgressTest, MessagesAreHandledAtMostEvery75MillisecondsAndCancelComesAtTheNextRefresh)
 {
     HVFWindow* Owner = OpenPlainWindow(HVFRectangle(20, 20, 100, 100));

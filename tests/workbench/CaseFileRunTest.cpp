@@ -169,6 +169,63 @@ TEST_F(TwoWorkbenchesRunTest, ASaveOverTheCaseThatAnotherWorkbenchSavedSinceAsks
     EXPECT_TRUE(ShowsOnlyTheMainWindow(B)) << DescribeWindows() << Log();
 }
 
+// Another program only touches the case's file, and then puts a copy of it in its place, at another time, as backup
+// and sync tools do: the bytes are the ones the workbench read or wrote, so Save asks nothing and writes the case.
+TEST_F(CaseFileRunTest, ASaveOverTheCaseFileThatAnotherProgramOnlyTouchedOrCopiedOverItselfAsksNothing)
+{
+    SKIP_WITHOUT_DISPLAY();
+    HWND Main = StartWorkbench();
+    ASSERT_NE(Main, nullptr);
+    OpenCase(Main, CaseFile);
+    ASSERT_TRUE(ShowsOnlyTheMainWindow(Main)) << DescribeWindows() << Log();
+    const std::string Copy = Folder + "Plant copy.nam";
+    // Each way a program leaves the same bytes with another time, and the action that changes the case before the
+    // save.
+    const std::pair<const char*, const char*> Ways[] = {{"touched", "RenameThePlant"},
+                                                        {"copied over itself", "MoveThePlant"}};
+    for (const auto& [Way, Action] : Ways)
+    {
+        RunUserSpecifiedAction(Main, Action);
+        ASSERT_TRUE(ShowsOnlyTheMainWindow(Main)) << Way << DescribeWindows() << Log();
+        const std::string Bytes = ReadWhenWritten(CaseFile);
+        if (std::string(Way) == "copied over itself")
+        {
+            ASSERT_TRUE(CopyFileA(CaseFile.c_str(), Copy.c_str(), FALSE));
+            ASSERT_TRUE(MoveFileExA(Copy.c_str(), CaseFile.c_str(), MOVEFILE_REPLACE_EXISTING));
+        }
+        // A day later than the file's time, as the other program leaves it.
+        const ULONGLONG Other = LastWriteTime(CaseFile) + 864000000000ULL;
+        const FILETIME OtherTime{static_cast<DWORD>(Other), static_cast<DWORD>(Other >> 32)};
+        {
+            const HVFileHandle File(CreateFileA(CaseFile.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, nullptr,
+                                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+            ASSERT_TRUE(File.IsOpen());
+            ASSERT_TRUE(SetFileTime(File.Get(), nullptr, nullptr, &OtherTime));
+        }
+        ASSERT_EQ(ReadWhenWritten(CaseFile), Bytes) << Way;
+
+        ChooseMenuItem(Main, 'f', 's');
+        // The save writes the file, or asks first.
+        HWND Question = nullptr;
+        ASSERT_TRUE(AwaitCondition([&] {
+            for (HWND Window : WindowsOf(Process.dwProcessId))
+                if (WindowText(Window) == "File Changed")
+                    Question = Window;
+            return Question != nullptr or LastWriteTime(CaseFile) != Other;
+        })) << Way << DescribeWindows() << Log();
+        EXPECT_EQ(Question, nullptr) << Way << ": the save asked whether to replace a file whose bytes are unchanged";
+        if (Question)
+            PressAltWith(Question, 'y');
+        const std::string Saved = AwaitCaseFileWrittenAfter(Other);
+        EXPECT_TRUE(Holds(Saved, "Kiln Works")) << Way << Saved;
+        ASSERT_TRUE(ShowsOnlyTheMainWindow(Main)) << Way << DescribeWindows() << Log();
+    }
+    EXPECT_TRUE(Holds(ReadWhenWritten(CaseFile), "12 Kiln Road"));
+    // Saved, the case has nothing left to save.
+    ChooseMenuItem(Main, 'f', 'x');
+    EXPECT_EQ(WaitForExit(), 0) << DescribeWindows() << Log();
+}
+
 // Save as onto a read-only file is refused with a box, and the case keeps its own file: Save writes that file, and
 // the read-only one stays as it was.
 TEST_F(CaseFileRunTest, AfterASaveAsThatWasRefusedSaveWritesTheCasesOwnFile)

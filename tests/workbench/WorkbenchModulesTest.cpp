@@ -22,6 +22,7 @@
 
 #include "lib/core/HV_Array.h"
 #include "lib/core/HV_CRC.h"
+#include "lib/core/HV_Exception.h"
 
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestSupport.h"
@@ -206,12 +207,13 @@ void SetLastWriteTime(const std::string& Path, const FILETIME& Time)
     CloseHandle(File);
 }
 
-// The stamp of the case's file tells every change another program makes: of the bytes alone (the size and the time
-// as they were), of the time alone, of the size; and none where there is none. A file that is gone has the stamp of
-// no file.
-TEST(CaseFileStamp, TellsEveryChangeOfTheFile)
+// The stamp of the case's file tells every change another program makes of the file's bytes: of the bytes alone
+// (the size and the time as they were), of the size; and none where there is none. A file only touched, or put back
+// as a copy of itself at another time, is the file that was read. A file that is gone has the stamp of no file.
+TEST(CaseFileStamp, TellsEveryChangeOfTheFilesBytesAndNoneOfItsTimeAlone)
 {
-    const std::string Path = "stamped-case.nam";
+    // A name of this run's own: two runs of the tests side by side share the folder.
+    const std::string Path = "stamped-case-" + std::to_string(GetCurrentProcessId()) + ".nam";
     const std::string Original = "{setvar PlantName {Old Works}}\n";
     WriteFile(Path, Original);
     const HVFileName Name(Path.c_str());
@@ -231,23 +233,30 @@ TEST(CaseFileStamp, TellsEveryChangeOfTheFile)
         const char* What;
         std::string Bytes;
         FILETIME Time;
+        bool Changed;
     };
-    const Change Changes[] = {{"the bytes alone", "{setvar PlantName {New Works}}\n", Written},
-                              {"the time alone", Original, Later},
-                              {"the size", "{setvar PlantName {Newer Works}}\n", Written}};
+    const Change Changes[] = {{"the bytes alone", "{setvar PlantName {New Works}}\n", Written, true},
+                              {"the size", "{setvar PlantName {Newer Works}}\n", Written, true},
+                              {"the time alone", Original, Later, false}};
     for (const Change& C : Changes)
     {
         WriteFile(Path, C.Bytes);
         SetLastWriteTime(Path, C.Time);
-        EXPECT_TRUE(TAMGUI_CaseFileStamp::Take(Name) != Read) << C.What;
+        EXPECT_EQ(TAMGUI_CaseFileStamp::Take(Name) != Read, C.Changed) << C.What;
         // Put back as it was, it is the file that was read.
         WriteFile(Path, Original);
         SetLastWriteTime(Path, Written);
         EXPECT_TRUE(TAMGUI_CaseFileStamp::Take(Name) == Read) << C.What;
     }
 
+    // Read whole once, as a case is opened: the bytes, and the stamp of those very bytes.
+    HVString Bytes;
+    EXPECT_TRUE(TAMGUI_CaseFileStamp::Read(Name, Bytes) == Read);
+    EXPECT_EQ(Bytes, HVString(Original.c_str()));
+
     ASSERT_TRUE(DeleteFileA(Path.c_str()));
     EXPECT_FALSE(TAMGUI_CaseFileStamp::Take(Name).IsOfAFile());
+    EXPECT_THROW(TAMGUI_CaseFileStamp::Read(Name, Bytes), HVException);
 }
 
 } // namespace

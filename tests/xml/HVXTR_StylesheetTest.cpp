@@ -1,12 +1,16 @@
+#include "lib/core/HV_DateAndTime.h"
 #include "lib/core/HV_Exception.h"
+#include "lib/core/HV_ProgressReportService.h"
 #include "lib/xml/HVXML_Reader.h"
 #include "lib/xml/HVXTR_Stylesheet.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -309,5 +313,85 @@ TEST(HVXTR_Stylesheet, ADocumentNestedTooDeeplyIsRefusedNotOverflowingTheStack)
     catch (const HVException& E)
     {
         EXPECT_EQ(E.GetTitle(), "Document nested too deeply");
+    }
+}
+
+namespace {
+
+// The clock the progress service reads: a millisecond more at every reading, so that a refresh of the display comes
+// due after every hundred or so steps of work, however fast the machine.
+uint32_t ProgressClock = 1000000;
+uint32_t ReadProgressClock() { return ProgressClock++; }
+
+// The tasks the display was shown, with the fraction of each refresh.
+class RecordingProgressDisplay : public HV_ProgressReportService_DisplayHook
+{
+public:
+    std::vector<std::pair<std::string, double>> Updates;
+
+    void Show(bool) override {}
+    void Hide() override {}
+    void Update(const HV_ProgressReportService_Task& Task, bool Determinate, double Fraction) override
+    {
+        EXPECT_TRUE(Determinate) << Task.GetName().GetChars();
+        Updates.emplace_back(Task.GetName().GetChars(), Fraction);
+    }
+
+    // The fractions shown for the task, in order.
+    std::vector<double> FractionsOf(const std::string& Name) const
+    {
+        std::vector<double> Fractions;
+        for (const auto& [Task, Fraction] : Updates)
+            if (Task == Name)
+                Fractions.push_back(Fraction);
+        return Fractions;
+    }
+};
+
+} // namespace
+
+// A document of some megabytes takes a while to read from its text and to transform: each reports how far it has
+// come all along, not once at its end, so that the display of progress, and the windows, stay alive.
+TEST(HVXTR_Stylesheet, ReadingATextAndTransformingItReportProgressAllAlong)
+{
+    std::string Text = "<doc>";
+    for (int Row = 0; Row < 3000; ++Row)
+        Text += "<row><cell>" + std::to_string(Row) + "</cell><cell>text</cell></row>";
+    Text += "</doc>";
+    RecordingProgressDisplay Display;
+    const HVTickCountFunction PreviousClock = HVSetTickCountFunction(&ReadProgressClock);
+    HV_ProgressReportService_SetEraseDelay(0);
+    HV_ProgressReportService_InstallDisplayHook(&Display);
+    HVXML_Tree Tree;
+    HVString Output;
+    try
+    {
+        // Around both, as around a report built in the workbench: the inner tasks refresh the display as they go.
+        const HV_ProgressReportService_Task Work("Building the report", 0);
+        Tree = ReadTree(Text.c_str());
+        HVXTR_Stylesheet Sheet;
+        Sheet.AddRule(std::make_unique<LabelRule>("", "."));
+        Output = Sheet.Transform(Tree);
+    }
+    catch (...)
+    {
+        ADD_FAILURE() << "the read or the transformation failed";
+    }
+    HV_ProgressReportService_RemoveDisplayHook();
+    HV_ProgressReportService_SetEraseDelay(100);
+    HVSetTickCountFunction(PreviousClock);
+    // Every element was transformed: a mark each, after the declaration's one.
+    EXPECT_EQ(std::count(Output.GetChars(), Output.GetChars() + Output.GetLength(), '.'), 1 + 1 + 3000 * 3);
+    std::string Seen;
+    for (const auto& [Task, Fraction] : Display.Updates)
+        Seen += Task + " " + std::to_string(Fraction) + "\n";
+
+    for (const char* Task : {"Parsing internal XML data", "Transforming the document"})
+    {
+        const std::vector<double> Fractions = Display.FractionsOf(Task);
+        ASSERT_GE(Fractions.size(), 10u) << Task << "\n" << Seen;
+        EXPECT_TRUE(std::is_sorted(Fractions.begin(), Fractions.end())) << Task;
+        EXPECT_LT(Fractions.front(), 0.2) << Task;
+        EXPECT_GT(Fractions.back(), 0.8) << Task;
     }
 }
