@@ -79,10 +79,22 @@ TAMGUI_CaseFileStamp TAMGUI_CaseFileStamp::Read(const HVFileName& Name, HVString
         ::GetFileAttributesExA(Name.GetName().GetChars(), GetFileExInfoStandard, &Information)
             ? Join(Information.nFileSizeHigh, Information.nFileSizeLow)
             : 0;
-    HVString Read(static_cast<int>(std::min<std::uint64_t>(Expected, INT_MAX - 16)));
+    // A text counts its characters in an int: a file that holds more is refused rather than read short.
+    constexpr std::uint64_t Largest = INT_MAX - 16;
+    const auto RefuseTooLarge = [&Name] {
+        throw HVException("File too large", "The file " + Name.GetName() + " is too large to be read or written.");
+    };
+    if (Expected > Largest)
+        RefuseTooLarge();
+    HVString Read(static_cast<int>(Expected));
     bool Whole = false;
     const TAMGUI_CaseFileStamp Stamp = StampWhileReading(
-        Name, [&Read](const char* Block, int Length) { Read.ReplaceWithoutShrinking(Read.GetLength(), 0, Block, Length); },
+        Name,
+        [&](const char* Block, int Length) {
+            if (static_cast<std::uint64_t>(Read.GetLength()) + Length > Largest)
+                RefuseTooLarge();
+            Read.ReplaceWithoutShrinking(Read.GetLength(), 0, Block, Length);
+        },
         Whole);
     if (not Stamp.OfAFile or not Whole)
         throw HVException("Could not read file", "The file \"" + Name.GetName() +

@@ -9,7 +9,6 @@
 #include "workbench/TAMGUI_CaseFileStamp.h"
 #include "workbench/TAMGUI_WorkProgress.h"
 
-#include "language/compiler/TAM_FileScrambling.h"
 #include "language/compiler/TAM_ObjectFileSorter.h"
 #include "language/compiler/TAM_ProcessTAMCommandStream.h"
 #include "language/compiler/TAM_Program.h"
@@ -62,24 +61,6 @@ bool IsReportFile(const HVFileName& Name)
         }
     }
     return false;
-}
-
-// The commands of the case's file, read already, as the language runs those of a file it reads itself: plain or
-// scrambled, and an error of the stream names the file.
-void ProcessCaseFileText(const HVFileName& Name, HVString Text)
-{
-    if (IsScrambled(Text))
-        UnscrambleText(Text);
-    try
-    {
-        ProcessTAMCommandStream(Text, true);
-    }
-    catch (TAMCompilerErrorException& Error)
-    {
-        if (Error.HasNoDeclarationFileName())
-            Error.SetDeclarationFileName(Name.GetAbsoluteName());
-        throw;
-    }
 }
 
 // The case as it is now, as a command stream that brings it back: every object and global variable, sorted so
@@ -217,7 +198,7 @@ void TAMGUI_ViewManagerGlyph::OpenFile()
     const TAMGUI_CaseFileStamp AsRead = TAMGUI_CaseFileStamp::Read(Chosen, Bytes);
     // The case takes the file's name only once the file has loaded: after a failed load Save still writes where
     // the case came from.
-    LoadObjects(Chosen, [&] { ProcessCaseFileText(Chosen, Bytes); });
+    LoadObjects(Chosen, [&] { ProcessTAMCommandsOfFile(Chosen, Bytes, true); });
     SetCaseFile(Chosen, AsRead);
     // The case is what its file holds: nothing to save.
     CaseChanged = false;

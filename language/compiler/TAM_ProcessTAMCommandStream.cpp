@@ -396,6 +396,11 @@ void ProcessTAMCommandsFromFile(const HVFileName& FileName, bool ShowProgress)
     {
         TAMRaiseCompilerErrorBecause(Cause, FileCouldNotBeOpened, TAMNoLine, TAMNoColumn, Found.GetName(), "input");
     }
+    ProcessTAMCommandsOfFile(Found, Text, ShowProgress);
+}
+
+void ProcessTAMCommandsOfFile(const HVFileName& File, HVString Text, bool ShowProgress)
+{
     if (IsScrambled(Text))
         UnscrambleText(Text);
     try
@@ -405,7 +410,7 @@ void ProcessTAMCommandsFromFile(const HVFileName& FileName, bool ShowProgress)
     catch (TAMCompilerErrorException& Error)
     {
         if (Error.HasNoDeclarationFileName())
-            Error.SetDeclarationFileName(Found.GetAbsoluteName());
+            Error.SetDeclarationFileName(File.GetAbsoluteName());
         throw;
     }
 }

@@ -39,6 +39,10 @@ void ProcessTAMCommandStream(const HVString& Text, bool ShowProgress);
 // removes the program's scrambling when it carries it, and runs it. Error 118 "File '$1' could not be opened for
 // input." when it cannot be found or read; an error of the stream carries the file's absolute name.
 void ProcessTAMCommandsFromFile(const HVFileName& FileName, bool ShowProgress);
+// Runs the commands of the file File, whose bytes Text a host has read already, as ProcessTAMCommandsFromFile runs
+// those it reads: the scrambling removed when the text carries it, and an error of the stream carries the file's
+// absolute name.
+void ProcessTAMCommandsOfFile(const HVFileName& File, HVString Text, bool ShowProgress);
 
 // The host's progress display while a stream runs with ShowProgress: Start when it begins (when set, the other two
 // must be set as well), Update with the share read (0 at the start, before each command, 1 at the end), Stop when

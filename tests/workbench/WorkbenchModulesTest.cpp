@@ -254,6 +254,23 @@ TEST(CaseFileStamp, TellsEveryChangeOfTheFilesBytesAndNoneOfItsTimeAlone)
     EXPECT_TRUE(TAMGUI_CaseFileStamp::Read(Name, Bytes) == Read);
     EXPECT_EQ(Bytes, HVString(Original.c_str()));
 
+    // A file larger than a text holds is refused before it is read, not read short.
+    HANDLE File = CreateFileA(Path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(File, INVALID_HANDLE_VALUE);
+    LARGE_INTEGER Size;
+    Size.QuadPart = 1LL << 31;
+    EXPECT_TRUE(SetFilePointerEx(File, Size, nullptr, FILE_BEGIN) and SetEndOfFile(File));
+    CloseHandle(File);
+    try
+    {
+        TAMGUI_CaseFileStamp::Read(Name, Bytes);
+        ADD_FAILURE() << "a file of 2 GB was read";
+    }
+    catch (const HVException& Refusal)
+    {
+        EXPECT_EQ(Refusal.GetTitle(), HVString("File too large"));
+    }
+
     ASSERT_TRUE(DeleteFileA(Path.c_str()));
     EXPECT_FALSE(TAMGUI_CaseFileStamp::Take(Name).IsOfAFile());
     EXPECT_THROW(TAMGUI_CaseFileStamp::Read(Name, Bytes), HVException);
