@@ -46,7 +46,7 @@ wine_prepare_prefix() {
       cat "$log" >&2
       exit 1
     }
-    "$WINE64" wineboot -i </dev/null >>"$log" 2>&1 || fail "wineboot failed"
+    "$WINE64" wineboot -i </dev/null >>"$log" 2>&1 || fail "wineboot failed with exit code $?"
     "$WINE64" regedit /S "$(winepath_of "$WINE_SETUP_DIR/wine-setup.reg")" </dev/null >>"$log" 2>&1 ||
       fail "regedit could not apply wine-setup.reg"
     if [[ -n "${WORKBENCH_WINE_SETTINGS:-}" ]]; then

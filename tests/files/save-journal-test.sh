@@ -21,9 +21,12 @@ fail() { echo "FAILED: $*" >&2; exit 1; }
 
 scratch="$(mktemp -d "$(dirname "$prefix")/save-journal-test.XXXXXX")"
 holder_pid=""
+# The second prefix's server, stopped at the end only by the case that started it: the other cases run beside it
+# and would stop it under its running programs.
+second=""
 cleanup() {
   [[ -n "$holder_pid" ]] && kill "$holder_pid" 2>/dev/null || true
-  WINEPREFIX="$prefix-second" wineserver -k >/dev/null 2>&1 || true
+  [[ -n "$second" ]] && { WINEPREFIX="$second" wineserver -k >/dev/null 2>&1 || true; }
   rm -rf "$scratch"
 }
 trap cleanup EXIT
