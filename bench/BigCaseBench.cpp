@@ -1,11 +1,13 @@
 // One session of the workbench on a big case, driven from outside as a user would through its menus and dialogs:
 // File / Open of the case, Down keys in the tree's list of emission units, Analysis / Estimate Emission Rates,
-// File / Save as and Analysis / Summarize Emissions / Directly out of Emission Units. big-case-bench.sh runs it once per round and per size under a private virtual display.
+// File / Save as, File / Open of the saved case over the big one, and Analysis / Summarize Emissions / Directly out
+// of Emission Units. big-case-bench.sh runs it once per round and per size under a private virtual display.
 //
 // Usage: big_case_bench FOLDER CASE.nam SAVED.nam KEYS
 //   FOLDER holds tamgui.exe beside a copy of the example model; CASE is opened, SAVED written by Save as.
-// Prints one line per figure: "open S", "first_box S", "key MS" (each key), "pane MS" (each key), "analysis S",
-// "save S", "summary S", "peak_kb KB"; or "failed: WHAT" and exit code 1.
+// Prints one line per figure: "first_box S", "open S", "key MS" (each key), "pane MS" (each key), "analysis S",
+// "save S", "first_box_over_the_case S", "reopen S" (the saved case opened over the big case), "summary S", "peak_kb
+// KB"; or "failed: WHAT" and exit code 1.
 //
 // The first box of the open is the time from Enter in the file dialog to the first look that finds the "Loading
 // Objects" box on the screen, or, when none shows, the open's time: a thread of its own looks every millisecond,
@@ -375,6 +377,21 @@ ULONGLONG LastWriteTime(const std::string& Path)
     return (ULONGLONG(Data.ftLastWriteTime.dwHighDateTime) << 32) | Data.ftLastWriteTime.dwLowDateTime;
 }
 
+// File / Open of the case named; prints "FIGURE S", the time from Enter in the file dialog to the first look that
+// found the "Loading Objects" box, or the open's time when none showed. Returns the open's time.
+double OpenCase(HWND Main, const std::string& Case, const char* FirstBoxFigure)
+{
+    ChooseMenuItem(Main, 'f', 'o');
+    HWND Dialog = AwaitWindowTitled("Open file");
+    WindowWatch FirstBox("Loading Objects");
+    const double Start = AnswerFileDialog(Dialog, Case);
+    Await("the open dialog's end", [&] { return not IsWindowVisible(Dialog); });
+    const double Open = AwaitQuiet(Main, Start, [] { return true; });
+    const double BoxAt = FirstBox.Stop();
+    std::printf("%s %.3f\n", FirstBoxFigure, BoxAt >= Start and BoxAt - Start < Open ? BoxAt - Start : Open);
+    return Open;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -401,14 +418,8 @@ int main(int argc, char** argv)
     AwaitQuiet(Main, Now(), [] { return true; });
 
     // File / Open of the case.
-    ChooseMenuItem(Main, 'f', 'o');
-    HWND Dialog = AwaitWindowTitled("Open file");
-    WindowWatch FirstBox("Loading Objects");
-    double Start = AnswerFileDialog(Dialog, Case);
-    Await("the open dialog's end", [&] { return not IsWindowVisible(Dialog); });
-    const double Open = AwaitQuiet(Main, Start, [] { return true; });
-    const double BoxAt = FirstBox.Stop();
-    std::printf("open %.3f\nfirst_box %.3f\n", Open, BoxAt >= Start and BoxAt - Start < Open ? BoxAt - Start : Open);
+    double Start = 0;
+    std::printf("open %.3f\n", OpenCase(Main, Case, "first_box"));
     std::fflush(stdout);
 
     // The tree opens on the plant: Right opens it, Right goes to its first list, the emission units, Right opens
@@ -475,7 +486,13 @@ int main(int argc, char** argv)
     Start = AnswerFileDialog(AwaitWindowTitled("Save as"), Saved);
     std::printf("save %.3f\n", AwaitQuiet(Main, Start, [&] { return LastWriteTime(Saved) != 0; }));
 
-    // Analysis / Summarize Emissions / Directly out of Emission Units: after the save, which it leaves as it is.
+    // File / Open of the saved case over the big case, which the save left unchanged: the current case is set aside
+    // as the new one loads.
+    std::printf("reopen %.3f\n", OpenCase(Main, Saved, "first_box_over_the_case"));
+    std::fflush(stdout);
+
+    // Analysis / Summarize Emissions / Directly out of Emission Units: on the reopened case, leaving the saved file
+    // as it is.
     const std::string Summary = Folder + "Uncontrolled Emissions.yam";
     const ULONGLONG SummaryBefore = LastWriteTime(Summary);
     Start = ChooseSubmenuItem(Main, 'a', 'e', 'd');

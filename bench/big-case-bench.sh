@@ -8,9 +8,11 @@
 # units, each timed until the highlighted row has moved; analysis: Analysis / Estimate Emission Rates until its
 # report shows; save: File / Save as until the file is written and the window at rest; first box: from Enter in
 # File / Open to the first look that finds the "Loading Objects" box on the screen, or to the open's end when none
-# shows. Each round starts a fresh workbench; open, analysis and save are the best of the rounds, first box the
-# worst. Below the lines: the slot pane's time after a key (median), Analysis / Summarize Emissions / Directly out
-# of Emission Units after the save (best of the rounds), and the workbench's peak memory on each case.
+# shows, in the open of the big case over the example's and in a reopen (the saved case opened over the big one
+# after the save). Each round starts a fresh workbench; open, analysis and save are the best of the rounds, first
+# box the worst of both opens. Below the lines: the slot pane's time after a key (median), the reopen (its own first
+# box the worst of the rounds) and then Analysis / Summarize Emissions / Directly out of Emission Units (best of the
+# rounds), and the workbench's peak memory on each case.
 # Usage: bench/big-case-bench.sh [build folder, default build]
 #   BENCH_ROUNDS rounds (default 3), BIG_CASE_SIZES the sizes (default "10000 30000 100000"), BIG_CASE_KEYS the Down
 #   keys per round (default 7: 21 over three rounds); BIG_CASE_KEEP a folder that keeps each size's saved case and
@@ -75,7 +77,7 @@ printf 'big cases in the workbench (%d rounds; load %s on %d cores)\n' "$rounds"
 notes=()
 for size in $sizes; do
   make_case "$run/Big $size.nam" "$size"
-  opens=() first_boxes=() key_times=() pane_times=() analyses=() saves=() summaries=() peaks=()
+  opens=() reopens=() reopen_boxes=() first_boxes=() key_times=() pane_times=() analyses=() saves=() summaries=() peaks=()
   for ((round = 1; round <= rounds; round++)); do
     rm -f "$run/Saved.nam" "$run/Emission Rates.yam" "$run/Uncontrolled Emissions.yam"
     if ! output=$(cd "$run" && "$WINE64" "$driver" "$(winepath_of "$run")" "$(winepath_of "$run/Big $size.nam")" \
@@ -85,7 +87,9 @@ for size in $sizes; do
       continue 2
     fi
     opens+=("$(awk '$1 == "open" { print $2 }' <<<"$output")")
-    first_boxes+=("$(awk '$1 == "first_box" { print $2 }' <<<"$output")")
+    mapfile -t -O "${#first_boxes[@]}" first_boxes < <(awk '$1 ~ /^first_box/ { print $2 }' <<<"$output")
+    reopens+=("$(awk '$1 == "reopen" { print $2 }' <<<"$output")")
+    reopen_boxes+=("$(awk '$1 == "first_box_over_the_case" { print $2 }' <<<"$output")")
     analyses+=("$(awk '$1 == "analysis" { print $2 }' <<<"$output")")
     saves+=("$(awk '$1 == "save" { print $2 }' <<<"$output")")
     summaries+=("$(awk '$1 == "summary" { print $2 }' <<<"$output")")
@@ -101,8 +105,10 @@ for size in $sizes; do
   printf 'big case %d objects: open %.2f s, list key %.0f ms, analysis %.2f s, save %.2f s, first box %.2f s\n' \
     "$size" "$(best "${opens[@]}")" "$(median "${key_times[@]}")" "$(best "${analyses[@]}")" \
     "$(best "${saves[@]}")" "$(worst "${first_boxes[@]}")"
-  notes+=("$(printf '  %6d objects: slot pane after a key %.0f ms (median of %d), summary %.2f s, peak memory %d MB' \
-    "$size" "$(median "${pane_times[@]}")" "${#pane_times[@]}" "$(best "${summaries[@]}")" \
+  note='  %6d objects: slot pane after a key %.0f ms (median of %d), reopen %.2f s (first box %.2f s),'
+  note+=' summary %.2f s, peak memory %d MB'
+  notes+=("$(printf "$note" "$size" "$(median "${pane_times[@]}")" "${#pane_times[@]}" "$(best "${reopens[@]}")" \
+    "$(worst "${reopen_boxes[@]}")" "$(best "${summaries[@]}")" \
     "$(($(printf "%s\n" "${peaks[@]}" | sort -n | tail -1) / 1024))")")
 done
 printf '%s\n' "${notes[@]}"

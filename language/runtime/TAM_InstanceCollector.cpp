@@ -4,8 +4,8 @@
 // it (the values and cached values of their slot entries, and the lists those hold). An instance holding more
 // references than that is kept by something outside (a variable, a host's handle, the value stack, a lock), and
 // so is everything it reaches; the rest are kept only by each other and are released. A list body shared with a
-// holder outside the instances counts as kept from outside in the same way. The same graph tells which instances
-// the references of one such holder keep alone, when that holder's are set apart from the others.
+// holder outside the instances counts as kept from outside in the same way. The same graph, made over what one
+// such holder's references reach, tells which instances they keep alone, when they are set apart from the others.
 #include "language/runtime/TAM_Instance.h"
 
 #include "language/runtime/TAM_BackingObject.h"
@@ -23,30 +23,35 @@
 namespace
 {
 // The graph of what instances and list bodies refer to, in flat arrays: node I's references are the node numbers
-// Targets[FirstTarget[I] .. FirstTarget[I + 1]). The instances are the first nodes, in the order of the live list;
-// list bodies follow as they are found. A reference to an instance that is not live (one being built or copied:
-// its maker holds it) is left out.
+// Targets[Nodes[I].FirstTarget .. Nodes[I + 1].FirstTarget). Over every live instance, the instances are the first
+// nodes, in the order of the live list, and list bodies follow as they are found; a reference to an instance that
+// is not live (one being built or copied: its maker holds it) is left out. Over what some instances reach, nodes
+// are numbered as they are found.
 class InstanceGraph
 {
 public:
-    explicit InstanceGraph(const HVArray<InstanceVMT*>& aLive) : Live(aLive)
+    // Every live instance and what they hold.
+    explicit InstanceGraph(const HVArray<InstanceVMT*>& Live) : TakesInstancesAsFound(false)
     {
-        const int NumLive = Live.GetLength();
-        InstanceNumbers.reserve(NumLive);
-        for (int Index = 0; Index < NumLive; ++Index)
-            InstanceNumbers.emplace(Live[Index], Index);
-        Nodes.resize(NumLive);
-        for (int Index = 0; Index < NumLive; ++Index)
-        {
-            Nodes[Index].FirstTarget = Targets.size();
-            AddInstanceReferences(Live[Index]);
-        }
-        // Lists reached only now are followed as they are found.
-        for (size_t Next = 0; Next < Lists.size(); ++Next)
-        {
-            Nodes[NumLive + Next].FirstTarget = Targets.size();
-            AddListReferences(Lists[Next]);
-        }
+        InstanceNumbers.reserve(Live.GetLength());
+        for (int Index = 0; Index < Live.GetLength(); ++Index)
+            AddInstanceNode(Live[Index]);
+        AddReferencesOfEveryNode();
+    }
+
+    // The given instances and what they reach, and nothing else: an instance of it that something else holds too
+    // counts as held from outside. Once unreachable instances have been released, that tells as much of them as
+    // the graph of every instance, and it is at most as big.
+    struct ReachedFromTag
+    {
+    };
+    static constexpr ReachedFromTag ReachedFrom{};
+    InstanceGraph(const std::vector<InstanceVMT*>& Instances, ReachedFromTag) : TakesInstancesAsFound(true)
+    {
+        for (InstanceVMT* Instance : Instances)
+            if (InstanceNumbers.find(Instance) == InstanceNumbers.end())
+                AddInstanceNode(Instance);
+        AddReferencesOfEveryNode();
     }
 
     // The instances that nothing outside the instances reaches.
@@ -54,9 +59,9 @@ public:
     {
         MarkHeldOutside();
         std::vector<InstanceVMT*> Unreachable;
-        for (int Index = 0; Index < Live.GetLength(); ++Index)
-            if (!Nodes[Index].Reachable)
-                Unreachable.push_back(Live[Index]);
+        for (const Node& Each : Nodes)
+            if (Each.Instance and !Each.Reachable)
+                Unreachable.push_back(Each.Instance);
         return Unreachable;
     }
 
@@ -79,15 +84,18 @@ public:
             Mark(Number, Work, &Node::ReachedApart);
         Spread(Work, &Node::ReachedApart);
         std::vector<InstanceVMT*> Reached;
-        for (int Index = 0; Index < Live.GetLength(); ++Index)
-            if (Nodes[Index].ReachedApart)
-                Reached.push_back(Live[Index]);
+        for (const Node& Each : Nodes)
+            if (Each.Instance and Each.ReachedApart)
+                Reached.push_back(Each.Instance);
         return Reached;
     }
 
 private:
+    // An instance or a list body.
     struct Node
     {
+        InstanceVMT* Instance = nullptr;
+        const TAMListReference* List = nullptr;
         size_t FirstTarget = 0;
         int HeldByInstances = 0;
         // References of a holder outside the instances that FindReachedOnlyThrough sets apart.
@@ -101,14 +109,14 @@ private:
     // Marks Reachable what a holder outside the instances (other than those set apart) keeps, and what it reaches.
     void MarkHeldOutside()
     {
-        const int NumLive = Live.GetLength();
         std::vector<int> Work;
-        for (int Index = 0; Index < NumLive; ++Index)
-            if (Live[Index]->GetReferenceCount() > Nodes[Index].HeldByInstances + Nodes[Index].HeldApart)
-                Mark(Index, Work, &Node::Reachable);
-        for (size_t Next = 0; Next < Lists.size(); ++Next)
-            if (Lists[Next]->ReferenceCount > Nodes[NumLive + Next].HeldByInstances)
-                Mark(NumLive + static_cast<int>(Next), Work, &Node::Reachable);
+        for (size_t Number = 0; Number < Nodes.size(); ++Number)
+        {
+            const Node& Each = Nodes[Number];
+            const int References = Each.Instance ? Each.Instance->GetReferenceCount() : Each.List->ReferenceCount;
+            if (References > Each.HeldByInstances + Each.HeldApart)
+                Mark(static_cast<int>(Number), Work, &Node::Reachable);
+        }
         Spread(Work, &Node::Reachable);
     }
 
@@ -133,6 +141,28 @@ private:
         Work.push_back(Number);
     }
 
+    void AddInstanceNode(InstanceVMT* Instance)
+    {
+        InstanceNumbers.emplace(Instance, static_cast<int>(Nodes.size()));
+        Nodes.emplace_back().Instance = Instance;
+    }
+
+    // Node by node, in their order: the nodes that their references add on the way come in turn.
+    void AddReferencesOfEveryNode()
+    {
+        for (size_t Number = 0; Number < Nodes.size(); ++Number)
+        {
+            // Adding references adds nodes, which may move them.
+            InstanceVMT* const Instance = Nodes[Number].Instance;
+            const TAMListReference* const List = Nodes[Number].List;
+            Nodes[Number].FirstTarget = Targets.size();
+            if (Instance)
+                AddInstanceReferences(Instance);
+            else
+                AddListReferences(List);
+        }
+    }
+
     size_t EndOfTargets(int Number) const
     {
         return Number + 1 < static_cast<int>(Nodes.size()) ? Nodes[Number + 1].FirstTarget : Targets.size();
@@ -146,19 +176,22 @@ private:
 
     void AddObject(InstanceVMT* Object)
     {
-        const auto Found = InstanceNumbers.find(Object);
-        if (Found != InstanceNumbers.end())
-            AddTarget(Found->second);
+        auto Found = InstanceNumbers.find(Object);
+        if (Found == InstanceNumbers.end())
+        {
+            if (not TakesInstancesAsFound)
+                return;
+            AddInstanceNode(Object);
+            Found = InstanceNumbers.find(Object);
+        }
+        AddTarget(Found->second);
     }
 
     void AddList(const TAMListReference* Body)
     {
         const auto [Found, IsNew] = ListNumbers.try_emplace(Body, static_cast<int>(Nodes.size()));
         if (IsNew)
-        {
-            Lists.push_back(Body);
-            Nodes.emplace_back();
-        }
+            Nodes.emplace_back().List = Body;
         AddTarget(Found->second);
     }
 
@@ -234,11 +267,11 @@ private:
             AddBackingReferences(*static_cast<BackingTAMObjectClass* const*>(Link->GetValue()));
     }
 
-    const HVArray<InstanceVMT*>& Live;
+    // Over what some instances reach: an instance not yet a node becomes one as it is found.
+    const bool TakesInstancesAsFound;
     std::unordered_map<const InstanceVMT*, int> InstanceNumbers;
     std::unordered_map<const TAMListReference*, int> ListNumbers;
     std::unordered_map<const TAMClassInfo*, std::vector<ClassMemberInfo*>> ClassSlots;
-    std::vector<const TAMListReference*> Lists;
     std::vector<Node> Nodes;
     std::vector<int> Targets;
     std::vector<EXENode*> TreeWork;
@@ -266,8 +299,8 @@ std::vector<InstanceVMT*> InstanceVMT::FindInstancesKeptOnlyBy(const std::vector
 {
     if (Holdings.empty())
         return {};
-    const HVArray<InstanceVMT*> Live = GetLiveInstances();
-    return InstanceGraph(Live).FindReachedOnlyThrough(Holdings);
+    // Instances the holdings do not reach, they cannot keep: a few holdings need no graph of a whole big case.
+    return InstanceGraph(Holdings, InstanceGraph::ReachedFrom).FindReachedOnlyThrough(Holdings);
 }
 
 void InstanceVMT::ReleaseSlotEntries()
