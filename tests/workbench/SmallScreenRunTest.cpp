@@ -132,12 +132,24 @@ protected:
         return AwaitWindow([](HWND Window) { return WindowText(Window).find(" - Print Preview") != std::string::npos; });
     }
 
+    // Analysis / Estimate Emission Rates, until its report is written and no box of its work shows: a menu chosen
+    // before would reach the program while its work runs.
+    void EstimateEmissionRates(HWND Main)
+    {
+        const std::string Report = Folder + "Emission Rates.yam";
+        DeleteFileA(Report.c_str());
+        ChooseMenuItem(Main, 'a', 'r');
+        ASSERT_TRUE(AwaitCondition([&] { return FileExists(Report); })) << DescribeWindows() << Log();
+        ASSERT_TRUE(ShowsOnlyTheMainWindow(Main)) << DescribeWindows() << Log();
+    }
+
     // Analysis / Estimate Emission Rates, and File / Print Preview of its report, which opens wholly on the screen;
     // Escape closes it.
     void ShowThePrintPreviewOfAReport(HWND Main)
     {
-        ChooseMenuItem(Main, 'a', 'r');
-        ASSERT_TRUE(ShowsOnlyTheMainWindow(Main)) << DescribeWindows() << Log();
+        EstimateEmissionRates(Main);
+        if (HasFatalFailure())
+            return;
         ChooseMenuItem(Main, 'f', 'v');
         HWND Preview = AwaitPrintPreview();
         ASSERT_NE(Preview, nullptr) << DescribeWindows() << Log();
@@ -213,8 +225,9 @@ TEST_F(SmallScreenRunTest, ThePrintPreviewTakesTheKeysPressedAsItOpens)
     SKIP_WITHOUT_DISPLAY();
     CopyExampleModel();
     RunOnScreen(800, 600, [&](HWND Main) {
-        ChooseMenuItem(Main, 'a', 'r');
-        ASSERT_TRUE(ShowsOnlyTheMainWindow(Main)) << DescribeWindows() << Log();
+        EstimateEmissionRates(Main);
+        if (HasFatalFailure())
+            return;
 
         // The first page, as the preview shows it when it has opened, and the report view, as it shows once the
         // preview has gone.
