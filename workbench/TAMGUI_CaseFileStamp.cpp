@@ -81,18 +81,15 @@ TAMGUI_CaseFileStamp TAMGUI_CaseFileStamp::Read(const HVFileName& Name, HVString
             : 0;
     // A text counts its characters in an int: a file that holds more is refused rather than read short.
     constexpr std::uint64_t Largest = INT_MAX - 16;
-    const auto RefuseTooLarge = [&Name] {
-        throw HVException("File too large", "The file " + Name.GetName() + " is too large to be read or written.");
-    };
     if (Expected > Largest)
-        RefuseTooLarge();
+        HVThrowFileTooLarge(Name.GetName());
     HVString Read(static_cast<int>(Expected));
     bool Whole = false;
     const TAMGUI_CaseFileStamp Stamp = StampWhileReading(
         Name,
         [&](const char* Block, int Length) {
             if (static_cast<std::uint64_t>(Read.GetLength()) + Length > Largest)
-                RefuseTooLarge();
+                HVThrowFileTooLarge(Name.GetName());
             Read.ReplaceWithoutShrinking(Read.GetLength(), 0, Block, Length);
         },
         Whole);

@@ -38,6 +38,14 @@ HVFileHandle HVOpenFileToInspect(const char* Path)
                                       FILE_FLAG_BACKUP_SEMANTICS, nullptr));
 }
 
+bool HVAreSameOpenFile(HANDLE First, HANDLE Second)
+{
+    BY_HANDLE_FILE_INFORMATION One, Other;
+    return ::GetFileInformationByHandle(First, &One) and ::GetFileInformationByHandle(Second, &Other) and
+           One.dwVolumeSerialNumber == Other.dwVolumeSerialNumber and One.nFileIndexHigh == Other.nFileIndexHigh and
+           One.nFileIndexLow == Other.nFileIndexLow;
+}
+
 std::string HVGetFinalPath(HANDLE Handle)
 {
     std::vector<char> Buffer(MAX_PATH + 1);
@@ -86,6 +94,11 @@ long HVGetFileHandleSize(HANDLE Handle, const HVString& FileName)
     DWORD High = 0;
     const DWORD Low = HVLOW_WINBASE::GetFileSize(Handle, &High);
     if (High != 0 or Low > static_cast<DWORD>(LONG_MAX))
-        throw HVException("File too large", "The file " + FileName + " is too large to be read or written.");
+        HVThrowFileTooLarge(FileName);
     return static_cast<long>(Low);
+}
+
+void HVThrowFileTooLarge(const HVString& FileName)
+{
+    throw HVException("File too large", "The file " + FileName + " is too large to be read or written.");
 }

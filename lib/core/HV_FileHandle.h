@@ -28,6 +28,10 @@ private:
 // not open when nothing of that name can be reached; GetLastError then says why. Never throws.
 HVFileHandle HVOpenFileToInspect(const char* Path);
 
+// The two open handles refer to one file: it is known by its volume and its index on it, which every name of it
+// shares. False when the system cannot tell.
+bool HVAreSameOpenFile(HANDLE First, HANDLE Second);
+
 // The path of the file the open handle refers to, with every link followed: a drive path or a network path as
 // they are written, without the "\\?\" prefix. Empty when the system cannot tell.
 std::string HVGetFinalPath(HANDLE Handle);
@@ -37,3 +41,5 @@ void HVSeekFileHandle(HANDLE Handle, long Offset, int Origin);
 long HVGetFileHandlePosition(HANDLE Handle);
 // Throws for a file of 2 GB or more, naming it.
 long HVGetFileHandleSize(HANDLE Handle, const HVString& FileName);
+// Throws "File too large" for a file that holds more than this program can read or write, naming it.
+[[noreturn]] void HVThrowFileTooLarge(const HVString& FileName);

@@ -72,18 +72,9 @@ bool HVIsFileReadOnly(const HVFileName& File)
 
 bool HVAreSameFile(const HVFileName& First, const HVFileName& Second)
 {
-    // A file is known by its volume and its index on it, which every name of it shares.
-    BY_HANDLE_FILE_INFORMATION Information[2];
-    const HVFileName* Names[2] = {&First, &Second};
-    for (int i = 0; i < 2; ++i)
-    {
-        const HVFileHandle Handle = HVOpenFileToInspect(Names[i]->GetName().GetChars());
-        if (not Handle.IsOpen() or not ::GetFileInformationByHandle(Handle.Get(), &Information[i]))
-            return false;
-    }
-    return Information[0].dwVolumeSerialNumber == Information[1].dwVolumeSerialNumber and
-           Information[0].nFileIndexHigh == Information[1].nFileIndexHigh and
-           Information[0].nFileIndexLow == Information[1].nFileIndexLow;
+    const HVFileHandle One = HVOpenFileToInspect(First.GetName().GetChars());
+    const HVFileHandle Other = HVOpenFileToInspect(Second.GetName().GetChars());
+    return One.IsOpen() and Other.IsOpen() and HVAreSameOpenFile(One.Get(), Other.Get());
 }
 
 HVReadOnlyIterator<HVString> HVIterateFileLines(const HVFileName& File)

@@ -87,19 +87,11 @@ bool IsNamedOnce(HANDLE File)
     return ::GetFileInformationByHandle(File, &Information) and Information.nNumberOfLinks == 1;
 }
 
-bool AreSameFile(HANDLE Left, HANDLE Right)
-{
-    BY_HANDLE_FILE_INFORMATION One, Other;
-    return ::GetFileInformationByHandle(Left, &One) and ::GetFileInformationByHandle(Right, &Other) and
-           One.dwVolumeSerialNumber == Other.dwVolumeSerialNumber and One.nFileIndexHigh == Other.nFileIndexHigh and
-           One.nFileIndexLow == Other.nFileIndexLow;
-}
-
 // The path leads to the open file.
 bool LeadsTo(const std::string& Path, HANDLE File)
 {
     const HVFileHandle There = HVOpenFileToInspect(Path.c_str());
-    return There.IsOpen() and AreSameFile(There.Get(), File);
+    return There.IsOpen() and HVAreSameOpenFile(There.Get(), File);
 }
 
 // The file open at File is the one of its name in Folder, not one that a link of that name leads to, nor one with
