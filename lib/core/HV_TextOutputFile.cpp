@@ -51,13 +51,8 @@ void HVFileSetWriter::Write(const HVString& Text, const HVFileName& Name)
     // The rename at Commit would put the new file onto the device, or fail without saying why.
     HVRefuseDeviceName(Name);
     HVSaveTarget Target = LookAt(Name, &HVSaveTarget::ToReplace);
-    // The set's journal begins with the first file it writes, in the folder of the file written.
-    if (not Journal)
-    {
-        Journal = HVSaveJournal::Begin(HVSaveJournal::FullFolderOf(Target.GetPath()));
-        if (not Journal)
-            Target.RefuseNewFile(::GetLastError());
-    }
+    // The set's journal begins with the first file it writes.
+    BeginJournalBeside(Target);
     const std::string NewPath =
         Target.CreateNewFile([this](const std::string& Beside) { return Journal->NameNewFile(Beside); });
     HVSaveStepTaken();
@@ -144,13 +139,8 @@ void HVFileSetWriter::Commit()
         EndJournal();
         return;
     }
-    if (not Journal)
-    {
-        // A set that only removes files.
-        Journal = HVSaveJournal::Begin(HVSaveJournal::FullFolderOf(First.Target.GetPath()));
-        if (not Journal)
-            First.Target.RefuseNewFile(::GetLastError());
-    }
+    // A set that only removes files begins it here.
+    BeginJournalBeside(First.Target);
     // Every folder of the set has its journal before the set takes the turns of them all at once.
     for (const Member& File : Members)
         if (not Journal->Cover(File.Target.GetPath()))
@@ -212,6 +202,15 @@ void HVFileSetWriter::ThrowCommitRefused() const
                                                     " could not be replaced: another program removed " +
                                                     HVString(Removed.c_str()) +
                                                     ", which this program keeps while it saves, meanwhile.");
+}
+
+void HVFileSetWriter::BeginJournalBeside(const HVSaveTarget& Target)
+{
+    if (Journal)
+        return;
+    Journal = HVSaveJournal::Begin(HVSaveJournal::FullFolderOf(Target.GetPath()));
+    if (not Journal)
+        Target.RefuseNewFile(::GetLastError());
 }
 
 void HVFileSetWriter::EndJournal()

@@ -76,6 +76,8 @@ private:
     // Finishes or undoes what saves cut short left in Folder, the first time the set comes there; false when it
     // has been there before.
     bool EnterFolder(const std::string& Folder);
+    // The set's journal, unless it has one, in the folder of Target; refuses Target's new file when it cannot.
+    void BeginJournalBeside(const HVSaveTarget& Target);
     // Closes the journal once the set is in place: a set written after starts afresh.
     void EndJournal();
     // Throws why the journal refused to record the decision for the new files.
