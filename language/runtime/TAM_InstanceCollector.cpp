@@ -66,17 +66,14 @@ public:
     }
 
     // The instances that nothing outside the instances reaches but the references of Holdings (the instance of
-    // each, once per reference), and only through those.
+    // each, once per reference), and only through those. The graph is the one made from Holdings (ReachedFrom).
     std::vector<InstanceVMT*> FindReachedOnlyThrough(const std::vector<InstanceVMT*>& Holdings)
     {
         std::vector<int> Held;
         for (InstanceVMT* Instance : Holdings)
         {
-            const auto Found = InstanceNumbers.find(Instance);
-            if (Found == InstanceNumbers.end())
-                continue;
-            Held.push_back(Found->second);
-            ++Nodes[Found->second].HeldApart;
+            Held.push_back(InstanceNumbers.at(Instance));
+            ++Nodes[Held.back()].HeldApart;
         }
         MarkHeldOutside();
         std::vector<int> Work;
