@@ -227,7 +227,7 @@ HVFO_Range HVFO_Line::GetWidthRange(HVFO_FlowObject* Object, int From, int To) c
 
 HVFO_Range HVFO_Line::GetWidthRangeOn(HVFO_FlowObject* Object) const
 {
-    return GetWidthRange(Object, Object == First ? FirstFrom : 0, Object == Last ? LastTo : HVFO_FlowObject_Text::ToEnd);
+    return GetWidthRange(Object, FromOn(Object), ToOn(Object));
 }
 
 double HVFO_Line::GetWidth(HVFO_FlowObject* Object, int From, int To) const
@@ -261,8 +261,8 @@ void HVFO_Line::AllocateWidths(FlowObjectInfos& FlowObjects) const
     for (FlowObjectInfoType& Info : FlowObjects)
     {
         Info.FlowObject = Object;
-        Info.From = Object == First ? FirstFrom : 0;
-        Info.To = Object == Last ? LastTo : HVFO_FlowObject_Text::ToEnd;
+        Info.From = FromOn(Object);
+        Info.To = ToOn(Object);
         Info.WidthRange = GetWidthRange(Object, Info.From, Info.To);
         Object = Object->Next;
     }
