@@ -81,10 +81,11 @@ bool Lock(HANDLE File)
     return ::LockFileEx(File, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &Place);
 }
 
-bool IsNamedOnce(HANDLE File)
+// The names the open file has: 0 once all are removed, or when the system cannot tell.
+DWORD NamesOf(HANDLE File)
 {
     BY_HANDLE_FILE_INFORMATION Information;
-    return ::GetFileInformationByHandle(File, &Information) and Information.nNumberOfLinks == 1;
+    return ::GetFileInformationByHandle(File, &Information) ? Information.nNumberOfLinks : 0;
 }
 
 // The path leads to the open file.
@@ -100,7 +101,7 @@ bool IsAtItsName(HANDLE File, const std::string& Folder, const std::string& Name
 {
     const std::string Final = HVGetFinalPath(File);
     const std::string FinalFolder = HVSaveJournal::FolderOf(Final);
-    if (Final.empty() or not SameName(Final.substr(FinalFolder.size()), Name) or not IsNamedOnce(File))
+    if (Final.empty() or not SameName(Final.substr(FinalFolder.size()), Name) or NamesOf(File) != 1)
         return false;
     const HVFileHandle FolderHandle = HVOpenFileToInspect(Folder.empty() ? "." : Folder.c_str());
     return FolderHandle.IsOpen() and LeadsTo(FinalFolder, FolderHandle.Get());
@@ -213,11 +214,7 @@ public:
     // Puts what it holds on the disk.
     bool Flush() { return ::FlushFileBuffers(Handle.Get()); }
     // Its name still leads to it: no other program has removed it.
-    bool IsStillNamed() const
-    {
-        BY_HANDLE_FILE_INFORMATION Information;
-        return ::GetFileInformationByHandle(Handle.Get(), &Information) and Information.nNumberOfLinks > 0;
-    }
+    bool IsStillNamed() const { return NamesOf(Handle.Get()) > 0; }
     // A free name of the journal's naming beside the file TargetName in its folder, recorded as new or aside.
     std::string NameBeside(const std::string& TargetName, bool Aside);
     // Empties and removes the journal, and lets it go. A save that takes it up meanwhile finds nothing to do.
