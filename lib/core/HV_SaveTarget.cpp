@@ -78,10 +78,30 @@ size_t FullPathLength(const std::string& Path)
     return Needed == 0 ? 0 : Needed - 1;
 }
 
+// True when the folder has an entry of that name, which may be one that opens no file: a symbolic link to a file
+// that does not exist, which Windows lists as a reparse point and wine leaves out of its listing (its look-up then
+// ends on "no more files" rather than "not found").
+bool IsNameListed(const HVFileName& Name)
+{
+    WIN32_FIND_DATAA Entry;
+    const HANDLE Found = ::FindFirstFileA(Name.GetName().GetChars(), &Entry);
+    if (Found != INVALID_HANDLE_VALUE)
+    {
+        ::FindClose(Found);
+        return true;
+    }
+    const DWORD Error = ::GetLastError();
+    return Error != ERROR_FILE_NOT_FOUND and Error != ERROR_PATH_NOT_FOUND;
+}
+
 // True when a name under which no file opens is taken all the same: by a symbolic link to a file that does not
-// exist (yet). A new file of that name is refused then; made otherwise, it goes again as it is closed.
+// exist (yet). The probe makes a file of that name when there is no link, and it goes again as it is closed; a
+// program that opened it meanwhile would find an empty file where the save is to put a whole one, so the probe runs
+// only for a name the folder lists.
 bool IsLinkToNoFile(const HVFileName& Name)
 {
+    if (not IsNameListed(Name))
+        return false;
     const HVFileHandle Probe(::CreateFileA(Name.GetName().GetChars(), DELETE, ShareAll, nullptr, CREATE_NEW,
                                            FILE_FLAG_DELETE_ON_CLOSE, nullptr));
     return not Probe.IsOpen() and ::GetLastError() == ERROR_FILE_EXISTS;

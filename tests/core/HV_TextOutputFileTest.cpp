@@ -1,3 +1,4 @@
+#include "lib/core/HV_FileHandle.h"
 #include "lib/core/HV_FileName.h"
 #include "lib/core/HV_FilePermissions.h"
 #include "lib/core/HV_TextOutputFile.h"
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -79,6 +81,84 @@ TEST(HVWriteFileContents, ReplacesTheWholeFileAndLeavesNothingBeside)
     HVWriteFileContents("", HVFileName(Path.c_str()));
     EXPECT_EQ(HVTestFileContents(Path), "");
     EXPECT_EQ(Folder.GetFileNames(), std::vector<std::string>{"data.bin"});
+}
+
+// What the system reports of a folder's files, in order, from when the watch begins: the action and the name.
+class HVFolderChanges
+{
+public:
+    explicit HVFolderChanges(const std::string& Folder)
+        : Folder(CreateFileA(Folder.c_str(), FILE_LIST_DIRECTORY, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                             nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OVERLAPPED, nullptr)),
+          Done(CreateEventA(nullptr, TRUE, FALSE, nullptr))
+    {
+        Ask();
+    }
+    ~HVFolderChanges()
+    {
+        CancelIo(Folder.Get());
+        DWORD Size = 0;
+        GetOverlappedResult(Folder.Get(), &Pending, &Size, TRUE);
+        CloseHandle(Done);
+    }
+    HVFolderChanges(const HVFolderChanges&) = delete;
+    HVFolderChanges& operator=(const HVFolderChanges&) = delete;
+
+    // The changes up to the first that Ends accepts, which is the last; all of them when none comes.
+    std::vector<std::pair<DWORD, std::string>> Until(const std::function<bool(DWORD, const std::string&)>& Ends)
+    {
+        std::vector<std::pair<DWORD, std::string>> Seen;
+        for (;;)
+        {
+            DWORD Size = 0;
+            if (not Asked or not GetOverlappedResult(Folder.Get(), &Pending, &Size, TRUE) or Size == 0)
+                return Seen;
+            for (size_t At = 0;;)
+            {
+                const auto* Change = reinterpret_cast<const FILE_NOTIFY_INFORMATION*>(Records + At);
+                const std::wstring Wide(Change->FileName, Change->FileNameLength / sizeof(WCHAR));
+                Seen.emplace_back(Change->Action, std::string(Wide.begin(), Wide.end()));
+                if (Ends(Seen.back().first, Seen.back().second))
+                    return Seen;
+                if (Change->NextEntryOffset == 0)
+                    break;
+                At += Change->NextEntryOffset;
+            }
+            Ask();
+        }
+    }
+
+private:
+    void Ask()
+    {
+        ResetEvent(Done);
+        Pending = OVERLAPPED{};
+        Pending.hEvent = Done;
+        Asked = ReadDirectoryChangesW(Folder.Get(), Records, sizeof Records, FALSE, FILE_NOTIFY_CHANGE_FILE_NAME,
+                                      nullptr, &Pending, nullptr) or GetLastError() == ERROR_IO_PENDING;
+    }
+
+    HVFileHandle Folder;
+    HANDLE Done;
+    OVERLAPPED Pending{};
+    bool Asked = false;
+    alignas(DWORD) BYTE Records[65536];
+};
+
+// A file saved where there was none has its name only once it is whole: a program that opens it by its name never
+// finds it empty or part-written.
+TEST(HVWriteFileContents, ANewFileHasItsNameOnlyOnceItIsWhole)
+{
+    HVTemporaryFolder Folder("named_when_whole");
+    HVFolderChanges Changes(Folder / "");
+    HVWriteFileContents("contents", (Folder / "case.nam").c_str());
+    const auto Seen = Changes.Until([](DWORD Action, const std::string& Name) {
+        return Action == FILE_ACTION_RENAMED_NEW_NAME and Name == "case.nam";
+    });
+    ASSERT_FALSE(Seen.empty());
+    EXPECT_EQ(Seen.back(), std::make_pair(DWORD(FILE_ACTION_RENAMED_NEW_NAME), std::string("case.nam")));
+    for (const auto& [Action, Name] : Seen)
+        EXPECT_TRUE(Name != "case.nam" or Action == FILE_ACTION_RENAMED_NEW_NAME) << "action " << Action << " on " << Name;
 }
 
 TEST(HVWriteFileContents, AFailedSaveKeepsTheOldContents)
