@@ -104,14 +104,15 @@ public:
     HVFolderChanges(const HVFolderChanges&) = delete;
     HVFolderChanges& operator=(const HVFolderChanges&) = delete;
 
-    // The changes up to the first that Ends accepts, which is the last; all of them when none comes.
+    // The changes up to the first that Ends accepts, which is the last; all of them when none comes within a minute.
     std::vector<std::pair<DWORD, std::string>> Until(const std::function<bool(DWORD, const std::string&)>& Ends)
     {
         std::vector<std::pair<DWORD, std::string>> Seen;
         for (;;)
         {
             DWORD Size = 0;
-            if (not Asked or not GetOverlappedResult(Folder.Get(), &Pending, &Size, TRUE) or Size == 0)
+            if (not Asked or WaitForSingleObject(Done, 60000) != WAIT_OBJECT_0 or
+                not GetOverlappedResult(Folder.Get(), &Pending, &Size, FALSE) or Size == 0)
                 return Seen;
             for (size_t At = 0;;)
             {
