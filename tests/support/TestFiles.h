@@ -4,6 +4,8 @@
 
 #include "lib/core/HV_Win32.h"
 
+#include "tests/support/AwaitState.h"
+
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -33,6 +35,39 @@ inline std::string ProgramFolder()
     std::string Folder = Path;
     return Folder.substr(0, Folder.find_last_of("\\/") + 1);
 }
+
+// This run's turn at a file beside the test program, which the code under test looks for there, for as long as it
+// lives: runs of one program side by side (each perhaps with a wine server of its own) would otherwise replace or
+// remove the file under one another. The turn is a lock on a file of the name with ".turn" added, which every wine
+// server and the system see alike; another run's turn is waited for, as long as it runs a test.
+class ProgramFolderTurn
+{
+public:
+    explicit ProgramFolderTurn(const std::string& Name)
+        : Lock(CreateFileA((ProgramFolder() + Name + ".turn").c_str(), GENERIC_READ | GENERIC_WRITE,
+                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
+                           FILE_ATTRIBUTE_NORMAL, nullptr))
+    {
+        // A wine server does not wait for a lock that a run of another server holds: it refuses at once.
+        Taken = Lock != INVALID_HANDLE_VALUE and AwaitState(600000, [this] {
+                    OVERLAPPED Start{};
+                    return LockFileEx(Lock, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &Start) != 0;
+                });
+    }
+    ~ProgramFolderTurn()
+    {
+        if (Lock != INVALID_HANDLE_VALUE)
+            CloseHandle(Lock);
+    }
+    ProgramFolderTurn(const ProgramFolderTurn&) = delete;
+    ProgramFolderTurn& operator=(const ProgramFolderTurn&) = delete;
+
+    bool IsTaken() const { return Taken; }
+
+private:
+    HANDLE Lock;
+    bool Taken = false;
+};
 
 // Removes the folder (given with its trailing separator) with everything in it.
 inline void RemoveFolder(const std::string& Folder)

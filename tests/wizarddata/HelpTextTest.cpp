@@ -75,6 +75,8 @@ TEST_F(HelpTextTest, AMissingFileIsAnErrorAndAMissingTopicIsSaidSo)
 
     // Beside the program: without a file the display fails; with one, a topic it lacks is said to have no help
     // (answered unattended).
+    const ProgramFolderTurn Turn("DRO Help Text.dat");
+    ASSERT_TRUE(Turn.IsTaken());
     const std::string Beside = ProgramFolder() + "DRO Help Text.dat";
     DeleteFileA(Beside.c_str());
     EXPECT_EQ(TAMGUI_GetHelpTextFileName().GetAbsoluteName(), HVString(Beside.c_str()));

@@ -32,6 +32,7 @@
 #include "tests/framework/ConfigurationTestSupport.h"
 #include "tests/framework/DialogTestSupport.h"
 #include "tests/framework/WindowPixels.h"
+#include "tests/support/TestFiles.h"
 #include "tests/wizarddata/ExampleModelSupport.h"
 
 #include <memory>
@@ -348,6 +349,8 @@ TEST_F(WizardPagesTest, EachWizardIsAsLargeAsItsLargestPageNeedsAndKeepsItsSizeA
 TEST_F(WizardPagesTest, HelpShowsThePagesTopicAndANewPollutantCanBeChosenAtOnce)
 {
     // The help file lies beside the program.
+    const ProgramFolderTurn Turn("DRO Help Text.dat");
+    ASSERT_TRUE(Turn.IsTaken());
     const std::string HelpFile = TAMGUI_GetHelpTextFileName().GetName().GetChars();
     ASSERT_TRUE(CopyFileA(ExamplePath("DRO Help Text.dat").c_str(), HelpFile.c_str(), FALSE));
     struct RemoveFile
