@@ -222,7 +222,7 @@ TEST_F(ObjectExportTest, ImportsGetNewIdentifiersAndLeaveTheExportedObjectsAlone
 
 TEST_F(ObjectExportTest, AnImportIntoAnotherCaseRemapsEveryIdentifier)
 {
-    const std::string File = ProgramFolder() + "nested.zam";
+    const std::string File = ScratchFolder() + "nested.zam";
     TAMGUI_WriteObjectExportFile(First, HVFileName(File.c_str()));
 
     // Another case: the exported objects are gone, others stand in their place. The supplier, which the first
@@ -391,7 +391,7 @@ TEST_F(ObjectExportTest, ObjectsThatWouldRunCodeSetVariablesOrChangeTheCaseAreRe
 
 TEST_F(ObjectExportTest, TheFileCommandsAskForTheFileAndNameItInTheirErrors)
 {
-    const std::string File = ProgramFolder() + "command.zam";
+    const std::string File = ScratchFolder() + "command.zam";
     {
         AnsweringFileDialogs Dialogs(File);
         TAMGUI_ExportObject(First);

@@ -123,6 +123,14 @@ end action Bump;
 class PartsModelTest : public ::testing::Test
 {
 protected:
+    // This run's own folder, with its trailing separator: the model's files and those the tests write.
+    static std::string ScratchFolder()
+    {
+        char Temp[MAX_PATH];
+        GetTempPathA(MAX_PATH, Temp);
+        return std::string(Temp) + "tamgui_parts_" + std::to_string(GetCurrentProcessId()) + "\\";
+    }
+
     static void SetUpTestSuite()
     {
         static bool Compiled = false;
@@ -130,9 +138,7 @@ protected:
             return;
         TAMLoadUnitsDatabase();
         TAMInitRuntimeLibrary();
-        char Temp[MAX_PATH];
-        GetTempPathA(MAX_PATH, Temp);
-        const std::string Folder = std::string(Temp) + "tamgui_parts_" + std::to_string(GetCurrentProcessId()) + "\\";
+        const std::string Folder = ScratchFolder();
         CreateDirectoryA(Folder.c_str(), nullptr);
         WriteFile(Folder + "Parts.tam", PartsModel());
         WriteFile(Folder + "parts.gam", "program Parts;\nuses 'Parts.tam';\n");
