@@ -138,10 +138,13 @@ private:
         Work.push_back(Number);
     }
 
-    void AddInstanceNode(InstanceVMT* Instance)
+    // The new node's number.
+    int AddInstanceNode(InstanceVMT* Instance)
     {
-        InstanceNumbers.emplace(Instance, static_cast<int>(Nodes.size()));
+        const int Number = static_cast<int>(Nodes.size());
+        InstanceNumbers.emplace(Instance, Number);
         Nodes.emplace_back().Instance = Instance;
+        return Number;
     }
 
     // Node by node, in their order: the nodes that their references add on the way come in turn.
@@ -173,15 +176,11 @@ private:
 
     void AddObject(InstanceVMT* Object)
     {
-        auto Found = InstanceNumbers.find(Object);
-        if (Found == InstanceNumbers.end())
-        {
-            if (not TakesInstancesAsFound)
-                return;
-            AddInstanceNode(Object);
-            Found = InstanceNumbers.find(Object);
-        }
-        AddTarget(Found->second);
+        const auto Found = InstanceNumbers.find(Object);
+        if (Found != InstanceNumbers.end())
+            AddTarget(Found->second);
+        else if (TakesInstancesAsFound)
+            AddTarget(AddInstanceNode(Object));
     }
 
     void AddList(const TAMListReference* Body)

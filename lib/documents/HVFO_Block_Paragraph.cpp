@@ -225,6 +225,16 @@ HVFO_Range HVFO_Line::GetWidthRange(HVFO_FlowObject* Object, int From, int To) c
     return Range;
 }
 
+int HVFO_Line::FromOn(const HVFO_FlowObject* Object) const
+{
+    return Object == First ? FirstFrom : 0;
+}
+
+int HVFO_Line::ToOn(const HVFO_FlowObject* Object) const
+{
+    return Object == Last ? LastTo : HVFO_FlowObject_Text::ToEnd;
+}
+
 HVFO_Range HVFO_Line::GetWidthRangeOn(HVFO_FlowObject* Object) const
 {
     return GetWidthRange(Object, FromOn(Object), ToOn(Object));

@@ -135,8 +135,8 @@ private:
 
     HVFO_Range GetWidthRange(HVFO_FlowObject* Object, int From, int To) const;
     // The characters of one of the line's objects that lie on the line: all of it but at a broken word's ends.
-    int FromOn(const HVFO_FlowObject* Object) const { return Object == First ? FirstFrom : 0; }
-    int ToOn(const HVFO_FlowObject* Object) const { return Object == Last ? LastTo : -1; }
+    int FromOn(const HVFO_FlowObject* Object) const;
+    int ToOn(const HVFO_FlowObject* Object) const;
 
     HVFO_FlowObject* First = nullptr;
     HVFO_FlowObject* Last = nullptr;
